@@ -1,0 +1,191 @@
+// The table store: named tables of typed, width-bounded fields kept in SQLite
+// files that carry the program's traditional database names ("hocalar.mdb").
+// A Table is a static cursor in the manner the windows were written for:
+// it reads its rows at Open, walks them in index order through an optional
+// filter, and writes each posted row straight back to the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A unique key would be broken by the row being posted; the row stays pending.
+class KeyViolation : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+enum class FieldType { Text, Float, Integer, Boolean };
+
+struct FieldDef {
+  std::string name;
+  FieldType type = FieldType::Text;
+  int width = 0;  // characters, for text fields
+};
+
+struct TableDef {
+  std::string name;
+  std::vector<FieldDef> fields;
+  std::vector<std::string> uniqueFields;  // each one a unique key of its own
+};
+
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "\" + file + ";" +
+// "Persist Security Info=False"
+std::string BuildConnectionString(const std::string& folder, const std::string& file);
+
+// The file a connection text names, with the folder separator made "/" and the
+// file name resolved case-blind inside its folder. Empty when there is no
+// "Data Source=" part.
+std::string DataSourcePath(const std::string& connectionText);
+
+// One open SQLite file. Tables of the same file share one Database, so that a
+// Transaction covers all of them.
+class Database {
+ public:
+  // Opens an existing file; never creates one. Raises StoreError when the file
+  // is missing or is not a database.
+  static std::shared_ptr<Database> Open(const std::string& path);
+  static std::shared_ptr<Database> OpenConnection(const std::string& connectionText);
+  // Creates a new file (fails when it exists) holding the given tables.
+  static std::shared_ptr<Database> Create(const std::string& path, const std::vector<TableDef>& tables);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool HasTable(const std::string& name) const;
+  void CreateTable(const TableDef& def);
+  TableDef Describe(const std::string& table) const;  // raises when missing
+  sqlite3* Handle() const { return db_; }
+  void Execute(const std::string& sql);
+  bool InTransaction() const { return transactionDepth_ > 0; }
+
+ private:
+  friend class Transaction;
+  Database(std::string path, sqlite3* db);
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  int transactionDepth_ = 0;
+};
+
+// Every multi-row change runs inside one of these: Commit makes it stick, and
+// leaving the scope without Commit undoes every row written since the start.
+// Nested scopes join the outer one.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Database& db_;
+  bool outer_ = false;
+  bool done_ = false;
+};
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions {
+  bool partialKey = false;
+  bool caseInsensitive = false;
+};
+
+class Table {
+ public:
+  using Hook = std::function<void(Table&)>;
+  using FilterFn = std::function<bool(const Table&)>;
+  using Bookmark = std::int64_t;  // the row's identity; stays valid across reorders
+
+  Table();
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Connection text or plain path; takes effect at the next Open.
+  void SetConnectionString(const std::string& connectionText);
+  const std::string& ConnectionString() const;
+  void SetDatabase(std::shared_ptr<Database> db);  // opened elsewhere
+  std::shared_ptr<Database> GetDatabase() const;
+  void SetTableName(const std::string& name);
+  const std::string& TableName() const;
+
+  void Open();   // raises StoreError for a missing file or table
+  void Close();  // an unposted edit is discarded
+  bool Active() const;
+  TableState State() const;
+
+  // One field name, matched case-blind; empty = insertion order.
+  void SetIndexFieldNames(const std::string& field);
+  const std::string& IndexFieldNames() const;
+  void SetOnFilterRecord(FilterFn fn);
+  void SetFiltered(bool on);
+  bool Filtered() const;
+  void Refresh();  // re-reads membership and order (filter and index)
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);  // returns the distance actually moved
+  bool Eof() const;
+  bool Bof() const;
+  bool IsEmpty() const;
+  int RecordCount() const;
+  int RecNo() const;  // 1-based position in the visible walk, 0 when empty
+
+  bool Locate(const std::string& field, const std::string& value, LocateOptions options = {});
+
+  void Edit();
+  void Append();
+  void Insert();
+  void Post();
+  void Cancel();
+  void Delete();
+
+  bool HasField(const std::string& field) const;
+  const std::vector<FieldDef>& Fields() const;
+  const FieldDef& Field(const std::string& field) const;  // raises for an unknown name
+
+  std::string Text(const std::string& field) const;
+  void SetText(const std::string& field, const std::string& value);  // cut to width
+  std::int64_t AsInteger(const std::string& field) const;            // raises when not a number
+  void SetInteger(const std::string& field, std::int64_t value);
+  double AsFloat(const std::string& field) const;
+  void SetFloat(const std::string& field, double value);
+  bool AsBoolean(const std::string& field) const;
+  void SetBoolean(const std::string& field, bool value);
+  bool IsNull(const std::string& field) const;
+
+  Bookmark GetBookmark() const;
+  bool BookmarkValid(Bookmark bookmark) const;
+  void GotoBookmark(Bookmark bookmark);
+
+  Hook BeforeInsert, AfterInsert, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterScroll;
+
+  // Bound views stop repainting while this is above zero.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace store
