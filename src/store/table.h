@@ -51,15 +51,21 @@ std::string BuildConnectionString(const std::string& folder, const std::string& 
 // "Data Source=" part.
 std::string DataSourcePath(const std::string& connectionText);
 
+class Table;
+
 // One open SQLite file. Tables of the same file share one Database, so that a
 // Transaction covers all of them.
 class Database {
  public:
   // Opens an existing file; never creates one. Raises StoreError when the file
-  // is missing or is not a database.
+  // is missing or is not a database. The file name is resolved case-blind in
+  // its folder; every caller naming the same file gets the same Database
+  // (a file since replaced under the same name gets a new one).
   static std::shared_ptr<Database> Open(const std::string& path);
   static std::shared_ptr<Database> OpenConnection(const std::string& connectionText);
-  // Creates a new file (fails when it exists) holding the given tables.
+  // Creates a new file holding the given tables; fails when a file of that
+  // name exists in any case. Built under a temporary name and renamed, so a
+  // failure leaves no half-made file.
   static std::shared_ptr<Database> Create(const std::string& path, const std::vector<TableDef>& tables);
 
   ~Database();
@@ -76,15 +82,26 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class Table;
   Database(std::string path, sqlite3* db);
+  void RolledBack();
   std::string path_;
   sqlite3* db_ = nullptr;
   int transactionDepth_ = 0;
+  std::uint64_t device_ = 0;          // which file this connection holds, to notice
+  std::uint64_t inode_ = 0;           // a file replaced under the same name
+  bool rollbackOnly_ = false;         // an inner scope ended without Commit
+  std::vector<Table*> openTables_;    // reloaded after a rollback
 };
 
 // Every multi-row change runs inside one of these: Commit makes it stick, and
 // leaving the scope without Commit undoes every row written since the start.
-// Nested scopes join the outer one.
+// Nested scopes join the outer one: only the outer Commit writes, and an inner
+// scope that ends without Commit dooms the whole change, so the outer Commit
+// then rolls back and raises StoreError.
+// After a rollback every open Table on the file re-reads its rows at once:
+// an unposted edit is dropped, the cursor stays on its row when that row
+// still exists, otherwise it goes to the first row (no hooks are called).
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -110,7 +127,9 @@ class Table {
  public:
   using Hook = std::function<void(Table&)>;
   using FilterFn = std::function<bool(const Table&)>;
-  using Bookmark = std::int64_t;  // the row's identity; stays valid across reorders
+  // The row's identity; stays valid across reorders and refreshes until the
+  // row is deleted. 0 for an empty walk or a row not yet posted.
+  using Bookmark = std::int64_t;
 
   Table();
   ~Table();
@@ -130,14 +149,29 @@ class Table {
   bool Active() const;
   TableState State() const;
 
-  // One field name, matched case-blind; empty = insertion order.
+  // A field name, matched case-blind ("Soyadi;Adi" orders by several);
+  // empty = insertion order. Numbers
+  // order numerically, texts in Turkish alphabetical order (TurkishCompare),
+  // equal keys in insertion order. On an open table the cursor stays on its
+  // row; a filter change moves it to the first row.
+  //
+  // Membership and order of the walk are fixed at Open, at an index or filter
+  // change and at Refresh, never at Post: a posted row keeps its place even
+  // when the filter would now refuse it, and a new row stays where Append
+  // (end of the walk) or Insert (before the current row) put it.
   void SetIndexFieldNames(const std::string& field);
   const std::string& IndexFieldNames() const;
   void SetOnFilterRecord(FilterFn fn);
   void SetFiltered(bool on);
   bool Filtered() const;
-  void Refresh();  // re-reads membership and order (filter and index)
+  // Re-reads the rows from the file, then membership and order (filter and
+  // index); the cursor stays on its row when that row is still visible.
+  void Refresh();
 
+  // Any move first posts a changed row in Edit/Insert (or drops an untouched
+  // one), then calls AfterScroll. As the windows expect: First sets Bof,
+  // Last sets Eof, Next on the last row sets Eof without moving, and an empty
+  // walk has both. RecordCount counts a new row that is not yet posted.
   void First();
   void Last();
   void Next();
@@ -149,8 +183,15 @@ class Table {
   int RecordCount() const;
   int RecNo() const;  // 1-based position in the visible walk, 0 when empty
 
+  // Case-insensitive means by Turkish rules (TurkishEqualsCaseBlind); partial
+  // means the field text begins with value. Searches the walk from its
+  // start; with no match the cursor does not move and AfterScroll is not called.
   bool Locate(const std::string& field, const std::string& value, LocateOptions options = {});
 
+  // Edit on an empty walk starts an Insert. Delete in Insert state cancels the
+  // new row; otherwise the cursor goes to the next row, or the new last.
+  // A KeyViolation from Post (or from a move that posts) leaves the row in
+  // its state with its values, so it can be mended and posted again.
   void Edit();
   void Append();
   void Insert();
@@ -162,6 +203,11 @@ class Table {
   const std::vector<FieldDef>& Fields() const;
   const FieldDef& Field(const std::string& field) const;  // raises for an unknown name
 
+  // Field access by name (matched case-blind). Reading a table without a
+  // current row gives "" / 0 / false. Setting outside Edit/Insert raises
+  // StoreError. A Boolean field reads as "True"/"False"; a float field as its
+  // number with up to 15 significant digits ("0.3"). A text that is not a
+  // number raises StoreError from AsInteger/AsFloat; a null reads as 0.
   std::string Text(const std::string& field) const;
   void SetText(const std::string& field, const std::string& value);  // cut to width
   std::int64_t AsInteger(const std::string& field) const;            // raises when not a number
@@ -184,6 +230,8 @@ class Table {
   bool ControlsDisabled() const;
 
  private:
+  friend class Database;
+  void ReloadAfterRollback() noexcept;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,92 @@
+#include "store/sql_util.h"
+
+#include <charconv>
+
+#include "store/table.h"
+#include "store/turkish_text.h"
+
+namespace store {
+
+std::string QuoteName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+void RaiseSqlError(sqlite3* db, const std::string& context) {
+  const int code = sqlite3_extended_errcode(db);
+  const std::string reason = sqlite3_errmsg(db);
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    // SQLite says "UNIQUE constraint failed: table.field"; the clerk needs the field.
+    std::string field = reason;
+    if (auto colon = field.rfind(": "); colon != std::string::npos) field = field.substr(colon + 2);
+    throw KeyViolation("Key violation: aynı anahtar değeri tabloda zaten var (" + field + ")");
+  }
+  throw StoreError("Veritabanı hatası: " + reason + (context.empty() ? "" : " [" + context + "]"));
+}
+
+void ExecuteSql(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    sqlite3_free(message);
+    RaiseSqlError(db, sql);
+  }
+}
+
+std::string ActualTableName(sqlite3* db, const std::string& name) {
+  if (name.empty()) return {};
+  Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  std::string caseBlind;
+  while (list.Step()) {
+    std::string candidate = list.ColumnText(0);
+    if (candidate == name) return candidate;
+    if (caseBlind.empty() && NamesEqualCaseBlind(candidate, name)) caseBlind = candidate;
+  }
+  return caseBlind;
+}
+
+bool ParseInteger(std::string_view text, int& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+    RaiseSqlError(db_, sql_);
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::BindNull(int index) { sqlite3_bind_null(stmt_, index); }
+void Statement::BindInteger(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::BindFloat(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+void Statement::BindText(int index, std::string_view value) {
+  sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+bool Statement::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  RaiseSqlError(db_, sql_);
+}
+
+int Statement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+std::int64_t Statement::ColumnInteger(int column) const { return sqlite3_column_int64(stmt_, column); }
+int Statement::ColumnInt(int column) const { return sqlite3_column_int(stmt_, column); }
+double Statement::ColumnFloat(int column) const { return sqlite3_column_double(stmt_, column); }
+std::string Statement::ColumnText(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+}  // namespace store

@@ -1,0 +1,54 @@
+// Small private helpers over the SQLite C interface; not for use outside the
+// store.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// "name" with inner quotes doubled, for table and field names.
+std::string QuoteName(std::string_view name);
+
+// Runs statements without results; raises StoreError (KeyViolation for a
+// unique key) on failure.
+void ExecuteSql(sqlite3* db, const std::string& sql);
+
+// The stored name of a table, found exactly or else case-blind; empty when
+// the file has no such table.
+std::string ActualTableName(sqlite3* db, const std::string& name);
+
+// Whole-text integer parse of a decimal number, blanks around it allowed.
+bool ParseInteger(std::string_view text, int& value);
+
+// Raises the error SQLite reported for the last step on db.
+[[noreturn]] void RaiseSqlError(sqlite3* db, const std::string& context);
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void BindNull(int index);
+  void BindInteger(int index, std::int64_t value);
+  void BindFloat(int index, double value);
+  void BindText(int index, std::string_view value);
+  bool Step();  // true while a row is ready
+  int ColumnType(int column) const;
+  std::int64_t ColumnInteger(int column) const;
+  int ColumnInt(int column) const;
+  double ColumnFloat(int column) const;
+  std::string ColumnText(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::string sql_;
+};
+
+}  // namespace store

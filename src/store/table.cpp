@@ -1,0 +1,823 @@
+#include "store/table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <variant>
+
+#include "store/sql_util.h"
+#include "store/turkish_text.h"
+
+namespace store {
+namespace {
+
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+struct Row {
+  std::int64_t rowid = 0;  // 0 while a new row is not yet posted
+  std::vector<Value> values;
+  bool deleted = false;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& value) {
+  text = Trimmed(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  text = Trimmed(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+std::string FormatInt(std::int64_t value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
+// Fifteen significant digits, as a float field always showed itself:
+// 0.1 + 0.2 reads "0.3".
+std::string FormatFloat(double value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
+bool RoundToInt64(double value, std::int64_t& out) {
+  const double rounded = std::round(value);
+  if (!std::isfinite(rounded) || rounded < -9.2e18 || rounded > 9.2e18) return false;
+  out = static_cast<std::int64_t>(rounded);
+  return true;
+}
+
+bool TextAsBoolean(std::string_view text, bool& value) {
+  text = Trimmed(text);
+  for (std::string_view yes : {"true", "1", "evet", "-1"}) {
+    if (NamesEqualCaseBlind(text, yes)) return value = true, true;
+  }
+  for (std::string_view no : {"false", "0", "hayır", ""}) {
+    if (NamesEqualCaseBlind(text, no)) return value = false, true;
+  }
+  return false;
+}
+
+// Nulls first, then numbers, then texts in Turkish order.
+int CompareValues(const Value& a, const Value& b) {
+  auto rank = [](const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) return 0;
+    if (std::holds_alternative<std::string>(v)) return 2;
+    return 1;
+  };
+  const int ra = rank(a);
+  const int rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 0) return 0;
+  if (ra == 2) return TurkishCompare(std::get<std::string>(a), std::get<std::string>(b));
+  if (std::holds_alternative<std::int64_t>(a) && std::holds_alternative<std::int64_t>(b)) {
+    const auto x = std::get<std::int64_t>(a);
+    const auto y = std::get<std::int64_t>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  auto asDouble = [](const Value& v) {
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : static_cast<double>(std::get<std::int64_t>(v));
+  };
+  const double x = asDouble(a);
+  const double y = asDouble(b);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace
+
+struct Table::Impl {
+  explicit Impl(Table& owner) : self(owner) {}
+
+  Table& self;
+  std::string connection;
+  std::shared_ptr<Database> givenDb;  // from SetDatabase
+  std::shared_ptr<Database> db;       // while active
+  std::string tableName;
+  std::string storedName;  // the name as the file spells it
+  std::string indexField;
+  FilterFn filter;
+  bool filtered = false;
+  bool active = false;
+  TableState state = TableState::Inactive;
+  std::vector<FieldDef> fields;
+  std::unordered_map<std::string, std::size_t> fieldByName;  // exact spellings
+  std::vector<Row> rows;
+  std::vector<std::size_t> walk;  // indexes into rows, in visiting order
+  std::size_t pos = 0;
+  bool eof = true;
+  bool bof = true;
+  std::vector<Value> buffer;  // the row being edited or inserted
+  std::vector<bool> modified;
+  const Row* probe = nullptr;  // the row the filter is judging
+  int freeze = 0;
+
+  void CheckActive() const {
+    if (!active) throw StoreError("Tablo açık değil: " + tableName);
+  }
+
+  void CheckEditing() const {
+    CheckActive();
+    if (state != TableState::Edit && state != TableState::Insert) {
+      throw StoreError("Tablo düzenleme durumunda değil, alan değiştirilemez: " + tableName);
+    }
+  }
+
+  std::size_t FieldIndex(const std::string& name) const {
+    if (auto it = fieldByName.find(name); it != fieldByName.end()) return it->second;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (NamesEqualCaseBlind(fields[i].name, name)) return i;
+    }
+    throw StoreError("Alan bulunamadı: " + name + " (" + tableName + ")");
+  }
+
+  bool HasCurrent() const { return !walk.empty(); }
+  Row& Current() { return rows[walk[pos]]; }
+  const Row& Current() const { return rows[walk[pos]]; }
+
+  const std::vector<Value>* CurrentValues() const {
+    if (probe != nullptr) return &probe->values;
+    if (!active) return nullptr;
+    if (state == TableState::Edit || state == TableState::Insert) return &buffer;
+    if (!HasCurrent()) return nullptr;
+    return &Current().values;
+  }
+
+  const Value& Get(const std::string& field) const { return Get(FieldIndex(field)); }
+
+  const Value& Get(std::size_t k) const {
+    static const Value kNull;
+    const auto* values = CurrentValues();
+    return values == nullptr ? kNull : (*values)[k];
+  }
+
+  std::string TextOf(const Value& v, const FieldDef& field) const {
+    if (std::holds_alternative<std::monostate>(v)) return {};
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (field.type == FieldType::Boolean) {
+      const bool on = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) != 0 : std::get<double>(v) != 0;
+      return on ? "True" : "False";
+    }
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return FormatInt(*i);
+    return FormatFloat(std::get<double>(v));
+  }
+
+  void Set(const std::string& field, Value v) {
+    const std::size_t k = FieldIndex(field);
+    CheckEditing();
+    buffer[k] = std::move(v);
+    modified[k] = true;
+  }
+
+  void Scrolled() {
+    if (self.AfterScroll) self.AfterScroll(self);
+  }
+
+  void Load() {
+    std::string sql = "SELECT rowid";
+    for (const FieldDef& f : fields) sql += ", " + QuoteName(f.name);
+    sql += " FROM " + QuoteName(storedName) + " ORDER BY rowid";
+    Statement select(db->Handle(), sql);
+    std::vector<Row> loaded;
+    while (select.Step()) {
+      Row row;
+      row.rowid = select.ColumnInteger(0);
+      row.values.resize(fields.size());
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        switch (select.ColumnType(column)) {
+          case SQLITE_NULL: break;
+          case SQLITE_INTEGER: row.values[i] = select.ColumnInteger(column); break;
+          case SQLITE_FLOAT: row.values[i] = select.ColumnFloat(column); break;
+          default: row.values[i] = select.ColumnText(column); break;
+        }
+      }
+      loaded.push_back(std::move(row));
+    }
+    rows = std::move(loaded);
+  }
+
+  // "Soyadi" or "Soyadi;Adi": the fields of the order, each matched case-blind.
+  std::vector<std::size_t> IndexKeys(const std::string& text) const {
+    std::vector<std::size_t> keys;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find(';', start);
+      if (end == std::string::npos) end = text.size();
+      std::string name = text.substr(start, end - start);
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      if (!name.empty()) keys.push_back(FieldIndex(name));
+      start = end + 1;
+    }
+    return keys;
+  }
+
+  bool Accepts(const Row& row) {
+    if (!filtered || !filter) return true;
+    struct ProbeGuard {
+      Impl& impl;
+      ~ProbeGuard() { impl.probe = nullptr; }
+    } guard{*this};
+    probe = &row;
+    return filter(self);
+  }
+
+  // Membership and order are decided here only, so posting a row never moves
+  // it or drops it out of a walk in progress.
+  void BuildWalk() {
+    std::vector<std::size_t> next;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].deleted && Accepts(rows[i])) next.push_back(i);
+    }
+    const std::vector<std::size_t> keys = IndexKeys(indexField);
+    if (!keys.empty()) {
+      std::stable_sort(next.begin(), next.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k : keys) {
+          if (int c = CompareValues(rows[a].values[k], rows[b].values[k]); c != 0) return c < 0;
+        }
+        return false;
+      });
+    }
+    walk = std::move(next);
+  }
+
+  // Puts the cursor on the row with this rowid when it is visible, otherwise
+  // on the first row.
+  void PlaceOn(std::int64_t rowid) {
+    pos = 0;
+    for (std::size_t j = 0; j < walk.size(); ++j) {
+      if (rowid != 0 && rows[walk[j]].rowid == rowid) {
+        pos = j;
+        break;
+      }
+    }
+    bof = walk.empty() || pos == 0;
+    eof = walk.empty();
+  }
+
+  std::int64_t CurrentRowid() const { return HasCurrent() ? Current().rowid : 0; }
+
+  // Drops an unposted edit or insert without calling any hook.
+  void Discard() {
+    if (state == TableState::Insert) {
+      walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(pos));
+      rows.pop_back();  // a new row is always the last one until posted
+      if (walk.empty()) {
+        pos = 0;
+        eof = bof = true;
+      } else if (pos >= walk.size()) {
+        pos = walk.size() - 1;
+      }
+    }
+    if (state == TableState::Edit || state == TableState::Insert) state = TableState::Browse;
+    buffer.clear();
+    modified.clear();
+  }
+
+  bool AnyModified() const { return std::find(modified.begin(), modified.end(), true) != modified.end(); }
+
+  // Leaving a row posts it when it was changed and drops it otherwise.
+  void CheckBrowseMode() {
+    CheckActive();
+    if (state == TableState::Edit || state == TableState::Insert) {
+      if (AnyModified()) {
+        self.Post();
+      } else {
+        Discard();
+      }
+    }
+  }
+
+  void BindValue(Statement& statement, int index, const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) {
+      statement.BindNull(index);
+    } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
+      statement.BindInteger(index, *i);
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      statement.BindFloat(index, *d);
+    } else {
+      statement.BindText(index, std::get<std::string>(v));
+    }
+  }
+
+  void WriteEdit() {
+    std::string sql = "UPDATE " + QuoteName(storedName) + " SET ";
+    bool first = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!modified[i]) continue;
+      sql += (first ? "" : ", ") + QuoteName(fields[i].name) + " = ?";
+      first = false;
+    }
+    if (first) return;  // nothing changed: nothing to write
+    sql += " WHERE rowid = ?";
+    Statement update(db->Handle(), sql);
+    int n = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (modified[i]) BindValue(update, n++, buffer[i]);
+    }
+    update.BindInteger(n, Current().rowid);
+    update.Step();
+    if (sqlite3_changes(db->Handle()) == 0) {
+      // Deleted through another cursor meanwhile: the edit must not vanish
+      // as if it had been stored.
+      throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
+    }
+  }
+
+  std::int64_t WriteInsert() {
+    std::string names;
+    std::string marks;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!modified[i]) continue;
+      names += (names.empty() ? "" : ", ") + QuoteName(fields[i].name);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string sql = names.empty()
+                                ? "INSERT INTO " + QuoteName(storedName) + " DEFAULT VALUES"
+                                : "INSERT INTO " + QuoteName(storedName) + " (" + names + ") VALUES (" + marks + ")";
+    Statement insert(db->Handle(), sql);
+    int n = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (modified[i]) BindValue(insert, n++, buffer[i]);
+    }
+    insert.Step();
+    return sqlite3_last_insert_rowid(db->Handle());
+  }
+
+  void StartInsert(bool append) {
+    CheckBrowseMode();
+    if (self.BeforeInsert) self.BeforeInsert(self);
+    Row row;
+    row.values.resize(fields.size());
+    rows.push_back(row);
+    const std::size_t at = append || walk.empty() ? walk.size() : pos;
+    walk.insert(walk.begin() + static_cast<std::ptrdiff_t>(at), rows.size() - 1);
+    pos = at;
+    eof = bof = false;
+    buffer = row.values;
+    modified.assign(fields.size(), false);
+    state = TableState::Insert;
+    if (self.AfterInsert) self.AfterInsert(self);
+    Scrolled();
+  }
+
+  void Unregister() {
+    if (!db) return;
+    auto& list = db->openTables_;
+    list.erase(std::remove(list.begin(), list.end(), &self), list.end());
+  }
+};
+
+Table::Table() : impl_(std::make_unique<Impl>(*this)) {}
+
+Table::~Table() { Close(); }
+
+void Table::SetConnectionString(const std::string& connectionText) { impl_->connection = connectionText; }
+const std::string& Table::ConnectionString() const { return impl_->connection; }
+void Table::SetDatabase(std::shared_ptr<Database> db) { impl_->givenDb = std::move(db); }
+std::shared_ptr<Database> Table::GetDatabase() const { return impl_->active ? impl_->db : impl_->givenDb; }
+void Table::SetTableName(const std::string& name) { impl_->tableName = name; }
+const std::string& Table::TableName() const { return impl_->tableName; }
+
+void Table::Open() {
+  Impl& m = *impl_;
+  if (m.active) return;
+  std::shared_ptr<Database> db = m.givenDb;
+  if (!db) {
+    if (m.connection.empty()) throw StoreError("Veritabanı bağlantısı belirtilmemiş: " + m.tableName);
+    db = Database::OpenConnection(m.connection);
+  }
+  const std::string stored = ActualTableName(db->Handle(), m.tableName);
+  if (stored.empty()) throw StoreError("Tablo bulunamadı: " + m.tableName);
+  m.db = db;
+  m.storedName = stored;
+  try {
+    m.fields = db->Describe(stored).fields;
+    m.fieldByName.clear();
+    for (std::size_t i = 0; i < m.fields.size(); ++i) m.fieldByName.emplace(m.fields[i].name, i);
+    m.IndexKeys(m.indexField);
+    m.Load();
+    m.BuildWalk();
+  } catch (...) {
+    m.db.reset();
+    m.rows.clear();
+    m.walk.clear();
+    m.fields.clear();
+    m.fieldByName.clear();
+    throw;
+  }
+  m.active = true;
+  m.state = TableState::Browse;
+  m.pos = 0;
+  m.bof = true;
+  m.eof = m.walk.empty();
+  m.db->openTables_.push_back(this);
+  m.Scrolled();
+}
+
+void Table::Close() {
+  Impl& m = *impl_;
+  if (!m.active) return;
+  m.Discard();
+  m.Unregister();
+  m.db.reset();
+  m.rows.clear();
+  m.walk.clear();
+  m.fields.clear();
+  m.fieldByName.clear();
+  m.pos = 0;
+  m.eof = m.bof = true;
+  m.active = false;
+  m.state = TableState::Inactive;
+}
+
+bool Table::Active() const { return impl_->active; }
+TableState Table::State() const { return impl_->state; }
+
+void Table::SetIndexFieldNames(const std::string& field) {
+  Impl& m = *impl_;
+  if (!m.active) {
+    m.indexField = field;
+    return;
+  }
+  m.IndexKeys(field);  // an unknown field raises before anything changes
+  m.CheckBrowseMode();
+  const std::int64_t current = m.CurrentRowid();
+  m.indexField = field;
+  m.BuildWalk();
+  m.PlaceOn(current);
+  m.Scrolled();
+}
+
+const std::string& Table::IndexFieldNames() const { return impl_->indexField; }
+
+void Table::SetOnFilterRecord(FilterFn fn) {
+  Impl& m = *impl_;
+  if (m.active && m.filtered) m.CheckBrowseMode();
+  m.filter = std::move(fn);
+  if (m.active && m.filtered) {
+    m.BuildWalk();
+    m.PlaceOn(0);
+    m.Scrolled();
+  }
+}
+
+void Table::SetFiltered(bool on) {
+  Impl& m = *impl_;
+  if (!m.active) {
+    m.filtered = on;
+    return;
+  }
+  m.CheckBrowseMode();
+  m.filtered = on;
+  m.BuildWalk();
+  m.PlaceOn(0);
+  m.Scrolled();
+}
+
+bool Table::Filtered() const { return impl_->filtered; }
+
+void Table::Refresh() {
+  Impl& m = *impl_;
+  m.CheckBrowseMode();
+  const std::int64_t current = m.CurrentRowid();
+  m.Load();
+  m.BuildWalk();
+  m.PlaceOn(current);
+  m.Scrolled();
+}
+
+void Table::First() {
+  Impl& m = *impl_;
+  m.CheckBrowseMode();
+  m.pos = 0;
+  m.bof = true;
+  m.eof = m.walk.empty();
+  m.Scrolled();
+}
+
+void Table::Last() {
+  Impl& m = *impl_;
+  m.CheckBrowseMode();
+  m.pos = m.walk.empty() ? 0 : m.walk.size() - 1;
+  m.eof = true;
+  m.bof = m.walk.empty();
+  m.Scrolled();
+}
+
+void Table::Next() { MoveBy(1); }
+void Table::Prior() { MoveBy(-1); }
+
+int Table::MoveBy(int distance) {
+  Impl& m = *impl_;
+  m.CheckBrowseMode();
+  int moved = 0;
+  if (distance > 0) {
+    while (moved < distance) {
+      if (m.walk.empty() || m.pos + 1 >= m.walk.size()) {
+        m.eof = true;
+        break;
+      }
+      ++m.pos;
+      ++moved;
+    }
+    if (moved > 0) m.bof = false;
+  } else if (distance < 0) {
+    while (moved > distance) {
+      if (m.walk.empty() || m.pos == 0) {
+        m.bof = true;
+        break;
+      }
+      --m.pos;
+      --moved;
+    }
+    if (moved < 0) m.eof = false;
+  }
+  if (moved != 0) m.Scrolled();
+  return moved;
+}
+
+bool Table::Eof() const { return impl_->eof; }
+bool Table::Bof() const { return impl_->bof; }
+bool Table::IsEmpty() const { return impl_->walk.empty(); }
+int Table::RecordCount() const { return static_cast<int>(impl_->walk.size()); }
+int Table::RecNo() const { return impl_->walk.empty() ? 0 : static_cast<int>(impl_->pos) + 1; }
+
+bool Table::Locate(const std::string& field, const std::string& value, LocateOptions options) {
+  Impl& m = *impl_;
+  m.CheckActive();
+  const std::size_t k = m.FieldIndex(field);
+  m.CheckBrowseMode();
+  for (std::size_t j = 0; j < m.walk.size(); ++j) {
+    const std::string text = m.TextOf(m.rows[m.walk[j]].values[k], m.fields[k]);
+    bool match;
+    if (options.partialKey) {
+      match = options.caseInsensitive ? TurkishStartsWithCaseBlind(text, value) : text.compare(0, value.size(), value) == 0;
+    } else {
+      match = options.caseInsensitive ? TurkishEqualsCaseBlind(text, value) : text == value;
+    }
+    if (match) {
+      m.pos = j;
+      m.eof = m.bof = false;
+      m.Scrolled();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Table::Edit() {
+  Impl& m = *impl_;
+  m.CheckActive();
+  if (m.state == TableState::Edit || m.state == TableState::Insert) return;
+  if (m.walk.empty()) {
+    m.StartInsert(true);
+    return;
+  }
+  m.buffer = m.Current().values;
+  m.modified.assign(m.fields.size(), false);
+  m.state = TableState::Edit;
+}
+
+void Table::Append() { impl_->StartInsert(true); }
+void Table::Insert() { impl_->StartInsert(false); }
+
+void Table::Post() {
+  Impl& m = *impl_;
+  m.CheckActive();
+  if (m.state != TableState::Edit && m.state != TableState::Insert) return;
+  if (BeforePost) {
+    BeforePost(*this);
+    if (m.state != TableState::Edit && m.state != TableState::Insert) return;  // the hook cancelled
+  }
+  // A refused row (a broken unique key) stays in its state with its values,
+  // so the caller can mend it and post again.
+  if (m.state == TableState::Edit) {
+    m.WriteEdit();
+  } else {
+    m.Current().rowid = m.WriteInsert();
+  }
+  m.Current().values = std::move(m.buffer);
+  m.buffer.clear();
+  m.modified.clear();
+  m.state = TableState::Browse;
+  if (AfterPost) AfterPost(*this);
+}
+
+void Table::Cancel() {
+  Impl& m = *impl_;
+  m.CheckActive();
+  const bool wasInsert = m.state == TableState::Insert;
+  m.Discard();
+  if (wasInsert) m.Scrolled();
+}
+
+void Table::Delete() {
+  Impl& m = *impl_;
+  m.CheckActive();
+  if (m.state == TableState::Insert) {
+    Cancel();
+    return;
+  }
+  m.Discard();
+  if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
+  if (BeforeDelete) BeforeDelete(*this);
+  Statement erase(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
+  erase.BindInteger(1, m.Current().rowid);
+  erase.Step();
+  // The row stays in rows (indexes in the walk must not shift), marked, and a
+  // reload drops it for good.
+  m.Current().deleted = true;
+  m.walk.erase(m.walk.begin() + static_cast<std::ptrdiff_t>(m.pos));
+  if (m.walk.empty()) {
+    m.pos = 0;
+    m.eof = m.bof = true;
+  } else {
+    if (m.pos >= m.walk.size()) m.pos = m.walk.size() - 1;
+    m.eof = m.bof = false;
+  }
+  if (AfterDelete) AfterDelete(*this);
+  m.Scrolled();
+}
+
+bool Table::HasField(const std::string& field) const {
+  for (const FieldDef& f : impl_->fields) {
+    if (NamesEqualCaseBlind(f.name, field)) return true;
+  }
+  return false;
+}
+
+const std::vector<FieldDef>& Table::Fields() const { return impl_->fields; }
+const FieldDef& Table::Field(const std::string& field) const { return impl_->fields[impl_->FieldIndex(field)]; }
+
+std::string Table::Text(const std::string& field) const {
+  const std::size_t k = impl_->FieldIndex(field);
+  return impl_->TextOf(impl_->Get(k), impl_->fields[k]);
+}
+
+void Table::SetText(const std::string& field, const std::string& value) {
+  Impl& m = *impl_;
+  const FieldDef& def = m.fields[m.FieldIndex(field)];
+  switch (def.type) {
+    case FieldType::Text:
+      m.Set(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
+      return;
+    case FieldType::Integer: {
+      std::int64_t number = 0;
+      if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
+      if (!ParseInt64(value, number)) throw StoreError("Tam sayı değil: \"" + value + "\" (" + def.name + ")");
+      return m.Set(field, number);
+    }
+    case FieldType::Float: {
+      double number = 0;
+      if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
+      if (!ParseDouble(value, number)) throw StoreError("Sayı değil: \"" + value + "\" (" + def.name + ")");
+      return m.Set(field, number);
+    }
+    case FieldType::Boolean: {
+      bool on = false;
+      if (!TextAsBoolean(value, on)) throw StoreError("Doğru/yanlış değeri değil: \"" + value + "\" (" + def.name + ")");
+      return m.Set(field, std::int64_t{on ? 1 : 0});
+    }
+  }
+}
+
+std::int64_t Table::AsInteger(const std::string& field) const {
+  const Value& v = impl_->Get(field);
+  if (std::holds_alternative<std::monostate>(v)) return 0;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  std::int64_t out = 0;
+  if (const auto* d = std::get_if<double>(&v)) {
+    if (RoundToInt64(*d, out)) return out;
+  } else if (ParseInt64(std::get<std::string>(v), out)) {
+    return out;
+  }
+  throw StoreError("Tam sayı değil: \"" + Text(field) + "\" (" + Field(field).name + ")");
+}
+
+void Table::SetInteger(const std::string& field, std::int64_t value) {
+  Impl& m = *impl_;
+  const FieldDef& def = m.fields[m.FieldIndex(field)];
+  switch (def.type) {
+    case FieldType::Text: return SetText(field, FormatInt(value));
+    case FieldType::Float: return m.Set(field, static_cast<double>(value));
+    case FieldType::Boolean: return m.Set(field, std::int64_t{value != 0 ? 1 : 0});
+    case FieldType::Integer: return m.Set(field, value);
+  }
+}
+
+double Table::AsFloat(const std::string& field) const {
+  const Value& v = impl_->Get(field);
+  if (std::holds_alternative<std::monostate>(v)) return 0;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  double out = 0;
+  if (ParseDouble(std::get<std::string>(v), out)) return out;
+  throw StoreError("Sayı değil: \"" + std::get<std::string>(v) + "\" (" + Field(field).name + ")");
+}
+
+void Table::SetFloat(const std::string& field, double value) {
+  Impl& m = *impl_;
+  const FieldDef& def = m.fields[m.FieldIndex(field)];
+  if (!std::isfinite(value)) throw StoreError("Sayı değil (" + def.name + ")");
+  switch (def.type) {
+    case FieldType::Text: return SetText(field, FormatFloat(value));
+    case FieldType::Float: return m.Set(field, value);
+    case FieldType::Boolean: return m.Set(field, std::int64_t{value != 0 ? 1 : 0});
+    case FieldType::Integer: {
+      std::int64_t rounded = 0;
+      if (!RoundToInt64(value, rounded)) throw StoreError("Sayı alana sığmıyor (" + def.name + ")");
+      return m.Set(field, rounded);
+    }
+  }
+}
+
+bool Table::AsBoolean(const std::string& field) const {
+  const Value& v = impl_->Get(field);
+  if (std::holds_alternative<std::monostate>(v)) return false;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;
+  if (const auto* d = std::get_if<double>(&v)) return *d != 0;
+  bool on = false;
+  if (TextAsBoolean(std::get<std::string>(v), on)) return on;
+  throw StoreError("Doğru/yanlış değeri değil: \"" + std::get<std::string>(v) + "\" (" + Field(field).name + ")");
+}
+
+void Table::SetBoolean(const std::string& field, bool value) {
+  Impl& m = *impl_;
+  const FieldDef& def = m.fields[m.FieldIndex(field)];
+  if (def.type == FieldType::Text) return SetText(field, value ? "True" : "False");
+  if (def.type == FieldType::Float) return m.Set(field, value ? 1.0 : 0.0);
+  m.Set(field, std::int64_t{value ? 1 : 0});
+}
+
+bool Table::IsNull(const std::string& field) const {
+  return std::holds_alternative<std::monostate>(impl_->Get(field));
+}
+
+Table::Bookmark Table::GetBookmark() const { return impl_->CurrentRowid(); }
+
+bool Table::BookmarkValid(Bookmark bookmark) const {
+  const Impl& m = *impl_;
+  if (!m.active || bookmark == 0) return false;
+  return std::any_of(m.walk.begin(), m.walk.end(), [&](std::size_t i) { return m.rows[i].rowid == bookmark; });
+}
+
+void Table::GotoBookmark(Bookmark bookmark) {
+  Impl& m = *impl_;
+  m.CheckBrowseMode();
+  for (std::size_t j = 0; j < m.walk.size(); ++j) {
+    if (bookmark != 0 && m.rows[m.walk[j]].rowid == bookmark) {
+      m.pos = j;
+      m.eof = m.bof = false;
+      m.Scrolled();
+      return;
+    }
+  }
+  throw StoreError("Kayıt bulunamadı (silinmiş ya da görünmüyor): " + m.tableName);
+}
+
+void Table::DisableControls() { ++impl_->freeze; }
+void Table::EnableControls() {
+  if (impl_->freeze > 0) --impl_->freeze;
+}
+bool Table::ControlsDisabled() const { return impl_->freeze > 0; }
+
+void Table::ReloadAfterRollback() noexcept {
+  Impl& m = *impl_;
+  if (!m.active) return;
+  try {
+    m.Discard();
+    const std::int64_t current = m.CurrentRowid();
+    m.Load();
+    m.BuildWalk();
+    m.PlaceOn(current);
+  } catch (...) {
+    // The file could not be read back: show nothing rather than rows that
+    // were never stored.
+    m.rows.clear();
+    m.walk.clear();
+    m.pos = 0;
+    m.eof = m.bof = true;
+  }
+}
+
+}  // namespace store

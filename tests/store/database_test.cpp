@@ -1,0 +1,337 @@
+#include <fstream>
+
+#include "store/file_names.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::Lecturer;
+using testing::StoreTest;
+
+using Database_ = StoreTest;
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Database_, MissingFileRaisesAndCreatesNothing) {
+  const std::string missing = PathOf("yok.mdb");
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"Database::Open", [&] { Database::Open(missing); }},
+      {"OpenConnection", [&] { Database::OpenConnection(BuildConnectionString(dir_.string(), "yok.mdb")); }},
+      {"Table::Open by path", [&] { OpenTable(missing); }},
+      {"Table::Open by connection text",
+       [&] { OpenTable(BuildConnectionString(dir_.string(), "yok.mdb")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.open();
+      ADD_FAILURE() << "no error raised";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("Veritabanı dosyası bulunamadı"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(FilesIn(dir_).empty());
+  }
+}
+
+TEST_F(Database_, MissingTableRaisesAtOpen) {
+  const std::string path = MakeFile("hocalar.mdb", {});
+  Table t;
+  t.SetConnectionString(path);
+  t.SetTableName("ilkyükler");
+  try {
+    t.Open();
+    FAIL() << "no error raised";
+  } catch (const StoreError& e) {
+    EXPECT_STREQ(e.what(), "Tablo bulunamadı: ilkyükler");
+  }
+  EXPECT_FALSE(t.Active());
+  EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"hocalar.mdb"});
+}
+
+TEST_F(Database_, FileThatIsNotADatabaseRaises) {
+  std::ofstream(PathOf("bos.mdb")) << "Bu bir veritabani degil, sadece metin.\n";
+  EXPECT_THROW(Database::Open(PathOf("bos.mdb")), StoreError);
+}
+
+TEST_F(Database_, TableNameIsMatchedCaseBlind) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path, "HOCALAR");
+  EXPECT_EQ(t->RecordCount(), 1);
+}
+
+TEST_F(Database_, DescribeReadsBackTypesWidthsAndKeys) {
+  const TableDef def{"ilkyükler",
+                     {{"Sirano", FieldType::Integer, 0},
+                      {"Sicilno", FieldType::Text, 5},
+                      {"Adi", FieldType::Text, 80},
+                      {"Brut", FieldType::Float, 0},
+                      {"Normal", FieldType::Boolean, 0},
+                      {"TCKimlik", FieldType::Text, 11}},
+                     {"Sicilno", "TCKimlik"}};
+  auto db = Database::Create(PathOf("test.mdb"), {def});
+  ASSERT_TRUE(db->HasTable("ilkyükler"));
+  EXPECT_FALSE(db->HasTable("anaveriler"));
+  const TableDef back = db->Describe("ilkyükler");
+  EXPECT_EQ(back.name, def.name);
+  ASSERT_EQ(back.fields.size(), def.fields.size());
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    SCOPED_TRACE(def.fields[i].name);
+    EXPECT_EQ(back.fields[i].name, def.fields[i].name);
+    EXPECT_EQ(back.fields[i].type, def.fields[i].type);
+    EXPECT_EQ(back.fields[i].width, def.fields[i].width);
+  }
+  EXPECT_EQ(back.uniqueFields, def.uniqueFields);
+  EXPECT_THROW(db->Describe("yok"), StoreError);
+}
+
+TEST_F(Database_, CreateRefusesAnExistingFileWhateverItsCase) {
+  MakeFile("Bos.mdb", {{"1", "Ak"}});
+  EXPECT_THROW(Database::Create(PathOf("bos.mdb"), {testing::LecturerTable()}), StoreError);
+  EXPECT_EQ(OnDisk(PathOf("Bos.mdb"), "Soyadi"), std::vector<std::string>{"Ak"});
+  EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"Bos.mdb"});
+}
+
+TEST(ConnectionText, IsBuiltExactly) {
+  struct Case {
+    std::string folder, file, expected;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\borvek2000\\fbe", "bos.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\borvek2000\\fbe\\bos.mdb;Persist Security Info=False"},
+      {"/home/katip/fbe", "hocalar.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/katip/fbe\\hocalar.mdb;Persist Security Info=False"},
+      {"", "GiTRB.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\\GiTRB.mdb;Persist Security Info=False"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(BuildConnectionString(c.folder, c.file), c.expected);
+  }
+}
+
+TEST(ConnectionText, DataSourcePartBecomesAPath) {
+  struct Case {
+    std::string text, expected;
+  };
+  const std::vector<Case> cases = {
+      {BuildConnectionString("/tmp/yok-klasor/fbe", "test.mdb"), "/tmp/yok-klasor/fbe/test.mdb"},
+      {BuildConnectionString("c:\\borvek2000\\fbe", "Bos.mdb"), "c:/borvek2000/fbe/Bos.mdb"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;data source= /a/b.mdb ;Persist Security Info=False", "/a/b.mdb"},
+      {"Data Source=/a/b.mdb", "/a/b.mdb"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False", ""},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=;Persist Security Info=False", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DataSourcePath(c.text), c.expected);
+  }
+}
+
+TEST_F(Database_, DataSourcePathResolvesTheFileNameCaseBlind) {
+  MakeFile("Bos.mdb", {});
+  EXPECT_EQ(DataSourcePath(BuildConnectionString(dir_.string(), "BOS.MDB")), PathOf("Bos.mdb"));
+}
+
+TEST_F(Database_, FileNamesAreResolvedCaseBlindButNotTheFolder) {
+  std::filesystem::create_directory(dir_ / "Veri");
+  std::ofstream(dir_ / "Veri" / "GiTRB.mdb") << "x";
+  const std::string folder = (dir_ / "Veri").string();
+  const std::string lowFolder = (dir_ / "veri").string();
+  struct Case {
+    std::string given, expected;
+  };
+  const std::vector<Case> cases = {
+      {folder + "/GiTRB.mdb", folder + "/GiTRB.mdb"},
+      {folder + "/gitrb.mdb", folder + "/GiTRB.mdb"},
+      {folder + "/GITRB.MDB", folder + "/GiTRB.mdb"},
+      {folder + "/GİTRB.mdb", folder + "/GiTRB.mdb"},
+      {lowFolder + "/GiTRB.mdb", lowFolder + "/GiTRB.mdb"},  // the folder is never guessed
+      {folder + "/gitrb.md", folder + "/gitrb.md"},
+      {folder + "/", folder + "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(ResolveCaseBlind(c.given), c.expected);
+  }
+}
+
+TEST_F(Database_, OneFileUnderTwoSpellingsIsOneDatabase) {
+  MakeFile("Bos.mdb", {{"1", "Ak"}});
+  auto a = Database::Open(PathOf("bos.mdb"));
+  auto b = Database::OpenConnection(BuildConnectionString(dir_.string(), "BOS.mdb"));
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a->Path(), PathOf("Bos.mdb"));
+  auto t = OpenTable(PathOf("BOS.MDB"));
+  EXPECT_EQ(t->GetDatabase().get(), a.get());
+  EXPECT_EQ(t->Text("Soyadi"), "Ak");
+}
+
+TEST_F(Database_, AFileReplacedUnderTheSameNameIsOpenedAfresh) {
+  const std::string path = MakeFile("test.mdb", {{"1", "Eski"}});
+  auto old = OpenTable(path);
+  // A new working file copied into place while the old one is still open.
+  MakeFile("bos.mdb", {{"1", "Yeni"}});
+  std::filesystem::rename(PathOf("bos.mdb"), path);
+  auto fresh = OpenTable(path);
+  EXPECT_NE(fresh->GetDatabase().get(), old->GetDatabase().get());
+  EXPECT_EQ(fresh->Text("Soyadi"), "Yeni");
+}
+
+// ---- transactions ----
+
+class Transactions : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    path_ = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+  }
+
+  // Edits row 1, deletes row 2 and appends row 4, all posted.
+  static void ChangeEverything(Table& t) {
+    t.First();
+    t.Edit();
+    t.SetText("Soyadi", "Yeni");
+    t.Post();
+    t.Next();
+    t.Delete();
+    t.Append();
+    t.SetText("Sicilno", "4");
+    t.SetText("Soyadi", "Dal");
+    t.Post();
+  }
+
+  std::string path_;
+  const std::vector<std::string> before_ = {"Ak", "Bal", "Can"};
+};
+
+TEST_F(Transactions, LeavingWithoutCommitLeavesTheFileAsBefore) {
+  auto t = OpenTable(path_);
+  {
+    Transaction tx(*t->GetDatabase());
+    ChangeEverything(*t);
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+}
+
+TEST_F(Transactions, AnExceptionInsideRollsBack) {
+  auto t = OpenTable(path_);
+  try {
+    Transaction tx(*t->GetDatabase());
+    ChangeEverything(*t);
+    t->Append();
+    t->SetText("Sicilno", "1");  // a key that exists
+    t->Post();
+    tx.Commit();
+  } catch (const KeyViolation&) {
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+}
+
+TEST_F(Transactions, CommitKeepsEveryRow) {
+  auto t = OpenTable(path_);
+  {
+    Transaction tx(*t->GetDatabase());
+    ChangeEverything(*t);
+    tx.Commit();
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), (std::vector<std::string>{"Yeni", "Can", "Dal"}));
+}
+
+TEST_F(Transactions, NestedScopesJoinTheOuterOne) {
+  auto t = OpenTable(path_);
+  Database& db = *t->GetDatabase();
+  {
+    Transaction outer(db);
+    {
+      Transaction inner(db);
+      ChangeEverything(*t);
+      inner.Commit();
+    }
+    EXPECT_TRUE(db.InTransaction());
+  }  // outer ends without Commit: the inner work goes too
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+
+  {
+    Transaction outer(db);
+    {
+      Transaction inner(db);
+      ChangeEverything(*t);
+      inner.Commit();
+    }
+    outer.Commit();
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), (std::vector<std::string>{"Yeni", "Can", "Dal"}));
+}
+
+TEST_F(Transactions, AnInnerScopeLeftWithoutCommitDoomsTheOuter) {
+  auto t = OpenTable(path_);
+  Database& db = *t->GetDatabase();
+  {
+    Transaction outer(db);
+    {
+      Transaction inner(db);
+      ChangeEverything(*t);
+    }
+    EXPECT_THROW(outer.Commit(), StoreError);
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+}
+
+TEST_F(Transactions, TwoTablesOfOneFileShareTheTransaction) {
+  const std::string path = MakeFile(
+      "GiTRB.mdb", {{"1", "Ak"}},
+      {testing::LecturerTable(), TableDef{"GiTRB", {{"Sicilno", FieldType::Text, 5}, {"Turu", FieldType::Text, 1}}, {}}});
+  auto lecturers = OpenTable(PathOf("gitrb.mdb"));
+  auto records = OpenTable(BuildConnectionString(dir_.string(), "GITRB.MDB"), "GiTRB");
+  ASSERT_EQ(lecturers->GetDatabase().get(), records->GetDatabase().get());
+  {
+    Transaction tx(*records->GetDatabase());
+    records->Append();
+    records->SetText("Sicilno", "1");
+    records->SetText("Turu", "G");
+    records->Post();
+    lecturers->Edit();
+    lecturers->SetText("Soyadi", "Yeni");
+    lecturers->Post();
+  }
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Ak"});
+  EXPECT_TRUE(OnDisk(path, "Turu", "GiTRB").empty());
+}
+
+TEST_F(Transactions, OpenCursorsReloadAfterARollback) {
+  auto t = OpenTable(path_);
+  t->SetIndexFieldNames("Soyadi");
+  ASSERT_TRUE(t->Locate("Sicilno", "3"));
+  {
+    Transaction tx(*t->GetDatabase());
+    ChangeEverything(*t);
+    ASSERT_TRUE(t->Locate("Sicilno", "3"));
+    t->Edit();
+    t->SetText("Soyadi", "Unposted");
+  }
+  EXPECT_EQ(t->State(), TableState::Browse);
+  EXPECT_EQ(Walk(*t, "Soyadi"), before_);
+  // The cursor stays on the row it was on.
+  ASSERT_TRUE(t->Locate("Sicilno", "3"));
+  {
+    Transaction tx(*t->GetDatabase());
+    t->Edit();
+    t->SetText("Soyadi", "Cem");
+    t->Post();
+  }
+  EXPECT_EQ(t->Text("Sicilno"), "3");
+  EXPECT_EQ(t->Text("Soyadi"), "Can");
+}
+
+}  // namespace
+}  // namespace store

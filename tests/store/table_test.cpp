@@ -1,0 +1,558 @@
+#include <functional>
+
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::Lecturer;
+using testing::StoreTest;
+
+using Table_ = StoreTest;
+
+TEST_F(Table_, OrderIsNumericForNumbersAndTurkishForText) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Dağ", 10, 30},
+                                                    {"2", "İnce", 9, 4},
+                                                    {"3", "Çelik", 100, 200},
+                                                    {"4", "Işık", 2.5, -1},
+                                                    {"5", "Cemal", 9.75, 7},
+                                                    {"6", "iri", -3, 100},
+                                                    {"7", "ılık", 20, 0}});
+  auto t = OpenTable(path);
+  struct Case {
+    std::string index;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {"1", "2", "3", "4", "5", "6", "7"}},
+      {"Tutar", {"6", "4", "2", "5", "1", "7", "3"}},
+      {"TUTAR", {"6", "4", "2", "5", "1", "7", "3"}},
+      {"sira", {"4", "7", "2", "5", "1", "6", "3"}},
+      // Cemal, Çelik, Dağ, ılık, Işık, İnce, iri
+      {"Soyadi", {"5", "3", "1", "7", "4", "2", "6"}},
+      {"SOYADI", {"5", "3", "1", "7", "4", "2", "6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("index " + c.index);
+    t->SetIndexFieldNames(c.index);
+    EXPECT_EQ(Walk(*t), c.expected);
+  }
+  EXPECT_THROW(t->SetIndexFieldNames("Yok"), StoreError);
+}
+
+TEST_F(Table_, EqualKeysKeepTheirInsertionOrder) {
+  const std::string path = MakeFile("hocalar.mdb", {{"3", "ali", 5}, {"1", "ALİ", 5}, {"2", "Ali", 5}, {"0", "Ağ", 6}});
+  auto t = OpenTable(path);
+  t->SetIndexFieldNames("Soyadi");
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"0", "3", "1", "2"}));
+  t->SetIndexFieldNames("Tutar");
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"3", "1", "2", "0"}));
+  t->SetIndexFieldNames("Soyadi; sicilno");
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(Table_, FilterMembershipIsFixedSoAWalkThatPostsVisitsEveryRowOnce) {
+  const std::string path =
+      MakeFile("hocalar.mdb", {{"1", "A", 0, 1}, {"2", "B", 0, 2, true}, {"3", "C", 0, 3}, {"4", "D", 0, 4}});
+  auto t = OpenTable(path);
+  t->SetIndexFieldNames("Sira");
+  t->SetOnFilterRecord([](const Table& row) { return !row.AsBoolean("Aktif"); });
+  t->SetFiltered(true);
+  ASSERT_EQ(t->RecordCount(), 3);
+  // Each post takes the row out of the filter and moves it to the end of the
+  // order; the walk must go on as it started.
+  std::vector<std::string> visited;
+  for (t->First(); !t->Eof(); t->Next()) {
+    visited.push_back(t->Text("Sicilno"));
+    t->Edit();
+    t->SetBoolean("Aktif", true);
+    t->SetInteger("Sira", t->AsInteger("Sira") + 100);
+    t->Post();
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"1", "3", "4"}));
+  EXPECT_EQ(OnDisk(path, "Aktif"), (std::vector<std::string>{"1", "1", "1", "1"}));
+  EXPECT_EQ(t->RecordCount(), 3);
+  t->Refresh();
+  EXPECT_EQ(t->RecordCount(), 0);
+  t->SetFiltered(false);
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"2", "1", "3", "4"}));
+}
+
+TEST_F(Table_, FilterIsAppliedAtOpenAndCountsOnlyAcceptedRows) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Alp"}});
+  Table t;
+  t.SetConnectionString(path);
+  t.SetTableName("Hocalar");
+  t.SetOnFilterRecord([](const Table& row) { return row.Text("Soyadi").front() == 'A'; });
+  t.SetFiltered(true);
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 2);
+  EXPECT_EQ(Walk(t), (std::vector<std::string>{"1", "3"}));
+  EXPECT_FALSE(t.Locate("Sicilno", "2"));
+}
+
+TEST_F(Table_, LocateFindsTheFirstMatchOrLeavesTheCursorUnmoved) {
+  const std::string path = MakeFile(
+      "hocalar.mdb", {{"1", "Işık"}, {"2", "İŞÇİ"}, {"3", "İşçiler"}, {"4", "Ilık"}, {"5", "işçi"}, {"6", "Çam"}});
+  auto t = OpenTable(path);
+  struct Case {
+    std::string field;
+    std::string value;
+    LocateOptions options;
+    std::string found;  // empty: no match
+  };
+  const std::vector<Case> cases = {
+      {"Soyadi", "işçi", {}, "5"},
+      {"Soyadi", "İŞÇİ", {}, "2"},
+      {"Soyadi", "işçi", {false, true}, "2"},
+      {"Soyadi", "IŞIK", {false, true}, "1"},
+      {"Soyadi", "ışık", {false, true}, "1"},
+      {"Soyadi", "işık", {false, true}, ""},  // i and ı are different letters
+      {"soyadi", "İşç", {true, false}, "3"},
+      {"Soyadi", "işç", {true, true}, "2"},
+      {"Soyadi", "ıl", {true, true}, "4"},
+      {"Soyadi", "il", {true, true}, ""},
+      {"Soyadi", "İş", {false, false}, ""},
+      {"Soyadi", "çam", {false, true}, "6"},
+      {"Sicilno", "7", {}, ""},
+      {"Tutar", "0", {}, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field + " = " + c.value);
+    t->First();
+    t->MoveBy(3);
+    ASSERT_EQ(t->RecNo(), 4);
+    int scrolls = 0;
+    t->AfterScroll = [&](Table&) { ++scrolls; };
+    const bool found = t->Locate(c.field, c.value, c.options);
+    t->AfterScroll = nullptr;
+    EXPECT_EQ(found, !c.found.empty());
+    if (c.found.empty()) {
+      EXPECT_EQ(t->RecNo(), 4);
+      EXPECT_EQ(scrolls, 0);
+    } else {
+      EXPECT_EQ(t->Text("Sicilno"), c.found);
+      EXPECT_EQ(scrolls, 1);
+    }
+  }
+}
+
+TEST_F(Table_, LocateWalksInIndexOrder) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Zeki", 2}, {"2", "Zehra", 1}});
+  auto t = OpenTable(path);
+  ASSERT_TRUE(t->Locate("Soyadi", "ze", {true, true}));
+  EXPECT_EQ(t->Text("Sicilno"), "1");
+  t->SetIndexFieldNames("Tutar");
+  ASSERT_TRUE(t->Locate("Soyadi", "ze", {true, true}));
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+}
+
+TEST_F(Table_, EditOnAnEmptyTableStartsAnInsert) {
+  const std::string path = MakeFile("hocalar.mdb", {});
+  auto t = OpenTable(path);
+  ASSERT_TRUE(t->IsEmpty());
+  EXPECT_TRUE(t->Eof());
+  EXPECT_TRUE(t->Bof());
+  t->Edit();
+  EXPECT_EQ(t->State(), TableState::Insert);
+  t->SetText("Sicilno", "12345");
+  t->Post();
+  EXPECT_EQ(t->RecordCount(), 1);
+  EXPECT_EQ(OnDisk(path, "Sicilno"), std::vector<std::string>{"12345"});
+}
+
+TEST_F(Table_, LeavingAChangedRowPostsIt) {
+  struct Case {
+    const char* move;
+    std::function<void(Table&)> leave;
+  };
+  const std::vector<Case> cases = {
+      {"Next", [](Table& t) { t.Next(); }},
+      {"Prior", [](Table& t) { t.Prior(); }},
+      {"First", [](Table& t) { t.First(); }},
+      {"Last", [](Table& t) { t.Last(); }},
+      {"MoveBy", [](Table& t) { t.MoveBy(-1); }},
+      {"Locate", [](Table& t) { t.Locate("Sicilno", "1"); }},
+      {"failed Locate", [](Table& t) { t.Locate("Sicilno", "yok"); }},
+      {"GotoBookmark", [](Table& t) { t.GotoBookmark(t.GetBookmark()); }},
+      {"index change", [](Table& t) { t.SetIndexFieldNames("Soyadi"); }},
+      {"filter change", [](Table& t) { t.SetFiltered(true); }},
+      {"Refresh", [](Table& t) { t.Refresh(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.move);
+    std::filesystem::remove(PathOf("hocalar.mdb"));
+    const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+    auto t = OpenTable(path);
+    t->Next();
+    t->Edit();
+    t->SetText("Soyadi", "Değişti");
+    c.leave(*t);
+    EXPECT_EQ(t->State(), TableState::Browse);
+    EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Değişti", "Can"}));
+  }
+}
+
+TEST_F(Table_, LeavingAnUntouchedNewRowDropsIt) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path);
+  t->Append();
+  t->First();
+  EXPECT_EQ(t->State(), TableState::Browse);
+  EXPECT_EQ(t->RecordCount(), 1);
+  EXPECT_EQ(OnDisk(path, "Sicilno").size(), 1u);
+}
+
+TEST_F(Table_, CloseDiscardsAnUnpostedEditOrInsert) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  {
+    auto t = OpenTable(path);
+    t->Edit();
+    t->SetText("Soyadi", "Değişti");
+    t->Close();
+    EXPECT_EQ(t->State(), TableState::Inactive);
+    t->Open();
+    EXPECT_EQ(t->Text("Soyadi"), "Ak");
+    t->Append();
+    t->SetText("Sicilno", "2");
+    t->Close();
+  }
+  {
+    auto t = OpenTable(path);
+    t->Edit();
+    t->SetText("Soyadi", "Değişti");
+  }  // destroyed while editing
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Ak"});
+}
+
+TEST_F(Table_, CancelRestoresTheRowAndThePosition) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  t->Next();
+  t->Edit();
+  t->SetText("Soyadi", "X");
+  t->Cancel();
+  EXPECT_EQ(t->Text("Soyadi"), "Bal");
+  t->Insert();
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(t->RecordCount(), 3);
+  t->SetText("Sicilno", "9");
+  t->Cancel();
+  EXPECT_EQ(t->RecordCount(), 2);
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Bal"}));
+}
+
+TEST_F(Table_, SettingAFieldOutsideEditOrInsertRaises) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path);
+  struct Case {
+    const char* setter;
+    std::function<void(Table&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"SetText", [](Table& t) { t.SetText("Soyadi", "X"); }},
+      {"SetInteger", [](Table& t) { t.SetInteger("Sira", 1); }},
+      {"SetFloat", [](Table& t) { t.SetFloat("Tutar", 1.5); }},
+      {"SetBoolean", [](Table& t) { t.SetBoolean("Aktif", true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setter);
+    EXPECT_THROW(c.set(*t), StoreError);
+    t->Edit();
+    t->Cancel();
+    EXPECT_THROW(c.set(*t), StoreError);
+    t->Edit();
+    t->SetText("Soyadi", "Y");
+    t->Post();
+    EXPECT_THROW(c.set(*t), StoreError);
+  }
+  Table closed;
+  EXPECT_THROW(closed.SetText("Soyadi", "X"), StoreError);
+}
+
+TEST_F(Table_, TextIsCutToTheFieldWidthInCharacters) {
+  const std::string path = MakeFile("hocalar.mdb", {});
+  struct Case {
+    std::string given, kept;
+  };
+  const std::vector<Case> cases = {
+      {"ğüşiöçĞÜŞİÖÇ", "ğüşiö"},
+      {"12345678", "12345"},
+      {"İŞ", "İŞ"},
+      {"ab\xF0\x9F\x98\x80" "cdef", "ab\xF0\x9F\x98\x80" "cd"},
+  };
+  auto t = OpenTable(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    t->Append();
+    t->SetText("Sicilno", c.given);
+    EXPECT_EQ(t->Text("Sicilno"), c.kept);
+    t->Post();
+    EXPECT_EQ(OnDisk(path, "Sicilno").back(), c.kept);
+  }
+}
+
+TEST_F(Table_, AKeyViolationLeavesTheRowPending) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  t->Append();
+  t->SetText("Sicilno", "1");
+  t->SetText("Soyadi", "Yeni");
+  try {
+    t->Post();
+    FAIL() << "no key violation";
+  } catch (const KeyViolation& e) {
+    EXPECT_NE(std::string(e.what()).find("Key violation"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t->State(), TableState::Insert);
+  EXPECT_EQ(t->Text("Soyadi"), "Yeni");
+  EXPECT_THROW(t->First(), KeyViolation);  // leaving tries the post again
+  EXPECT_EQ(t->State(), TableState::Insert);
+  t->SetText("Sicilno", "3");
+  t->Post();
+  EXPECT_EQ(OnDisk(path, "Sicilno"), (std::vector<std::string>{"1", "2", "3"}));
+
+  // The same for a changed key of a stored row.
+  t->First();
+  t->Edit();
+  t->SetText("Sicilno", "2");
+  EXPECT_THROW(t->Next(), KeyViolation);
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(t->State(), TableState::Edit);
+  t->SetText("Sicilno", "9");
+  t->Next();
+  EXPECT_EQ(OnDisk(path, "Sicilno"), (std::vector<std::string>{"9", "2", "3"}));
+}
+
+TEST_F(Table_, BookmarksReturnToTheRememberedRow) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Can"}, {"2", "Ak"}, {"3", "Bal"}});
+  auto t = OpenTable(path);
+  t->Next();
+  const Table::Bookmark mark = t->GetBookmark();
+  ASSERT_TRUE(t->BookmarkValid(mark));
+  t->Last();
+  t->GotoBookmark(mark);
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  t->SetIndexFieldNames("Soyadi");
+  t->Last();
+  t->GotoBookmark(mark);
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  EXPECT_EQ(t->RecNo(), 1);
+  t->Delete();
+  EXPECT_FALSE(t->BookmarkValid(mark));
+  EXPECT_THROW(t->GotoBookmark(mark), StoreError);
+}
+
+TEST_F(Table_, HooksAreCalledAroundEachStep) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  std::vector<std::string> calls;
+  auto record = [&](const char* name) { return [&calls, name](Table&) { calls.push_back(name); }; };
+  t->BeforeInsert = record("BeforeInsert");
+  t->AfterInsert = record("AfterInsert");
+  t->BeforePost = record("BeforePost");
+  t->AfterPost = record("AfterPost");
+  t->BeforeDelete = record("BeforeDelete");
+  t->AfterDelete = record("AfterDelete");
+  t->AfterScroll = record("AfterScroll");
+  struct Case {
+    const char* step;
+    std::function<void(Table&)> run;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Append", [](Table& t) { t.Append(); }, {"BeforeInsert", "AfterInsert", "AfterScroll"}},
+      {"Post", [](Table& t) { t.SetText("Sicilno", "3"); t.Post(); }, {"BeforePost", "AfterPost"}},
+      {"Edit and move", [](Table& t) { t.Edit(); t.SetText("Soyadi", "X"); t.First(); },
+       {"BeforePost", "AfterPost", "AfterScroll"}},
+      {"Next", [](Table& t) { t.Next(); }, {"AfterScroll"}},
+      {"Next past the end", [](Table& t) { t.Last(); t.Next(); }, {"AfterScroll"}},
+      {"Delete", [](Table& t) { t.Delete(); }, {"BeforeDelete", "AfterDelete", "AfterScroll"}},
+      {"Insert", [](Table& t) { t.Insert(); }, {"BeforeInsert", "AfterInsert", "AfterScroll"}},
+      {"Cancel", [](Table& t) { t.Cancel(); }, {"AfterScroll"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    calls.clear();
+    c.run(*t);
+    EXPECT_EQ(calls, c.expected);
+  }
+}
+
+TEST_F(Table_, ABeforePostThatRaisesStopsThePost) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path);
+  t->BeforePost = [](Table& row) {
+    if (row.Text("Soyadi").empty()) throw StoreError("Soyadı boş olamaz");
+  };
+  t->Edit();
+  t->SetText("Soyadi", "");
+  EXPECT_THROW(t->Post(), StoreError);
+  EXPECT_EQ(t->State(), TableState::Edit);
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Ak"});
+  t->SetText("Soyadi", "Bal");
+  t->Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Bal"});
+}
+
+TEST_F(Table_, InsertGoesBeforeTheCurrentRowAndStaysPutAfterPost) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+  auto t = OpenTable(path);
+  t->SetIndexFieldNames("Soyadi");
+  ASSERT_TRUE(t->Locate("Sicilno", "2"));
+  t->Insert();
+  EXPECT_EQ(t->RecNo(), 2);
+  t->SetText("Sicilno", "4");
+  t->SetText("Soyadi", "Zor");
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 2);
+  t->Next();
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  t->Append();
+  t->SetText("Sicilno", "5");
+  t->SetText("Soyadi", "Aa");
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 5);
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"1", "4", "2", "3", "5"}));
+  t->Refresh();
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"5", "1", "2", "3", "4"}));
+}
+
+TEST_F(Table_, DeleteMovesToTheNextRowOrTheNewLast) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}, {"4", "Dal"}});
+  auto t = OpenTable(path);
+  t->Next();
+  t->Delete();
+  EXPECT_EQ(t->Text("Sicilno"), "3");
+  t->Last();
+  t->Delete();
+  EXPECT_EQ(t->Text("Sicilno"), "3");
+  EXPECT_EQ(t->RecordCount(), 2);
+  for (t->First(); !t->Eof();) t->Delete();
+  EXPECT_TRUE(t->IsEmpty());
+  EXPECT_TRUE(OnDisk(path, "Sicilno").empty());
+  EXPECT_THROW(t->Delete(), StoreError);
+}
+
+TEST_F(Table_, WalkEndsAreReportedAndMoveByCountsTheSteps) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+  auto t = OpenTable(path);
+  EXPECT_TRUE(t->Bof());
+  EXPECT_FALSE(t->Eof());
+  EXPECT_EQ(t->MoveBy(5), 2);
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->RecNo(), 3);
+  EXPECT_EQ(t->MoveBy(-1), -1);
+  EXPECT_FALSE(t->Eof());
+  EXPECT_EQ(t->MoveBy(-5), -1);
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->RecNo(), 1);
+  t->Prior();
+  EXPECT_EQ(t->RecNo(), 1);
+  t->Next();
+  EXPECT_FALSE(t->Bof());
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+}
+
+TEST_F(Table_, NumberAndBooleanAccess) {
+  const std::string path = MakeFile("hocalar.mdb", {{"12", "abc", 0.1 + 0.2, 42, true}});
+  auto t = OpenTable(path);
+  EXPECT_EQ(t->Text("Tutar"), "0.3");
+  EXPECT_DOUBLE_EQ(t->AsFloat("Tutar"), 0.1 + 0.2);
+  EXPECT_EQ(t->AsInteger("Sicilno"), 12);
+  EXPECT_DOUBLE_EQ(t->AsFloat("Sicilno"), 12.0);
+  EXPECT_EQ(t->AsInteger("Sira"), 42);
+  EXPECT_EQ(t->Text("Sira"), "42");
+  EXPECT_TRUE(t->AsBoolean("Aktif"));
+  EXPECT_EQ(t->Text("Aktif"), "True");
+  EXPECT_THROW(t->AsInteger("Soyadi"), StoreError);
+  EXPECT_THROW(t->AsFloat("Soyadi"), StoreError);
+
+  struct Case {
+    std::string text;
+    bool isInteger;
+    bool isFloat;
+  };
+  const std::vector<Case> cases = {
+      {"7", true, true},   {" 7 ", true, true}, {"-3", true, true}, {"2.5", false, true},
+      {"1,5", false, false}, {"", false, false}, {"12a", false, false}, {"inf", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    t->Edit();
+    t->SetText("Soyadi", c.text);
+    if (c.isInteger) {
+      EXPECT_NO_THROW(t->AsInteger("Soyadi"));
+    } else {
+      EXPECT_THROW(t->AsInteger("Soyadi"), StoreError);
+    }
+    if (c.isFloat) {
+      EXPECT_NO_THROW(t->AsFloat("Soyadi"));
+    } else {
+      EXPECT_THROW(t->AsFloat("Soyadi"), StoreError);
+    }
+    EXPECT_THROW(t->SetText("Tutar", c.isFloat ? "x" : c.text.empty() ? "y" : c.text), StoreError);
+    t->Cancel();
+  }
+
+  t->Edit();
+  t->SetText("Tutar", "1250.50");
+  t->SetText("Sira", "");
+  t->SetFloat("Soyadi", 2.5);
+  t->SetInteger("Sicilno", 7);
+  t->SetBoolean("Aktif", false);
+  t->Post();
+  t->Refresh();
+  EXPECT_DOUBLE_EQ(t->AsFloat("Tutar"), 1250.5);
+  EXPECT_TRUE(t->IsNull("Sira"));
+  EXPECT_EQ(t->AsInteger("Sira"), 0);
+  EXPECT_EQ(t->Text("Soyadi"), "2.5");
+  EXPECT_EQ(t->Text("Sicilno"), "7");
+  EXPECT_FALSE(t->AsBoolean("Aktif"));
+  EXPECT_THROW(t->Text("Yok"), StoreError);
+}
+
+TEST_F(Table_, FreezeCounterNests) {
+  Table t;
+  EXPECT_FALSE(t.ControlsDisabled());
+  t.DisableControls();
+  t.DisableControls();
+  t.EnableControls();
+  EXPECT_TRUE(t.ControlsDisabled());
+  t.EnableControls();
+  EXPECT_FALSE(t.ControlsDisabled());
+  t.EnableControls();
+  t.DisableControls();
+  EXPECT_TRUE(t.ControlsDisabled());
+}
+
+TEST_F(Table_, AnEditOfARowDeletedElsewhereIsNotReportedAsStored) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto editor = OpenTable(path);
+  auto deleter = OpenTable(path);
+  deleter->Delete();
+  editor->Edit();
+  editor->SetText("Soyadi", "Yeni");
+  EXPECT_THROW(editor->Post(), StoreError);
+  EXPECT_EQ(editor->State(), TableState::Edit);
+  editor->Cancel();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Bal"});
+}
+
+TEST_F(Table_, RefreshSeesWhatAnotherCursorPosted) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto reader = OpenTable(path);
+  auto writer = OpenTable(path);
+  writer->Edit();
+  writer->SetText("Soyadi", "Bal");
+  writer->Append();
+  writer->SetText("Sicilno", "2");
+  writer->Post();
+  EXPECT_EQ(reader->Text("Soyadi"), "Ak");
+  reader->Refresh();
+  EXPECT_EQ(Walk(*reader, "Soyadi"), (std::vector<std::string>{"Bal", ""}));
+}
+
+}  // namespace
+}  // namespace store
