@@ -1,0 +1,330 @@
+#include "core/calendar.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+#include "core/date_routines.h"
+#include "core/master_data.h"
+#include "core/message_box.h"
+#include "core/record.h"
+#include "core/text_routines.h"
+
+namespace core {
+
+namespace {
+
+// A whole number written with digits only (blanks around it allowed); nullopt otherwise.
+std::optional<int> ReadNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+int DayOf(const std::chrono::year_month_day& date) { return static_cast<int>(static_cast<unsigned>(date.day())); }
+int MonthOf(const std::chrono::year_month_day& date) { return static_cast<int>(static_cast<unsigned>(date.month())); }
+int YearOf(const std::chrono::year_month_day& date) { return static_cast<int>(date.year()); }
+
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+bool IsExamMode(const CalendarMasterData& data) { return data.YukTuru == kExamLoadType; }
+
+std::string MonthNameOf(int month) { return month >= 1 && month <= 12 ? std::string(MonthNames[month - 1]) : ""; }
+
+const char* HolidayKindName(int kind) {
+  switch (kind) {
+    case 1:
+      return "Ramazan tatili";
+    case 2:
+      return "Kurban tatili";
+    case 3:
+      return "Öngörülmemiş 1.Tatil";
+    // The second unforeseen holiday is named for itself, so the clerk is sent
+    // to the pair that is actually wrong.
+    case 4:
+      return "Öngörülmemiş 2.Tatil";
+    case 5:
+      return "1.Ara sınav";
+    case 6:
+      return "2.Ara sınav";
+    default:
+      return "Final sınav";
+  }
+}
+
+// Four digits at the year's place of a date text, exactly as written.
+std::optional<std::string_view> YearTextOfDate(std::string_view date) {
+  if (date.size() != 10) return std::nullopt;
+  const std::string_view year = date.substr(6, 4);
+  if (!ReadNumber(year) || year.find(' ') != std::string_view::npos) return std::nullopt;
+  return year;
+}
+
+// The two years of a teaching year "2015-2016", each four digits; a side that
+// is not four digits gives no year.
+std::vector<std::string> TeachingYears(std::string_view Ogretimyili) {
+  std::vector<std::string> years;
+  const auto dash = Ogretimyili.find('-');
+  std::string_view sides[2] = {Ogretimyili.substr(0, dash),
+                               dash == std::string_view::npos ? std::string_view{} : Ogretimyili.substr(dash + 1)};
+  for (std::string_view side : sides) {
+    while (!side.empty() && side.front() == ' ') side.remove_prefix(1);
+    while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
+    if (side.size() == 4 && ReadNumber(side)) years.emplace_back(side);
+  }
+  return years;
+}
+
+bool YearIsInTeachingYear(std::string_view date, const std::vector<std::string>& teachingYears) {
+  const auto year = YearTextOfDate(date);
+  return year && std::find(teachingYears.begin(), teachingYears.end(), *year) != teachingYears.end();
+}
+
+}  // namespace
+
+CalendarMasterData CalendarMasterDataFrom(const Record& anaveriler) {
+  CalendarMasterData data;
+  data.Aitolduguay = anaveriler.Get("Aitolduguay");
+  data.Butceyili = anaveriler.Get("Butceyili");
+  data.Ogretimyili = anaveriler.Get("Ogretimyili");
+  data.YukTuru = anaveriler.Get("YukTuru");
+  data.Tatiller61 = anaveriler.Get("Tatiller61");
+  data.Tatiller62 = anaveriler.Get("Tatiller62");
+  data.Tatiller71 = anaveriler.Get("Tatiller71");
+  data.Tatiller72 = anaveriler.Get("Tatiller72");
+  data.Tatiller81 = anaveriler.Get("Tatiller81");
+  data.Tatiller82 = anaveriler.Get("Tatiller82");
+  data.Tatiller91 = anaveriler.Get("Tatiller91");
+  data.Tatiller92 = anaveriler.Get("Tatiller92");
+  data.Tatiller101 = anaveriler.Get("Tatiller101");
+  data.Tatiller102 = anaveriler.Get("Tatiller102");
+  data.Tatiller111 = anaveriler.Get("Tatiller111");
+  data.Tatiller112 = anaveriler.Get("Tatiller112");
+  data.Tatiller121 = anaveriler.Get("Tatiller121");
+  data.Tatiller122 = anaveriler.Get("Tatiller122");
+  return data;
+}
+
+HolidayPairTexts HolidayPair(const CalendarMasterData& data, int kind) {
+  switch (kind) {
+    case 1:
+      return {data.Tatiller61, data.Tatiller62};
+    case 2:
+      return {data.Tatiller71, data.Tatiller72};
+    case 3:
+      return {data.Tatiller81, data.Tatiller82};
+    case 4:
+      return {data.Tatiller91, data.Tatiller92};
+    case 5:
+      return {data.Tatiller101, data.Tatiller102};
+    case 6:
+      return {data.Tatiller111, data.Tatiller112};
+    case 7:
+      return {data.Tatiller121, data.Tatiller122};
+    default:
+      throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
+  }
+}
+
+void ShowCalendarMessages(const CalendarNotices& notices) {
+  for (const CalendarMessage& message : notices.messages) TurkishMessageBox(message.text, message.title, message.spec);
+}
+
+CalendarBuild ComputeAccrualMonth(const CalendarMasterData& data) {
+  CalendarBuild build;
+  const auto month = ReadNumber(data.Aitolduguay);
+  const auto year = ReadNumber(data.Butceyili);
+  if (!month || !year || *month < 1 || *month > 12 || *year < 1 || *year > 9999) {
+    build.status = CalendarStatus::MonthUnreadable;
+    return build;
+  }
+  MonthCalendar& calendar = build.calendar;
+  calendar.AccrualMonth = *month;
+  calendar.BudgetYear = *year;
+  calendar.DaysInAccrualMonth = DaysInMonth(*month, *year);
+  calendar.AccrualMonthName = MonthNameOf(*month);
+  calendar.BudgetYearText = CutText(data.Butceyili, 4);
+  build.status = BuildMonthCalendar(calendar, data, build.notices);
+  return build;
+}
+
+CalendarStatus BuildMonthCalendar(MonthCalendar& calendar, const CalendarMasterData& data, CalendarNotices& notices) {
+  if (calendar.AccrualMonth < 1 || calendar.AccrualMonth > 12 || calendar.BudgetYear < 1 ||
+      calendar.BudgetYear > 9999) {
+    return CalendarStatus::MonthUnreadable;
+  }
+  FindFeastEveDay(calendar, data, notices);
+  SetRepublicDayEve(calendar);
+  calendar.ExamKind = 0;
+  calendar.ExamFrom = calendar.ExamTo = kUnsetDate;
+
+  const int daysInMonth =
+      std::clamp(calendar.DaysInAccrualMonth, 0, DaysInMonth(calendar.AccrualMonth, calendar.BudgetYear));
+  for (int d = 1; d <= 31; ++d) {
+    std::string& shortName = calendar.DayShortNames[d - 1];
+    std::string& mark = calendar.DayMarks[d - 1];
+    if (d > daysInMonth) {
+      shortName.clear();
+      mark = kNoSuchDate;
+      continue;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{calendar.BudgetYear},
+                                           std::chrono::month{static_cast<unsigned>(calendar.AccrualMonth)},
+                                           std::chrono::day{static_cast<unsigned>(d)}};
+    shortName = WeekDayShortNames[WeekdayOf(date) - 1];
+    mark = shortName == "Pa" ? kHoliday : shortName == "Ct" ? kSaturday : kWorkingDay;
+    const auto day = static_cast<unsigned>(d);
+    if (mark == kWorkingDay && (day == calendar.FeastEveDay || day == calendar.RepublicDayEve)) mark = kHalfDayEve;
+  }
+
+  // National holidays are holidays whatever the weekday.
+  static constexpr std::array<std::pair<int, int>, 6> kNationalHolidays = {
+      {{1, 1}, {4, 23}, {5, 1}, {5, 19}, {8, 30}, {10, 29}}};
+  for (const auto& [month, day] : kNationalHolidays) {
+    if (month == calendar.AccrualMonth && day <= daysInMonth) calendar.DayMarks[day - 1] = kHoliday;
+  }
+
+  for (int kind = 1; kind <= 4; ++kind) {
+    const HolidayPairTexts pair = HolidayPair(data, kind);
+    MarkDateRange(calendar, pair.from, pair.to, kHoliday);
+  }
+
+  // A holiday swallows its half day; a feast eve on 28 October counts once, as 28 October.
+  if (calendar.FeastEveDay != 0 && calendar.DayMarks[calendar.FeastEveDay - 1] == kHoliday) calendar.FeastEveDay = 0;
+  if (calendar.RepublicDayEve != 0 && calendar.DayMarks[calendar.RepublicDayEve - 1] == kHoliday)
+    calendar.RepublicDayEve = 0;
+  if (calendar.FeastEveDay == calendar.RepublicDayEve) calendar.FeastEveDay = 0;
+
+  if (!IsExamMode(data)) return CalendarStatus::Built;
+
+  const ExamWeek exam = FindExamWeek(data, notices);
+  calendar.ExamKind = exam.kind;
+  calendar.ExamFrom = exam.from;
+  calendar.ExamTo = exam.to;
+  if (exam.kind == 0) {
+    // Only the windows that need the exam week refuse to open; closing the
+    // program here would lock the clerk out of the master data that can mend it.
+    notices.beep = true;
+    notices.errorFlag = 1;
+    return CalendarStatus::ExamWeekMissing;
+  }
+
+  // Every day of the month outside the exam week is no day of exam duty.
+  const std::string_view from = exam.from;
+  const std::string_view to = exam.to;
+  const int firstExamDay = ReadNumber(from.substr(0, 2)).value_or(0);
+  const int lastExamDay = ReadNumber(to.substr(0, 2)).value_or(0);
+  const std::string fromMonthYear = "." + std::string(from.substr(3, 2)) + "." + std::string(from.substr(6, 4));
+  const std::string toMonthYear = "." + std::string(to.substr(3, 2)) + "." + std::string(to.substr(6, 4));
+  if (firstExamDay - 1 >= 1) {
+    MarkDateRange(calendar, "01" + fromMonthYear, TwoDigits(firstExamDay - 1) + fromMonthYear, kHoliday);
+  }
+  if (lastExamDay + 1 <= daysInMonth) {
+    MarkDateRange(calendar, TwoDigits(lastExamDay + 1) + toMonthYear, TwoDigits(daysInMonth) + toMonthYear, kHoliday);
+  }
+  return CalendarStatus::Built;
+}
+
+void MarkDateRange(MonthCalendar& calendar, std::string_view from, std::string_view to, std::string_view mark) {
+  const int days = DaysBetweenDates(from, to);
+  if (days < 0) return;
+  const auto first = ReadDateText(from);
+  const auto last = ReadDateText(to);
+  if (!first || !last) return;
+  const auto inAccrualMonth = [&calendar](const std::chrono::year_month_day& d) {
+    return MonthOf(d) == calendar.AccrualMonth && YearOf(d) == calendar.BudgetYear;
+  };
+  long firstDay = 0;
+  long lastDay = 0;
+  if (inAccrualMonth(*first)) {
+    firstDay = DayOf(*first);
+    lastDay = static_cast<long>(DayOf(*first)) + days;
+  } else if (inAccrualMonth(*last)) {
+    firstDay = 1;
+    lastDay = DayOf(*last);
+  } else {
+    return;
+  }
+  lastDay = std::min<long>({lastDay, calendar.DaysInAccrualMonth, 31});
+  for (long d = firstDay; d <= lastDay; ++d) calendar.DayMarks[d - 1] = std::string(mark);
+}
+
+void FindFeastEveDay(MonthCalendar& calendar, const CalendarMasterData& data, CalendarNotices& notices) {
+  calendar.FeastEveDay = 0;
+  for (const std::string* feastStart : {&data.Tatiller61, &data.Tatiller71}) {
+    // The day before, read here rather than through PreviousDayOf, which would
+    // show its message and set the process-wide flag behind the caller's back.
+    const auto feast = ReadDateText(*feastStart);
+    const std::optional<std::chrono::year_month_day> eve =
+        feast ? std::optional{std::chrono::year_month_day{std::chrono::sys_days{*feast} - std::chrono::days{1}}}
+              : std::nullopt;
+    if (!eve) {
+      notices.messages.push_back({"Dini Tatil tarihleri hatalı", "HATA:", "HataTamam1"});
+      notices.errorFlag = 1;
+      return;
+    }
+    if (YearOf(*eve) == calendar.BudgetYear && MonthOf(*eve) == calendar.AccrualMonth) {
+      calendar.FeastEveDay = static_cast<unsigned>(DayOf(*eve));
+      return;
+    }
+  }
+}
+
+void SetRepublicDayEve(MonthCalendar& calendar) { calendar.RepublicDayEve = calendar.AccrualMonth == 10 ? 28 : 0; }
+
+ExamWeek FindExamWeek(const CalendarMasterData& data, CalendarNotices& notices) {
+  const auto month = ReadNumber(data.Aitolduguay);
+  const auto year = ReadNumber(data.Butceyili);
+  for (int kind = 5; kind <= 7; ++kind) {
+    const HolidayPairTexts pair = HolidayPair(data, kind);
+    const std::string_view from = pair.from;
+    if (!month || !year || from.size() != 10) continue;
+    if (ReadNumber(from.substr(3, 2)) == month && ReadNumber(from.substr(6, 4)) == year) {
+      return {kind - 4, pair.from, pair.to};
+    }
+  }
+  notices.messages.push_back({"Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\r" + MonthNameOf(month.value_or(0)) +
+                                  " " + data.Butceyili + " içinde tanımlı sınav haftası yok",
+                              "HATA:", "TamamHata1"});
+  return {};
+}
+
+int ValidateHolidayRange(int kind, std::string_view from, std::string_view to, std::string_view Ogretimyili,
+                         CalendarNotices& notices) {
+  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
+    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
+  }
+  if (kind >= 3 && kind <= 6 && from == kUnsetDate && to == kUnsetDate) return 0;
+  const int days = DaysBetweenDates(from, to);
+  int faults = days < 0 ? 1 : 0;
+  const std::vector<std::string> teachingYears = TeachingYears(Ogretimyili);
+  if (!YearIsInTeachingYear(from, teachingYears)) ++faults;
+  if (!YearIsInTeachingYear(to, teachingYears)) ++faults;
+  const int length = days >= 0 ? days + 1 : days - 1;
+  const bool lengthFits = kind == 1 ? length == 3 : kind == 2 ? length == 4 : length > 0;
+  if (faults == 0 && lengthFits) return 0;
+  ++faults;
+  notices.messages.push_back({std::string(HolidayKindName(kind)) + " tarihi hatalı", "HATA:", "TamamHata1"});
+  return faults;
+}
+
+int ValidateHolidayRanges(const CalendarMasterData& data, CalendarNotices& notices) {
+  int faults = 0;
+  for (int kind = kFirstHolidayKind; kind <= kLastHolidayKind; ++kind) {
+    const HolidayPairTexts pair = HolidayPair(data, kind);
+    faults += ValidateHolidayRange(kind, pair.from, pair.to, data.Ogretimyili, notices);
+  }
+  if (IsExamMode(data) && FindExamWeek(data, notices).kind == 0) ++faults;
+  return faults;
+}
+
+}  // namespace core
