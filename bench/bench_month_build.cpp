@@ -1,0 +1,199 @@
+// The month build on a faculty-sized working database: 2,000 lecturers and
+// 10,000 day records. The peer is a bare pass of the store that reads every
+// row and writes the same 63 fields back in one transaction, so the figure
+// shows what the computation costs above the file work it cannot avoid.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/daily_cells.h"
+#include "core/day_records.h"
+#include "core/initial_loads.h"
+#include "core/message_box.h"
+#include "core/month_build.h"
+#include "core/record.h"
+#include "core/schema.h"
+#include "store/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLecturers = 2000;
+constexpr int kDayRecords = 10000;
+
+std::string Sicil(int i) {
+  std::string s = std::to_string(10000 + i);
+  return s;
+}
+
+void Fill(const std::string& path, const store::TableDef& def, const std::vector<core::Record>& rows) {
+  auto db = store::Database::Create(path, {def});
+  store::Transaction transaction(*db);
+  store::Table t;
+  t.SetDatabase(db);
+  t.SetTableName(def.name);
+  t.Open();
+  for (const auto& r : rows) {
+    t.Append();
+    r.WriteTo(t);
+    t.Post();
+  }
+  transaction.Commit();
+}
+
+// A working folder with the three files, made once per run.
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("borvek-bench-month-" + std::to_string(::getpid()));
+    fs::remove_all(f);
+    fs::create_directories(f);
+    std::vector<core::Record> loads, register_, records;
+    static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "", ""};
+    for (int i = 0; i < kLecturers; ++i) {
+      core::Record row{{"Sicilno", Sicil(i)}, {"Sirano", std::to_string(i + 1)}, {"Adi", "AD"},
+                       {"Soyadi", "SOYAD"},    {"NeredenGeliyor", "Fi"},          {"Sinavyuku", "23"},
+                       {"Ekim28Teorik", "1"},  {"ArifeTeorik", "2"}};
+      for (int k = 1; k <= 7; ++k) {
+        row.Set(core::WeeklyTheoryField(k), kWeekly[(k + i) % 7]);
+        row.Set(core::WeeklyOtherField(k), kWeekly[(k + i + 3) % 7]);
+      }
+      loads.push_back(row);
+      register_.push_back(core::Record{{"Sicilno", Sicil(i)}, {"Adi", "AD"}, {"Soyadi", "SOYAD"}});
+    }
+    static const char* const kKinds[] = {"İzinli", "Görevli", "Telafi", "Raporlu", "Başka"};
+    for (int j = 0; j < kDayRecords; ++j) {
+      // Each lecturer gets about five records, on days 1, 7, 13, 19 and 25
+      // (none a Sunday or holiday in October 2016), spans of up to three days.
+      const int day = 1 + (j / (kLecturers + 20)) % 5 * 6;
+      const char* kind = kKinds[j % 5];
+      const bool makeUp = j % 5 == 2;
+      // Most records belong to October 2016; every tenth to another month.
+      const int month = j % 10 == 9 ? 9 : 10;
+      core::Record r{{"Sirano", std::to_string(j + 1)},
+                     {"Sicilno", Sicil((j * 13) % (kLecturers + 20))},  // a few lecturers are missing
+                     {"Unvani", "Doç.Dr."},
+                     {"Adi", "AD"},
+                     {"Soyadi", "SOYAD"},
+                     {"NeredenGeliyor", "Fi"},
+                     {"GiTRB", kind},
+                     {"OgretimTuru", makeUp ? "NÖ" : "NÖ/İÖ/YO"},
+                     {"Yil", "2016"},
+                     {"Ay", core::DayRecordMonthText(month)},
+                     {"BasladigiGun", std::to_string(day)},
+                     {"BittigiGun", std::to_string(makeUp ? day : day + j % 3)},
+                     {"TeorikZamsiz", makeUp ? "1" : "0"},
+                     {"TeorikZamli", "0"},
+                     {"DigerZamsiz", "0"},
+                     {"DigerZamli", makeUp ? "1" : "0"}};
+      records.push_back(r);
+    }
+    Fill((f / "test.mdb").string(), core::IlkyuklerTableDef(), loads);
+    Fill((f / "hocalar.mdb").string(), core::HocalarTableDef(), register_);
+    Fill((f / "GiTRB.mdb").string(), core::GiTRBTableDef(), records);
+    return f;
+  }();
+  return folder;
+}
+
+core::MonthBuildInput October2016() {
+  core::CalendarMasterData data;
+  data.Aitolduguay = "10";
+  data.Butceyili = "2016";
+  data.Ogretimyili = "2016-2017";
+  data.YukTuru = "Ders";
+  core::MonthBuildInput input;
+  input.workFolder = Folder().string();
+  input.calendar = core::ComputeAccrualMonth(data).calendar;
+  input.YukTuru = "Ders";
+  input.Normal = true;
+  input.showMessages = false;
+  return input;
+}
+
+std::unique_ptr<store::Table> OpenLoads() {
+  auto t = std::make_unique<store::Table>();
+  t->SetConnectionString((Folder() / "test.mdb").string());
+  t->SetTableName(core::kInitialLoadTable);
+  t->SetIndexFieldNames("Sirano");
+  t->Open();
+  return t;
+}
+
+// Opens the working table, builds every lecturer's cells, applies the day
+// records and writes the month back in one transaction.
+void BM_MonthBuild(benchmark::State& state) {
+  core::ScopedScriptedMessageBox box;
+  const core::MonthBuildInput input = October2016();
+  int applied = 0;
+  for (auto _ : state) {
+    auto table = OpenLoads();
+    const auto result = core::BuildMonth(*table, input);
+    applied = result.records.Applied();
+    benchmark::DoNotOptimize(applied);
+  }
+  state.counters["lecturers"] = kLecturers;
+  state.counters["day_records"] = kDayRecords;
+  state.counters["applied"] = applied;
+}
+BENCHMARK(BM_MonthBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same open, a read of every row and a write of the same fields,
+// without any computation.
+void BM_StorePassPeer(benchmark::State& state) {
+  for (auto _ : state) {
+    auto table = OpenLoads();
+    std::vector<core::Record> rows;
+    std::vector<store::Table::Bookmark> marks;
+    for (table->First(); !table->Eof(); table->Next()) {
+      rows.push_back(core::Record::FromTable(*table));
+      marks.push_back(table->GetBookmark());
+    }
+    store::Transaction transaction(*table->GetDatabase());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      table->GotoBookmark(marks[i]);
+      table->Edit();
+      core::WriteCells(*table, rows[i]);
+      table->Post();
+    }
+    transaction.Commit();
+  }
+}
+BENCHMARK(BM_StorePassPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The computation alone, in memory: cells of 2,000 rows and 10,000 records.
+void BM_MonthComputationInMemory(benchmark::State& state) {
+  const core::MonthBuildInput input = October2016();
+  std::vector<core::Record> rows;
+  {
+    auto table = OpenLoads();
+    for (table->First(); !table->Eof(); table->Next()) rows.push_back(core::Record::FromTable(*table));
+  }
+  const auto sources = core::ReadDayRecordSources(input.workFolder, {});
+  const auto cellsMonth = core::DailyCellsMonthFrom(input.calendar, "Ders");
+  const auto month = core::DayRecordMonthFrom(input.calendar, "Ders", "NÖ");
+  for (auto _ : state) {
+    std::vector<core::Record> work = rows;
+    for (auto& row : work) core::BuildDailyCells(row, cellsMonth);
+    auto result = core::ApplyDayRecords(sources.dayRecords, work, sources.registerStaff, month);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_MonthComputationInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  return 0;
+}

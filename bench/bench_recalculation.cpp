@@ -1,0 +1,237 @@
+// The full recalculation of a month with taxes, on a faculty-sized working
+// database of 2,000 lecturers: every row read from the SQLite file, its hours,
+// fees, amounts and taxes computed, checked against the register and written
+// back in one transaction. The peer is a bare pass of the store that reads
+// every row and writes the same fields back, so the figure shows what the
+// computation and the checks cost above the file work they cannot avoid.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/daily_cells.h"
+#include "core/record.h"
+#include "core/row_amounts.h"
+#include "core/row_checks.h"
+#include "core/schema.h"
+#include "store/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLecturers = 2000;
+
+std::string Sicil(int i) { return std::to_string(10000 + i); }
+
+core::Record Master() {
+  return core::Record{
+      {"Butceyili", "2024"},       {"Aitolduguay", "04"},          {"Ogretimturu", "Normal Öğretim"},
+      {"Normal", "True"},          {"Ikinci", "False"},            {"Yazokulu", "False"},
+      {"YukTuru", "Ders"},         {"Memurkatsayisi", "0.354507"}, {"Zam", "60"},
+      {"Gostergeprof", "300"},     {"Gostergedoc", "250"},         {"GostergeYrdDoc", "200"},
+      {"Gostergeogrgor", "160"},   {"Gostergeokutman", "140"},     {"GostergeSinav", "300"},
+      {"Carp11", "1"},             {"Carp12", "2"},                {"Carp13", "1"},
+      {"Carp21", "1"},             {"Carp22", "1"},                {"Carp23", "1"},
+      {"Carp24", "2"},             {"Carp25", "1"},                {"Damgavergisi", "0.00759"},
+      {"Dilim1", "110000"},        {"Dilim2", "230000"},           {"Dilim3", "580000"},
+      {"Dilim4", "3000000"},       {"Dilim5", "4000000"},          {"Dilim6", "9999999999"},
+      {"Yuzde1", "15"},            {"Yuzde2", "20"},               {"Yuzde3", "27"},
+      {"Yuzde4", "35"},            {"Yuzde5", "40"},               {"Yuzde6", "45"},
+  };
+}
+
+core::MonthCalendar April2024() {
+  core::CalendarMasterData data;
+  data.Aitolduguay = "04";
+  data.Butceyili = "2024";
+  data.Ogretimyili = "2023-2024";
+  data.YukTuru = "Ders";
+  data.Tatiller61 = "10.04.2024";
+  data.Tatiller62 = "12.04.2024";
+  return core::ComputeAccrualMonth(data).calendar;
+}
+
+void Fill(const std::string& path, const store::TableDef& def, const std::vector<core::Record>& rows) {
+  auto db = store::Database::Create(path, {def});
+  store::Transaction transaction(*db);
+  store::Table t;
+  t.SetDatabase(db);
+  t.SetTableName(def.name);
+  t.Open();
+  for (const auto& r : rows) {
+    t.Append();
+    r.WriteTo(t);
+    t.Post();
+  }
+  transaction.Commit();
+}
+
+// A working database whose rows hold the month's daily cells, and the register.
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("borvek-bench-recalc-" + std::to_string(::getpid()));
+    fs::remove_all(f);
+    fs::create_directories(f);
+    static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
+    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
+    static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
+    const auto cellsMonth = core::DailyCellsMonthFrom(April2024(), "Ders");
+    std::vector<core::Record> loads, lecturers;
+    for (int i = 0; i < kLecturers; ++i) {
+      const std::string account = std::to_string(1000000 + i);
+      core::Record row{{"Sicilno", Sicil(i)},
+                       {"Sirano", std::to_string(i + 1)},
+                       {"Adi", "AD" + std::to_string(i % 97)},
+                       {"Soyadi", "SOYAD"},
+                       {"Unvani", kTitles[i % 5]},
+                       {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
+                       {"Banno", "TR1200010000000" + std::string("1234") + account},
+                       {"Bankano", "1234-" + account},
+                       {"NeredenGeliyor", kOrigins[i % 5]},
+                       {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},
+                       // Bases from 0 up to about 4.2 million, so every bracket and
+                       // every crossing is met.
+                       {"Matrahi", std::to_string((i * 2111) % 4200000) + ".50"},
+                       {"ArifeTeorik", "1"}};
+      for (int k = 1; k <= 7; ++k) {
+        row.Set("T0" + std::to_string(k), kWeekly[(k + i) % 7]);
+        row.Set("D0" + std::to_string(k), k == 4 ? "1" : "");
+      }
+      core::BuildDailyCells(row, cellsMonth);
+      // Every fourth lecturer was on leave for two days and made one lesson up.
+      if (i % 4 == 0) {
+        row.Set("T16", "İ");
+        row.Set("D16", "İ");
+        row.Set("T17", "İ");
+        row.Set("D17", "İ");
+        row.Set("T19", "3T1");
+        row.Set("Kontrol", "İ16-17T19-19T2+0D0+0");
+      }
+      loads.push_back(row);
+      // Every fiftieth lecturer has left the register.
+      if (i % 50 == 49) continue;
+      core::Record registered;
+      for (const char* field :
+           {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
+        registered.Set(field, row.Get(field));
+      }
+      registered.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
+      registered.Set("Kontrol", ">");
+      lecturers.push_back(registered);
+    }
+    Fill((f / "test.mdb").string(), core::IlkyuklerTableDef(), loads);
+    Fill((f / "hocalar.mdb").string(), core::HocalarTableDef(), lecturers);
+    return f;
+  }();
+  return folder;
+}
+
+std::unique_ptr<store::Table> OpenTable(const char* file, const std::string& name, const char* index) {
+  auto t = std::make_unique<store::Table>();
+  t->SetConnectionString((Folder() / file).string());
+  t->SetTableName(name);
+  t->SetIndexFieldNames(index);
+  t->Open();
+  return t;
+}
+
+void ReportCounters(benchmark::State& state) {
+  state.counters["lecturers"] = kLecturers;
+  state.counters["time_per_lecturer"] =
+      benchmark::Counter(kLecturers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kib"] = static_cast<double>(usage.ru_maxrss);
+}
+
+// The recalculation with taxes, as the report run does it: every row read,
+// computed, checked and written back, in one transaction.
+void BM_RecalculationWithTaxes(benchmark::State& state) {
+  const auto month = core::PrepareMonthComputation(Master(), April2024(), true);
+  int errors = 0, warnings = 0;
+  for (auto _ : state) {
+    auto loads = OpenTable("test.mdb", core::IlkyuklerTableDef().name, "Sirano");
+    auto lecturers = OpenTable("hocalar.mdb", core::HocalarTableDef().name, "Sicilno");
+    const core::RegisterLookup lookup = core::RegisterLookupOf(*lecturers);
+    core::ProblemList problems;
+    store::Transaction transaction(*loads->GetDatabase());
+    for (loads->First(); !loads->Eof(); loads->Next()) {
+      core::Record row = core::Record::FromTable(*loads);
+      if (core::CalculateRow(row, month) != 0) row.Set("Kontrol", core::kUnexplainedRowError);
+      core::ValidateRow(row, month, lookup);
+      core::CheckRowLoads(row, month, problems);
+      loads->Edit();
+      row.WriteTo(*loads);
+      loads->Post();
+    }
+    transaction.Commit();
+    errors = problems.Counts().errors;
+    warnings = problems.Counts().warnings;
+  }
+  ReportCounters(state);
+  state.counters["errors"] = errors;
+  state.counters["warnings"] = warnings;
+}
+BENCHMARK(BM_RecalculationWithTaxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same tables opened, every row read and written back unchanged.
+void BM_StorePassPeer(benchmark::State& state) {
+  for (auto _ : state) {
+    auto loads = OpenTable("test.mdb", core::IlkyuklerTableDef().name, "Sirano");
+    auto lecturers = OpenTable("hocalar.mdb", core::HocalarTableDef().name, "Sicilno");
+    store::Transaction transaction(*loads->GetDatabase());
+    for (loads->First(); !loads->Eof(); loads->Next()) {
+      core::Record row = core::Record::FromTable(*loads);
+      loads->Edit();
+      row.WriteTo(*loads);
+      loads->Post();
+    }
+    transaction.Commit();
+  }
+  ReportCounters(state);
+}
+BENCHMARK(BM_StorePassPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The computation and checks alone, on rows held in memory, with the register
+// look-up of an open table.
+void BM_RecalculationInMemory(benchmark::State& state) {
+  const auto month = core::PrepareMonthComputation(Master(), April2024(), true);
+  std::vector<core::Record> rows;
+  {
+    auto loads = OpenTable("test.mdb", core::IlkyuklerTableDef().name, "Sirano");
+    for (loads->First(); !loads->Eof(); loads->Next()) rows.push_back(core::Record::FromTable(*loads));
+  }
+  auto lecturers = OpenTable("hocalar.mdb", core::HocalarTableDef().name, "Sicilno");
+  const core::RegisterLookup lookup = core::RegisterLookupOf(*lecturers);
+  for (auto _ : state) {
+    std::vector<core::Record> work = rows;
+    core::ProblemList problems;
+    for (auto& row : work) {
+      core::CalculateRow(row, month);
+      core::ValidateRow(row, month, lookup);
+      core::CheckRowLoads(row, month, problems);
+    }
+    benchmark::DoNotOptimize(work);
+  }
+  ReportCounters(state);
+}
+BENCHMARK(BM_RecalculationInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Folder();  // the working database is made before anything is timed
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  return 0;
+}

@@ -1,0 +1,275 @@
+#include "core/apply_day_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+#include "core/calendar.h"
+#include "core/day_records.h"
+#include "core/initial_loads.h"
+#include "core/lecturer_register.h"
+#include "core/record.h"
+#include "core/schema.h"
+#include "core/text_routines.h"
+#include "store/table.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kError = "HATA:";
+
+std::optional<int> ReadWholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::optional<int> ReadDigit(std::string_view text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
+  return text[0] - '0';
+}
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// An absence may not land on a day that another absence or a make-up already took.
+bool AbsenceConflicts(const std::string& cell) {
+  if (cell.empty()) return false;
+  return IsAbsenceLetter(CutText(cell, 1)) || Contains(cell, "T");
+}
+
+// A day cell as the make-up reads it: "0+0" when empty, "+0" after a lone digit.
+std::string MakeUpView(const std::string& cell) {
+  std::string c = CutText(cell, 3);
+  if (c.empty()) return "0+0";
+  if (TextLength(c) == 1) return c + "+0";
+  return c;
+}
+
+bool MakeUpConflicts(const std::string& view) {
+  if (IsAbsenceLetter(CutText(view, 1))) return true;
+  return view.size() >= 2 && view[1] == 'T';
+}
+
+// The two digits of a cell view "a+b" (or "aTb"); nullopt when either is no digit.
+std::optional<std::pair<int, int>> CellDigits(const std::string& view) {
+  if (view.size() != 3) return std::nullopt;
+  auto a = ReadDigit(view.substr(0, 1)), b = ReadDigit(view.substr(2, 1));
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
+}
+
+struct Applier {
+  const DayRecordMonth& month;
+  ApplyDayRecordsResult& result;
+
+  // One problem line per lecturer: the first rejected record speaks for all.
+  void AddProblemRow(Record& row, const std::string& staff, const std::string& message) {
+    const bool listed = std::any_of(result.problemLines.begin(), result.problemLines.end(),
+                                    [&](const CheckListLine& l) { return l.key == staff; });
+    if (listed) return;
+    result.problemLines.push_back({staff, message});
+    if (!Contains(row.Get("Kontrol"), kError)) row.Set("Kontrol", CutText(message, kBoundedTextLength));
+    result.fileErrorCount = 1;
+    ++result.problems;
+  }
+
+  void CountApplied(const std::string& kind) {
+    if (kind == kDutyLetter) ++result.duty;
+    else if (kind == kLeaveLetter) ++result.leave;
+    else if (kind == kMakeUpLetter) ++result.makeUp;
+    else if (kind == kSickLetter) ++result.sick;
+    else if (kind == kOtherLetter) ++result.other;
+  }
+
+  void Log(Record& row, const Record& rec, const std::string& kind) {
+    std::string log = row.Get("Kontrol");
+    if (log == ">") log.clear();
+    row.Set("Kontrol", CutText(log + DayRecordLogEntry(rec), kBoundedTextLength));
+    CountApplied(kind);
+  }
+
+  std::string DayText(int d) const { return " " + std::to_string(d) + " " + month.accrualMonthName + "\r\r"; }
+
+  // Returns true when the record was taken into the row (and is to be logged).
+  bool ApplyAbsence(Record& row, const std::string& staff, const std::string& key, const std::string& kind, int first,
+                    int last) {
+    for (int d = first; d <= last; ++d) {
+      const std::string t = DailyTheoryField(d), o = DailyOtherField(d);
+      if (AbsenceConflicts(CutText(row.Get(t), 3)) || AbsenceConflicts(CutText(row.Get(o), 3))) {
+        AddProblemRow(row, staff, std::string(kError) + key + DayText(d) + " GİTRB çakışması var");
+        break;
+      }
+      row.Set(t, kind);
+      row.Set(o, kind);
+    }
+    return true;
+  }
+
+  bool ApplyMakeUp(Record& row, const Record& rec, const std::string& staff, const std::string& key, int day) {
+    if (month.YukTuru != "Ders") return true;
+    const auto tz = ReadDigit(rec.Get("TeorikZamsiz")), tm = ReadDigit(rec.Get("TeorikZamli"));
+    const auto dz = ReadDigit(rec.Get("DigerZamsiz")), dm = ReadDigit(rec.Get("DigerZamli"));
+    if (!tz || !tm || !dz || !dm) {
+      AddProblemRow(row, staff, std::string(kError) + key + " telafi yükü hatalı");
+      return false;
+    }
+    const std::string t = DailyTheoryField(day), o = DailyOtherField(day);
+    const std::string tView = MakeUpView(row.Get(t)), oView = MakeUpView(row.Get(o));
+    const std::string& mark = month.dayMarks[day - 1];
+    if (mark == kHoliday || mark == kNoSuchDate || MakeUpConflicts(tView) || MakeUpConflicts(oView)) {
+      AddProblemRow(row, staff, std::string(kError) + key + DayText(day) + " tatil veya GİTRB çakışması var");
+      return false;
+    }
+    const auto tCell = CellDigits(tView), oCell = CellDigits(oView);
+    if (!tCell || !oCell) {
+      AddProblemRow(row, staff, std::string(kError) + key + DayText(day) + " ilk yük okunamadı");
+      return false;
+    }
+    const int t1 = tCell->first + *tz, t2 = tCell->second + *tm;
+    const int d1 = oCell->first + *dz, d2 = oCell->second + *dm;
+    if (t1 > 9 || t2 > 9 || d1 > 9 || d2 > 9) {
+      AddProblemRow(row, staff,
+                    std::string(kError) + key + " ilk yük ve telafi yükü toplamı 9 saatı aştı" + "\r\r" +
+                        "TELAFİ YÜKÜ İŞLENMEDİ");
+      return false;
+    }
+    if (*tz + *tm + *dz + *dm == 0) {
+      AddProblemRow(row, staff, std::string(kError) + key + " telafi yükü sıfır");
+      return false;
+    }
+    row.Set(t, std::to_string(t1) + "T" + std::to_string(t2));
+    row.Set(o, std::to_string(d1) + "T" + std::to_string(d2));
+    return true;
+  }
+};
+
+}  // namespace
+
+DayRecordMonth DayRecordMonthFrom(const MonthCalendar& calendar, std::string_view YukTuru,
+                                  std::string_view teachingTypeCode) {
+  DayRecordMonth month;
+  month.budgetYearText = calendar.BudgetYearText;
+  month.accrualMonth = calendar.AccrualMonth;
+  month.accrualMonthName = calendar.AccrualMonthName;
+  month.daysInMonth = calendar.DaysInAccrualMonth;
+  month.dayMarks = calendar.DayMarks;
+  month.YukTuru = std::string(YukTuru);
+  month.teachingTypeCode = std::string(teachingTypeCode);
+  return month;
+}
+
+std::string DayRecordPeriodText(const DayRecordMonth& month) {
+  return TurkishUpperCase(month.accrualMonthName + " " + month.budgetYearText, 20);
+}
+
+ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std::vector<Record>& lecturerRows,
+                                      const std::unordered_set<std::string>& registerStaff,
+                                      const DayRecordMonth& month, int fileErrorCount) {
+  ApplyDayRecordsResult result;
+  result.fileErrorCount = fileErrorCount;
+  Applier applier{month, result};
+
+  std::unordered_map<std::string, std::size_t> rowOf;
+  for (std::size_t i = 0; i < lecturerRows.size(); ++i) rowOf.emplace(lecturerRows[i].Get("Sicilno"), i);
+  std::vector<bool> touched(lecturerRows.size(), false);
+
+  for (const Record& rec : dayRecords) {
+    if (rec.Get("Yil") != month.budgetYearText) continue;
+    // A month text that cannot be read is not passed over: nobody could tell
+    // whether it belongs to this month, so it is reported below.
+    const auto recordMonth = ParseDayRecordMonth(rec.Get("Ay"));
+    if (recordMonth && *recordMonth != month.accrualMonth) continue;
+    const std::string kind = DayRecordKindLetter(rec.Get("GiTRB"));
+    if (kind == kMakeUpLetter && rec.Get("OgretimTuru") != month.teachingTypeCode) continue;
+    const std::string key = DayRecordKey(rec);
+    const std::string& staff = rec.Get("Sicilno");
+
+    const auto found = rowOf.find(staff);
+    const std::string who = staff + " " + rec.Get("Unvani") + " " + rec.Get("Adi") + " " + rec.Get("Soyadi");
+    if (found == rowOf.end()) {
+      result.orphanLines.push_back(who + " GiTRB var fakat HESAPLA LİSTESİNDE YOK");
+      ++result.orphans;
+      continue;
+    }
+    if (!registerStaff.count(staff)) {
+      result.orphanLines.push_back(who + " GiTRB var fakat HOCALAR LİSTESİNDE YOK");
+      ++result.orphans;
+      continue;
+    }
+    Record& row = lecturerRows[found->second];
+    if (Contains(row.Get("Kontrol"), kError)) continue;
+    touched[found->second] = true;
+
+    if (!recordMonth) {
+      applier.AddProblemRow(row, staff, std::string(kError) + key + " ay hatalı: " + rec.Get("Ay"));
+      continue;
+    }
+    const auto first = ReadWholeNumber(rec.Get("BasladigiGun"));
+    const auto last = ReadWholeNumber(rec.Get("BittigiGun"));
+    if (!first || !last || *first < 1 || *first > *last || *last > month.daysInMonth || *last > 31 ||
+        (kind == kMakeUpLetter && *first != *last)) {
+      applier.AddProblemRow(row, staff, std::string(kError) + key + " başladığı-bittiği gün");
+      continue;
+    }
+    bool take = true;
+    if (IsAbsenceLetter(kind)) {
+      take = applier.ApplyAbsence(row, staff, key, kind, *first, *last);
+    } else if (kind == kMakeUpLetter) {
+      take = applier.ApplyMakeUp(row, rec, staff, key, *first);
+    }
+    if (take) applier.Log(row, rec, kind);
+  }
+
+  for (std::size_t i = 0; i < touched.size(); ++i) {
+    if (touched[i]) result.touchedRows.push_back(i);
+  }
+  result.fileErrorCount += result.problems;
+  const std::string period = DayRecordPeriodText(month);
+  if (result.fileErrorCount != 0) {
+    result.messages.push_back({period + " dönemi GiTRB verilerinde hatalar var", "HATA:", "TamamHata1"});
+  }
+  if (result.Applied() == 0) {
+    result.messages.push_back({period + " döneminde hiç bir GiTRB işlenmedi.", "UYARI:", "TamamUyarı1"});
+  }
+  return result;
+}
+
+DayRecordSources ReadDayRecordSources(const std::string& workFolder, const OriginFilter& includeOrigin) {
+  DayRecordSources sources;
+  {
+    store::Table gitrb;
+    try {
+      gitrb.SetConnectionString(store::BuildConnectionString(workFolder, kDayRecordFile));
+      gitrb.SetTableName(kDayRecordTable);
+      gitrb.Open();
+    } catch (const store::StoreError&) {
+      sources.refusal = DayRecordMessage{kDayRecordFileMissing, "UYARI:", "TamamUyarı1"};
+      return sources;
+    }
+    if (includeOrigin) {
+      gitrb.SetOnFilterRecord([&](const store::Table& t) { return includeOrigin(t.Text("NeredenGeliyor")); });
+      gitrb.SetFiltered(true);
+    }
+    gitrb.SetIndexFieldNames("Sicilno");
+    if (gitrb.IsEmpty()) {
+      sources.refusal = DayRecordMessage{kNoDayRecords, "UYARI:", "TamamUyarı1"};
+      return sources;
+    }
+    sources.dayRecords.reserve(static_cast<std::size_t>(gitrb.RecordCount()));
+    for (gitrb.First(); !gitrb.Eof(); gitrb.Next()) sources.dayRecords.push_back(Record::FromTable(gitrb));
+  }
+  store::Table hocalar;
+  hocalar.SetConnectionString(store::BuildConnectionString(workFolder, kLecturerFile));
+  hocalar.SetTableName(kLecturerTable);
+  hocalar.Open();
+  for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) sources.registerStaff.insert(hocalar.Text("Sicilno"));
+  return sources;
+}
+
+}  // namespace core

@@ -1,0 +1,63 @@
+#include "core/check_list.h"
+
+#include <charconv>
+
+namespace core {
+
+namespace {
+
+std::string KindOf(const std::string& message) {
+  const auto colon = message.find(':');
+  return colon == std::string::npos ? message : message.substr(0, colon);
+}
+
+}  // namespace
+
+bool IsErrorMessage(const std::string& message) { return KindOf(message) == "HATA"; }
+
+bool IsWarningMessage(const std::string& message) { return KindOf(message) == "UYARI"; }
+
+CheckListCounts CountCheckListLines(const std::vector<CheckListLine>& lines) {
+  CheckListCounts counts;
+  for (const auto& line : lines) {
+    if (IsErrorMessage(line.message)) ++counts.errors;
+    else if (IsWarningMessage(line.message)) ++counts.warnings;
+  }
+  return counts;
+}
+
+std::string CheckListHint(const CheckListLine& line) {
+  const auto colon = line.message.find(':');
+  const std::string after = colon == std::string::npos ? std::string() : line.message.substr(colon + 1);
+  return line.key + " " + after;
+}
+
+std::string StaffNumberOfKey(const std::string& key) { return key.substr(0, key.find(' ')); }
+
+std::optional<int> ImportRowOfKey(const std::string& key) {
+  const auto open = key.find('(');
+  if (open == std::string::npos) return std::nullopt;
+  const auto close = key.find(')', open + 1);
+  if (close == std::string::npos || close == open + 1) return std::nullopt;
+  int row = 0;
+  const char* first = key.data() + open + 1;
+  const char* last = key.data() + close;
+  const auto [end, ec] = std::from_chars(first, last, row);
+  if (ec != std::errc() || end != last || row < 0) return std::nullopt;
+  return row;
+}
+
+std::string OrderKeyOfKey(const std::string& key) { return key.substr(0, key.find('-')); }
+
+std::vector<std::string> CheckListPrintLines(const std::string& heading, int dashCount,
+                                             const std::vector<CheckListLine>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size() + 3);
+  out.emplace_back();
+  out.push_back(heading);
+  out.push_back(std::string(static_cast<std::size_t>(dashCount > 0 ? dashCount : 0), '-'));
+  for (const auto& line : lines) out.push_back(line.key + "  " + line.message);
+  return out;
+}
+
+}  // namespace core

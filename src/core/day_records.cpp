@@ -1,0 +1,73 @@
+#include "core/day_records.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "core/master_data.h"
+#include "core/record.h"
+#include "core/text_routines.h"
+
+namespace core {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string DayRecordKindLetter(std::string_view kind) { return CutText(kind, 1); }
+
+bool IsAbsenceLetter(std::string_view letter) {
+  return letter == kDutyLetter || letter == kLeaveLetter || letter == kSickLetter || letter == kOtherLetter;
+}
+
+std::string DayRecordMonthText(int month) {
+  if (month < 1 || month > 12) throw std::out_of_range("month outside 1..12");
+  return std::to_string(month) + "- " + std::string(MonthNames[month - 1]);
+}
+
+std::optional<int> ParseDayRecordMonth(std::string_view text) {
+  text = TrimBlanks(text);
+  const auto dash = text.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 2) return std::nullopt;
+  int month = 0;
+  const char* first = text.data();
+  const char* last = text.data() + dash;
+  for (const char* p = first; p != last; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+  }
+  if (std::from_chars(first, last, month).ptr != last || month < 1 || month > 12) return std::nullopt;
+  const std::string_view name = TrimBlanks(text.substr(dash + 1));
+  if (TurkishUpperCase(name) != TurkishUpperCase(MonthNames[month - 1])) return std::nullopt;
+  return month;
+}
+
+std::string DayRecordLogEntry(const Record& r) {
+  std::string entry =
+      DayRecordKindLetter(r.Get("GiTRB")) + r.Get("BasladigiGun") + "-" + r.Get("BittigiGun");
+  if (DayRecordKindLetter(r.Get("GiTRB")) == kMakeUpLetter) {
+    entry += "T" + r.Get("TeorikZamsiz") + "+" + r.Get("TeorikZamli") + "D" + r.Get("DigerZamsiz") + "+" +
+             r.Get("DigerZamli");
+  }
+  return CutText(entry, kBoundedTextLength);
+}
+
+std::string DayRecordKey(const Record& r) {
+  std::string key = DayRecordLogEntry(r);
+  if (DayRecordKindLetter(r.Get("GiTRB")) == kMakeUpLetter) key += " " + r.Get("OgretimTuru");
+  return CutText(key, kBoundedTextLength);
+}
+
+std::string MonthTeachingTypeCode(bool normal, bool ikinci, bool yazokulu) {
+  std::string code;
+  if (normal) code = "NÖ";
+  if (ikinci) code = "İÖ";
+  if (yazokulu) code = "YO";
+  return code;
+}
+
+}  // namespace core

@@ -1,0 +1,105 @@
+#include "core/month_build.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/day_records.h"
+#include "core/message_box.h"
+#include "core/record.h"
+#include "store/table.h"
+
+namespace core {
+
+namespace {
+
+class ControlsFrozen {
+ public:
+  explicit ControlsFrozen(store::Table& table) : table_(table) { table_.DisableControls(); }
+  ~ControlsFrozen() { table_.EnableControls(); }
+  ControlsFrozen(const ControlsFrozen&) = delete;
+  ControlsFrozen& operator=(const ControlsFrozen&) = delete;
+
+ private:
+  store::Table& table_;
+};
+
+void Show(const DayRecordMessage& m, MonthBuildResult& result, bool show) {
+  result.messages.push_back(m);
+  if (show) TurkishMessageBox(m.text, m.title, m.spec);
+}
+
+}  // namespace
+
+MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
+  MonthBuildResult result;
+  result.fileErrorCount = input.fileErrorCount;
+  const bool lessonMonth = input.YukTuru == kLessonLoadType;
+  // Without its exam week the whole month would count as exam days and the
+  // exam loads would be paid on the wrong days.
+  if (input.YukTuru == kExamLoadType && input.calendar.ExamKind == 0) {
+    throw std::invalid_argument("exam month without an exam week");
+  }
+
+  // The day records and the register are read before anything is written, so
+  // that a missing register changes nothing.
+  DayRecordSources sources;
+  if (lessonMonth) sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
+
+  table.SetIndexFieldNames("Sirano");
+  std::vector<Record> rows;
+  std::vector<store::Table::Bookmark> marks;
+  rows.reserve(static_cast<std::size_t>(std::max(0, table.RecordCount())));
+  {
+    ControlsFrozen frozen(table);
+    for (table.First(); !table.Eof(); table.Next()) {
+      rows.push_back(Record::FromTable(table));
+      marks.push_back(table.GetBookmark());
+    }
+  }
+
+  const DailyCellsMonth cellsMonth = DailyCellsMonthFrom(input.calendar, input.YukTuru);
+  for (Record& row : rows) {
+    const auto outcome = BuildDailyCells(row, cellsMonth);
+    ++result.cells.rows;
+    if (outcome.examLoadUnreadable) result.cells.unreadableExamLoads.push_back(row.Get("Sicilno"));
+    if (outcome.shortfallMessage) {
+      result.cells.shortfallMessages.push_back(*outcome.shortfallMessage);
+      Show({*outcome.shortfallMessage, "HATA:", "TamamHata1"}, result, input.showMessages);
+    }
+  }
+
+  if (lessonMonth) {
+    if (sources.refusal) {
+      Show(*sources.refusal, result, input.showMessages);
+    } else {
+      const DayRecordMonth month = DayRecordMonthFrom(
+          input.calendar, input.YukTuru, MonthTeachingTypeCode(input.Normal, input.Ikinci, input.Yazokulu));
+      result.records = ApplyDayRecords(sources.dayRecords, rows, sources.registerStaff, month, input.fileErrorCount);
+      result.dayRecordsApplied = true;
+      result.fileErrorCount = result.records.fileErrorCount;
+      for (const auto& m : result.records.messages) Show(m, result, input.showMessages);
+    }
+  }
+
+  {
+    store::Transaction transaction(*table.GetDatabase());
+    ControlsFrozen frozen(table);
+    try {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        table.GotoBookmark(marks[i]);
+        table.Edit();
+        WriteCells(table, rows[i]);
+        table.Post();
+      }
+    } catch (...) {
+      if (table.State() == store::TableState::Edit) table.Cancel();
+      throw;
+    }
+    transaction.Commit();
+  }
+  if (lessonMonth && result.dayRecordsApplied) table.SetIndexFieldNames("Sicilno");
+  table.First();
+  return result;
+}
+
+}  // namespace core

@@ -1,0 +1,189 @@
+#include "core/row_amounts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/income_tax.h"
+#include "core/master_data.h"
+#include "core/number_text.h"
+#include "core/text_routines.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kOriginCodes = "FiÜdFŞidÜŞddÜD";
+
+std::optional<long double> FieldNumber(const Record& r, const std::string& field) { return ReadNumber(r.Get(field)); }
+
+bool StartsWithAbsenceLetter(std::string_view cell) {
+  for (std::string_view letter : {"B", "G", "R", "İ"}) {
+    if (cell.substr(0, letter.size()) == letter) return true;
+  }
+  return false;
+}
+
+// The characters of a UTF-8 text, each as its own piece ("İ" is two bytes).
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    length = std::min(length, text.size() - i);
+    characters.push_back(text.substr(i, length));
+    i += length;
+  }
+  return characters;
+}
+
+std::optional<int> DigitValue(std::string_view character) {
+  if (character.size() != 1 || character[0] < '0' || character[0] > '9') return std::nullopt;
+  return character[0] - '0';
+}
+
+}  // namespace
+
+// A cell of two characters ("3+") has no surcharged digit and is as unreadable
+// as any other malformed cell.
+std::optional<DayCellHours> ReadDayCell(std::string_view text) {
+  auto characters = Characters(text);
+  if (characters.size() > 5) characters.resize(5);
+  if (characters.empty() || StartsWithAbsenceLetter(text)) return DayCellHours{};
+  if (characters.size() == 2) return std::nullopt;
+  const auto z = DigitValue(characters[0]);
+  const auto m = characters.size() == 1 ? std::optional<int>(0) : DigitValue(characters[2]);
+  if (!z || !m) return std::nullopt;
+  return DayCellHours{*z, *m};
+}
+
+bool SwitchOn(std::string_view text) {
+  std::string lower;
+  for (char c : text) {
+    if (c != ' ') lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return lower == "true" || lower == "1" || lower == "-1" || lower == "evet";
+}
+
+std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler) {
+  const std::string& type = anaveriler.Get("Ogretimturu");
+  if (type == "Normal Öğretim") return FieldNumber(anaveriler, "Carp11");
+  if (type == "II. Öğretim") return FieldNumber(anaveriler, "Carp12");
+  if (type == "Yaz Okulu") return FieldNumber(anaveriler, "Carp13");
+  return 0.0L;
+}
+
+std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor) {
+  if (NeredenGeliyor.empty()) return 0.0L;
+  const std::size_t at = kOriginCodes.find(NeredenGeliyor);
+  if (at == std::string_view::npos) return 0.0L;
+  const std::size_t position = TextLength(kOriginCodes.substr(0, at)) + 1;
+  switch (position) {
+    case 1: return FieldNumber(anaveriler, "Carp21");
+    case 3: return FieldNumber(anaveriler, "Carp22");
+    case 6: return FieldNumber(anaveriler, "Carp23");
+    case 10: return FieldNumber(anaveriler, "Carp24");
+    case 14: return FieldNumber(anaveriler, "Carp25");
+    default: return 0.0L;
+  }
+}
+
+FeeFactors ReadFeeFactors(const Record& anaveriler) {
+  FeeFactors fees;
+  const auto coefficient = FieldNumber(anaveriler, "Memurkatsayisi");
+  const auto multiplier = TeachingTypeMultiplier(anaveriler);
+  std::optional<long double> surcharge = 0.0L;
+  if (anaveriler.Get("YukTuru") == "Ders") surcharge = FieldNumber(anaveriler, "Zam");
+  fees.readable = coefficient && multiplier && surcharge;
+  if (coefficient) fees.coefficient = *coefficient;
+  if (multiplier) fees.teachingTypeMultiplier = *multiplier;
+  if (surcharge) fees.surchargePercent = *surcharge;
+  return fees;
+}
+
+int WeeklyUpperBound(const Record& anaveriler) {
+  if (SwitchOn(anaveriler.Get("Ikinci"))) return 10;
+  if (SwitchOn(anaveriler.Get("Normal"))) return 20;
+  return 30;
+}
+
+MonthComputation PrepareMonthComputation(const Record& anaveriler, const MonthCalendar& calendar, bool reportRun) {
+  MonthComputation month;
+  month.anaveriler = anaveriler;
+  month.calendar = calendar;
+  month.fees = ReadFeeFactors(anaveriler);
+  month.weeklyBound = WeeklyUpperBound(anaveriler);
+  month.reportRun = reportRun;
+  return month;
+}
+
+bool ComputeHourlyFee(Record& row, const MonthComputation& month) {
+  if (!month.fees.readable) return false;
+  const Record& a = month.anaveriler;
+  std::optional<long double> indicator = 0.0L;
+  if (!month.LessonMonth()) {
+    indicator = FieldNumber(a, "GostergeSinav");
+  } else {
+    const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
+    if (letter == "P") indicator = FieldNumber(a, "Gostergeprof");
+    else if (letter == "D") indicator = FieldNumber(a, "Gostergedoc");
+    else if (letter == "Y") indicator = FieldNumber(a, "GostergeYrdDoc");
+    else if (letter == "Ö") indicator = FieldNumber(a, "Gostergeogrgor");
+    else if (letter == "O") indicator = FieldNumber(a, "Gostergeokutman");
+  }
+  const auto origin = OriginMultiplier(a, row.Get("NeredenGeliyor"));
+  if (!indicator || !origin) return false;
+  const long double fee = *indicator * month.fees.coefficient * month.fees.teachingTypeMultiplier * *origin;
+  row.Set("Ucret", AmountText(fee));
+  row.Set("Ucretzamli", AmountText(fee * (month.fees.surchargePercent / 100 + 1)));
+  return true;
+}
+
+int CalculateRow(Record& row, const MonthComputation& month) {
+  for (const char* field :
+       {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari", "Ucrettoplami"}) {
+    row.Set(field, "");
+  }
+  if (!ComputeHourlyFee(row, month)) return 1;
+  // The amounts are made from the fees as stored, already cut to kuruş.
+  const auto fee = ReadNumber(row.Get("Ucret"));
+  const auto surchargedFee = ReadNumber(row.Get("Ucretzamli"));
+  if (!fee || !surchargedFee) return 1;
+
+  const bool lessonMonth = month.LessonMonth();
+  unsigned tz = 0, tm = 0, dz = 0, dm = 0;
+  const int days = std::min(month.calendar.DaysInAccrualMonth, 31);
+  for (int d = 1; d <= days; ++d) {
+    const std::string& mark = month.calendar.DayMarks[d - 1];
+    if (mark == kHoliday || mark == kNoSuchDate) continue;
+    const auto theory = ReadDayCell(row.Get("T" + std::to_string(d)));
+    const auto other = ReadDayCell(row.Get("D" + std::to_string(d)));
+    if (!theory || !other) return 1;
+    DayCellHours t = *theory, o = *other;
+    // Every lesson of a Saturday is outside working hours.
+    if (mark == kSaturday && lessonMonth) {
+      t = {0, t.surcharged + t.plain};
+      o = {0, o.surcharged + o.plain};
+    }
+    tz += t.plain;
+    tm += t.surcharged;
+    dz += o.plain;
+    dm += o.surcharged;
+  }
+  row.Set("Teoriktoplam", std::to_string(tz) + "+" + std::to_string(tm));
+  row.Set("Digertoplam", std::to_string(dz) + "+" + std::to_string(dm));
+  row.Set("TeorikTutari", AmountText(tz * *fee + tm * *surchargedFee));
+  row.Set("Digertutari", AmountText(dz * *fee + dm * *surchargedFee));
+
+  // The gross is the sum of the two amounts as stored, so the columns add up.
+  const auto theoryAmount = ReadNumber(row.Get("TeorikTutari"));
+  const auto otherAmount = ReadNumber(row.Get("Digertutari"));
+  if (!theoryAmount || !otherAmount) return 1;
+  row.Set("Ucrettoplami", AmountText(*theoryAmount + *otherAmount));
+
+  if (month.reportRun && ComputeTaxes(row, month.anaveriler) != 0) return 1;
+  return 0;
+}
+
+}  // namespace core
