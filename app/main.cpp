@@ -1,0 +1,40 @@
+// Borvek2000: the accrual clerk's additional-lecture pay program.
+#include <QApplication>
+
+#include <clocale>
+#include <string>
+
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "platform/qt_message_box.h"
+#include "platform/single_instance.h"
+#include "ui/hata_uyari.h"
+#include "ui/hoca_denetle.h"
+#include "ui/main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // Qt sets the locale from the environment; numbers are never read or
+  // written through it.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName(QStringLiteral("BORVEK2000"));
+  QApplication::setApplicationDisplayName(QStringLiteral("BORVEK2000"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::InstallQtMessageBox();
+
+  const std::string home = core::ProgramHome();
+  platform::SingleInstance instance(QString::fromStdString(home));
+  if (ui::RefuseSecondStart(instance)) return 0;
+
+  ui::MainWindowOptions options;
+  options.programHome = home;
+  options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  ui::TFBORVEK2000 window(options);
+  ui::TfHataUyari hataUyari;
+  ui::TFHocaDenetle hocaDenetle;
+  QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window,
+                   &ui::TFBORVEK2000::ComeForward);
+  QObject::connect(&window, &ui::TFBORVEK2000::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,187 @@
+#include "core/program_home.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "core/date_routines.h"
+#include "core/message_box.h"
+#include "core/schema.h"
+#include "store/file_names.h"
+#include "store/table.h"
+#include "support/codepage.h"
+
+namespace core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::path(path), ec);
+}
+
+// Lines joined with CR LF and written in Windows-1254, as the clerk's other
+// programs read these files.
+std::string WindowsText(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (auto line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return support::Utf8ToCp1254(text);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error(path + " dosyası yazılamadı");
+}
+
+std::string TeachingYearOf(int month, int year) {
+  // A teaching year starts in September.
+  const int first = month >= 9 ? year : year - 1;
+  return std::to_string(first) + "-" + std::to_string(first + 1);
+}
+
+// The first values of a new working folder: the accrual month is the current
+// one, so the first start shows a real month and year.
+void FillFirstRecord(const std::string& path, const std::string& workFolder, const std::string& workDatabase) {
+  const auto today = CurrentClock().Today();
+  const int month = today.ok() ? static_cast<int>(static_cast<unsigned>(today.month())) : 1;
+  const int year = today.ok() ? static_cast<int>(today.year()) : 2016;
+  store::Table table;
+  table.SetConnectionString(path);
+  table.SetTableName(AnaveriTableDef().name);
+  table.Open();
+  table.First();
+  table.Edit();
+  table.SetText("Yol", workFolder);
+  table.SetText("Veritabani", workDatabase);
+  table.SetText("Aitolduguay", std::to_string(month));
+  table.SetText("Butceyili", std::to_string(year));
+  table.SetText("Ogretimyili", TeachingYearOf(month, year));
+  table.SetText("Universiteadi", "Kayalan Vareli Üniversitesi");
+  table.SetText("Fakulteadi", "Ror Izizirovi Varozizod");
+  table.Post();
+  table.Close();
+}
+
+}  // namespace
+
+std::string ProgramHome() {
+  if (const std::string home = Env("BORVEK2000_HOME"); !home.empty()) return home;
+  if (const std::string data = Env("XDG_DATA_HOME"); !data.empty()) return data + "/borvek2000";
+  return Env("HOME") + "/.local/share/borvek2000";
+}
+
+std::string WorkFolderOf(const std::string& programHome) { return programHome + "/" + kWorkFolderName; }
+
+std::string EmptyHolidayFileText() {
+  return WindowsText({"Dini bayramlar:", "Ramazan: 00.00.0000 00.00.0000", "Kurban: 00.00.0000 00.00.0000", "",
+                      "Öngörülmemiş tatiller:", "1.Tatil: 00.00.0000 00.00.0000", "2.Tatil: 00.00.0000 00.00.0000", "",
+                      "Sınav haftaları:", "1.Ara: 00.00.0000 00.00.0000", "2.Ara: 00.00.0000 00.00.0000",
+                      "Final: 00.00.0000 00.00.0000"});
+}
+
+std::string DefaultSignatoryFileText() {
+  return WindowsText({"Harcama yetkilileri:", "Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)",
+                      "Fakülte (Enstitü) sekreteri:", "Sevgi KALKAN (Enstitü Sekreteri)", "Muhasebe yetkilileri:",
+                      "Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"});
+}
+
+void CreateRequiredDataFiles(const std::string& workFolder, const std::string& finalWorkFolder) {
+  const std::string startup = workFolder + "/Bos.mdb";
+  CreateEmptyStartupDatabase(startup);
+  FillFirstRecord(startup, finalWorkFolder, kFallbackDatabase);
+
+  store::Database::Create(workFolder + "/GiTRB.mdb", {GiTRBTableDef()});
+  store::Database::Create(workFolder + "/hocalar.mdb", {HocalarTableDef()});
+
+  const std::string test = workFolder + "/" + kFallbackDatabase;
+  CreateEmptyStartupDatabase(test);
+  store::Database::Open(test)->CreateTable(IlkyuklerTableDef());
+  FillFirstRecord(test, finalWorkFolder, kFallbackDatabase);
+
+  WriteFile(workFolder + "/tatiller.txt", EmptyHolidayFileText());
+  WriteFile(workFolder + "/yetkililer.txt", DefaultSignatoryFileText());
+}
+
+HomePreparation PrepareProgramHome(const std::string& programHome) {
+  if (Exists(programHome)) return HomePreparation::AlreadyThere;
+  const fs::path home = fs::path(programHome);
+  const fs::path staging = fs::path(programHome + ".hazirlik-" + std::to_string(getpid()));
+  std::error_code ec;
+  try {
+    if (home.has_parent_path()) fs::create_directories(home.parent_path());
+    fs::remove_all(staging, ec);
+    fs::create_directories(staging / kWorkFolderName);
+    // The records name the folder by its final path, which is right once renamed.
+    CreateRequiredDataFiles((staging / kWorkFolderName).string(), WorkFolderOf(programHome));
+    fs::rename(staging, home);
+  } catch (const std::exception& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + failure.what());
+  }
+  return HomePreparation::Prepared;
+}
+
+std::string FirstMissingDataFile(const std::string& workFolder) {
+  for (const char* name : kRequiredDataFiles) {
+    const std::string path = workFolder + "/" + name;
+    if (!Exists(store::ResolveCaseBlind(path))) return path;
+  }
+  return {};
+}
+
+bool CheckRequiredDataFiles(const std::string& workFolder) {
+  const std::string missing = FirstMissingDataFile(workFolder);
+  if (missing.empty()) return true;
+  TurkishMessageBox(missing + " dosyası bulunamadı", "HATA:", "TamamHata1");
+  return false;
+}
+
+StartupPointer ReadStartupPointer(const std::string& startupFolder) {
+  store::Table table;
+  table.SetConnectionString(store::ResolveCaseBlind(startupFolder + "/" + kStartupDatabase));
+  table.SetTableName(AnaveriTableDef().name);
+  table.Open();
+  table.First();
+  StartupPointer pointer;
+  if (!table.IsEmpty()) {
+    pointer.Yol = table.Text("Yol");
+    pointer.Veritabani = table.Text("Veritabani");
+  }
+  table.Close();
+  return pointer;
+}
+
+bool WriteStartupPointer(const std::string& startupFolder, const StartupPointer& pointer) {
+  if (pointer.Yol.empty() || pointer.Veritabani.empty()) return false;
+  if (!Exists(store::ResolveCaseBlind(pointer.Yol + "/" + pointer.Veritabani))) return false;
+  store::Table table;
+  table.SetConnectionString(store::ResolveCaseBlind(startupFolder + "/" + kStartupDatabase));
+  table.SetTableName(AnaveriTableDef().name);
+  table.Open();
+  table.First();
+  table.Edit();
+  table.SetText("Yol", pointer.Yol);
+  table.SetText("Veritabani", pointer.Veritabani);
+  table.Post();
+  table.Close();
+  return true;
+}
+
+}  // namespace core

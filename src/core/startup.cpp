@@ -1,0 +1,194 @@
+#include "core/startup.h"
+
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/date_routines.h"
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/record.h"
+#include "core/text_routines.h"
+#include "store/file_names.h"
+
+namespace core {
+
+namespace {
+
+void OpenOn(store::Table& table, const std::string& folder, const std::string& file, const char* tableName) {
+  table.Close();
+  table.SetConnectionString(store::BuildConnectionString(folder, file));
+  table.SetTableName(tableName);
+  table.Open();
+}
+
+int NumberOr0(const std::string& text) {
+  int value = 0;
+  const std::string digits = RemoveBlanks(text);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return ec == std::errc() && end == digits.data() + digits.size() ? value : 0;
+}
+
+void ApplyNotices(const CalendarNotices& notices, ProcessValues& values) {
+  ShowCalendarMessages(notices);
+  if (notices.errorFlag != 0) values.ErrorFlag = notices.errorFlag;
+}
+
+}  // namespace
+
+SharedTables& MainTables() {
+  static SharedTables tables;
+  return tables;
+}
+
+MonthCalendar& AccrualCalendar() {
+  static MonthCalendar calendar;
+  return calendar;
+}
+
+int OpenWorkingDatabase(SharedTables& tables, ProcessValues& values, const std::string& programHome) {
+  const std::string folder = values.WorkFolder;
+  const std::string file = values.WorkDatabase;
+  try {
+    if (tables.Table2.Active()) {
+      // Pending edits (today's date among them) belong to the file being left.
+      tables.Table2.Edit();
+      tables.Table2.Post();
+    }
+    OpenOn(tables.Table2, folder, file, kAnaverilerTable);
+    tables.Table2.First();
+    tables.Table2.Edit();
+    tables.Table2.SetText("Yol", folder);
+    tables.Table2.SetText("Veritabani", file);
+    tables.Table2.Post();
+    OpenOn(tables.Table1, folder, file, kIlkyuklerTable);
+    tables.Table1.SetIndexFieldNames("Sirano");
+    return 0;
+  } catch (const std::exception&) {
+    tables.Table2.Close();
+    tables.Table1.Close();
+  }
+  values.WorkFolder = WorkFolderOf(programHome);
+  values.WorkDatabase = kFallbackDatabase;
+  OpenOn(tables.Table2, values.WorkFolder, values.WorkDatabase, kAnaverilerTable);
+  tables.Table2.First();
+  OpenOn(tables.Table1, values.WorkFolder, values.WorkDatabase, kIlkyuklerTable);
+  tables.Table1.SetIndexFieldNames("Sirano");
+  // The clerk must know which file he computes in.
+  TurkishMessageBox(folder + "/" + file + " dosyası açılamadı.\r\r" + "Şimdi " + values.WorkFolder.str() + "/" +
+                        values.WorkDatabase.str() + " dosyası ile çalışıyorsunuz.",
+                    "UYARI:", "TamamUyarı1");
+  return 1;
+}
+
+CalendarMasterData MasterDataOf(const store::Table& anaveriler) {
+  return CalendarMasterDataFrom(Record::FromTable(anaveriler));
+}
+
+CalendarStatus RebuildAccrualCalendar(const SharedTables& tables, ProcessValues& values, MonthCalendar& calendar) {
+  CalendarBuild build = ComputeAccrualMonth(MasterDataOf(tables.Table2));
+  calendar = build.calendar;
+  ApplyNotices(build.notices, values);
+  return build.status;
+}
+
+bool ExamWeekMissing(const SharedTables& tables) {
+  const CalendarMasterData data = MasterDataOf(tables.Table2);
+  if (data.YukTuru != kExamLoadType) return false;
+  CalendarNotices notices;
+  const ExamWeek week = FindExamWeek(data, notices);
+  ShowCalendarMessages(notices);
+  return week.kind == 0;
+}
+
+StartupReport RunStartup(const std::string& programHome, SharedTables& tables, ProcessValues& values,
+                         MonthCalendar& calendar) {
+  StartupReport report;
+  const std::string workFolder = WorkFolderOf(programHome);
+  // A cut path would name another folder: refuse a home too long to remember.
+  if (const std::string refusal = CheckPathFits(workFolder, decltype(values.WorkFolder)::kWidth); !refusal.empty()) {
+    report.status = StartupStatus::Failed;
+    report.failure = refusal;
+    return report;
+  }
+  try {
+    report.homePrepared = PrepareProgramHome(programHome) == HomePreparation::Prepared;
+    values.ProgramFolder = programHome;
+    tables.Table2.Close();
+    values.WorkFolder = workFolder;
+    if (!CheckRequiredDataFiles(workFolder)) {
+      TurkishMessageBox("BORVEK2000 programı durdurulacak", "HATA:", "TamamHata1");
+      report.status = StartupStatus::MissingRequiredFile;
+      return report;
+    }
+    values.WorkDatabase = kStartupDatabase;
+    const StartupPointer pointer = ReadStartupPointer(workFolder);
+    const std::string database = TurkishLowerCase(pointer.Veritabani);
+    std::string refusal = CheckPathFits(pointer.Yol, decltype(values.WorkFolder)::kWidth);
+    if (refusal.empty()) refusal = CheckPathFits(database, decltype(values.WorkDatabase)::kWidth);
+    if (refusal.empty()) {
+      values.WorkFolder = pointer.Yol;
+      values.WorkDatabase = database;
+    } else {
+      TurkishMessageBox(refusal, "HATA:", "TamamHata1");
+      values.WorkFolder = workFolder;
+      values.WorkDatabase = "";
+    }
+    tables.Table2.Close();
+    tables.Table1.Close();
+    values.ErrorFlag = OpenWorkingDatabase(tables, values, programHome);
+    report.calendar = RebuildAccrualCalendar(tables, values, calendar);
+    values.SearchedSurname = tables.Table2.Text("ArananSoyadi");
+  } catch (const std::exception& failure) {
+    report.status = StartupStatus::Failed;
+    report.failure = failure.what();
+  }
+  return report;
+}
+
+void ActivateMainRecord(SharedTables& tables, ProcessValues& values) {
+  if (!tables.Table2.Active() || tables.Table2.IsEmpty()) return;
+  std::string monthName;
+  int days = 0;
+  BuildMonthDayNames(NumberOr0(tables.Table2.Text("Aitolduguay")), NumberOr0(tables.Table2.Text("Butceyili")),
+                     monthName, days);
+  (void)values;
+  TodayParts today;
+  GetTodayParts(today);
+  tables.Table2.Edit();
+  tables.Table2.SetText("Gun", std::to_string(today.day));
+  tables.Table2.SetText("Ay", std::to_string(today.month));
+  tables.Table2.SetText("Yil", std::to_string(today.year));
+  tables.Table2.SetText("Tarih", today.dateText);
+  tables.Table2.SetText("Gunadi", today.dayName);
+}
+
+StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar) {
+  StatusBarTexts texts;
+  texts.monthName = calendar.AccrualMonthName;
+  texts.yearText = calendar.BudgetYearText;
+  if (tables.Table2.Active()) {
+    const std::string file = tables.Table2.Text("Veritabani");
+    texts.fileName = file.substr(0, file.find(".mdb"));
+  }
+  if (tables.Table1.Active()) {
+    tables.Table1.Close();
+    tables.Table1.Open();
+    texts.rowCount = std::to_string(tables.Table1.RecordCount());
+  }
+  return texts;
+}
+
+std::string RememberWorkingFile(SharedTables& tables, const ProcessValues& values, const std::string& programHome) {
+  try {
+    tables.Table1.Close();
+    tables.Table2.Close();
+    WriteStartupPointer(WorkFolderOf(programHome), {values.WorkFolder, values.WorkDatabase});
+    return {};
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+}
+
+}  // namespace core

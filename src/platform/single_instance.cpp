@@ -1,0 +1,77 @@
+#include "platform/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kWaitMs = 1000;
+const QByteArray kComeForward = "come-forward\n";
+
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& programHome, QObject* parent)
+    : QObject(parent), name_(ServerNameFor(programHome)) {}
+
+SingleInstance::~SingleInstance() {
+  if (server_) server_->close();
+}
+
+QString SingleInstance::ServerNameFor(const QString& programHome) {
+  const QByteArray hash =
+      QCryptographicHash::hash(QDir::cleanPath(programHome).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  return QStringLiteral("borvek2000-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromLatin1(hash));
+}
+
+bool SingleInstance::AnotherIsRunning() const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  const bool connected = socket.waitForConnected(kWaitMs);
+  if (connected) socket.disconnectFromServer();
+  return connected;
+}
+
+bool SingleInstance::AskRunningToComeForward() const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  if (!socket.waitForConnected(kWaitMs)) return false;
+  socket.write(kComeForward);
+  const bool written = socket.waitForBytesWritten(kWaitMs);
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWaitMs);
+  return written;
+}
+
+bool SingleInstance::Listen() {
+  if (server_) return true;
+  if (AnotherIsRunning()) return false;
+  auto* server = new QLocalServer(this);
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(name_)) {
+    // A socket file left by a start that crashed answers nobody; clear it.
+    QLocalServer::removeServer(name_);
+    if (!server->listen(name_)) {
+      delete server;
+      return false;
+    }
+  }
+  server_ = server;
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const QByteArray data = socket->readAll();
+        if (data.contains(kComeForward.trimmed())) emit comeForwardRequested();
+      });
+    }
+  });
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The outside PDF viewer for the help file and the reports: the configured
+// viewer program (BORVEK2000_PDF_VIEWER), or the desktop's own through
+// xdg-open. A viewer that this program started itself can be closed again
+// before a new window or file is shown, so an old report never covers it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+namespace platform {
+
+class PdfViewer {
+ public:
+  static PdfViewer& Instance();
+
+  // Empty = the desktop's viewer (xdg-open).
+  void SetViewerProgram(const QString& program) { program_ = program; }
+  const QString& ViewerProgram() const { return program_; }
+
+  // Starts the viewer on the file; false when it could not be started.
+  bool Open(const QString& pdfPath);
+  // Closes the viewer process this program started, when it still runs.
+  void ClosePdfViewer();
+  bool ViewerRunning() const;
+
+  ~PdfViewer();
+
+ private:
+  PdfViewer();
+  QString program_;
+  QProcess* process_ = nullptr;
+};
+
+// Shorthand for PdfViewer::Instance().ClosePdfViewer().
+void ClosePdfViewer();
+
+// The help handler of every window: only a button captioned exactly "Yardım"
+// opens programFolder + "/Yardım/Borvek2000Yardim.PDF". A missing help file
+// is reported with its path. Answers whether a viewer was started.
+bool ShowHelp(const QString& senderCaption, const QString& programFolder);
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "ui/check_list_window.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "platform/text_printer.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kListTop = 64;
+constexpr int kListHeight = 260;
+
+}  // namespace
+
+CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int dashCount, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), heading_(std::move(heading)), dashCount_(dashCount) {
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setFixedSize(kWidth, kListTop + kListHeight + 40);
+
+  label12_ = AddCounter("Toplam kayıt:", "Label12", 6, 6);
+  label43_ = AddCounter("Hata:", "Label43", 116, 6);
+  label45_ = AddCounter("Uyarı:", "Label45", 206, 6);
+
+  auto* note = new QLabel(QString::fromUtf8("Hatalı kişiye gitmek için satırı tıklayın"), this);
+  note->setObjectName(QStringLiteral("LabelNot"));
+  note->setGeometry(6, kListTop - 18, kWidth - 12, 16);
+
+  list_ = new QTableWidget(0, 2, this);
+  list_->setObjectName(QStringLiteral("ValueListEditor1"));
+  list_->setGeometry(6, kListTop, kWidth - 12, kListHeight);
+  list_->setHorizontalHeaderLabels({QString::fromUtf8(keyTitle), QString::fromUtf8("AÇIKLAMA")});
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setDefaultSectionSize(16);
+  list_->setColumnWidth(0, 55);
+  list_->setColumnWidth(1, 239);
+  list_->horizontalHeader()->setStretchLastSection(true);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSize(8);
+  list_->setFont(font);
+  QPalette colours = list_->palette();
+  colours.setColor(QPalette::Text, Qt::red);
+  list_->setPalette(colours);
+  list_->setToolTip(QString::fromUtf8("Hatalı kişiyi bulmak için satırı tıklayın"));
+  connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    SelectLine(row);
+    ValueListEditor1Click();
+  });
+
+  auto* print = new QPushButton(QString::fromUtf8("Yazdır"), this);
+  print->setObjectName(QStringLiteral("BitBtn1"));
+  print->setToolTip(QString::fromUtf8("Yazdır"));
+  print->setGeometry(6, kListTop + kListHeight + 8, 100, 26);
+  connect(print, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+  auto* closeButton = new QPushButton(QString::fromUtf8("Kapat"), this);
+  closeButton->setObjectName(QStringLiteral("BitBtn4"));
+  closeButton->setToolTip(QString::fromUtf8("Bu pencere kapatılır"));
+  closeButton->setGeometry(kWidth - 106, kListTop + kListHeight + 8, 100, 26);
+  connect(closeButton, &QPushButton::clicked, this, &CheckListWindow::BitBtn4Click);
+}
+
+QLabel* CheckListWindow::AddCounter(const char* caption, const char* valueName, int x, int y) {
+  auto* title = new QLabel(QString::fromUtf8(caption), this);
+  title->adjustSize();
+  title->move(x, y);
+  auto* value = new QLabel(QStringLiteral("0"), this);
+  value->setObjectName(QString::fromLatin1(valueName));
+  value->setGeometry(x + title->width() + 4, y, 40, title->height());
+  return value;
+}
+
+void CheckListWindow::Clear() {
+  lines_.clear();
+  list_->setRowCount(0);
+  SetTotal(0);
+  SetCounts(0, 0);
+}
+
+void CheckListWindow::AddLine(const std::string& key, const std::string& message) {
+  lines_.push_back({key, message});
+  const int row = list_->rowCount();
+  list_->insertRow(row);
+  const QString hint = QString::fromStdString(core::CheckListHint(lines_.back()));
+  auto* keyItem = new QTableWidgetItem(QString::fromStdString(key));
+  auto* messageItem = new QTableWidgetItem(QString::fromStdString(message));
+  keyItem->setToolTip(hint);
+  messageItem->setToolTip(hint);
+  list_->setItem(row, 0, keyItem);
+  list_->setItem(row, 1, messageItem);
+}
+
+void CheckListWindow::SetTotal(int records) { label12_->setText(QString::number(records)); }
+
+void CheckListWindow::SetCounts(int errors, int warnings) {
+  label43_->setText(QString::number(errors));
+  label45_->setText(QString::number(warnings));
+}
+
+core::CheckListCounts CheckListWindow::CountLines() {
+  const core::CheckListCounts counts = core::CountCheckListLines(lines_);
+  SetCounts(counts.errors, counts.warnings);
+  return counts;
+}
+
+void CheckListWindow::SelectLine(int row) {
+  if (row < 0 || row >= list_->rowCount()) {
+    list_->clearSelection();
+    list_->setCurrentCell(-1, -1);
+    return;
+  }
+  list_->setCurrentCell(row, 0);
+  list_->selectRow(row);
+}
+
+void CheckListWindow::ValueListEditor1Click() {
+  const int row = list_->currentRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= lines_.size()) return;
+  const std::string& key = lines_[static_cast<std::size_t>(row)].key;
+  if (key.empty()) return;
+  LocateKey(key);
+}
+
+std::vector<std::string> CheckListWindow::PrintLines() const {
+  return core::CheckListPrintLines(heading_, dashCount_, lines_);
+}
+
+bool CheckListWindow::BitBtn1Click() {
+  return platform::CurrentTextPrinter().PrintLines(PrintLines(), heading_);
+}
+
+void CheckListWindow::BitBtn4Click() { hide(); }
+
+}  // namespace ui

@@ -1,0 +1,63 @@
+// The common design of the two check-list windows: a small stay-on-top list
+// of records with a problem (key and first message), with counters above it,
+// a hint per line, a click that leads to the record in the window that owns
+// the table, and a plain-text printout. The windows live for the whole run;
+// closing only hides them. They are separate top-level windows, so a task
+// window shown modal to the main window (Qt::WindowModal) leaves them usable.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "core/check_list.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace ui {
+
+class CheckListWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kCaption = "Denetle-hata belirle";
+
+  // Fillers: clear, add the lines, set the counters, show.
+  void Clear();
+  void AddLine(const std::string& key, const std::string& message);
+  const std::vector<core::CheckListLine>& Lines() const { return lines_; }
+  void SetTotal(int records);
+  void SetCounts(int errors, int warnings);
+  // Counts errors and warnings from the lines' messages and shows them.
+  core::CheckListCounts CountLines();
+
+  // Goes to the record of the selected line (row 0 = first line); fillers call
+  // it after filling. Nothing happens without a selected line or with an empty key.
+  void ValueListEditor1Click();
+  void SelectLine(int row);
+  // Prints the list on the current text printer; false when nothing was printed.
+  bool BitBtn1Click();
+  void BitBtn4Click();  // hides the window
+
+  std::vector<std::string> PrintLines() const;
+
+ protected:
+  CheckListWindow(const char* keyTitle, std::string heading, int dashCount, QWidget* parent);
+  // Leads to the record the key names.
+  virtual void LocateKey(const std::string& key) = 0;
+  QLabel* AddCounter(const char* caption, const char* valueName, int x, int y);
+
+  QTableWidget* list_ = nullptr;
+
+ private:
+  std::string heading_;
+  int dashCount_ = 0;
+  std::vector<core::CheckListLine> lines_;
+  QLabel* label12_ = nullptr;
+  QLabel* label43_ = nullptr;
+  QLabel* label45_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,316 @@
+// First start, the required files, the start-up pointer and the fall-back to
+// "test.mdb", run on a temporary program home without any window.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/schema.h"
+#include "core/startup.h"
+#include "store/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "borvek-startup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    home_ = root_ + "/borvek2000";
+    work_ = home_ + "/fbe";
+    values_ = core::ProcessValues{};
+  }
+  void TearDown() override {
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+    fs::remove_all(root_);
+  }
+
+  // Sets the start-up pointer by hand, as an older run may have left it.
+  void SetPointer(const std::string& yol, const std::string& veritabani) {
+    store::Table table;
+    table.SetConnectionString(work_ + "/Bos.mdb");
+    table.SetTableName("anaveriler");
+    table.Open();
+    table.First();
+    table.Edit();
+    table.SetText("Yol", yol);
+    table.SetText("Veritabani", veritabani);
+    table.Post();
+  }
+
+  void SetRecordField(const std::string& file, const std::string& field, const std::string& value) {
+    store::Table table;
+    table.SetConnectionString(file);
+    table.SetTableName("anaveriler");
+    table.Open();
+    table.First();
+    table.Edit();
+    table.SetText(field, value);
+    table.Post();
+  }
+
+  // Readable feast dates, so the calendar has nothing to say at start.
+  void SetFeasts(const std::string& file) {
+    SetRecordField(file, "Tatiller61", "05.07.2016");
+    SetRecordField(file, "Tatiller62", "07.07.2016");
+    SetRecordField(file, "Tatiller71", "11.09.2016");
+    SetRecordField(file, "Tatiller72", "14.09.2016");
+  }
+
+  std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    for (const auto& shown : box_->Shown()) texts.push_back(shown.message);
+    return texts;
+  }
+
+  std::string root_, home_, work_;
+  core::ProcessValues values_;
+  core::SharedTables tables_;
+  core::MonthCalendar calendar_;
+  core::ScopedScriptedMessageBox box_;
+};
+
+TEST_F(StartupTest, FirstStartPreparesTheSixFilesFromTheSchema) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  for (const char* name : core::kRequiredDataFiles) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(work_ + "/" + name));
+  }
+  EXPECT_EQ(core::FirstMissingDataFile(work_), "");
+  // No temporary folder is left beside the home.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root_)) ++entries;
+  EXPECT_EQ(entries, 1);
+
+  const core::StartupPointer pointer = core::ReadStartupPointer(work_);
+  EXPECT_EQ(pointer.Yol, work_);
+  EXPECT_EQ(pointer.Veritabani, "test.mdb");
+
+  auto test = store::Database::Open(work_ + "/test.mdb");
+  EXPECT_TRUE(test->HasTable("anaveriler"));
+  EXPECT_TRUE(test->HasTable("ilkyükler"));
+  EXPECT_TRUE(store::Database::Open(work_ + "/GiTRB.mdb")->HasTable(core::GiTRBTableDef().name));
+  EXPECT_TRUE(store::Database::Open(work_ + "/hocalar.mdb")->HasTable(core::HocalarTableDef().name));
+  store::Table record;
+  record.SetConnectionString(work_ + "/test.mdb");
+  record.SetTableName("anaveriler");
+  record.Open();
+  EXPECT_EQ(record.RecordCount(), 1);
+  EXPECT_EQ(record.Text("Tatiller61"), "00.00.0000");
+
+  // Windows-1254 with CR LF, twelve lines, the fourth and eighth empty.
+  const std::string holidays = ReadBytes(work_ + "/tatiller.txt");
+  EXPECT_EQ(holidays,
+            "Dini bayramlar:\r\nRamazan: 00.00.0000 00.00.0000\r\nKurban: 00.00.0000 00.00.0000\r\n\r\n"
+            "\xD6ng\xF6r\xFClmemi\xFE tatiller:\r\n1.Tatil: 00.00.0000 00.00.0000\r\n2.Tatil: 00.00.0000 00.00.0000\r\n"
+            "\r\nS\xFDnav haftalar\xFD:\r\n1.Ara: 00.00.0000 00.00.0000\r\n2.Ara: 00.00.0000 00.00.0000\r\n"
+            "Final: 00.00.0000 00.00.0000\r\n");
+  const std::string signatories = ReadBytes(work_ + "/yetkililer.txt");
+  EXPECT_NE(signatories.find("Harcama"), std::string::npos);
+  EXPECT_NE(signatories.find("Fak\xFClte"), std::string::npos);
+  EXPECT_NE(signatories.find("Muhasebe"), std::string::npos);
+  EXPECT_NE(signatories.find("Prof. Dr. Nevin ARICAN (M\xFC" "d\xFC" "r)\r\n"), std::string::npos);
+
+  // A home that exists is never prepared again.
+  fs::remove(work_ + "/tatiller.txt");
+  EXPECT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::AlreadyThere);
+  EXPECT_FALSE(fs::exists(work_ + "/tatiller.txt"));
+}
+
+TEST_F(StartupTest, FirstStartRunsOnTheTestDatabase) {
+  const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  EXPECT_TRUE(report.homePrepared);
+  EXPECT_EQ(values_.ProgramFolder.str(), home_);
+  EXPECT_EQ(values_.WorkFolder.str(), work_);
+  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+  EXPECT_TRUE(tables_.Table1.Active());
+  EXPECT_TRUE(tables_.Table2.Active());
+  EXPECT_GE(calendar_.AccrualMonth, 1);
+  EXPECT_FALSE(calendar_.AccrualMonthName.empty());
+  const core::StatusBarTexts texts = core::ReadStatusBarTexts(tables_, calendar_);
+  EXPECT_EQ(texts.fileName, "test");
+  EXPECT_EQ(texts.rowCount, "0");
+  EXPECT_EQ(texts.monthName, calendar_.AccrualMonthName);
+}
+
+TEST_F(StartupTest, MissingRequiredFileGivesTwoMessagesAndStops) {
+  for (const char* name : core::kRequiredDataFiles) {
+    SCOPED_TRACE(name);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+    fs::remove(work_ + "/" + name);
+    box_->Clear();
+    const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+    EXPECT_EQ(report.status, core::StartupStatus::MissingRequiredFile);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{work_ + "/" + name + " dosyası bulunamadı",
+                                                      "BORVEK2000 programı durdurulacak"}));
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    EXPECT_EQ(box_->Shown()[1].layout.spec, "TamamHata1");
+    // No later step ran: no table was opened, no file was made.
+    EXPECT_FALSE(tables_.Table2.Active());
+    EXPECT_FALSE(tables_.Table1.Active());
+    EXPECT_FALSE(fs::exists(work_ + "/" + name));
+    if (std::string(name) == "Bos.mdb") {
+      EXPECT_FALSE(fs::exists(work_ + "/bos.mdb"));
+    }
+  }
+}
+
+TEST_F(StartupTest, RequiredFilesAreFoundWhateverTheirCase) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  fs::rename(work_ + "/tatiller.txt", work_ + "/Tatiller.TXT");
+  EXPECT_TRUE(core::CheckRequiredDataFiles(work_));
+  EXPECT_TRUE(box_->Shown().empty());
+}
+
+TEST_F(StartupTest, DanglingWorkingFileFallsBackToTestWithItsName) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  SetFeasts(work_ + "/test.mdb");
+  SetPointer(work_ + "/2026", "ocak.mdb");
+  const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  EXPECT_EQ(values_.ErrorFlag, 1);
+  EXPECT_EQ(values_.WorkFolder.str(), work_);
+  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, work_ + "/2026/ocak.mdb dosyası açılamadı.\r\r" + "Şimdi " + work_ +
+                                          "/test.mdb dosyası ile çalışıyorsunuz.");
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  EXPECT_TRUE(tables_.Table2.Active());
+  EXPECT_EQ(tables_.Table2.Text("Veritabani"), "test.mdb");
+
+  // The end remembers the file really in use, never the dangling one.
+  EXPECT_EQ(core::RememberWorkingFile(tables_, values_, home_), "");
+  const core::StartupPointer pointer = core::ReadStartupPointer(work_);
+  EXPECT_EQ(pointer.Yol, work_);
+  EXPECT_EQ(pointer.Veritabani, "test.mdb");
+}
+
+TEST_F(StartupTest, WorkingFileInASubFolderKeepsThePointerInTheStartupFolder) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  const std::string month = work_ + "/2026";
+  fs::create_directories(month);
+  SetFeasts(work_ + "/test.mdb");
+  fs::copy_file(work_ + "/test.mdb", month + "/ocak.mdb");
+  SetPointer(month, "Ocak.mdb");
+  const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  EXPECT_EQ(values_.ErrorFlag, 0);
+  EXPECT_TRUE(box_->Shown().empty());
+  EXPECT_EQ(values_.WorkFolder.str(), month);
+  EXPECT_EQ(values_.WorkDatabase.str(), "ocak.mdb");
+  // The working database's own record names itself.
+  EXPECT_EQ(tables_.Table2.Text("Yol"), month);
+  EXPECT_EQ(tables_.Table2.Text("Veritabani"), "ocak.mdb");
+
+  EXPECT_EQ(core::RememberWorkingFile(tables_, values_, home_), "");
+  EXPECT_FALSE(fs::exists(month + "/bos.mdb"));
+  const core::StartupPointer pointer = core::ReadStartupPointer(work_);
+  EXPECT_EQ(pointer.Yol, month);
+  EXPECT_EQ(pointer.Veritabani, "ocak.mdb");
+}
+
+TEST_F(StartupTest, PointerIsNeverWrittenEmptyOrDangling) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  struct Case {
+    const char* why;
+    std::string yol;
+    std::string veritabani;
+  };
+  const Case cases[] = {
+      {"empty database", work_, ""},
+      {"empty folder", "", "test.mdb"},
+      {"missing file", work_, "kayip.mdb"},
+      {"missing folder", work_ + "/yok", "test.mdb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_FALSE(core::WriteStartupPointer(work_, {c.yol, c.veritabani}));
+    const core::StartupPointer pointer = core::ReadStartupPointer(work_);
+    EXPECT_EQ(pointer.Yol, work_);
+    EXPECT_EQ(pointer.Veritabani, "test.mdb");
+  }
+  // A start that stopped at the file check leaves the pointer as it was.
+  fs::remove(work_ + "/tatiller.txt");
+  ASSERT_EQ(core::RunStartup(home_, tables_, values_, calendar_).status, core::StartupStatus::MissingRequiredFile);
+  EXPECT_EQ(core::RememberWorkingFile(tables_, values_, home_), "");
+  EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
+}
+
+TEST_F(StartupTest, StartupDatabaseIsNeverCreated) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  fs::remove(work_ + "/Bos.mdb");
+  EXPECT_THROW(core::ReadStartupPointer(work_), store::StoreError);
+  values_.WorkFolder = work_;
+  values_.WorkDatabase = "test.mdb";
+  EXPECT_NE(core::RememberWorkingFile(tables_, values_, home_), "");
+  EXPECT_FALSE(fs::exists(work_ + "/Bos.mdb"));
+  EXPECT_FALSE(fs::exists(work_ + "/bos.mdb"));
+}
+
+TEST_F(StartupTest, ExamMonthWithoutExamWeekKeepsTheProgramRunning) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  const std::string test = work_ + "/test.mdb";
+  SetRecordField(test, "YukTuru", "Sınav");
+  SetRecordField(test, "Aitolduguay", "1");
+  SetRecordField(test, "Butceyili", "2016");
+  SetFeasts(test);
+  const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  EXPECT_EQ(report.calendar, core::CalendarStatus::ExamWeekMissing);
+  EXPECT_NE(values_.ErrorFlag, 0);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown().back().message,
+            "Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\rOcak 2016 içinde tanımlı sınav haftası yok");
+  // The task buttons' guard finds the same gap.
+  box_->Clear();
+  EXPECT_TRUE(core::ExamWeekMissing(tables_));
+  EXPECT_EQ(box_->Shown().size(), 1u);
+}
+
+TEST_F(StartupTest, HomeTooLongForTheWorkingFolderIsRefused) {
+  const std::string longHome = root_ + "/" + std::string(90, 'k');
+  const core::StartupReport report = core::RunStartup(longHome, tables_, values_, calendar_);
+  EXPECT_EQ(report.status, core::StartupStatus::Failed);
+  EXPECT_FALSE(report.failure.empty());
+  EXPECT_FALSE(fs::exists(longHome));
+}
+
+TEST(ProgramHome, FollowsTheEnvironment) {
+  const char* saved[3] = {getenv("BORVEK2000_HOME"), getenv("XDG_DATA_HOME"), getenv("HOME")};
+  const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+  setenv("HOME", "/home/ali", 1);
+  unsetenv("BORVEK2000_HOME");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(core::ProgramHome(), "/home/ali/.local/share/borvek2000");
+  setenv("XDG_DATA_HOME", "/veri", 1);
+  EXPECT_EQ(core::ProgramHome(), "/veri/borvek2000");
+  setenv("BORVEK2000_HOME", "/tmp/deneme", 1);
+  EXPECT_EQ(core::ProgramHome(), "/tmp/deneme");
+  EXPECT_EQ(core::WorkFolderOf("/tmp/deneme"), "/tmp/deneme/fbe");
+  const char* names[3] = {"BORVEK2000_HOME", "XDG_DATA_HOME", "HOME"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) setenv(names[i], keep[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
+}
+
+}  // namespace

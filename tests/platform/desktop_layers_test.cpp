@@ -1,0 +1,190 @@
+// Single instance, the outside viewer and the text printer on this desktop.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <filesystem>
+#include <string>
+
+#include "core/message_box.h"
+#include "platform/release_check.h"
+#include "platform/single_instance.h"
+#include "platform/text_printer.h"
+#include "platform/viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
+  static int argc = 1;
+  static char name[] = "platform_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+std::string TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "borvek-desktop-XXXXXX").string();
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+  return pattern;
+}
+
+// Runs a program and answers its standard output.
+QString RunProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(20000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(SingleInstance, SecondStartOfTheSameHomeFindsTheFirst) {
+  App();
+  const std::string root = TempFolder();
+  const QString home = QString::fromStdString(root + "/borvek2000");
+  platform::SingleInstance first(home);
+  EXPECT_FALSE(first.AnotherIsRunning());
+  ASSERT_TRUE(first.Listen());
+  QSignalSpy forward(&first, &platform::SingleInstance::comeForwardRequested);
+
+  platform::SingleInstance second(home);
+  EXPECT_TRUE(second.AnotherIsRunning());
+  EXPECT_FALSE(second.Listen());
+  EXPECT_TRUE(second.AskRunningToComeForward());
+  EXPECT_TRUE(forward.wait(5000) || forward.count() > 0);
+
+  // Another home is another program.
+  platform::SingleInstance other(QString::fromStdString(root + "/baska"));
+  EXPECT_FALSE(other.AnotherIsRunning());
+  fs::remove_all(root);
+}
+
+TEST(SingleInstance, SocketLeftByACrashedStartIsTakenOver) {
+  App();
+  const std::string root = TempFolder();
+  const QString home = QString::fromStdString(root + "/borvek2000");
+  const QString name = platform::SingleInstance::ServerNameFor(home);
+  // A socket file nobody answers on, as a killed start leaves it.
+  QFile stale(QDir::tempPath() + "/" + name);
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  platform::SingleInstance start(home);
+  EXPECT_TRUE(start.Listen());
+  platform::SingleInstance probe(home);
+  EXPECT_TRUE(probe.AnotherIsRunning());
+  fs::remove_all(root);
+}
+
+TEST(PdfViewer, ViewerThatWeStartedIsClosed) {
+  App();
+  const std::string root = TempFolder();
+  const std::string script = root + "/gosterici";
+  {
+    QFile file(QString::fromStdString(script));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexec sleep 60\n");
+  }
+  fs::permissions(script, fs::perms::owner_all);
+  auto& viewer = platform::PdfViewer::Instance();
+  const QString before = viewer.ViewerProgram();
+  viewer.SetViewerProgram(QString::fromStdString(script));
+  ASSERT_TRUE(viewer.Open(QString::fromStdString(root + "/rapor.pdf")));
+  EXPECT_TRUE(viewer.ViewerRunning());
+  platform::ClosePdfViewer();
+  EXPECT_FALSE(viewer.ViewerRunning());
+  platform::ClosePdfViewer();  // nothing left to close
+  viewer.SetViewerProgram(before);
+  fs::remove_all(root);
+}
+
+TEST(PdfViewer, HelpOpensOnlyFromTheHelpButton) {
+  App();
+  const std::string root = TempFolder();
+  core::ScopedScriptedMessageBox box;
+  auto& viewer = platform::PdfViewer::Instance();
+  const QString before = viewer.ViewerProgram();
+  viewer.SetViewerProgram(QStringLiteral("/bin/true"));
+  EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Yardim"), QString::fromStdString(root)));
+  EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Kapat"), QString::fromStdString(root)));
+  EXPECT_TRUE(box->Shown().empty());
+  // The help button with no help file says which file it looked for.
+  EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].message, root + "/Yardım/Borvek2000Yardim.PDF dosyası bulunamadı");
+  fs::create_directories(root + "/Yardım");
+  QFile help(QString::fromStdString(root + "/Yardım/Borvek2000Yardim.PDF"));
+  ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  help.close();
+  EXPECT_TRUE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
+  platform::ClosePdfViewer();
+  viewer.SetViewerProgram(before);
+  fs::remove_all(root);
+}
+
+TEST(TextPrinter, LinesComeBackFromThePdfInTheFixedWidthFont) {
+  App();
+  const std::string root = TempFolder();
+  const std::string pdf = root + "/liste.pdf";
+  platform::PdfFileTextPrinter printer(pdf);
+  std::vector<std::string> lines = {"", "Öğetim elemanları HATA/UYARI:", std::string(29, '-'),
+                                    "12345 Ali VELİ  HATA:Kimlik no"};
+  for (int i = 0; i < 120; ++i) lines.push_back("satır " + std::to_string(i));
+  ASSERT_TRUE(printer.PrintLines(lines, "Denetle"));
+  const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf), QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Öğetim elemanları HATA/UYARI:"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString(29, QLatin1Char('-')))) << text.left(300).toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("12345 Ali VELİ  HATA:Kimlik no"))) << text.left(300).toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("satır 119")));
+  // More lines than a page holds go on to a second page.
+  EXPECT_TRUE(text.contains(QLatin1Char('\f')));
+  const QString fonts = RunProgram(QStringLiteral("pdffonts"), {QString::fromStdString(pdf)});
+  EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationMono"))) << fonts.toStdString();
+  if (!getenv("KEEP_PDF")) fs::remove_all(root);
+}
+
+TEST(TextPrinter, CurrentPrinterCanBeReplaced) {
+  auto pdf = std::make_shared<platform::PdfFileTextPrinter>("/tmp/x.pdf");
+  auto previous = platform::SetTextPrinter(pdf);
+  EXPECT_EQ(&platform::CurrentTextPrinter(), pdf.get());
+  platform::SetTextPrinter(previous);
+  EXPECT_EQ(&platform::CurrentTextPrinter(), previous.get());
+  platform::SetTextPrinter(nullptr);
+  EXPECT_NE(dynamic_cast<platform::DefaultPrinterTextPrinter*>(&platform::CurrentTextPrinter()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDownloader, CopiesAnAddressToTheFileAndFailsCleanly) {
+  App();
+  const std::string root = TempFolder();
+  {
+    QFile page(QString::fromStdString(root + "/surum.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("FBE son s\xC3\xBCr\xC3\xBCm\n\"/B2K.exe\"\n");
+  }
+  platform::QtDownloader downloader(5000);
+  const std::string target = root + "/info.txt";
+  ASSERT_TRUE(downloader.DownloadUrlToFile("file://" + root + "/surum.html", target, {}));
+  EXPECT_EQ(core::ParseLatestReleaseName(
+                [&] {
+                  QFile f(QString::fromStdString(target));
+                  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                  return f.readAll().toStdString();
+                }(),
+                "/x/fbe"),
+            "B2K.exe");
+  EXPECT_FALSE(downloader.DownloadUrlToFile("", root + "/bos.txt", {}));
+  EXPECT_FALSE(downloader.DownloadUrlToFile("file://" + root + "/yok.html", root + "/yok.txt", {}));
+  EXPECT_FALSE(fs::exists(root + "/yok.txt"));
+  fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The main window started on a temporary program home.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/master_data.h"
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/startup.h"
+#include "platform/single_instance.h"
+#include "store/table.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::TFBORVEK2000;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::testing::App();
+    root_ = ui::testing::MakeTempFolder("borvek-main");
+    home_ = root_ + "/borvek2000";
+    work_ = home_ + "/fbe";
+    core::SharedValues() = core::ProcessValues{};
+  }
+  void TearDown() override {
+    window_.reset();
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    fs::remove_all(root_);
+  }
+
+  void Prepare() { ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared); }
+
+  void SetField(const std::string& file, const std::string& field, const std::string& value) {
+    store::Table table;
+    table.SetConnectionString(file);
+    table.SetTableName("anaveriler");
+    table.Open();
+    table.First();
+    table.Edit();
+    table.SetText(field, value);
+    table.Post();
+  }
+
+  // Readable feasts and a fixed month, so the start has nothing to say.
+  void QuietMonth() {
+    const std::string test = work_ + "/test.mdb";
+    SetField(test, "Aitolduguay", "7");
+    SetField(test, "Butceyili", "2016");
+    SetField(test, "Ogretimyili", "2015-2016");
+    SetField(test, "Tatiller61", "05.07.2016");
+    SetField(test, "Tatiller62", "07.07.2016");
+    SetField(test, "Tatiller71", "11.09.2016");
+    SetField(test, "Tatiller72", "14.09.2016");
+  }
+
+  TFBORVEK2000& Start(int draw = 1) {
+    ui::MainWindowOptions options;
+    options.programHome = home_;
+    options.drawNumber = [draw] { return draw; };
+    options.tasks.openComputation = [this](QWidget*) { ++computationOpened_; };
+    options.tasks.openDutyLeave = [this](QWidget*) { ++dutyLeaveOpened_; };
+    options.tasks.openInitialLoads = [this](QWidget*) { ++initialLoadsOpened_; };
+    options.tasks.openMasterData = [this](QWidget*) { ++masterDataOpened_; };
+    window_ = std::make_unique<TFBORVEK2000>(options);
+    ended_ = std::make_unique<QSignalSpy>(window_.get(), &TFBORVEK2000::ended);
+    window_->show();
+    return *window_;
+  }
+
+  QString Panel(int i) const {
+    return window_->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i))->text();
+  }
+
+  bool Shown(const std::string& message) {
+    for (const auto& shown : box_->Shown()) {
+      if (shown.message == message) return true;
+    }
+    return false;
+  }
+
+  void Click(const char* name) { window_->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+
+  std::string root_, home_, work_;
+  core::ScopedScriptedMessageBox box_;
+  std::unique_ptr<TFBORVEK2000> window_;
+  std::unique_ptr<QSignalSpy> ended_;
+  int computationOpened_ = 0, dutyLeaveOpened_ = 0, initialLoadsOpened_ = 0, masterDataOpened_ = 0;
+};
+
+TEST_F(MainWindowTest, FirstStartPreparesTheHomeAndShowsTheMonth) {
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  for (const char* name : core::kRequiredDataFiles) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(work_ + "/" + name));
+  }
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Borvek2000-KAVÜ: Ror Izizirovi Varozizod"));
+  EXPECT_EQ(window.size(), QSize(377, 111));
+  const auto& calendar = core::AccrualCalendar();
+  EXPECT_EQ(Panel(0), QString::fromStdString(calendar.AccrualMonthName));
+  EXPECT_EQ(Panel(1), QString::fromStdString(calendar.BudgetYearText));
+  EXPECT_EQ(Panel(2), QStringLiteral("test"));
+  EXPECT_EQ(Panel(3), QStringLiteral("0"));
+  EXPECT_FALSE(Panel(4).isEmpty());
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label4"))->text(), QString::fromUtf8("Sürüm:1997-10 Haziran 2016"));
+  const QLabel* image3 = window.findChild<QLabel*>(QStringLiteral("Image3"));
+  ASSERT_NE(image3, nullptr);
+  EXPECT_EQ(image3->pixmap().size(), QSize(81, 81));
+  EXPECT_FALSE(window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+  EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("Label0"))->isVisible());
+  const struct {
+    const char* name;
+    const char* caption;
+  } buttons[] = {{"BitBtn2", "-Hesapla"}, {"BitBtn4", "-Ana veriler"}, {"BitBtn5", "-İlk yükler"},
+                 {"BitBtn3", "-Görev-İzin..."}, {"BitBtn1", "Çık"},      {"BitBtn6", "Yardım"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    const auto* button = window.findChild<QPushButton*>(QString::fromLatin1(b.name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+    EXPECT_FALSE(button->toolTip().isEmpty());
+  }
+  // Today's date goes into the record on activation.
+  EXPECT_EQ(core::MainTables().Table2.Text("Tarih"), core::SharedValues().TodayText.str());
+
+  Click("BitBtn1");
+  EXPECT_EQ(ended_->count(), 1);
+  EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
+}
+
+TEST_F(MainWindowTest, MissingHolidayFileGivesTheTwoMessagesAndEnds) {
+  Prepare();
+  QuietMonth();
+  fs::remove(work_ + "/tatiller.txt");
+  TFBORVEK2000& window = Start();
+  EXPECT_FALSE(window.Started());
+  EXPECT_TRUE(window.StartStopped());
+  ASSERT_EQ(box_->Shown().size(), 2u);
+  EXPECT_EQ(box_->Shown()[0].message, work_ + "/tatiller.txt dosyası bulunamadı");
+  EXPECT_EQ(box_->Shown()[1].message, "BORVEK2000 programı durdurulacak");
+  EXPECT_TRUE(ended_->wait(5000) || ended_->count() == 1);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(core::MainTables().Table2.Active());
+  // Nothing was written back: the next start finds the same pointer.
+  EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
+  EXPECT_EQ(box_->Shown().size(), 2u);
+}
+
+TEST_F(MainWindowTest, DanglingWorkingFileFallsBackWithTheMessage) {
+  Prepare();
+  QuietMonth();
+  {
+    store::Table pointer;
+    pointer.SetConnectionString(work_ + "/Bos.mdb");
+    pointer.SetTableName("anaveriler");
+    pointer.Open();
+    pointer.First();
+    pointer.Edit();
+    pointer.SetText("Veritabani", "silinmis.mdb");
+    pointer.Post();
+  }
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  EXPECT_TRUE(Shown(work_ + "/silinmis.mdb dosyası açılamadı.\r\r" + "Şimdi " + work_ +
+                    "/test.mdb dosyası ile çalışıyorsunuz."));
+  EXPECT_EQ(Panel(2), QStringLiteral("test"));
+  EXPECT_EQ(Panel(0), QStringLiteral("Temmuz"));
+  EXPECT_EQ(Panel(1), QStringLiteral("2016"));
+  window.close();
+  EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
+}
+
+TEST_F(MainWindowTest, SecondStartIsRefusedAndBringsTheFirstForward) {
+  const QString home = QString::fromStdString(home_);
+  platform::SingleInstance first(home);
+  ASSERT_FALSE(ui::RefuseSecondStart(first));
+  QSignalSpy forward(&first, &platform::SingleInstance::comeForwardRequested);
+  EXPECT_TRUE(box_->Shown().empty());
+
+  platform::SingleInstance second(home);
+  EXPECT_TRUE(ui::RefuseSecondStart(second));
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, "Programı ikinci kez başlattınız\n\rÖnceki etkinleştrilecek");
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamUyarı1");
+  EXPECT_TRUE(forward.wait(5000) || forward.count() > 0);
+}
+
+TEST_F(MainWindowTest, ComputationRefusedWhileNobodyHasLoads) {
+  Prepare();
+  QuietMonth();
+  Start();
+  core::SharedValues().ErrorFlag = 5;
+  Click("BitBtn2");
+  EXPECT_EQ(computationOpened_, 0);
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 1);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, "İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz");
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+
+  auto& rows = core::MainTables().Table1;
+  rows.Append();
+  rows.SetText("Sicilno", "12345");
+  rows.SetFloat("Sirano", 1);
+  rows.Post();
+  box_->Clear();
+  Click("BitBtn2");
+  EXPECT_EQ(computationOpened_, 1);
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+  EXPECT_TRUE(box_->Shown().empty());
+}
+
+TEST_F(MainWindowTest, ExamMonthWithoutExamWeekKeepsRunningButRefusesTheTaskWindows) {
+  Prepare();
+  QuietMonth();
+  SetField(work_ + "/test.mdb", "YukTuru", "Sınav");
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  const std::string noExamWeek =
+      "Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\rTemmuz 2016 içinde tanımlı sınav haftası yok";
+  EXPECT_TRUE(Shown(noExamWeek));
+  EXPECT_TRUE(window.isVisible());
+  box_->Clear();
+  Click("BitBtn2");
+  Click("BitBtn3");
+  EXPECT_EQ(computationOpened_, 0);
+  EXPECT_EQ(dutyLeaveOpened_, 0);
+  ASSERT_EQ(box_->Shown().size(), 2u);
+  EXPECT_EQ(box_->Shown()[1].message, noExamWeek);
+  // The master data, where the clerk mends it, still opens.
+  Click("BitBtn4");
+  EXPECT_EQ(masterDataOpened_, 1);
+  Click("BitBtn5");
+  EXPECT_EQ(initialLoadsOpened_, 1);
+}
+
+TEST_F(MainWindowTest, ReleaseCheckRunsAtClosingOnlyForItsDraws) {
+  Prepare();
+  QuietMonth();
+  Start(32);
+  window_->close();
+  EXPECT_EQ(ended_->count(), 1);
+  EXPECT_TRUE(box_->Shown().empty());
+
+  core::MainTables().Table1.Close();
+  core::MainTables().Table2.Close();
+  box_->Clear();
+  Start(31);
+  window_->close();
+  EXPECT_EQ(ended_->count(), 1);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "RİCA:");
+}
+
+TEST_F(MainWindowTest, FailureWhileClosingIsReportedAndTheProgramStillEnds) {
+  Prepare();
+  QuietMonth();
+  Start();
+  ASSERT_TRUE(window_->Started());
+  fs::remove(work_ + "/Bos.mdb");
+  window_->close();
+  EXPECT_EQ(ended_->count(), 1);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+  EXPECT_FALSE(fs::exists(work_ + "/Bos.mdb"));
+  EXPECT_FALSE(fs::exists(work_ + "/bos.mdb"));
+}
+
+}  // namespace
