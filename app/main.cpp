@@ -9,6 +9,7 @@
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "ui/hata_uyari.h"
+#include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char* argv[]) {
   ui::MainWindowOptions options;
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  options.tasks.openComputation = [](QWidget* owner) {
+    ui::TFHesapla window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
   ui::TFBORVEK2000 window(options);
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;

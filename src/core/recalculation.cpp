@@ -1,0 +1,548 @@
+#include "core/recalculation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "core/message_box.h"
+#include "core/text_routines.h"
+#include "store/file_names.h"
+#include "support/codepage.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* kIlkyukler = "ilkyükler";
+constexpr const char* kHocalarFile = "hocalar.mdb";
+constexpr const char* kHocalar = "Hocalar";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Blanks and control characters off both ends, as the old string trim did.
+std::string Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Whether the bytes are well-formed UTF-8 with at least one character beyond ASCII.
+bool IsUtf8WithLetters(const std::string& bytes) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t extra = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+    } else {
+      return false;
+    }
+    if (i + extra >= bytes.size()) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    multiByte = true;
+    i += extra + 1;
+  }
+  return multiByte;
+}
+
+// Amount text ("1234.5", "12.50") as whole kuruş; nothing when it is not an amount.
+std::optional<std::int64_t> KurusOf(const std::string& amount) {
+  std::string cut;
+  try {
+    cut = TruncateTo2Decimals(amount);
+  } catch (const AmountTextError&) {
+    return std::nullopt;
+  }
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < cut.size() && cut[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  std::int64_t value = 0;
+  int decimals = -1;
+  for (; i < cut.size(); ++i) {
+    const char c = cut[i];
+    if (c == '.') {
+      if (decimals >= 0) return std::nullopt;
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (value > (INT64_MAX - 9) / 10) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (decimals < 0) decimals = 0;
+  while (decimals < 2) {
+    value *= 10;
+    ++decimals;
+  }
+  return negative ? -value : value;
+}
+
+// Whole kuruş as amount text: 1234560 -> "12345.60".
+std::string KurusText(std::int64_t kurus) {
+  const bool negative = kurus < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
+  std::string cents = std::to_string(magnitude % 100);
+  if (cents.size() < 2) cents.insert(0, "0");
+  return std::string(negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+}
+
+}  // namespace
+
+bool OriginSwitches::AllOn() const {
+  return std::all_of(on.begin(), on.end(), [](bool b) { return b; });
+}
+
+OriginSwitches OriginSwitchesOf(const Record& anaveriler) {
+  OriginSwitches switches;
+  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
+    switches.on[i] = SwitchOn(anaveriler.Get(std::string(kOrigins[i].field)));
+  }
+  return switches;
+}
+
+bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor) {
+  if (NeredenGeliyor.empty()) return true;
+  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
+    if (NeredenGeliyor == kOrigins[i].code) return switches.on[i];
+  }
+  return false;
+}
+
+bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
+                         std::string_view Sinavyuku) {
+  if (examMonth && Sinavyuku.empty()) return false;
+  return OriginIncluded(switches, NeredenGeliyor);
+}
+
+std::string OriginCaption(const OriginSwitches& switches) {
+  std::string caption = "Öğretim elemanları:";
+  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
+    if (switches.on[i]) caption += " " + TextBefore(kOrigins[i].item, "(");
+  }
+  return caption;
+}
+
+std::optional<int> OriginItemOf(std::string_view NeredenGeliyor) {
+  if (NeredenGeliyor.empty()) return std::nullopt;
+  const std::string marked = "(" + std::string(NeredenGeliyor) + ")";
+  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
+    if (kOrigins[i].item.find(marked) != std::string_view::npos) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ConditionLines(const Record& a) {
+  std::vector<std::string> lines = {
+      "Memur katsayısı: " + a.Get("Memurkatsayisi"),
+      "Damga vergisi: " + a.Get("Damgavergisi"),
+      "Mesai dışı dersler Zam: %" + a.Get("Zam"),
+      "1.vergi dilimi: 0-" + a.Get("Dilim1") + ", %" + a.Get("Yuzde1"),
+  };
+  for (int k = 2; k <= 6; ++k) {
+    const std::string n = std::to_string(k);
+    lines.push_back(n + ".vergi dilimi: " + a.Get("Dilim" + std::to_string(k - 1)) + "-" + a.Get("Dilim" + n) +
+                    ", %" + a.Get("Yuzde" + n));
+  }
+  return lines;
+}
+
+HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std::string_view workDatabase) {
+  HesaplaTexts t;
+  t.windowCaption = kHesaplaCaption + TextBefore(workDatabase, ".mdb");
+  t.universityFaculty = a.Get("Universiteadi") + " " + a.Get("Fakulteadi");
+  t.monthName = calendar.AccrualMonthName;
+  t.budgetYear = a.Get("Butceyili");
+  t.loadLabel = a.Get("Ogretimturu") + " " + a.Get("YukTuru") + " Yükü";
+  t.heading = CutText("YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: " + t.loadLabel + " " + t.budgetYear + " " +
+                          t.monthName + " ayı yük bilgileri",
+                      255);
+  t.loadColumnHeading = a.Get("YukTuru") + " yükü/Ay Zamsız+Zamlı";
+  return t;
+}
+
+std::string SignatoryFileText(const std::string& bytes) {
+  if (IsUtf8WithLetters(bytes)) return bytes;
+  return support::Cp1254ToUtf8(bytes);
+}
+
+int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
+  const std::string written = workFolder + "/" + kSignatoryFileName;
+  const std::string path = store::ResolveCaseBlind(written);
+  std::error_code ec;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
+  if (!file.is_open() || !file) {
+    TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Each of the three must stand on a line of its own: a name written twice
+  // must not stand in for a missing one, and one person holding two of the
+  // offices needs one line only.
+  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
+                                            anaveriler.Get("Tahakkuksefi")};
+  std::array<bool, 3> found{};
+  for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
+    const std::string line = Trim(raw);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (line == names[i]) found[i] = true;
+    }
+  }
+  if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
+  TurkishMessageBox(CutText(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
+                                " dosyasında bulunamadı",
+                            255),
+                    "HATA:", "TamamHata1");
+  return 1;
+}
+
+ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
+                                  const std::function<void(bool)>& translucent) {
+  auto boxed = [&](const char* text, const char* title, const char* spec) {
+    if (translucent) translucent(true);
+    std::string answer = TurkishMessageBox(text, title, spec);
+    if (translucent) translucent(false);
+    return answer;
+  };
+  if (fileErrorCount != 0 || errorFlag != 0) {
+    boxed(kReportRefused, "HATA:", "TamamHata1");
+    return ReportRunDecision::Refused;
+  }
+  if (warnings > 0) {
+    // Only "Evet" leads on: a box closed without an answer is taken as "Hayır".
+    if (boxed(kReportWarningsQuestion, "SORU:", "EvetHayırSoru2") != "E") return ReportRunDecision::Declined;
+  }
+  return ReportRunDecision::Proceed;
+}
+
+RowPaint RowPaintOf(const Record& row, int accrualMonth) {
+  RowPaint paint;
+  const std::string& kontrol = row.Get("Kontrol");
+  const std::string first = CharacterAt(kontrol, 0);
+  PaintColour c = PaintColour::Black;
+  if (first == "H") {
+    c = PaintColour::Red;
+  } else if (first == "B" || first == "G" || first == "R" || first == "T" || first == "İ") {
+    c = PaintColour::Green;
+  }
+  paint.identity = c;
+  paint.sicilToBank = PaintColour::Black;
+  paint.matrahi = PaintColour::Black;
+  if (accrualMonth > 1) {
+    const auto base = KurusOf(row.Get("Matrahi"));
+    if (!base || *base == 0) {
+      paint.matrahi = PaintColour::Red;
+      if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
+    }
+  }
+  paint.surchargedFee = row.Get("Ucretzamli") == row.Get("Ucret") ? PaintColour::Red : PaintColour::Black;
+  paint.header = kontrol == ">" ? PaintColour::Blue : c;
+  return paint;
+}
+
+std::string CurrentPersonText(const Record& row) {
+  return row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi");
+}
+
+const std::array<std::string, 78>& BoundFields() {
+  static const std::array<std::string, 78> fields = [] {
+    std::array<std::string, 78> f;
+    const char* head[] = {"Kontrol", "Sicilno", "Adi", "Soyadi", "Unvani", "Bankano", "Matrahi"};
+    for (int i = 0; i < 7; ++i) f[i] = head[i];
+    for (int d = 1; d <= 31; ++d) {
+      f[6 + d] = "T" + std::to_string(d);
+      f[37 + d] = "D" + std::to_string(d);
+    }
+    const char* tail[] = {"Teoriktoplam", "Digertoplam",  "Ucret", "Ucretzamli",   "TeorikTutari",
+                          "Digertutari",  "Ucrettoplami", "Banno", "VergiKimlikNo"};
+    for (int i = 0; i < 9; ++i) f[69 + i] = tail[i];
+    return f;
+  }();
+  return fields;
+}
+
+Recalculation::Recalculation(Setup setup, ProcessValues& values) : setup_(std::move(setup)), values_(values) {
+  switches_ = OriginSwitchesOf(setup_.anaveriler);
+  texts_ = HesaplaTextsOf(setup_.anaveriler, setup_.calendar, setup_.workDatabase);
+  month_ = PrepareMonthComputation(setup_.anaveriler, setup_.calendar, false);
+}
+
+Recalculation::~Recalculation() = default;
+
+bool Recalculation::ExamMonth() const { return setup_.anaveriler.Get("YukTuru") == kExamLoadType; }
+bool Recalculation::LessonMonth() const { return setup_.anaveriler.Get("YukTuru") == kLessonLoadType; }
+
+void Recalculation::Show(const std::string& text, const std::string& title, const std::string& spec) const {
+  if (setup_.showMessages) TurkishMessageBox(text, title, spec);
+}
+
+bool Recalculation::ExamWeekMissingAtCreate() {
+  if (!ExamMonth()) return false;
+  CalendarNotices notices;
+  const ExamWeek week = FindExamWeek(CalendarMasterDataFrom(setup_.anaveriler), notices);
+  if (week.kind != 0) return false;
+  if (setup_.showMessages) ShowCalendarMessages(notices);
+  values_.ErrorFlag = 999;
+  return true;
+}
+
+void Recalculation::ReadRegister() {
+  register_.clear();
+  store::Table hocalar;
+  hocalar.SetConnectionString(store::BuildConnectionString(setup_.workFolder, kHocalarFile));
+  hocalar.SetTableName(kHocalar);
+  hocalar.SetIndexFieldNames("Sicilno");
+  hocalar.Open();
+  for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
+    Record r = Record::FromTable(hocalar);
+    register_.emplace(TurkishUpperCase(r.Get("Sicilno")), std::move(r));
+  }
+  hocalar.Close();
+}
+
+void Recalculation::ReloadRows() {
+  rows_.clear();
+  if (!table1_.Active()) return;
+  rows_.reserve(static_cast<std::size_t>(std::max(0, table1_.RecordCount())));
+  table1_.DisableControls();
+  for (table1_.First(); !table1_.Eof(); table1_.Next()) rows_.push_back(Record::FromTable(table1_));
+  table1_.EnableControls();
+  table1_.First();
+}
+
+OpenReport Recalculation::Open() {
+  OpenReport report;
+  fileErrorCount_ = 0;
+  orphans_.clear();
+  problems_.Clear();
+  rows_.clear();
+  auto refuse = [&](const std::string& text) {
+    report.beep = true;
+    values_.ErrorFlag = 999;
+    if (!text.empty()) Show(text, "HATA:", "TamamHata1");
+    return report;
+  };
+
+  try {
+    table1_.Close();
+    table1_.SetConnectionString(store::BuildConnectionString(setup_.workFolder, setup_.workDatabase));
+    table1_.SetTableName(kIlkyukler);
+    table1_.SetIndexFieldNames("Sirano");
+    const OriginSwitches switches = switches_;
+    const bool exam = ExamMonth();
+    table1_.SetOnFilterRecord([switches, exam](const store::Table& t) {
+      return LecturerRowIncluded(switches, exam, t.Text("NeredenGeliyor"), t.Text("Sinavyuku"));
+    });
+    table1_.SetFiltered(false);
+    table1_.Open();
+    report.allRows = table1_.RecordCount();
+    table1_.SetFiltered(true);
+    report.activeRows = table1_.RecordCount();
+    ReadRegister();
+  } catch (const std::exception& failure) {
+    return refuse(failure.what());
+  }
+
+  if (report.activeRows == 0) return refuse(kNobodyWithLoad);
+
+  fileErrorCount_ += CheckHesaplaFiles(setup_.workFolder, setup_.anaveriler);
+  CalendarNotices notices;
+  fileErrorCount_ += ValidateHolidayRanges(CalendarMasterDataFrom(setup_.anaveriler), notices);
+  if (setup_.showMessages) ShowCalendarMessages(notices);
+  if (fileErrorCount_ != 0) return refuse("");
+
+  MonthBuildInput input;
+  input.workFolder = setup_.workFolder;
+  input.calendar = setup_.calendar;
+  input.YukTuru = setup_.anaveriler.Get("YukTuru");
+  input.Normal = SwitchOn(setup_.anaveriler.Get("Normal"));
+  input.Ikinci = SwitchOn(setup_.anaveriler.Get("Ikinci"));
+  input.Yazokulu = SwitchOn(setup_.anaveriler.Get("Yazokulu"));
+  const OriginSwitches switches = switches_;
+  input.includeOrigin = [switches](const std::string& origin) { return OriginIncluded(switches, origin); };
+  input.fileErrorCount = fileErrorCount_;
+  input.showMessages = setup_.showMessages;
+  try {
+    report.build = BuildMonth(table1_, input);
+  } catch (const std::exception& failure) {
+    ReloadRows();
+    return refuse(failure.what());
+  }
+  fileErrorCount_ = report.build.fileErrorCount;
+  orphans_ = report.build.records.orphanLines;
+  if (LessonMonth() && report.build.dayRecordsApplied && report.build.records.fileErrorCount != 0) {
+    report.dayRecordProblems = true;
+    report.beep = true;
+  }
+  ReloadRows();
+  report.opened = true;
+  return report;
+}
+
+RecalculationReport Recalculation::RecalculateAll(bool reportRun, const RecalculationProgress& progress) {
+  RecalculationReport report;
+  report.totalText = "HATA";
+  problems_.Clear();
+  values_.ErrorFlag = 0;
+  MonthComputation month = month_;
+  month.reportRun = reportRun;
+  const RegisterLookup lookup = [this](const std::string& sicilno) -> std::optional<Record> {
+    auto it = register_.find(TurkishUpperCase(sicilno));
+    if (it == register_.end()) return std::nullopt;
+    return it->second;
+  };
+
+  std::vector<Record> computed = rows_;
+  const int count = static_cast<int>(computed.size());
+  if (progress.begin) progress.begin(std::max(0, count - 1));
+  std::int64_t totalKurus = 0;
+  std::optional<std::size_t> failedAt;
+  for (std::size_t i = 0; i < computed.size(); ++i) {
+    if (progress.step) progress.step(static_cast<int>(i));
+    Record& row = computed[i];
+    if (CalculateRow(row, month) != 0) {
+      failedAt = i;
+      break;
+    }
+    ValidateRow(row, month, lookup);
+    CheckRowLoads(row, month, problems_);
+    totalKurus += KurusOf(row.Get("Ucrettoplami")).value_or(0);
+  }
+
+  // The rows are stored together or not at all: a month is never left half
+  // recalculated in the file.
+  if (!failedAt && table1_.Active()) {
+    std::size_t i = 0;
+    try {
+      store::Transaction transaction(*table1_.GetDatabase());
+      table1_.DisableControls();
+      for (table1_.First(); !table1_.Eof() && i < computed.size(); table1_.Next(), ++i) {
+        const Record& before = rows_[i];
+        const Record& after = computed[i];
+        if (table1_.Text("Sicilno") != before.Get("Sicilno")) {
+          throw store::StoreError("Kayıt sırası değişmiş: " + before.Get("Sicilno"));
+        }
+        bool changed = false;
+        for (const auto& [field, value] : after.Fields()) {
+          if (value == before.Get(field) || !table1_.HasField(field)) continue;
+          if (!changed) table1_.Edit();
+          changed = true;
+          table1_.SetText(field, value);
+        }
+        if (changed) table1_.Post();
+      }
+      table1_.EnableControls();
+      transaction.Commit();
+      table1_.First();
+    } catch (const std::exception&) {
+      if (table1_.ControlsDisabled()) table1_.EnableControls();
+      failedAt = std::min(i, computed.empty() ? 0 : computed.size() - 1);
+    }
+  }
+
+  if (failedAt) {
+    values_.ErrorFlag = 1;
+    const Record& row = computed.empty() ? Record() : computed[*failedAt];
+    Show(CutText(row.Get("Sicilno") + " " + row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi") +
+                     "\r\r" + kUnexplainedFailure,
+                 255),
+         "HATA:", "TamamHata1");
+    report.failed = true;
+    ReloadRows();
+  } else {
+    rows_ = std::move(computed);
+  }
+  if (progress.end) progress.end();
+
+  const CheckListCounts counts = problems_.Counts();
+  report.errors = counts.errors;
+  report.warnings = counts.warnings;
+  if (counts.errors + counts.warnings > 0) report.beep = true;
+  values_.ErrorFlag += counts.errors;
+  if (values_.ErrorFlag == 0) {
+    report.totalText = KurusText(totalKurus);
+    report.totalIsError = false;
+  }
+  return report;
+}
+
+ReportRunReport Recalculation::ReportRun(const RecalculationProgress& progress,
+                                         const std::function<void(bool)>& translucent) {
+  ReportRunReport report;
+  SelectSortOrder(0);
+  report.recalculation = RecalculateAll(true, progress);
+  report.decision = DecideReportRun(fileErrorCount_, values_.ErrorFlag, report.recalculation.warnings, translucent);
+  return report;
+}
+
+void Recalculation::Close() {
+  table1_.Close();
+  rows_.clear();
+}
+
+void Recalculation::SelectSortOrder(int item) {
+  if (item < 0 || item >= static_cast<int>(kSortFields.size()) || item == sortItem_) return;
+  sortItem_ = item;
+  if (!table1_.Active()) return;
+  table1_.SetIndexFieldNames(std::string(kSortFields[static_cast<std::size_t>(item)]));
+  ReloadRows();
+}
+
+std::optional<int> Recalculation::FindSurname(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  values_.SearchedSurname = TurkishUpperCase(trimmed, 25);
+  const std::string& wanted = values_.SearchedSurname.str();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (StartsWith(rows_[i].Get("Soyadi"), wanted)) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Recalculation::RowOfProblemKey(const std::string& key) const {
+  const std::string sicilno = TurkishUpperCase(StaffNumberOfKey(key));
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].Get("Sicilno") == sicilno) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace core

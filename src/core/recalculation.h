@@ -1,0 +1,260 @@
+// The computation of a month as the computation window drives it, without the
+// window: opening the lecturer rows with the origin switches, the signatory and
+// holiday checks that must pass before anything is computed, the rebuild of
+// the daily cells with the day records, the recalculation of every row (hours,
+// fees, amounts, taxes on a report run, the two row checks) written back in
+// one transaction, and the decision whether the reports may be made. The
+// window only shows what this reports and pumps its events through the
+// progress callbacks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/check_list.h"
+#include "core/master_data.h"
+#include "core/month_build.h"
+#include "core/record.h"
+#include "core/row_amounts.h"
+#include "core/row_checks.h"
+#include "store/table.h"
+
+namespace core {
+
+inline constexpr const char* kNobodyWithLoad = "Yükü olan kimse yok";
+inline constexpr const char* kUnexplainedFailure = "Nedeni belirlenemeyen hata oluştu. Programcıya bildiriniz";
+inline constexpr const char* kReportRefused = "HATALAR var\r\rGidermeden Rapor/USB sayfasına geçemezsiniz";
+inline constexpr const char* kReportWarningsQuestion = "UYARILAR var\r\rRAPOR/USB sayfasına geçmek istiyor musunuz?";
+inline constexpr const char* kOnlySelectedOrigins = "UYARI:Sadece seçili olanlar listeye alındı";
+inline constexpr const char* kDayRecordProblemsLabel = "Hata veya uyarı var";
+inline constexpr const char* kSignatoryFileName = "Yetkililer.txt";
+inline constexpr const char* kHesaplaCaption = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          ";
+
+// The five origins in the order of the window's origin list, with their code,
+// the master-data switch that includes them and the list text.
+struct OriginEntry {
+  std::string_view code;    // "Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"
+  std::string_view field;   // "Fi", "Udf", "Sidu", "Sddu", "D"
+  std::string_view item;    // "Fakülte içinden (Fi)" ...
+};
+inline constexpr std::array<OriginEntry, 5> kOrigins = {{
+    {"Fi", "Fi", "Fakülte içinden (Fi)"},
+    {"ÜdF", "Udf", "Üniversitenin diğer Fakültelerinden (ÜdF)"},
+    {"ŞidÜ", "Sidu", "Şehir içi  diğer Üniversitelerden (ŞidÜ)"},
+    {"ŞddÜ", "Sddu", "Şehir dışı diğer Üniversitelerden (ŞddÜ)"},
+    {"D", "D", "Dışarıdan (D)"},
+}};
+
+// The origin switches of the master data, in the order of kOrigins.
+struct OriginSwitches {
+  std::array<bool, 5> on{};
+  bool AllOn() const;
+};
+OriginSwitches OriginSwitchesOf(const Record& anaveriler);
+
+// An empty origin always passes; a known code passes when its switch is on;
+// any other code does not pass.
+bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor);
+
+// Whether a lecturer row takes part in the month: its origin passes, and in an
+// exam month it has an exam load.
+bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
+                         std::string_view Sinavyuku);
+
+// "Öğretim elemanları:" and, for each origin switched on, a blank and its list
+// text up to the "(".
+std::string OriginCaption(const OriginSwitches& switches);
+
+// Index into kOrigins of the item whose text holds "(" + code + ")"; nothing
+// for an empty or unknown code.
+std::optional<int> OriginItemOf(std::string_view NeredenGeliyor);
+
+// The lines of the window's condition list ("Hesap bu koşullara göre yapılıyor").
+std::vector<std::string> ConditionLines(const Record& anaveriler);
+
+// The captions and headings of the computation window; the reports read the
+// university, month and year texts from here too.
+struct HesaplaTexts {
+  std::string windowCaption;
+  std::string universityFaculty;
+  std::string monthName;
+  std::string budgetYear;
+  std::string loadLabel;          // "Normal Öğretim Ders Yükü"
+  std::string heading;            // "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: ..."
+  std::string loadColumnHeading;  // "Ders yükü/Ay Zamsız+Zamlı"
+};
+HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
+                            std::string_view workDatabase);
+
+// The signatory check: the head of the unit, the faculty secretary and the
+// accrual officer of the master data must each stand on a line of the working
+// folder's signatory file (lines trimmed, the file name matched case-blind).
+// Shows its message and returns 1 when the file is missing or a name is not
+// in it; 0 otherwise.
+int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler);
+
+// The text of a signatory file as the program reads it: Windows-1254 unless the
+// bytes are UTF-8 holding non-ASCII letters (a file saved by a newer editor).
+std::string SignatoryFileText(const std::string& bytes);
+
+enum class ReportRunDecision {
+  Refused,   // an error stands: the clerk was told, nothing more happens
+  Declined,  // only warnings, and the clerk did not want to go on
+  Proceed,   // go on to the removable-disk window
+};
+
+// Refuses while the file-error count or the error flag is not 0; asks when
+// warnings stand. translucent(true) is called before a box is shown and
+// translucent(false) after it, so the window can fade behind it.
+ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
+                                  const std::function<void(bool)>& translucent = {});
+
+// How the window paints a lecturer's panel.
+enum class PaintColour { Black, Red, Green, Blue };
+struct RowPaint {
+  // By the first letter of `Kontrol`: red for an error, green for applied day
+  // records. Fonts of `Kontrol`, `Sicilno`, `Adi`, `Soyadi`, `Unvani`,
+  // `Banno` and `VergiKimlikNo`.
+  PaintColour identity = PaintColour::Black;
+  // After January a base (`Matrahi`) of 0 is red: on a row without another
+  // colour the fonts of `Sicilno` .. `Matrahi` (controls 1..6) turn red,
+  // otherwise only `Matrahi`.
+  PaintColour sicilToBank = PaintColour::Black;  // controls 1..5 when red
+  PaintColour matrahi = PaintColour::Black;      // control 6
+  PaintColour surchargedFee = PaintColour::Black;  // `Ucretzamli`: red when it equals `Ucret`
+  PaintColour header = PaintColour::Black;         // current-person label: blue when `Kontrol` is ">"
+};
+RowPaint RowPaintOf(const Record& row, int accrualMonth);
+
+// `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
+std::string CurrentPersonText(const Record& row);
+
+// The 78 bound fields of a lecturer panel, by control index (`DBEdit0`..`DBEdit77`).
+const std::array<std::string, 78>& BoundFields();
+
+// The sort orders of the lecturer list, by item of the sort-order group.
+inline constexpr std::array<std::string_view, 5> kSortFields = {"Sirano", "Sicilno", "Adi", "Soyadi", "Unvani"};
+inline constexpr std::array<std::string_view, 5> kSortItems = {"Verilişine göre    ", "Sicile göre", "Ada göre",
+                                                              "Soyada göre", "Unvana göre"};
+
+// Progress of a long loop: begin(maximum), step(position) per row, end().
+// The window moves its bars and lets pending events run in step.
+struct RecalculationProgress {
+  std::function<void(int maximum)> begin;
+  std::function<void(int position)> step;
+  std::function<void()> end;
+};
+
+struct OpenReport {
+  bool opened = false;     // false: the window closes at once (ErrorFlag is 999)
+  bool beep = false;
+  int allRows = 0;         // rows of `ilkyükler` before the origin filter
+  int activeRows = 0;      // rows that passed it
+  bool dayRecordProblems = false;  // show "Hata veya uyarı var"
+  MonthBuildResult build;  // counters of the day records and the records without a lecturer
+};
+
+struct RecalculationReport {
+  bool failed = false;     // a row could not be computed or written; nothing was stored
+  bool beep = false;
+  int errors = 0;
+  int warnings = 0;
+  std::string totalText;   // the month total as amount text, or "HATA"
+  bool totalIsError = true;
+};
+
+struct ReportRunReport {
+  RecalculationReport recalculation;
+  ReportRunDecision decision = ReportRunDecision::Refused;
+};
+
+// The computation of one showing of the window. The tables live as long as
+// the object; the rows are kept in the table's current order.
+class Recalculation {
+ public:
+  struct Setup {
+    std::string workFolder;     // holds the working database, "hocalar.mdb", "GiTRB.mdb", "Yetkililer.txt"
+    std::string workDatabase;   // e.g. "nisan2024.mdb"
+    Record anaveriler;          // the master-data record as the main window holds it
+    MonthCalendar calendar;     // the accrual month, just rebuilt
+    bool showMessages = true;   // through TurkishMessageBox
+  };
+
+  Recalculation(Setup setup, ProcessValues& values);
+  ~Recalculation();
+  Recalculation(const Recalculation&) = delete;
+  Recalculation& operator=(const Recalculation&) = delete;
+
+  // At creation: in an exam month without its exam week the lookup's message
+  // is shown, ErrorFlag := 999 and the answer is true (the window closes).
+  bool ExamWeekMissingAtCreate();
+
+  // The opening sequence: tables, the refusal when nobody has a load, the
+  // signatory and holiday checks, fee factors, daily cells and (lesson month)
+  // day records. Does not recalculate: the caller runs RecalculateAll next.
+  OpenReport Open();
+
+  // Every row: CalculateRow, ValidateRow, CheckRowLoads, month total; the
+  // rows are written in one transaction, and when a row cannot be computed
+  // nothing is written at all.
+  RecalculationReport RecalculateAll(bool reportRun = false, const RecalculationProgress& progress = {});
+
+  // "Rapor/USB": the sort order back to its first item, a recalculation with
+  // taxes, then the decision.
+  ReportRunReport ReportRun(const RecalculationProgress& progress = {},
+                            const std::function<void(bool)>& translucent = {});
+
+  void Close();
+
+  // Reorders the lecturer list by a sort-order item (0..4); nothing happens
+  // when that item is already selected. The current row stays current.
+  void SelectSortOrder(int item);
+  int SortOrder() const { return sortItem_; }
+
+  // SearchedSurname := upper case of the trimmed text (25 characters); the
+  // first row whose surname begins with it, or nothing.
+  std::optional<int> FindSurname(const std::string& text);
+  // The row of a problem line's key (its staff number), or nothing.
+  std::optional<int> RowOfProblemKey(const std::string& key) const;
+
+  const std::vector<Record>& Rows() const { return rows_; }
+  const ProblemList& Problems() const { return problems_; }
+  const std::vector<std::string>& OrphanLines() const { return orphans_; }
+  void ClearOrphanLines() { orphans_.clear(); }
+  void ClearProblems() { problems_.Clear(); }
+  int FileErrorCount() const { return fileErrorCount_; }
+  const HesaplaTexts& Texts() const { return texts_; }
+  const OriginSwitches& Switches() const { return switches_; }
+  const MonthComputation& Month() const { return month_; }
+  const Setup& Settings() const { return setup_; }
+  bool ExamMonth() const;
+  bool LessonMonth() const;
+
+ private:
+  void ReloadRows();
+  void ReadRegister();
+  void Show(const std::string& text, const std::string& title, const std::string& spec) const;
+
+  Setup setup_;
+  ProcessValues& values_;
+  OriginSwitches switches_;
+  HesaplaTexts texts_;
+  MonthComputation month_;
+  store::Table table1_;  // `ilkyükler`
+  std::unordered_map<std::string, Record> register_;  // `Hocalar` by upper-cased staff number
+  std::vector<Record> rows_;
+  ProblemList problems_;
+  std::vector<std::string> orphans_;
+  int fileErrorCount_ = 0;
+  int sortItem_ = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,811 @@
+#include "ui/hesapla_window.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/message_box.h"
+#include "core/removable_disk.h"
+#include "core/startup.h"
+#include "core/text_routines.h"
+#include "platform/viewer.h"
+#include "ui/main_window.h"
+
+namespace ui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QColor ColourOf(core::PaintColour c) {
+  switch (c) {
+    case core::PaintColour::Red: return QColor(255, 0, 0);
+    case core::PaintColour::Green: return QColor(0, 128, 0);
+    case core::PaintColour::Blue: return QColor(0, 0, 255);
+    case core::PaintColour::Black: break;
+  }
+  return QColor(0, 0, 0);
+}
+
+// Colours of the day marks; "N" keeps the window colour.
+std::optional<QColor> DayColour(const std::string& mark) {
+  if (mark == core::kSaturday) return QColor(0xFF, 0x99, 0x00);
+  if (mark == core::kHoliday) return QColor(255, 0, 0);
+  if (mark == core::kNoSuchDate) return QColor(192, 192, 192);
+  if (mark == core::kHalfDayEve) return QColor(0x80, 0xFF, 0x80);
+  return std::nullopt;
+}
+
+// The day (1..31) a bound control shows, or 0.
+int DayOfControl(int index) {
+  if (index >= 7 && index <= 37) return index - 6;
+  if (index >= 38 && index <= 68) return index - 37;
+  return 0;
+}
+
+QColor FontOfControl(int index, const core::RowPaint& paint) {
+  if (index == 0 || index == 76 || index == 77) return ColourOf(paint.identity);
+  if (index >= 1 && index <= 4) {
+    return ColourOf(paint.sicilToBank == core::PaintColour::Red ? paint.sicilToBank : paint.identity);
+  }
+  if (index == 5) return ColourOf(paint.sicilToBank);
+  if (index == 6) return ColourOf(paint.matrahi);
+  if (index == 72) return ColourOf(paint.surchargedFee);
+  return QColor(0, 0, 0);
+}
+
+std::optional<QColor> BaseOfControl(int index, const core::MonthCalendar& calendar) {
+  if (index == 0) return QColor(0, 0, 0);
+  if (index == 3) return QColor(0xE8, 0xE8, 0xE8);
+  const int day = DayOfControl(index);
+  if (day > 0) return DayColour(calendar.DayMarks[static_cast<std::size_t>(day - 1)]);
+  return std::nullopt;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(QString::fromUtf8(name));
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromUtf8(name));
+  return l;
+}
+
+}  // namespace
+
+// The lecturer rows as the grid shows them, one line per lecturer and one
+// column per bound field; read only.
+class LecturerGridModel : public QAbstractTableModel {
+ public:
+  LecturerGridModel(const core::Recalculation& engine, QObject* parent)
+      : QAbstractTableModel(parent), engine_(engine) {}
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(engine_.Rows().size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(core::BoundFields().size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto& rows = engine_.Rows();
+    if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) return {};
+    const core::Record& row = rows[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+      case Qt::DisplayRole:
+        return Q(row.Get(core::BoundFields()[static_cast<std::size_t>(column)]));
+      case Qt::ForegroundRole:
+        return FontOfControl(column, core::RowPaintOf(row, engine_.Settings().calendar.AccrualMonth));
+      case Qt::BackgroundRole:
+        if (auto base = BaseOfControl(column, engine_.Settings().calendar)) return *base;
+        return {};
+      case Qt::ToolTipRole:
+        if (column == 0 && row.Get("Kontrol") != ">") return Q(row.Get("Kontrol"));
+        return {};
+      default:
+        return {};
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    return Q(core::BoundFields()[static_cast<std::size_t>(section)]);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+ private:
+  const core::Recalculation& engine_;
+};
+
+std::function<void(TFHesapla&)>& TFHesapla::DefaultRemovableDiskOpener() {
+  static std::function<void(TFHesapla&)> opener;
+  return opener;
+}
+
+namespace {
+
+TFHesapla::Options OptionsOfMainWindow() {
+  TFHesapla::Options o;
+  const core::ProcessValues& values = core::SharedValues();
+  o.workFolder = values.WorkFolder.str();
+  o.workDatabase = values.WorkDatabase.str();
+  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
+  o.calendar = core::AccrualCalendar();
+  return o;
+}
+
+}  // namespace
+
+TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(OptionsOfMainWindow(), parent) {}
+
+TFHesapla::TFHesapla(Options options, QWidget* parent)
+    : QDialog(parent), openRemovableDisk(DefaultRemovableDiskOpener()), options_(std::move(options)) {
+  setObjectName(QStringLiteral("FHesapla"));
+  core::Recalculation::Setup setup;
+  setup.workFolder = options_.workFolder;
+  setup.workDatabase = options_.workDatabase;
+  setup.anaveriler = options_.anaveriler;
+  setup.calendar = options_.calendar;
+  engine_ = std::make_unique<core::Recalculation>(std::move(setup), core::SharedValues());
+  FormCreate();
+}
+
+TFHesapla::~TFHesapla() = default;
+
+void TFHesapla::FormCreate() {
+  move(20, 20);
+  BuildControls();
+  QSize size(1400, 900);
+  if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  resize(size);
+
+  const core::OriginSwitches& switches = engine_->Switches();
+  for (std::size_t i = 0; i < originSwitches_.size(); ++i) originSwitches_[i]->setChecked(switches.on[i]);
+  onlySelected_->setVisible(!switches.AllOn());
+  for (const auto& line : core::ConditionLines(options_.anaveriler)) conditions_->addItem(Q(line));
+
+  if (engine_->ExamWeekMissingAtCreate()) {
+    QApplication::beep();
+    closeAtOnce_ = true;
+  }
+  FillCalendarGrid();
+  // The stick is looked for again whenever the clerk comes back to the
+  // program (after plugging it in, say). Activation by the program's own
+  // message boxes does not count: a warning about a protected stick would
+  // otherwise come back every time it is closed.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive && isVisible() && !busy_) FormActivate();
+  });
+}
+
+void TFHesapla::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("ScrollBox"));
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  content->setObjectName(QStringLiteral("Content"));
+  auto* layout = new QVBoxLayout(content);
+  layout->addWidget(BuildHeader());
+  layout->addWidget(BuildPanel1());
+  layout->addWidget(BuildCurrentRowPanel());
+
+  model_ = new LecturerGridModel(*engine_, this);
+  grid_ = new QTableView(content);
+  grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setDefaultSectionSize(48);
+  grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->setWordWrap(false);
+  grid_->setMinimumHeight(240);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowCurrent(); });
+  layout->addWidget(grid_, 1);
+  scroll_->setWidget(content);
+  BuildFloatingPanels(content);
+}
+
+QWidget* TFHesapla::BuildHeader() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  universityLabel_ = Label(box, "LabelUniversite");
+  monthLabel_ = Label(box, "LabelAy");
+  yearLabel_ = Label(box, "LabelYil");
+  loadLabel_ = Label(box, "LabelYuk");
+  headingLabel_ = Label(box, "LabelBaslik");
+  originCaption_ = Label(box, "LabelOgretimElemanlari");
+  grid->addWidget(universityLabel_, 0, 0, 1, 2);
+  grid->addWidget(monthLabel_, 0, 2);
+  grid->addWidget(yearLabel_, 0, 3);
+  grid->addWidget(loadLabel_, 0, 4);
+  grid->addWidget(headingLabel_, 1, 0, 1, 5);
+  grid->addWidget(originCaption_, 2, 0, 1, 5);
+
+  calendarGrid_ = new QTableWidget(3, 31, box);
+  calendarGrid_->setObjectName(QStringLiteral("StringGrid1"));
+  calendarGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  calendarGrid_->horizontalHeader()->hide();
+  calendarGrid_->verticalHeader()->hide();
+  calendarGrid_->horizontalHeader()->setDefaultSectionSize(26);
+  calendarGrid_->verticalHeader()->setDefaultSectionSize(20);
+  calendarGrid_->setFixedHeight(3 * 20 + 6);
+  grid->addWidget(calendarGrid_, 3, 0, 1, 5);
+
+  conditions_ = new QListWidget(box);
+  conditions_->setObjectName(QStringLiteral("ListBox1"));
+  conditions_->setToolTip(QString::fromUtf8("Hesap bu koşullara göre yapılıyor"));
+  conditions_->setFixedHeight(110);
+  grid->addWidget(conditions_, 4, 0, 1, 2);
+
+  auto* switches = new QWidget(box);
+  auto* switchesLayout = new QVBoxLayout(switches);
+  const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
+  for (std::size_t i = 0; i < originSwitches_.size(); ++i) {
+    originSwitches_[i] = new QCheckBox(Q(std::string(core::kOrigins[i].code)), switches);
+    originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
+    originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
+    switchesLayout->addWidget(originSwitches_[i]);
+  }
+  onlySelected_ = Button(switches, "BitBtnSadeceSecili", core::kOnlySelectedOrigins);
+  switchesLayout->addWidget(onlySelected_);
+  grid->addWidget(switches, 4, 2);
+
+  auto* radioGroup2 = new QGroupBox(box);
+  radioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  auto* originLayout = new QVBoxLayout(radioGroup2);
+  for (std::size_t i = 0; i < originItems_.size(); ++i) {
+    originItems_[i] = new QRadioButton(Q(std::string(core::kOrigins[i].item)), radioGroup2);
+    originItems_[i]->setEnabled(false);
+    originLayout->addWidget(originItems_[i]);
+  }
+  grid->addWidget(radioGroup2, 4, 3, 1, 2);
+  return box;
+}
+
+QWidget* TFHesapla::BuildPanel1() {
+  panel1_ = new QWidget;
+  panel1_->setObjectName(QStringLiteral("Panel1"));
+  panel1_->setMouseTracking(true);
+  panel1_->installEventFilter(this);
+  auto* layout = new QGridLayout(panel1_);
+  bitBtn2_ = Button(panel1_, "BitBtn2", "Denetle-hata belirle");
+  bitBtn8_ = Button(panel1_, "BitBtn8", "Rapor/USB");
+  bitBtn3_ = Button(panel1_, "BitBtn3", "Çık");
+  auto* help = Button(panel1_, "BitBtn26", "Yardım");
+  connect(bitBtn2_, &QPushButton::clicked, this, &TFHesapla::BitBtn2Click);
+  connect(bitBtn8_, &QPushButton::clicked, this, &TFHesapla::BitBtn8Click);
+  connect(bitBtn3_, &QPushButton::clicked, this, &TFHesapla::BitBtn3Click);
+  connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
+  layout->addWidget(bitBtn2_, 0, 0);
+  layout->addWidget(bitBtn8_, 0, 1);
+  layout->addWidget(bitBtn3_, 0, 2);
+  layout->addWidget(help, 0, 3);
+
+  auto* radioGroup1 = new QGroupBox(panel1_);
+  radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* sortLayout = new QHBoxLayout(radioGroup1);
+  auto* sortGroup = new QButtonGroup(radioGroup1);
+  for (std::size_t i = 0; i < sortItems_.size(); ++i) {
+    sortItems_[i] = new QRadioButton(Q(std::string(core::kSortItems[i])), radioGroup1);
+    sortGroup->addButton(sortItems_[i], static_cast<int>(i));
+    sortLayout->addWidget(sortItems_[i]);
+  }
+  sortItems_[0]->setChecked(true);
+  connect(sortGroup, &QButtonGroup::idClicked, this, &TFHesapla::RadioGroup1Click);
+  layout->addWidget(radioGroup1, 1, 0, 1, 4);
+
+  search_ = new QLineEdit(panel1_);
+  search_->setObjectName(QStringLiteral("DBEdit78"));
+  search_->setMaxLength(25);
+  search_->installEventFilter(this);
+  connect(search_, &QLineEdit::textChanged, this,
+          [](const QString& text) { core::SharedValues().SearchedSurname = text.toStdString(); });
+  auto* find = Button(panel1_, "Button1", "BUL");
+  connect(find, &QPushButton::clicked, this, &TFHesapla::Button1Click);
+  layout->addWidget(search_, 0, 4);
+  layout->addWidget(find, 0, 5);
+
+  allRowsLabel_ = Label(panel1_, "LabelKayitSayisi");
+  activeRowsLabel_ = Label(panel1_, "LabelAktifSayisi");
+  totalLabel_ = Label(panel1_, "LabelToplam");
+  problemCount_ = Label(panel1_, "LabelSorunSayisi");
+  errorCount_ = Label(panel1_, "LabelHataSayisi");
+  warningCount_ = Label(panel1_, "LabelUyariSayisi");
+  dayRecordProblems_ = Label(panel1_, "LabelHataVeyaUyari", QString::fromUtf8(core::kDayRecordProblemsLabel));
+  dayRecordProblems_->setStyleSheet(QStringLiteral("color: red"));
+  dayRecordProblems_->hide();
+  dayRecordCounters_ = Label(panel1_, "LabelGiTRBSayaclari");
+  usbLabel_ = Label(panel1_, "LabelUsb");
+  // A click on the counters checks again, as the button does.
+  for (QLabel* counter : {problemCount_, errorCount_, warningCount_}) counter->installEventFilter(this);
+  layout->addWidget(allRowsLabel_, 1, 4);
+  layout->addWidget(activeRowsLabel_, 1, 5);
+  layout->addWidget(problemCount_, 2, 0);
+  layout->addWidget(errorCount_, 2, 1);
+  layout->addWidget(warningCount_, 2, 2);
+  layout->addWidget(totalLabel_, 2, 3);
+  layout->addWidget(dayRecordProblems_, 2, 4);
+  layout->addWidget(usbLabel_, 2, 5);
+  layout->addWidget(dayRecordCounters_, 3, 0, 1, 6);
+
+  progress_ = new QProgressBar(panel1_);
+  progress_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_->setTextVisible(false);
+  progress_->hide();
+  layout->addWidget(progress_, 4, 0, 1, 6);
+  return panel1_;
+}
+
+QWidget* TFHesapla::BuildCurrentRowPanel() {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("DBCtrlGrid1Panel"));
+  auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(1);
+  grid->setVerticalSpacing(1);
+  personLabel_ = Label(box, "LabelKisi");
+  grid->addWidget(personLabel_, 0, 0, 1, 12);
+  loadColumnLabel_ = Label(box, "LabelYukBasligi");
+  grid->addWidget(loadColumnLabel_, 0, 12, 1, 12);
+  for (int i = 0; i < 78; ++i) {
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
+    edit->setReadOnly(true);
+    edit->setProperty("tag", i);
+    edit->setToolTip(Q(core::BoundFields()[static_cast<std::size_t>(i)]));
+    dbEdits_[static_cast<std::size_t>(i)] = edit;
+  }
+  // Identity and bank on the first line, the days of T and D under each
+  // other, the totals and amounts last.
+  const int head[] = {0, 1, 2, 3, 4, 5, 6, 76, 77};
+  const int spans[] = {8, 2, 4, 4, 3, 4, 3, 8, 3};
+  int column = 0;
+  for (int k = 0; k < 9; ++k) {
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(head[k])], 1, column, 1, spans[k]);
+    column += spans[k];
+  }
+  for (int d = 1; d <= 31; ++d) {
+    grid->addWidget(Label(box, "", QString::number(d)), 2, d - 1, Qt::AlignCenter);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 3, d - 1);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 4, d - 1);
+  }
+  for (int k = 0; k < 7; ++k) grid->addWidget(dbEdits_[static_cast<std::size_t>(69 + k)], 5, k * 4, 1, 4);
+  return box;
+}
+
+void TFHesapla::BuildFloatingPanels(QWidget* host) {
+  problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), host);
+  problemPanel_->setObjectName(QStringLiteral("GroupBox1"));
+  problemPanel_->installEventFilter(this);
+  auto* layout = new QGridLayout(problemPanel_);
+  panelErrors_ = Label(problemPanel_, "LabelPanelHata");
+  panelWarnings_ = Label(problemPanel_, "LabelPanelUyari");
+  auto* close = Button(problemPanel_, "BitBtn4", "Kapat");
+  connect(close, &QPushButton::clicked, this, &TFHesapla::BitBtn4Click);
+  problems_ = new QTableWidget(0, 2, problemPanel_);
+  problems_->setObjectName(QStringLiteral("ValueListEditor1"));
+  problems_->setHorizontalHeaderLabels({QString::fromUtf8("Sicil Adı Soyadı"), QString::fromUtf8("Hata/Uyarı")});
+  problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  problems_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  problems_->setSelectionMode(QAbstractItemView::SingleSelection);
+  problems_->horizontalHeader()->setStretchLastSection(true);
+  problems_->setColumnWidth(0, 200);
+  connect(problems_, &QTableWidget::cellClicked, this, [this] { ValueListEditor1Click(); });
+  layout->addWidget(panelErrors_, 0, 0);
+  layout->addWidget(panelWarnings_, 0, 1);
+  layout->addWidget(close, 0, 2);
+  layout->addWidget(problems_, 1, 0, 1, 3);
+  problemPanel_->setGeometry(420, 160, 640, 300);
+  problemPanel_->hide();
+
+  orphanPanel_ = new QGroupBox(host);
+  orphanPanel_->setObjectName(QStringLiteral("GroupBox2"));
+  orphanPanel_->installEventFilter(this);
+  auto* orphanLayout = new QVBoxLayout(orphanPanel_);
+  orphans_ = new QPlainTextEdit(orphanPanel_);
+  orphans_->setObjectName(QStringLiteral("ilkYuklerdeOlmayanGitRB1"));
+  orphans_->setReadOnly(true);
+  auto* closeOrphans = Button(orphanPanel_, "BitBtn6", "Kapat");
+  connect(closeOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn6Click);
+  orphanLayout->addWidget(orphans_);
+  orphanLayout->addWidget(closeOrphans);
+  orphanPanel_->setGeometry(40, 200, 520, 200);
+  orphanPanel_->hide();
+}
+
+void TFHesapla::FillCalendarGrid() {
+  const core::MonthCalendar& calendar = options_.calendar;
+  for (int d = 1; d <= 31; ++d) {
+    const auto i = static_cast<std::size_t>(d - 1);
+    const QString number = d <= calendar.DaysInAccrualMonth ? QString::number(d) : QString();
+    calendarGrid_->setItem(0, d - 1, new QTableWidgetItem(number));
+    calendarGrid_->setItem(1, d - 1, new QTableWidgetItem(Q(calendar.DayShortNames[i])));
+    auto* mark = new QTableWidgetItem(Q(calendar.DayMarks[i]));
+    if (auto colour = DayColour(calendar.DayMarks[i])) mark->setBackground(*colour);
+    calendarGrid_->setItem(2, d - 1, mark);
+  }
+}
+
+bool TFHesapla::FormShow() {
+  if (formShown_) return !closeAtOnce_;
+  formShown_ = true;
+  if (closeAtOnce_) {
+    QDialog::reject();
+    return false;
+  }
+  orphanPanel_->hide();
+  const core::OpenReport open = engine_->Open();
+  if (!open.opened) {
+    closeAtOnce_ = true;
+    if (open.beep) QApplication::beep();
+    QDialog::reject();
+    return false;
+  }
+  const core::HesaplaTexts& texts = engine_->Texts();
+  allRowsLabel_->setText(QString::number(open.allRows));
+  originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
+  activeRowsLabel_->setText(QString::number(open.activeRows));
+  setWindowTitle(Q(texts.windowCaption));
+  universityLabel_->setText(Q(texts.universityFaculty));
+  monthLabel_->setText(Q(texts.monthName));
+  yearLabel_->setText(Q(texts.budgetYear));
+  loadLabel_->setText(Q(texts.loadLabel));
+  headingLabel_->setText(Q(texts.heading));
+  search_->setText(Q(core::SharedValues().SearchedSurname.str()));
+  loadColumnLabel_->setText(Q(texts.loadColumnHeading));
+  ShowDayRecordCounters(open.build);
+  dayRecordProblems_->setVisible(open.dayRecordProblems);
+  if (open.beep) QApplication::beep();
+  model_->Reset();
+
+  BeforeRecalculation();
+  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+  scroll_->verticalScrollBar()->setValue(0);
+  return true;
+}
+
+void TFHesapla::ShowDayRecordCounters(const core::MonthBuildResult& build) {
+  const core::ApplyDayRecordsResult& r = build.records;
+  dayRecordCounters_->setText(QString::fromUtf8("Görev işlenen: %1  İzin işlenen: %2  Telafi işlenen: %3  "
+                                                "Rapor işlenen: %4  Başka işlenen: %5  HATA: %6  UYARI: %7  "
+                                                "Toplam işlenen: %8")
+                                  .arg(r.duty)
+                                  .arg(r.leave)
+                                  .arg(r.makeUp)
+                                  .arg(r.sick)
+                                  .arg(r.other)
+                                  .arg(r.problems)
+                                  .arg(r.orphans)
+                                  .arg(r.Applied()));
+}
+
+core::RecalculationProgress TFHesapla::ProgressBars() {
+  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
+  core::RecalculationProgress p;
+  p.begin = [this, mainBar](int maximum) {
+    for (QProgressBar* bar : {progress_, mainBar}) {
+      if (!bar) continue;
+      bar->setRange(0, maximum);
+      bar->setValue(0);
+      bar->show();
+    }
+  };
+  p.step = [this, mainBar](int position) {
+    progress_->setValue(position);
+    if (mainBar) mainBar->setValue(position);
+    QCoreApplication::processEvents();
+  };
+  p.end = [this, mainBar] {
+    progress_->hide();
+    if (mainBar) mainBar->hide();
+  };
+  return p;
+}
+
+void TFHesapla::BeforeRecalculation() {
+  busy_ = true;
+  BitBtn4Click();
+  SetPanel1Enabled(false);
+  totalLabel_->setText(QStringLiteral("HATA"));
+  totalLabel_->setStyleSheet(QStringLiteral("color: red"));
+  QCoreApplication::processEvents();
+}
+
+void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
+  const std::string current = CurrentRow() >= 0 && CurrentRow() < static_cast<int>(engine_->Rows().size())
+                                  ? engine_->Rows()[static_cast<std::size_t>(CurrentRow())].Get("Sicilno")
+                                  : std::string();
+  model_->Reset();
+  const auto& lines = engine_->Problems().Lines();
+  problems_->setRowCount(static_cast<int>(lines.size()));
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const core::CheckListLine& line = lines[static_cast<std::size_t>(i)];
+    const QString hint = Q(line.key + "  " + core::TextAfter(line.message, ":"));
+    for (int column = 0; column < 2; ++column) {
+      auto* item = new QTableWidgetItem(Q(column == 0 ? line.key : line.message));
+      item->setToolTip(hint);
+      problems_->setItem(i, column, item);
+    }
+  }
+  problemCount_->setText(QString::number(report.errors + report.warnings));
+  originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
+  errorCount_->setText(QString::number(report.errors));
+  warningCount_->setText(QString::number(report.warnings));
+  panelErrors_->setText(QStringLiteral("HATA: %1").arg(report.errors));
+  panelWarnings_->setText(QStringLiteral("UYARI: %1").arg(report.warnings));
+  if (!engine_->OrphanLines().empty()) {
+    QStringList text;
+    for (const auto& line : engine_->OrphanLines()) text << Q(line);
+    orphans_->setPlainText(text.join(QLatin1Char('\n')));
+    orphanPanel_->show();
+    orphanPanel_->raise();
+  }
+  bool located = false;
+  if (report.errors + report.warnings > 0) {
+    QApplication::beep();
+    problemPanel_->show();
+    problemPanel_->raise();
+    problems_->selectRow(0);
+    ValueListEditor1Click();
+    located = true;
+  } else if (!search_->text().trimmed().isEmpty()) {
+    if (auto row = engine_->FindSurname(search_->text().toStdString())) {
+      GoToRow(*row);
+      located = true;
+    }
+  }
+  if (!located) {
+    int row = 0;
+    for (std::size_t i = 0; i < engine_->Rows().size(); ++i) {
+      if (engine_->Rows()[i].Get("Sicilno") == current) row = static_cast<int>(i);
+    }
+    GoToRow(row);
+  }
+  if (!report.totalIsError) {
+    totalLabel_->setText(Q(report.totalText));
+    totalLabel_->setStyleSheet(QStringLiteral("color: black"));
+  }
+  SetPanel1Enabled(true);
+  busy_ = false;
+}
+
+void TFHesapla::SetPanel1Enabled(bool on) {
+  for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
+}
+
+int TFHesapla::CurrentRow() const {
+  const QModelIndex current = grid_->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void TFHesapla::GoToRow(int row) {
+  if (row < 0 || row >= model_->rowCount()) {
+    ShowCurrent();
+    return;
+  }
+  const int column = std::max(0, grid_->currentIndex().column());
+  grid_->setCurrentIndex(model_->index(row, column));
+  grid_->scrollTo(model_->index(row, column));
+  ShowCurrent();
+}
+
+void TFHesapla::ShowCurrent() {
+  const int row = CurrentRow();
+  const auto& rows = engine_->Rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) {
+    for (QLineEdit* edit : dbEdits_) edit->clear();
+    personLabel_->clear();
+    return;
+  }
+  const core::Record& r = rows[static_cast<std::size_t>(row)];
+  const core::RowPaint paint = core::RowPaintOf(r, options_.calendar.AccrualMonth);
+  for (int i = 0; i < 78; ++i) {
+    QLineEdit* edit = dbEdits_[static_cast<std::size_t>(i)];
+    edit->setText(Q(r.Get(core::BoundFields()[static_cast<std::size_t>(i)])));
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, FontOfControl(i, paint));
+    palette.setColor(QPalette::Base, BaseOfControl(i, options_.calendar).value_or(QColor(255, 255, 255)));
+    edit->setPalette(palette);
+  }
+  dbEdits_[0]->setToolTip(r.Get("Kontrol") != ">" ? Q(r.Get("Kontrol")) : QString());
+  personLabel_->setText(Q(core::CurrentPersonText(r)));
+  QPalette palette = personLabel_->palette();
+  palette.setColor(QPalette::WindowText, ColourOf(paint.header));
+  personLabel_->setPalette(palette);
+  const auto origin = core::OriginItemOf(r.Get("NeredenGeliyor"));
+  for (std::size_t i = 0; i < originItems_.size(); ++i) {
+    originItems_[i]->setChecked(origin && static_cast<std::size_t>(*origin) == i);
+  }
+}
+
+void TFHesapla::BitBtn2Click() {
+  if (busy_) return;
+  sortItems_[0]->setChecked(true);
+  RadioGroup1Click(0);
+  BeforeRecalculation();
+  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+}
+
+void TFHesapla::BitBtn8Click() {
+  if (busy_) return;
+  sortItems_[0]->setChecked(true);
+  RadioGroup1Click(0);
+  BeforeRecalculation();
+  const core::RecalculationReport report = engine_->RecalculateAll(true, ProgressBars());
+  AfterRecalculation(report);
+  const core::ReportRunDecision decision =
+      core::DecideReportRun(engine_->FileErrorCount(), core::SharedValues().ErrorFlag, report.warnings,
+                            [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); });
+  if (decision != core::ReportRunDecision::Proceed) return;
+  platform::ClosePdfViewer();
+  BitBtn4Click();
+  if (!openRemovableDisk) return;
+  showMinimized();
+  openRemovableDisk(*this);
+  showNormal();
+  FormActivate();
+}
+
+void TFHesapla::BitBtn3Click() { reject(); }
+
+void TFHesapla::reject() {
+  if (busy_ || closing_) return;
+  closing_ = true;
+  platform::ClosePdfViewer();
+  engine_->Close();
+  QDialog::reject();
+}
+
+void TFHesapla::BitBtn4Click() {
+  problems_->setRowCount(0);
+  errorCount_->clear();
+  warningCount_->clear();
+  problemPanel_->hide();
+}
+
+void TFHesapla::BitBtn6Click() {
+  orphans_->clear();
+  engine_->ClearOrphanLines();
+  orphanPanel_->hide();
+}
+
+void TFHesapla::Button1Click() {
+  if (auto row = engine_->FindSurname(search_->text().toStdString())) GoToRow(*row);
+}
+
+void TFHesapla::ValueListEditor1Click() {
+  int line = problems_->currentRow();
+  if (line < 0 && problems_->rowCount() > 0) line = 0;
+  if (line < 0 || !problems_->item(line, 0)) return;
+  if (auto row = engine_->RowOfProblemKey(problems_->item(line, 0)->text().toStdString())) GoToRow(*row);
+}
+
+void TFHesapla::RadioGroup1Click(int item) {
+  const int row = CurrentRow();
+  const std::string sicilno =
+      row >= 0 && row < static_cast<int>(engine_->Rows().size())
+          ? engine_->Rows()[static_cast<std::size_t>(row)].Get("Sicilno")
+          : std::string();
+  if (item == engine_->SortOrder()) return;
+  engine_->SelectSortOrder(item);
+  model_->Reset();
+  int found = 0;
+  for (std::size_t i = 0; i < engine_->Rows().size(); ++i) {
+    if (engine_->Rows()[i].Get("Sicilno") == sicilno) found = static_cast<int>(i);
+  }
+  GoToRow(found);
+  dbEdits_[3]->setFocus();
+}
+
+void TFHesapla::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!formShown_) {
+    FormActivate();
+    QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+  }
+}
+
+void TFHesapla::FormActivate() {
+  std::string drive;
+  std::string label;
+  core::FindUsbDisk(drive, label);
+  core::SharedValues().UsbVolumeLabel = label;
+  usbLabel_->setText(QString::fromUtf8("USB bellek adı:") + Q(label));
+  scroll_->verticalScrollBar()->setValue(0);
+}
+
+bool TFHesapla::eventFilter(QObject* watched, QEvent* event) {
+  // The two panels move with the left button.
+  if (watched == problemPanel_ || watched == orphanPanel_) {
+    auto* panel = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        dragged_ = panel;
+        dragOffset_ = mouse->position().toPoint();
+        panel->raise();
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseMove && dragged_ == panel) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() & Qt::LeftButton) {
+        panel->move(panel->mapToParent(mouse->position().toPoint() - dragOffset_));
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonRelease && dragged_ == panel) {
+      dragged_ = nullptr;
+      return true;
+    }
+    return false;
+  }
+  if (watched == panel1_) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      SetPanel1Enabled(true);
+      return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+      panel1_->setToolTip(bitBtn3_->isEnabled() ? QString()
+                                                : QString::fromUtf8("Çift tıklayarak bu panoyu aktif edebilirsiniz"));
+    }
+    return false;
+  }
+  if (watched == search_) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const QString text = key->text();
+      if (!text.isEmpty() && text.at(0).isPrint()) {
+        search_->insert(Q(core::TurkishUpCaseChar(text.toStdString())));
+        Button1Click();
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      Button1Click();
+      return true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      search_->selectAll();
+    }
+    return false;
+  }
+  if ((watched == problemCount_ || watched == errorCount_ || watched == warningCount_) &&
+      event->type() == QEvent::MouseButtonRelease) {
+    BitBtn2Click();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,497 @@
+#include "core/recalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/message_box.h"
+#include "hesapla_fixture.h"
+
+namespace core {
+namespace {
+
+using hesapla_fixture::Busy;
+using hesapla_fixture::Clean;
+using hesapla_fixture::Lecturer;
+using hesapla_fixture::WorkFolder;
+
+class RecalculationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { values_.ErrorFlag = 0; }
+
+  std::unique_ptr<Recalculation> Make(const WorkFolder& folder) {
+    Recalculation::Setup setup;
+    setup.workFolder = folder.Path();
+    setup.workDatabase = hesapla_fixture::kDatabase;
+    setup.anaveriler = folder.StoredMaster();
+    setup.calendar = folder.Calendar();
+    return std::make_unique<Recalculation>(setup, values_);
+  }
+
+  // Every box shown with the given text.
+  int ShownCount(const std::string& text) {
+    int n = 0;
+    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
+    return n;
+  }
+
+  ProcessValues values_;
+  ScopedScriptedMessageBox box_;
+};
+
+// Doç. Ali VELİ, Monday 2+1 and Wednesday 2 in April 2024: Mondays 1, 8, 15,
+// 22, 29 give 10 plain and 5 surcharged hours; Wednesdays 3, 17, 24 (the 10th
+// is the feast) give 6 plain. Fee 250 x 0.354507 = 88.62675 -> 88.62, with
+// 60 % 141.8028 -> 141.80; 16 x 88.62 + 5 x 141.80 = 2126.92.
+// Prof. Ayşe KAYA, Monday 9 + 9 and Tuesday 2: Mondays 90 hours, Tuesdays 2,
+// 16, 30 (the 9th is the feast eve with no half-day load, the 23rd a holiday)
+// 6 more: 96 hours, above 90. Fee 300 x 0.354507 = 106.3521 -> 106.35;
+// 51 x 106.35 + 45 x 106.35 = 5423.85 + 4785.75 = 10209.60.
+TEST_F(RecalculationTest, ListsProblemsAndShowsTheMonthTotalOnlyWithoutErrors) {
+  WorkFolder folder("lines");
+  Lecturer gone = Clean("00003", "Can", "DEMİR", "Dr.Öğr.Üy.");
+  gone.inRegister = false;
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA"), gone});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_EQ(open.allRows, 3);
+  EXPECT_EQ(open.activeRows, 3);
+
+  const RecalculationReport report = r->RecalculateAll();
+  EXPECT_FALSE(report.failed);
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.warnings, 1);
+  EXPECT_EQ(report.totalText, "HATA");
+  EXPECT_EQ(values_.ErrorFlag, 1);
+  ASSERT_EQ(r->Problems().Lines().size(), 2u);
+  const CheckListLine* busy = r->Problems().Find("00002");
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(busy->key, "00002 Ayşe KAYA");
+  EXPECT_EQ(busy->message, "UYARI:Toplam ders yükü=96 çok fazla");
+  const CheckListLine* missing = r->Problems().Find("00003");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->message, "HATA:Silinmiş kayıt");
+
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("Teoriktoplam"), "16+5");
+  EXPECT_EQ(stored.at("00001").Get("Ucret"), "88.62");
+  EXPECT_EQ(stored.at("00001").Get("Ucretzamli"), "141.80");
+  EXPECT_EQ(stored.at("00001").Get("Ucrettoplami"), "2126.92");
+  EXPECT_EQ(stored.at("00002").Get("Ucrettoplami"), "10209.60");
+  EXPECT_EQ(stored.at("00003").Get("Kontrol"), "HATA:Silinmiş kayıt");
+  // An ordinary recalculation leaves the taxes alone.
+  EXPECT_EQ(stored.at("00001").Get("Gelirvergisi"), "");
+
+  WorkFolder clean("total");
+  clean.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
+  auto ok = Make(clean);
+  ASSERT_TRUE(ok->Open().opened);
+  const RecalculationReport warned = ok->RecalculateAll();
+  EXPECT_EQ(warned.errors, 0);
+  EXPECT_EQ(warned.warnings, 1);
+  EXPECT_FALSE(warned.totalIsError);
+  EXPECT_EQ(warned.totalText, "12336.52");  // 2126.92 + 10209.60
+  EXPECT_EQ(values_.ErrorFlag, 0);
+}
+
+TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
+  WorkFolder folder("failure");
+  Lecturer broken = Clean("00002", "Ece", "SARI");
+  broken.weekly["T04"] = "x";  // every Thursday cell becomes "x"
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), broken, Clean("00003", "Can", "DEMİR")});
+  auto r = Make(folder);
+  ASSERT_TRUE(r->Open().opened);
+  const auto before = folder.StoredRows();
+
+  int steps = 0;
+  RecalculationProgress progress;
+  progress.step = [&](int) { ++steps; };
+  const RecalculationReport report = r->RecalculateAll(false, progress);
+  EXPECT_TRUE(report.failed);
+  EXPECT_EQ(steps, 2);  // the loop stopped at the second row
+  EXPECT_EQ(report.totalText, "HATA");
+  EXPECT_GE(values_.ErrorFlag, 1);
+  EXPECT_EQ(ShownCount("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
+  // The first row was computed before the failure, but the month is stored
+  // whole or not at all.
+  EXPECT_EQ(folder.StoredRows().at("00001").Get("Ucrettoplami"), "");
+  EXPECT_EQ(folder.StoredRows().at("00001").Fields(), before.at("00001").Fields());
+  EXPECT_EQ(r->Rows().at(0).Get("Ucrettoplami"), "");
+
+  // The failure blocks the reports.
+  box_->Clear();
+  const ReportRunReport run = r->ReportRun();
+  EXPECT_EQ(run.decision, ReportRunDecision::Refused);
+  EXPECT_EQ(ShownCount(kReportRefused), 1);
+}
+
+TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
+  struct Case {
+    const char* name;
+    bool removeFile;
+    std::vector<std::string> lines;
+    std::string message;  // filled below where it needs the folder
+  };
+  WorkFolder folder("signatories");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  const std::string missingNames = std::string(hesapla_fixture::kHead) + " veya \r\r" + hesapla_fixture::kSecretary +
+                                   " veya \r\r" + hesapla_fixture::kAccrualOfficer + "\r\r" +
+                                   folder.File("yetkililer.txt") + " dosyasında bulunamadı";
+  const std::vector<Case> cases = {
+      {"no file", true, {}, folder.Path() + "/Yetkililer.txt dosyası bulunamadı"},
+      {"secretary missing", false, {hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+      // A name written twice does not stand in for the missing one.
+      {"head twice", false,
+       {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box_->Clear();
+    values_.ErrorFlag = 0;
+    std::filesystem::remove(folder.File("yetkililer.txt"));
+    if (!c.removeFile) folder.WriteSignatories(c.lines);
+    auto r = Make(folder);
+    const OpenReport open = r->Open();
+    EXPECT_FALSE(open.opened);
+    EXPECT_TRUE(open.beep);
+    EXPECT_EQ(values_.ErrorFlag, 999);
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].message, c.message);
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
+    // Nothing was built: the cells are as the clerk left them.
+    EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
+  }
+}
+
+TEST_F(RecalculationTest, SignatoryFileAcceptsEachNameOnSomeLine) {
+  struct Case {
+    const char* name;
+    std::string head, secretary, officer;
+    std::string fileBytes;
+    int expected;
+  };
+  const std::string cp = support::Utf8ToCp1254(std::string("  ") + hesapla_fixture::kHead + "\t\r\n" +
+                                               hesapla_fixture::kSecretary + "\r\n" +
+                                               hesapla_fixture::kAccrualOfficer);
+  const std::vector<Case> cases = {
+      {"Windows-1254, blanks around, no line end at the end", hesapla_fixture::kHead, hesapla_fixture::kSecretary,
+       hesapla_fixture::kAccrualOfficer, cp, 0},
+      {"UTF-8 file", hesapla_fixture::kHead, hesapla_fixture::kSecretary, hesapla_fixture::kAccrualOfficer,
+       std::string(hesapla_fixture::kSecretary) + "\n" + hesapla_fixture::kAccrualOfficer + "\n" +
+           hesapla_fixture::kHead + "\n",
+       0},
+      {"one person in two offices needs one line", "Ayla SU", "Ayla SU", "Veli ÇAM", "Ayla SU\r\nVeli ÇAM\r\n", 0},
+      {"a name only as part of a line", "Ayla SU", "Ayla SU", "Veli ÇAM", "Ayla SU (Müdür)\r\nVeli ÇAM\r\n", 1},
+  };
+  WorkFolder folder("signatory-cases");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder.File("YETKİLİLER.TXT"), std::ios::binary) << c.fileBytes;
+    Record master{{"Itaamiri", c.head}, {"Fakultesekreteri", c.secretary}, {"Tahakkuksefi", c.officer}};
+    EXPECT_EQ(CheckHesaplaFiles(folder.Path(), master), c.expected);
+    std::filesystem::remove(folder.File("YETKİLİLER.TXT"));
+  }
+}
+
+TEST_F(RecalculationTest, RefusesWhenNobodyHasALoadAfterTheOriginFilter) {
+  WorkFolder folder("nobody");
+  Record master = hesapla_fixture::Master();
+  master.Set("D", "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ", "Doç. Dr.", "D"), Clean("00002", "Can", "DEMİR", "Doç. Dr.", "D")});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  EXPECT_FALSE(open.opened);
+  EXPECT_EQ(open.allRows, 2);
+  EXPECT_EQ(open.activeRows, 0);
+  EXPECT_EQ(values_.ErrorFlag, 999);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, "Yükü olan kimse yok");
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+  EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
+}
+
+TEST_F(RecalculationTest, AllOriginSwitchesOffKeepsOnlyLecturersWithoutOrigin) {
+  WorkFolder folder("origins-off");
+  Record master = hesapla_fixture::Master();
+  for (const char* s : {"Fi", "Udf", "Sidu", "Sddu", "D"}) master.Set(s, "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ", "Doç. Dr.", "Fi"), Clean("00002", "Ece", "SARI", "Doç. Dr.", ""),
+                        Clean("00003", "Can", "DEMİR", "Doç. Dr.", "ŞddÜ")});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_EQ(open.allRows, 3);
+  ASSERT_EQ(r->Rows().size(), 1u);
+  EXPECT_EQ(r->Rows()[0].Get("Sicilno"), "00002");
+  EXPECT_FALSE(r->Switches().AllOn());
+  EXPECT_EQ(OriginCaption(r->Switches()), "Öğretim elemanları:");
+  r->RecalculateAll();
+  // Only the row that passed the filter was rebuilt and computed.
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("T1"), "");
+  EXPECT_EQ(stored.at("00002").Get("T1"), "2+1");
+  EXPECT_EQ(stored.at("00003").Get("Teoriktoplam"), "");
+}
+
+// An exam month: the midterm week 15-19 April 2024; only lecturers with an
+// exam load take part, the day records are not read, and both fees come from
+// the exam indicator: 300 x 0.354507 = 106.3521 -> 106.35; 12 hours (9 on the
+// 15th, 3 on the 16th) give 1276.20.
+TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
+  WorkFolder folder("exam");
+  Record master = hesapla_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  master.Set("Tatiller101", "15.04.2024");
+  master.Set("Tatiller102", "19.04.2024");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));  // never opened in an exam month
+  auto r = Make(folder);
+  EXPECT_FALSE(r->ExamWeekMissingAtCreate());
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_FALSE(open.build.dayRecordsApplied);
+  ASSERT_EQ(r->Rows().size(), 1u);
+  EXPECT_EQ(r->Rows()[0].Get("Sicilno"), "00001");
+  const RecalculationReport report = r->RecalculateAll();
+  EXPECT_EQ(report.errors + report.warnings, 0);
+  EXPECT_EQ(report.totalText, "1276.20");
+  EXPECT_TRUE(box_->Shown().empty());
+  const Record stored = folder.StoredRows().at("00001");
+  EXPECT_EQ(stored.Get("T15"), "9");
+  EXPECT_EQ(stored.Get("T16"), "3");
+  EXPECT_EQ(stored.Get("Ucret"), "106.35");
+  EXPECT_EQ(stored.Get("Ucretzamli"), "106.35");
+
+  // Without an exam week in the month the window closes as it is created.
+  WorkFolder none("exam-none");
+  master.Set("Tatiller101", "00.00.0000");
+  master.Set("Tatiller102", "00.00.0000");
+  none.Write(master, {examiner});
+  auto closed = Make(none);
+  EXPECT_TRUE(closed->ExamWeekMissingAtCreate());
+  EXPECT_EQ(values_.ErrorFlag, 999);
+  EXPECT_FALSE(box_->Shown().empty());
+}
+
+// A faulty day record keeps the reports blocked through its file-error
+// count, even though its row's line is the only error.
+TEST_F(RecalculationTest, FaultyDayRecordBlocksTheReports) {
+  WorkFolder folder("day-record");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  const Record leave{{"Sirano", "1"},  {"Sicilno", "00001"},     {"Unvani", "Doç. Dr."},   {"Adi", "Ali"},
+                     {"Soyadi", "VELİ"}, {"NeredenGeliyor", "Fi"}, {"GiTRB", "İzin"},        {"OgretimTuru", "NÖ"},
+                     {"Yil", "2024"},  {"Ay", "04-Nisan"},        {"BasladigiGun", "5"},    {"BittigiGun", "3"}};
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {GiTRBTableDef()}, "GiTRB", {leave});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_TRUE(open.dayRecordProblems);
+  EXPECT_NE(r->FileErrorCount(), 0);
+  const RecalculationReport report = r->RecalculateAll();
+  EXPECT_EQ(report.errors, 1);
+  const CheckListLine* line = r->Problems().Find("00001");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->message, "HATA:İ5-3 başladığı-bittiği gün");
+  box_->Clear();
+  EXPECT_EQ(r->ReportRun().decision, ReportRunDecision::Refused);
+  EXPECT_EQ(ShownCount(kReportRefused), 1);
+}
+
+TEST_F(RecalculationTest, SortOrdersSurnameSearchAndProblemKeys) {
+  WorkFolder folder("orders");
+  folder.Write(hesapla_fixture::Master(),
+               {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
+  auto r = Make(folder);
+  ASSERT_TRUE(r->Open().opened);
+  auto order = [&] {
+    std::string staff;
+    for (const auto& row : r->Rows()) staff += row.Get("Sicilno") + " ";
+    return staff;
+  };
+  EXPECT_EQ(order(), "00003 00001 00002 ");  // as the rows were given
+  r->SelectSortOrder(1);
+  EXPECT_EQ(order(), "00001 00002 00003 ");
+  r->SelectSortOrder(3);
+  EXPECT_EQ(order(), "00003 00002 00001 ");  // DEMİR, KAYA, VELİ
+
+  values_.SearchedSurname = "AB";
+  struct Case {
+    const char* typed;
+    std::optional<int> row;
+    const char* searched;
+  };
+  const Case cases[] = {{" ka ", 1, "KA"}, {"vel", 2, "VEL"}, {"zz", std::nullopt, "ZZ"}, {"  ", std::nullopt, "ZZ"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(r->FindSurname(c.typed), c.row);
+    EXPECT_EQ(values_.SearchedSurname.str(), c.searched);
+  }
+  EXPECT_EQ(r->RowOfProblemKey("00001 Ali VELİ"), 2);
+  EXPECT_EQ(r->RowOfProblemKey("99999 Yok KİMSE"), std::nullopt);
+  r->SelectSortOrder(0);
+  EXPECT_EQ(order(), "00003 00001 00002 ");
+}
+
+TEST(RecalculationOrigins, FilterOfTheLecturerRows) {
+  OriginSwitches some;
+  some.on = {true, false, true, false, false};  // Fi and ŞidÜ
+  struct Case {
+    const char* origin;
+    const char* exam;
+    bool examMonth;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"", "", false, true},       {"Fi", "", false, true},     {"ÜdF", "", false, false},
+      {"ŞidÜ", "", false, true},   {"ŞddÜ", "", false, false},  {"D", "", false, false},
+      {"X", "", false, false},     {"Fi", "", true, false},     {"Fi", "6", true, true},
+      {"", "", true, false},       {"ÜdF", "6", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.origin) + "/" + c.exam + (c.examMonth ? " exam" : " lesson"));
+    EXPECT_EQ(LecturerRowIncluded(some, c.examMonth, c.origin, c.exam), c.passes);
+  }
+  EXPECT_EQ(OriginCaption(some), "Öğretim elemanları: Fakülte içinden  Şehir içi  diğer Üniversitelerden ");
+  EXPECT_EQ(OriginItemOf("ŞddÜ"), 3);
+  EXPECT_EQ(OriginItemOf(""), std::nullopt);
+}
+
+TEST_F(RecalculationTest, ReportRunRefusesOnErrorsAndAsksOnWarnings) {
+  struct Case {
+    const char* name;
+    bool withError;
+    const char* answer;  // to the question, when one comes
+    ReportRunDecision expected;
+    int questions;
+  };
+  const Case cases[] = {
+      {"an error stands", true, "E", ReportRunDecision::Refused, 0},
+      {"warnings, answer Hayır", false, "H", ReportRunDecision::Declined, 1},
+      {"warnings, answer Evet", false, "E", ReportRunDecision::Proceed, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder(std::string("report-") + (c.withError ? "error" : "warn") + c.answer);
+    std::vector<Lecturer> lecturers = {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")};
+    if (c.withError) {
+      lecturers.push_back(Clean("00003", "Can", "DEMİR"));
+      lecturers.back().inRegister = false;
+    }
+    folder.Write(hesapla_fixture::Master(), lecturers);
+    auto r = Make(folder);
+    ASSERT_TRUE(r->Open().opened);
+    r->RecalculateAll();
+    box_->Clear();
+    box_->QueueAnswer(c.answer);
+    int faded = 0;
+    const ReportRunReport run = r->ReportRun({}, [&](bool on) { faded += on ? 1 : -1; });
+    EXPECT_EQ(run.decision, c.expected);
+    EXPECT_EQ(faded, 0);
+    EXPECT_EQ(ShownCount(kReportWarningsQuestion), c.questions);
+    EXPECT_EQ(ShownCount(kReportRefused), c.withError ? 1 : 0);
+    // The report run taxes every row before it decides (10209.60 at 15 % and
+    // 0.759 %: 1531.44 and 77.49).
+    const auto stored = folder.StoredRows();
+    EXPECT_EQ(stored.at("00002").Get("Gelirvergisi"), "1531.44");
+    EXPECT_EQ(stored.at("00002").Get("Damgavergisi"), "77.49");
+    EXPECT_EQ(stored.at("00002").Get("KesintiToplami"), "1608.93");
+    EXPECT_EQ(stored.at("00002").Get("Netelegecen"), "8600.67");
+  }
+}
+
+TEST(RecalculationDecision, ReportRunDecisionByCountsAndAnswer) {
+  struct Case {
+    int fileErrors, errorFlag, warnings;
+    const char* answer;
+    ReportRunDecision expected;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, "", ReportRunDecision::Proceed, {}},
+      {1, 0, 0, "", ReportRunDecision::Refused, {kReportRefused}},
+      {0, 2, 3, "E", ReportRunDecision::Refused, {kReportRefused}},
+      {0, 0, 2, "E", ReportRunDecision::Proceed, {kReportWarningsQuestion}},
+      {0, 0, 2, "H", ReportRunDecision::Declined, {kReportWarningsQuestion}},
+      {0, 0, 2, "", ReportRunDecision::Declined, {kReportWarningsQuestion}},  // box closed unanswered
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fileErrors) + "/" + std::to_string(c.errorFlag) + "/" +
+                 std::to_string(c.warnings) + "/" + c.answer);
+    ScopedScriptedMessageBox box;
+    if (*c.answer) box->QueueAnswer(c.answer);
+    EXPECT_EQ(DecideReportRun(c.fileErrors, c.errorFlag, c.warnings), c.expected);
+    std::vector<std::string> shown;
+    for (const auto& m : box->Shown()) shown.push_back(m.message);
+    EXPECT_EQ(shown, c.shown);
+    if (!box->Shown().empty()) {
+      const bool question = c.shown[0] == kReportWarningsQuestion;
+      EXPECT_EQ(box->Shown()[0].title, question ? "SORU:" : "HATA:");
+      EXPECT_EQ(box->Shown()[0].layout.spec, question ? "EvetHayırSoru2" : "TamamHata1");
+    }
+  }
+}
+
+TEST(RecalculationTexts, CaptionsAndConditionLines) {
+  Record a = hesapla_fixture::Master();
+  MonthCalendar calendar = pay_month_fixture::Calendar(30, 1);
+  calendar.AccrualMonthName = "Nisan";
+  const HesaplaTexts t = HesaplaTextsOf(a, calendar, "nisan2024.mdb");
+  EXPECT_EQ(t.windowCaption, "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024");
+  EXPECT_EQ(t.universityFaculty, "Kuzey Üniversitesi Fen Bilimleri Enstitüsü");
+  EXPECT_EQ(t.heading,
+            "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük bilgileri");
+  EXPECT_EQ(t.loadColumnHeading, "Ders yükü/Ay Zamsız+Zamlı");
+  const std::vector<std::string> expected = {
+      "Memur katsayısı: 0.354507",
+      "Damga vergisi: 0.00759",
+      "Mesai dışı dersler Zam: %60",
+      "1.vergi dilimi: 0-110000, %15",
+      "2.vergi dilimi: 110000-230000, %20",
+      "3.vergi dilimi: 230000-580000, %27",
+      "4.vergi dilimi: 580000-3000000, %35",
+      "5.vergi dilimi: 3000000-4000000, %40",
+      "6.vergi dilimi: 4000000-9999999999, %45",
+  };
+  EXPECT_EQ(ConditionLines(a), expected);
+}
+
+TEST(RecalculationPaint, ColoursOfALecturerPanel) {
+  struct Case {
+    const char* kontrol;
+    const char* matrahi;
+    int month;
+    PaintColour identity, sicilToBank, matrah, header;
+  };
+  using P = PaintColour;
+  const Case cases[] = {
+      {">", "1500.00", 4, P::Black, P::Black, P::Black, P::Blue},
+      {">", "0.00", 4, P::Black, P::Red, P::Red, P::Blue},
+      {">", "0", 1, P::Black, P::Black, P::Black, P::Blue},  // January: no base yet
+      {"HATA:Sicil", "0", 4, P::Red, P::Black, P::Red, P::Red},
+      {"G3-5", "100", 4, P::Green, P::Black, P::Black, P::Green},
+      {"İ1-2", "0", 4, P::Green, P::Black, P::Red, P::Green},
+      {"UYARI:x", "100", 4, P::Black, P::Black, P::Black, P::Black},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kontrol) + " " + c.matrahi);
+    Record row{{"Kontrol", c.kontrol}, {"Matrahi", c.matrahi}, {"Ucret", "10.00"}, {"Ucretzamli", "16.00"}};
+    const RowPaint p = RowPaintOf(row, c.month);
+    EXPECT_EQ(p.identity, c.identity);
+    EXPECT_EQ(p.sicilToBank, c.sicilToBank);
+    EXPECT_EQ(p.matrahi, c.matrah);
+    EXPECT_EQ(p.header, c.header);
+    EXPECT_EQ(p.surchargedFee, P::Black);
+  }
+  Record equalFees{{"Kontrol", ">"}, {"Ucret", "90.00"}, {"Ucretzamli", "90.00"}};
+  EXPECT_EQ(RowPaintOf(equalFees, 4).surchargedFee, PaintColour::Red);
+}
+
+}  // namespace
+}  // namespace core
