@@ -8,12 +8,16 @@
 #include "core/program_home.h"
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
+#include "support/library.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
+  // The converter engines and checksum routines are set up before anything can
+  // ask for them, and freed after everything else is gone.
+  support::SupportLibrary supportLibrary;
   QApplication app(argc, argv);
   // Qt sets the locale from the environment; numbers are never read or
   // written through it.

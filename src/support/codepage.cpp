@@ -187,8 +187,17 @@ std::string IconvEncode(uint32_t codePage, const char16_t* source, size_t units)
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            out.push_back('?');
+            // The character was not taken, so the shift state still holds: write the code
+            // page's own "?" in that state (in EBCDIC it is not byte 0x3F).
+            char question[2] = {'?', 0};
+            in = question;
+            inLeft = 2;
+            outPtr = buffer;
+            outLeft = sizeof buffer;
+            if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+                out.push_back('?');
+            else
+                out.append(buffer, sizeof buffer - outLeft);
         } else {
             out.append(buffer, sizeof buffer - outLeft);
         }
@@ -254,7 +263,16 @@ void EnsureRegistry()
 
 // ================================================================ TAnsiConvert (general engine)
 
-TAnsiConvert::TAnsiConvert(uint32_t codePage) : codePage_(codePage) {}
+TAnsiConvert::TAnsiConvert(uint32_t codePage) : codePage_(codePage)
+{
+    if (codePage == 65001 || codePage == 1200 || IsFixedWidthCodePage(codePage)) return;
+    char ascii[127];
+    for (int b = 1; b < 128; ++b) ascii[b - 1] = static_cast<char>(b);
+    const std::u16string wide = IconvDecode(codePage, ascii, sizeof ascii);
+    keepsAscii_ = wide.size() == sizeof ascii;
+    for (size_t i = 0; keepsAscii_ && i < wide.size(); ++i)
+        keepsAscii_ = wide[i] == i + 1;
+}
 
 TAnsiConvert* TAnsiConvert::ForCodePage(uint32_t codePage)
 {
@@ -288,7 +306,7 @@ char16_t* TAnsiConvert::AnsiBufferToWideBuffer(char16_t* dest, const char* sourc
     if (!source) bytes = 0;
     size_t i = 0;
     const auto* s = reinterpret_cast<const uint8_t*>(source);
-    while (i < bytes && s[i] < 0x80)
+    while (keepsAscii_ && i < bytes && s[i] < 0x80)
         *dest++ = s[i++];
     if (i < bytes) {
         const std::u16string rest = IconvDecode(codePage_, source + i, bytes - i);
@@ -305,7 +323,7 @@ char* TAnsiConvert::AnsiBufferToUtf8Buffer(char* dest, const char* source, size_
     if (!source) bytes = 0;
     size_t i = 0;
     const auto* s = reinterpret_cast<const uint8_t*>(source);
-    while (i < bytes && s[i] < 0x80)
+    while (keepsAscii_ && i < bytes && s[i] < 0x80)
         *dest++ = static_cast<char>(s[i++]);
     if (i < bytes) {
         const std::u16string rest = IconvDecode(codePage_, source + i, bytes - i);
@@ -345,7 +363,7 @@ char* TAnsiConvert::WideBufferToAnsiBuffer(char* dest, const char16_t* source, s
 {
     if (!dest || !source) return dest;
     size_t i = 0;
-    while (i < units && source[i] < 0x80)
+    while (keepsAscii_ && i < units && source[i] < 0x80)
         *dest++ = static_cast<char>(source[i++]);
     if (i < units) {
         const std::string rest = IconvEncode(codePage_, source + i, units - i);

@@ -65,6 +65,9 @@ public:
 protected:
     uint32_t codePage_;
     uint8_t charShift_ = 1;
+    // Bytes 0x01-0x7F are ASCII here, so they may be copied without asking the system (not so
+    // in the EBCDIC code pages, where "a" is 0x81).
+    bool keepsAscii_ = true;
 };
 
 // Table-driven engine for the single-byte Windows code pages 1250-1258.

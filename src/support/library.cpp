@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <mutex>
 #include <vector>
 
@@ -81,7 +82,9 @@ TFileVersion::TFileVersion(const std::string& fileName, int major, int minor, in
     BuildDateTime = FileAgeToDateTime(fileName);
     if (BuildDateTime != 0) {
         const std::string iso = DateTimeToIsoText(true, ' ', BuildDateTime);
-        if (iso.size() >= 4) BuildYear = static_cast<uint16_t>(std::stoi(iso.substr(0, 4)));
+        unsigned year = 0;
+        if (iso.size() >= 4 && std::from_chars(iso.data(), iso.data() + 4, year).ec == std::errc())
+            BuildYear = static_cast<uint16_t>(year);
     }
 }
 

@@ -453,8 +453,10 @@ long double ParseFloatText(const char* text, int& errorPosition)
     }
     if (*p != 0) return fail(p);
     long double value = accumulator;
-    const long power = exponent - decimals;
-    // Dividing by an exact power of ten keeps short decimals such as 2.25 exact.
+    long power = exponent - decimals;
+    // Dividing by an exact power of ten keeps short decimals such as 2.25 exact. A zero stays
+    // zero whatever its exponent (0 times an overflowing power would be NaN).
+    if (value == 0) power = 0;
     if (power > 0) value *= std::pow(10.0L, static_cast<long double>(power));
     else if (power < 0) value /= std::pow(10.0L, static_cast<long double>(-power));
     errorPosition = 0;

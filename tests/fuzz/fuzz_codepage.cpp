@@ -42,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TAnsiFixedWidth::IsRepresentableUtf8(static_cast<TAnsiFixedWidth*>(engine), terminated.c_str());
         TAnsiConvert::WideBufferToAnsiText(engine, units.data(), units.size());
     }
+    // The system's converters, on an ASCII code page and on a shifting EBCDIC one: whatever they
+    // produce must fit the buffers sized for it.
+    for (uint32_t cp : {866u, 930u}) {
+        TAnsiConvert* general = TAnsiConvert::ForCodePage(cp);
+        general->AnsiTextToUtf8(input);
+        general->AnsiBufferToRawWide(input.data(), input.size());
+        general->Utf8TextToAnsi(input);
+        TAnsiConvert::WideBufferToAnsiText(general, units.data(), units.size());
+    }
     Utf8Engine()->Utf8TextToAnsi(input);
     TAnsiConvert::ForCodePage(1200)->AnsiTextToUtf8(input);
     TAnsiConvert::ForCodePage(1200)->Utf8TextToAnsi(input);

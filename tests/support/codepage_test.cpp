@@ -187,6 +187,25 @@ TEST(CodePageEngines, WideCharToAnsiByteKeepsSameNumberOnlyWhereTheByteMapsToIts
     }
 }
 
+// "Representable" means the character may be written as the byte of its own number; in 1257
+// U+00A8 is byte 0x8D (byte 0xA8 is Ø), so it does not count.
+TEST(CodePageEngines, IsRepresentableUtf8OnlyWhereTheByteMapsToItself)
+{
+    auto* baltic = static_cast<TAnsiFixedWidth*>(TAnsiConvert::ForCodePage(1257));
+    auto* turkish = static_cast<TAnsiFixedWidth*>(TAnsiConvert::ForCodePage(1254));
+    struct Case {
+        TAnsiFixedWidth* engine;
+        const char* text;
+        bool representable;
+    };
+    const Case cases[] = {{baltic, "a\u00A8", false}, {baltic, "\u00D8", false}, {baltic, "\u00C4\u00E9", true},
+                          {turkish, "\u00E9\u00FC", true}, {turkish, "\u00D0", false}, {turkish, "\u011E", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TAnsiFixedWidth::IsRepresentableUtf8(c.engine, c.text), c.representable);
+    }
+}
+
 TEST(CodePageEngines, WideToTurkishThroughTheTable)
 {
     const std::u16string wide = u"Ğ\xD83D\xDE00x";
@@ -218,6 +237,53 @@ TEST(CodePageEngines, GeneralEngineUsesTheSystemTables)
     EXPECT_EQ(dos->AnsiTextToUtf8(bytes), cyrillic);
     EXPECT_EQ(dos->Utf8TextToAnsi("a€b"), "a?b");
     EXPECT_EQ(TAnsiConvert::WideBufferToAnsiText(dos, u"Мир", 3), dos->Utf8TextToAnsi("Мир"));
+}
+
+namespace {
+bool SystemKnows(uint32_t codePage)
+{
+    iconv_t cd = iconv_open("UTF-16LE", ("CP" + std::to_string(codePage)).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+}  // namespace
+
+// EBCDIC code pages do not keep ASCII: copying bytes below 0x80 as they are turned "abc" into
+// control bytes and back. A missing character becomes the code page's own "?" (0x6F here).
+TEST(CodePageEngines, GeneralEngineOnCodePagesThatAreNotAscii)
+{
+    if (!SystemKnows(500)) GTEST_SKIP() << "the C library has no EBCDIC tables";
+    TAnsiConvert* ebcdic = TAnsiConvert::ForCodePage(500);
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {{"abc", "\x81\x82\x83"}, {"A1 b", "\xC1\xF1\x40\x82"}, {"é", "\x51"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(ebcdic->Utf8TextToAnsi(c.utf8), c.bytes);
+        EXPECT_EQ(ebcdic->AnsiTextToUtf8(c.bytes), c.utf8);
+        const std::u16string wide = Utf8ToWideText(c.utf8);
+        EXPECT_EQ(TAnsiConvert::WideBufferToAnsiText(ebcdic, wide.data(), wide.size()), c.bytes);
+    }
+    EXPECT_EQ(ebcdic->Utf8TextToAnsi("a€b"), "\x81\x6F\x82");
+}
+
+// A shifting code page needs more than two bytes per UTF-16 unit when it switches on every
+// character (shift-out, two bytes, shift-in, one byte): the text must come out whole.
+TEST(CodePageEngines, GeneralEngineShiftingCodePageIsNotCutShort)
+{
+    if (!SystemKnows(930)) GTEST_SKIP() << "the C library has no CP930 tables";
+    TAnsiConvert* shifting = TAnsiConvert::ForCodePage(930);
+    std::u16string wide;
+    for (int i = 0; i < 50; ++i) wide += u"漢a";
+    const std::string bytes = TAnsiConvert::WideBufferToAnsiText(shifting, wide.data(), wide.size());
+    EXPECT_EQ(bytes.size(), 250u);
+    EXPECT_EQ(shifting->Utf8TextToAnsi(WideToUtf8Text(wide)), bytes);
+    EXPECT_EQ(shifting->AnsiTextToUtf8(bytes), WideToUtf8Text(wide));
+    // A missing character keeps the shift state: the "?" and everything after it still read back.
+    EXPECT_EQ(shifting->AnsiTextToUtf8(shifting->Utf8TextToAnsi("漢€漢a")), "漢?漢a");
 }
 
 TEST(CodePageEngines, Utf16EngineTreatsBytesAsUtf16)

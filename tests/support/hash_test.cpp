@@ -37,6 +37,7 @@ TEST(Checksums, NothingToHashKeepsTheRunningValue)
 {
     EXPECT_EQ(Crc32cSoftware(0x1234, "x", 0), 0x1234u);
     EXPECT_EQ(Crc32cHardware(0x1234, nullptr, 5), 0x1234u);
+    EXPECT_EQ(Crc32cHardware(0x1234, "x", 0), 0x1234u);
     EXPECT_EQ(Crc32(0x1234, "x", 0), 0x1234u);
     EXPECT_EQ(Crc32(0x1234, nullptr, 3), 0x1234u);
     EXPECT_EQ(Adler32(0x1234, "x", 0), 0x1234u);

@@ -183,6 +183,8 @@ TEST(ParseFloatText, WholeTextMustBeANumber)
         {"1E-2", 0.01L, 0}, {"12x", 0, 3},     {"1 ", 0, 2},      {"\t1", 0, 1},    {"1e", 0, 3},
         {"-", 0, 2},        {"", 0, 1},        {".", 0, 1},       {"e5", 0, 1},     {"1e+", 0, 4},
         {"1e5x", 0, 4},     {nullptr, 0, 1},
+        // A zero stays zero however large its exponent (the power alone would overflow to NaN).
+        {"0e5000", 0, 0},   {"-0.000e99999", 0, 0}, {"1e-5000", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
