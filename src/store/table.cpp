@@ -27,18 +27,25 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool ParseInt64(std::string_view text, std::int64_t& value) {
+// Blanks around the number go; one sign may lead it. from_chars knows no
+// "+", so it is dropped here, but never in front of a "-" ("+-5" is no number).
+bool DropPlusSign(std::string_view& text) {
   text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
+  return !text.empty();
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& value) {
+  if (!DropPlusSign(text)) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool ParseDouble(std::string_view text, double& value) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
+  if (!DropPlusSign(text)) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
@@ -203,7 +210,14 @@ struct Table::Impl {
       row.values.resize(fields.size());
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const int column = static_cast<int>(i) + 1;
-        switch (select.ColumnType(column)) {
+        const int type = select.ColumnType(column);
+        if (type != SQLITE_NULL && fields[i].type == FieldType::Text) {
+          // A text field stays text whatever the file holds in it, so staff
+          // numbers keep text order ("10" before "9") and Locate compares text.
+          row.values[i] = select.ColumnText(column);
+          continue;
+        }
+        switch (type) {
           case SQLITE_NULL: break;
           case SQLITE_INTEGER: row.values[i] = select.ColumnInteger(column); break;
           case SQLITE_FLOAT: row.values[i] = select.ColumnFloat(column); break;
@@ -293,6 +307,13 @@ struct Table::Impl {
     modified.clear();
   }
 
+  // Gives up an edit or insert the way Cancel does, hook included.
+  void CancelEdit() {
+    const bool editing = state == TableState::Edit || state == TableState::Insert;
+    Discard();
+    if (editing && self.AfterCancel) self.AfterCancel(self);
+  }
+
   bool AnyModified() const { return std::find(modified.begin(), modified.end(), true) != modified.end(); }
 
   // Leaving a row posts it when it was changed and drops it otherwise.
@@ -302,7 +323,7 @@ struct Table::Impl {
       if (AnyModified()) {
         self.Post();
       } else {
-        Discard();
+        CancelEdit();
       }
     }
   }
@@ -365,7 +386,13 @@ struct Table::Impl {
 
   void StartInsert(bool append) {
     CheckBrowseMode();
-    if (self.BeforeInsert) self.BeforeInsert(self);
+    if (self.BeforeInsert) {
+      self.BeforeInsert(self);
+      // The hook may walk the table (to find the new row's ordering key) and
+      // an after-scroll handler may leave a row in edit state with changes:
+      // those are stored now, not overwritten by the new row.
+      CheckBrowseMode();
+    }
     Row row;
     row.values.resize(fields.size());
     rows.push_back(row);
@@ -531,26 +558,29 @@ int Table::MoveBy(int distance) {
   Impl& m = *impl_;
   m.CheckBrowseMode();
   int moved = 0;
-  if (distance > 0) {
+  // A step away from one end clears that end's flag even when there is no
+  // row to step to: on a one-row walk Next after First must not leave Bof
+  // and Eof both set, which callers read as an empty table.
+  if (distance > 0 && !m.eof) {
+    m.bof = false;
     while (moved < distance) {
-      if (m.walk.empty() || m.pos + 1 >= m.walk.size()) {
+      if (m.pos + 1 >= m.walk.size()) {
         m.eof = true;
         break;
       }
       ++m.pos;
       ++moved;
     }
-    if (moved > 0) m.bof = false;
-  } else if (distance < 0) {
+  } else if (distance < 0 && !m.bof) {
+    m.eof = false;
     while (moved > distance) {
-      if (m.walk.empty() || m.pos == 0) {
+      if (m.pos == 0) {
         m.bof = true;
         break;
       }
       --m.pos;
       --moved;
     }
-    if (moved < 0) m.eof = false;
   }
   if (moved != 0) m.Scrolled();
   return moved;
@@ -627,7 +657,7 @@ void Table::Cancel() {
   Impl& m = *impl_;
   m.CheckActive();
   const bool wasInsert = m.state == TableState::Insert;
-  m.Discard();
+  m.CancelEdit();
   if (wasInsert) m.Scrolled();
 }
 
@@ -640,7 +670,13 @@ void Table::Delete() {
   }
   m.Discard();
   if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
-  if (BeforeDelete) BeforeDelete(*this);
+  if (BeforeDelete) {
+    BeforeDelete(*this);
+    // Changes a hook left pending belong to the row they were made on; left
+    // in the edit buffer they would be written over the next row.
+    m.CheckBrowseMode();
+    if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
+  }
   Statement erase(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
   erase.BindInteger(1, m.Current().rowid);
   erase.Step();

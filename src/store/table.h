@@ -223,6 +223,11 @@ class Table {
   void GotoBookmark(Bookmark bookmark);
 
   Hook BeforeInsert, AfterInsert, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterScroll;
+  // After an edit or insert is given up: by Cancel, by Delete of a new row,
+  // and by a move (or locate, order or filter change) that leaves a row in
+  // Edit/Insert untouched. A window that locked itself while a row was being
+  // inserted unlocks here. Not called by Close or by a rollback's reload.
+  Hook AfterCancel;
 
   // Bound views stop repainting while this is above zero.
   void DisableControls();

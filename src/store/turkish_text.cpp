@@ -155,17 +155,35 @@ Weight WeightOf(char32_t c) {
   return {kOther + static_cast<std::uint32_t>(c), 0};
 }
 
+// Marks that sit on the letter before them: "S" + U+0327 is the one letter
+// "Ş" as the clerk sees it, and a cut must never leave the bare "S".
+bool IsCombiningMark(char32_t c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Byte length of the character at i: one code point and the marks after it.
+std::size_t CharacterLengthAt(std::string_view s, std::size_t i) {
+  std::size_t end = i + DecodeAt(s, i).length;
+  while (end < s.size()) {
+    const Decoded next = DecodeAt(s, end);
+    if (!IsCombiningMark(next.cp)) break;
+    end += next.length;
+  }
+  return end - i;
+}
+
 }  // namespace
 
 std::size_t Utf8Length(std::string_view s) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < s.size(); i += DecodeAt(s, i).length) ++count;
+  for (std::size_t i = 0; i < s.size(); i += CharacterLengthAt(s, i)) ++count;
   return count;
 }
 
 std::string Utf8Cut(std::string_view s, std::size_t maxChars) {
   std::size_t i = 0;
-  for (std::size_t n = 0; n < maxChars && i < s.size(); ++n) i += DecodeAt(s, i).length;
+  for (std::size_t n = 0; n < maxChars && i < s.size(); ++n) i += CharacterLengthAt(s, i);
   return std::string(s.substr(0, i));
 }
 
@@ -196,11 +214,12 @@ bool TurkishEqualsCaseBlind(std::string_view a, std::string_view b) {
 }
 
 bool TurkishStartsWithCaseBlind(std::string_view s, std::string_view prefix) {
-  // Lower-casing maps each character to exactly one character, so a byte
-  // prefix of the lowered texts is a character prefix.
+  // Lower-casing maps each code point to one code point; the prefix must
+  // then end where a character of s ends, so "S" does not find a "Ş" written
+  // as "S" + U+0327, nor a stray lead byte the letter it would begin.
   const std::string ls = TurkishLower(s);
   const std::string lp = TurkishLower(prefix);
-  return ls.compare(0, lp.size(), lp) == 0;
+  return ls.compare(0, lp.size(), lp) == 0 && Utf8Cut(ls, Utf8Length(lp)).size() == lp.size();
 }
 
 bool NamesEqualCaseBlind(std::string_view a, std::string_view b) {

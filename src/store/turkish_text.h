@@ -10,10 +10,13 @@
 
 namespace store {
 
-// Number of characters (code points).
+// Number of characters. A character is one code point together with the
+// combining marks that follow it ("S" + U+0327 is one "Ş"), so decomposed
+// text measures and cuts as its composed form would.
 std::size_t Utf8Length(std::string_view s);
 
-// The first maxChars characters; never splits a character.
+// The first maxChars characters; never splits a character, nor parts a
+// letter from its combining marks.
 std::string Utf8Cut(std::string_view s, std::size_t maxChars);
 
 // Turkish case rules: i <-> İ, ı <-> I, plus ç ğ ö ş ü and every other letter

@@ -306,6 +306,68 @@ TEST_F(Transactions, TwoTablesOfOneFileShareTheTransaction) {
   }
   EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"Ak"});
   EXPECT_TRUE(OnDisk(path, "Turu", "GiTRB").empty());
+  // Both cursors show the file as it is again, not the undone rows.
+  EXPECT_EQ(lecturers->Text("Soyadi"), "Ak");
+  EXPECT_EQ(lecturers->State(), TableState::Browse);
+  EXPECT_TRUE(records->IsEmpty());
+  EXPECT_TRUE(records->Bof() && records->Eof());
+
+  // A failure in the second table undoes what the first one posted.
+  records->Append();
+  records->SetText("Sicilno", "1");
+  records->Post();
+  try {
+    Transaction tx(*lecturers->GetDatabase());
+    records->Edit();
+    records->SetText("Turu", "İ");
+    records->Post();
+    lecturers->Append();
+    lecturers->SetText("Sicilno", "1");  // the key of the stored lecturer
+    lecturers->Post();
+    tx.Commit();
+    ADD_FAILURE() << "no key violation";
+  } catch (const KeyViolation&) {
+  }
+  EXPECT_EQ(OnDisk(path, "Turu", "GiTRB"), std::vector<std::string>{"<null>"});
+  EXPECT_EQ(OnDisk(path, "Sicilno"), std::vector<std::string>{"1"});
+  EXPECT_EQ(records->Text("Turu"), "");
+  EXPECT_EQ(lecturers->RecordCount(), 1);
+}
+
+TEST_F(Database_, OpeningByAnotherSpellingNeverCreatesAFile) {
+  MakeFile("Bos.mdb", {{"1", "Ak"}});
+  std::filesystem::create_directory(dir_ / "Bos");
+  struct Case {
+    std::string connection;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {BuildConnectionString(dir_.string(), "BOS.MDB"), true},
+      {BuildConnectionString(dir_.string(), "bos.mdb"), true},
+      {BuildConnectionString(dir_.string(), "BOŞ.MDB"), false},
+      {BuildConnectionString(dir_.string(), "bos.mdb "), true},
+      {BuildConnectionString((dir_ / "Bos").string(), "Bos.mdb"), false},  // a folder of that name holds nothing
+      {BuildConnectionString((dir_ / "BOS").string(), "Bos.mdb"), false},  // the folder is not guessed
+      {BuildConnectionString(dir_.string(), "Bos"), false},                 // a folder is no database
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.connection);
+    try {
+      auto t = OpenTable(c.connection);
+      EXPECT_TRUE(c.opens);
+      t->Edit();
+      t->SetText("Soyadi", "Bal");
+      t->Post();
+      t->Edit();
+      t->SetText("Soyadi", "Ak");
+      t->Post();
+    } catch (const StoreError& e) {
+      EXPECT_FALSE(c.opens) << e.what();
+    }
+    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"Bos", "Bos.mdb"}));
+    EXPECT_TRUE(FilesIn(dir_ / "Bos").empty());
+  }
+  EXPECT_EQ(OnDisk(PathOf("Bos.mdb"), "Soyadi"), std::vector<std::string>{"Ak"});
 }
 
 TEST_F(Transactions, OpenCursorsReloadAfterARollback) {

@@ -281,6 +281,10 @@ TEST_F(Table_, TextIsCutToTheFieldWidthInCharacters) {
       {"12345678", "12345"},
       {"İŞ", "İŞ"},
       {"ab\xF0\x9F\x98\x80" "cdef", "ab\xF0\x9F\x98\x80" "cd"},
+      // "Şükrü Işık" with its letters decomposed: a mark stays on its letter.
+      {"S\u0327u\u0308kru\u0308 Is\u0327\u0131k", "S\u0327u\u0308kru\u0308"},
+      {"abcdI\u0307stanbul", "abcdI\u0307"},
+      {"\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F", "\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F"},
   };
   auto t = OpenTable(path);
   for (const auto& c : cases) {
@@ -307,6 +311,7 @@ TEST_F(Table_, AKeyViolationLeavesTheRowPending) {
   }
   EXPECT_EQ(t->State(), TableState::Insert);
   EXPECT_EQ(t->Text("Soyadi"), "Yeni");
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Bal"}));
   EXPECT_THROW(t->First(), KeyViolation);  // leaving tries the post again
   EXPECT_EQ(t->State(), TableState::Insert);
   t->SetText("Sicilno", "3");
@@ -320,6 +325,8 @@ TEST_F(Table_, AKeyViolationLeavesTheRowPending) {
   EXPECT_THROW(t->Next(), KeyViolation);
   EXPECT_EQ(t->RecNo(), 1);
   EXPECT_EQ(t->State(), TableState::Edit);
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  EXPECT_EQ(OnDisk(path, "Sicilno"), (std::vector<std::string>{"1", "2", "3"}));
   t->SetText("Sicilno", "9");
   t->Next();
   EXPECT_EQ(OnDisk(path, "Sicilno"), (std::vector<std::string>{"9", "2", "3"}));
@@ -552,6 +559,303 @@ TEST_F(Table_, RefreshSeesWhatAnotherCursorPosted) {
   EXPECT_EQ(reader->Text("Soyadi"), "Ak");
   reader->Refresh();
   EXPECT_EQ(Walk(*reader, "Soyadi"), (std::vector<std::string>{"Bal", ""}));
+}
+
+
+// Callers test Bof() && Eof() for "no rows", and loop on Eof(); on a table of
+// one row neither may mistake the row for an empty table.
+TEST_F(Table_, WalkEndsOnEmptyAndOneRowTables) {
+  struct Case {
+    const char* moves;
+    std::vector<Lecturer> rows;
+    std::function<void(Table&)> run;
+    bool bof, eof;
+    int recNo;
+  };
+  const std::vector<Lecturer> none;
+  const std::vector<Lecturer> one = {{"1", "Ak"}};
+  const std::vector<Lecturer> two = {{"1", "Ak"}, {"2", "Bal"}};
+  const std::vector<Case> cases = {
+      {"empty: open", none, [](Table&) {}, true, true, 0},
+      {"empty: First", none, [](Table& t) { t.First(); }, true, true, 0},
+      {"empty: Last", none, [](Table& t) { t.Last(); }, true, true, 0},
+      {"empty: Next", none, [](Table& t) { t.Next(); }, true, true, 0},
+      {"empty: Prior", none, [](Table& t) { t.Prior(); }, true, true, 0},
+      {"empty: MoveBy", none, [](Table& t) { EXPECT_EQ(t.MoveBy(3), 0); EXPECT_EQ(t.MoveBy(-3), 0); }, true, true, 0},
+      {"one: open", one, [](Table&) {}, true, false, 1},
+      {"one: First", one, [](Table& t) { t.First(); }, true, false, 1},
+      {"one: Last", one, [](Table& t) { t.Last(); }, false, true, 1},
+      {"one: First Next", one, [](Table& t) { t.First(); t.Next(); }, false, true, 1},
+      {"one: Last Prior", one, [](Table& t) { t.Last(); t.Prior(); }, true, false, 1},
+      {"one: Next Prior", one, [](Table& t) { t.Next(); t.Prior(); }, true, false, 1},
+      {"one: MoveBy 1", one, [](Table& t) { EXPECT_EQ(t.MoveBy(1), 0); }, false, true, 1},
+      {"one: MoveBy 1 then -1", one, [](Table& t) { EXPECT_EQ(t.MoveBy(1), 0); EXPECT_EQ(t.MoveBy(-1), 0); }, true, false, 1},
+      {"one: First Prior", one, [](Table& t) { t.First(); t.Prior(); }, true, false, 1},
+      {"two: Next Next", two, [](Table& t) { t.Next(); t.Next(); }, false, true, 2},
+      {"two: Last Prior Prior", two, [](Table& t) { t.Last(); t.Prior(); t.Prior(); }, true, false, 1},
+      {"two: Last Next Prior", two, [](Table& t) { t.Last(); t.Next(); t.Prior(); }, false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moves);
+    std::filesystem::remove(PathOf("hocalar.mdb"));
+    auto t = OpenTable(MakeFile("hocalar.mdb", c.rows));
+    c.run(*t);
+    EXPECT_EQ(t->Bof(), c.bof);
+    EXPECT_EQ(t->Eof(), c.eof);
+    EXPECT_EQ(t->RecNo(), c.recNo);
+    if (!c.rows.empty()) {
+      EXPECT_FALSE(t->Bof() && t->Eof());
+    }
+  }
+}
+
+TEST_F(Table_, CursorAfterCancelOfAnAppendPostOfAnAppendAndDelete) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+  auto t = OpenTable(path);
+  // A cancelled append leaves the cursor on the last row, inside the walk.
+  t->Append();
+  t->SetText("Sicilno", "9");
+  t->Cancel();
+  EXPECT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(t->Text("Sicilno"), "3");
+  EXPECT_FALSE(t->Eof());
+  EXPECT_FALSE(t->Bof());
+  // A posted append keeps the cursor on the new row; the next step ends the walk.
+  t->First();
+  t->Append();
+  t->SetText("Sicilno", "4");
+  t->Post();
+  EXPECT_EQ(t->Text("Sicilno"), "4");
+  EXPECT_EQ(t->RecNo(), 4);
+  EXPECT_FALSE(t->Eof());
+  t->Next();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->Text("Sicilno"), "4");
+  // Delete at the end of the walk: the new last row, no longer at an end.
+  t->Delete();
+  EXPECT_EQ(t->Text("Sicilno"), "3");
+  EXPECT_FALSE(t->Eof());
+  EXPECT_FALSE(t->Bof());
+  // Cancelling an insert on an empty walk leaves it empty at both ends.
+  for (t->First(); !t->IsEmpty();) t->Delete();
+  t->Insert();
+  t->Cancel();
+  EXPECT_TRUE(t->Bof() && t->Eof());
+  EXPECT_EQ(t->RecNo(), 0);
+  EXPECT_TRUE(OnDisk(path, "Sicilno").empty());
+}
+
+TEST_F(Table_, LocateOnAFilteredTableSeesOnlyTheRowsThatPass) {
+  const std::string path =
+      MakeFile("hocalar.mdb", {{"1", "Alp", 0, 0, true}, {"2", "Bal"}, {"3", "Ak"}, {"4", "Alkan", 0, 0, true}});
+  auto t = OpenTable(path);
+  t->SetOnFilterRecord([](const Table& row) { return !row.AsBoolean("Aktif"); });
+  t->SetFiltered(true);
+  ASSERT_EQ(Walk(*t), (std::vector<std::string>{"2", "3"}));
+  t->First();
+  EXPECT_FALSE(t->Locate("Soyadi", "Alp"));
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  EXPECT_FALSE(t->Locate("Sicilno", "4"));
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  ASSERT_TRUE(t->Locate("Soyadi", "A", {true, true}));
+  EXPECT_EQ(t->Text("Sicilno"), "3");  // the hidden Alp is passed over
+  t->First();
+  EXPECT_FALSE(t->Locate("Soyadi", "al", {true, true}));
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  t->SetFiltered(false);
+  ASSERT_TRUE(t->Locate("Soyadi", "al", {true, true}));
+  EXPECT_EQ(t->Text("Sicilno"), "1");
+}
+
+// The windows compute a new row's ordering key in the before-insert hook by
+// walking to the last row, and their after-scroll handler puts every row it
+// reaches into edit state and writes into it. Neither the walk nor the new
+// row may lose what the handler wrote.
+TEST_F(Table_, HooksThatMoveTheCursorDuringAnInsertLoseNothing) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak", 0, 1}, {"2", "Bal", 0, 2}, {"3", "Can", 0, 3}});
+  auto t = OpenTable(path);
+  std::vector<std::string> calls;
+  t->AfterScroll = [&calls](Table& row) {
+    calls.push_back("AfterScroll " + row.Text("Sicilno"));
+    if (row.IsEmpty() || row.State() != TableState::Browse) return;
+    row.Edit();
+    row.SetBoolean("Aktif", true);  // "visited"
+  };
+  std::int64_t key = 0;
+  t->BeforeInsert = [&](Table& row) {
+    calls.push_back("BeforeInsert");
+    row.DisableControls();
+    row.Last();
+    key = row.AsInteger("Sira") + 1;
+    row.EnableControls();
+  };
+  t->AfterInsert = [&calls](Table&) { calls.push_back("AfterInsert"); };
+  t->First();
+  calls.clear();
+  t->Append();
+  EXPECT_EQ(calls, (std::vector<std::string>{"BeforeInsert", "AfterScroll 3", "AfterInsert", "AfterScroll "}));
+  EXPECT_EQ(t->State(), TableState::Insert);
+  t->SetText("Sicilno", "4");
+  t->SetInteger("Sira", key);
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 4);
+  EXPECT_EQ(OnDisk(path, "Sira"), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // Rows 1 and 3 were reached by the handler and kept its mark.
+  EXPECT_EQ(OnDisk(path, "Aktif"), (std::vector<std::string>{"1", "0", "1", "<null>"}));
+}
+
+TEST_F(Table_, ChangesMadeInABeforeDeleteHookNeverLandOnTheNextRow) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
+  auto t = OpenTable(path);
+  t->BeforeDelete = [](Table& row) {
+    row.Edit();
+    row.SetText("Soyadi", "Silinecek");
+  };
+  t->Delete();
+  EXPECT_EQ(t->State(), TableState::Browse);
+  EXPECT_EQ(t->Text("Sicilno"), "2");
+  t->Next();
+  t->Last();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Bal", "Can"}));
+  EXPECT_EQ(Walk(*t, "Soyadi"), (std::vector<std::string>{"Bal", "Can"}));
+}
+
+TEST_F(Table_, TurkishOrderOfMixedCaseAndOfPrefixes) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "ali"},
+                                                    {"2", "ALI"},
+                                                    {"3", "Alioğlu"},
+                                                    {"4", "ALİ"},
+                                                    {"5", "Alı"},
+                                                    {"6", "al"},
+                                                    {"7", "Al"},
+                                                    {"8", "AL İ"},
+                                                    {"9", "ALIM"}});
+  auto t = OpenTable(path);
+  t->SetIndexFieldNames("soyadi");
+  // al = Al < "al i" < alı = ALI < alım < ali = ALİ < alioğlu; equal keys keep
+  // insertion order.
+  EXPECT_EQ(Walk(*t), (std::vector<std::string>{"6", "7", "8", "2", "5", "9", "1", "4", "3"}));
+}
+
+TEST_F(Table_, NumbersOrderNumericallyAndTextsHoldingNumbersStayText) {
+  const std::string path = MakeFile("hocalar.mdb", {{"9", "", -2.5, 9},
+                                                    {"10", "", -10, 10},
+                                                    {"100", "", 0, 100},
+                                                    {"-1", "", -3, -1},
+                                                    {"1.5", "", 0.5, 2},
+                                                    {"09", "", -0.25, 0}});
+  auto t = OpenTable(path);
+  struct Case {
+    std::string index;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Tutar", {"10", "-1", "9", "09", "100", "1.5"}},
+      {"Sira", {"-1", "09", "1.5", "9", "10", "100"}},
+      {"Sicilno", {"-1", "09", "1.5", "10", "100", "9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    t->SetIndexFieldNames(c.index);
+    EXPECT_EQ(Walk(*t), c.expected);
+  }
+
+  // A text column of a file made elsewhere, whose declaration lets SQLite
+  // store numbers as numbers, still reads and orders as text.
+  auto db = Database::Open(path);
+  db->Execute("CREATE TABLE Kodlar (Kod STRING(5))");
+  db->Execute("INSERT INTO Kodlar (Kod) VALUES (9), (10), ('1.5'), (100)");
+  auto codes = OpenTable(path, "Kodlar");
+  codes->SetIndexFieldNames("Kod");
+  EXPECT_EQ(Walk(*codes, "Kod"), (std::vector<std::string>{"1.5", "10", "100", "9"}));
+  EXPECT_TRUE(codes->Locate("Kod", "10"));
+}
+
+TEST_F(Table_, MalformedNumbersRaiseWithTheTextAndTheField) {
+  const std::string path = MakeFile("hocalar.mdb", {{"12", "abc"}});
+  auto t = OpenTable(path);
+  struct Case {
+    std::string text;
+    bool isInteger;
+    bool isFloat;
+  };
+  const std::vector<Case> cases = {
+      {"+5", true, true},     {"+-5", false, false}, {"-+5", false, false}, {"--5", false, false},
+      {"+", false, false},    {"-", false, false},   {"5-", false, false},  {"1e999", false, false},
+      {"0x10", false, false}, {"nan", false, false}, {"1 2", false, false}, {"99999999999999999999", false, true},
+      {"1e3", false, true},   {".5", false, true},   {"١٢", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    t->Edit();
+    t->SetText("Soyadi", c.text);
+    for (const bool asInteger : {true, false}) {
+      const bool ok = asInteger ? c.isInteger : c.isFloat;
+      try {
+        if (asInteger) {
+          t->AsInteger("soyadi");
+        } else {
+          t->AsFloat("soyadi");
+        }
+        EXPECT_TRUE(ok) << "no error raised";
+      } catch (const StoreError& e) {
+        EXPECT_FALSE(ok) << e.what();
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + c.text + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("Soyadi"), std::string::npos) << message;
+      }
+    }
+    if (!c.isFloat) {
+      EXPECT_THROW(t->SetText("Tutar", c.text), StoreError);
+    }
+    if (!c.isInteger) {
+      EXPECT_THROW(t->SetText("Sira", c.text), StoreError);
+    }
+    t->Cancel();
+  }
+  EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"abc"});
+}
+
+
+// The insert windows lock their control pane while a row is inserted and
+// unlock it in the after-cancel hook, so the hook must also come when a move
+// drops an untouched new row, not only on an explicit Cancel.
+TEST_F(Table_, AfterCancelComesWheneverAnEditOrInsertIsGivenUp) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  std::vector<std::string> calls;
+  t->AfterCancel = [&calls](Table& row) {
+    EXPECT_EQ(row.State(), TableState::Browse);
+    calls.push_back("AfterCancel");
+  };
+  t->AfterScroll = [&calls](Table&) { calls.push_back("AfterScroll"); };
+  t->AfterPost = [&calls](Table&) { calls.push_back("AfterPost"); };
+  struct Case {
+    const char* step;
+    std::function<void(Table&)> run;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Cancel of an insert", [](Table& t) { t.Insert(); t.Cancel(); }, {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"Cancel of an edit", [](Table& t) { t.Edit(); t.SetText("Soyadi", "X"); t.Cancel(); }, {"AfterCancel"}},
+      {"Cancel while browsing", [](Table& t) { t.Cancel(); }, {}},
+      {"moving off an untouched insert", [](Table& t) { t.Append(); t.First(); },
+       {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"moving off an untouched edit", [](Table& t) { t.Edit(); t.Next(); }, {"AfterCancel", "AfterScroll"}},
+      {"locating off an untouched insert", [](Table& t) { t.Append(); t.Locate("Sicilno", "1"); },
+       {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"Delete of a new row", [](Table& t) { t.Append(); t.Delete(); }, {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"moving off a changed row posts instead", [](Table& t) { t.Edit(); t.SetText("Soyadi", "Can"); t.First(); },
+       {"AfterPost", "AfterScroll"}},
+      {"Close drops quietly", [](Table& t) { t.Edit(); t.Close(); t.Open(); }, {"AfterScroll"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    calls.clear();
+    c.run(*t);
+    EXPECT_EQ(calls, c.expected);
+  }
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Can"}));
 }
 
 }  // namespace

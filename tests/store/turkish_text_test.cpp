@@ -24,6 +24,11 @@ TEST(TurkishText, LengthCountsCharactersNotBytes) {
       {"\xC4", 1},               // a lead byte with nothing after it
       {"\xE2\x82", 2},           // a cut three-byte character: two stray bytes
       {"\xC0\xAF", 2},           // overlong form is not a character
+      {"S\u0327ule", 4},          // a combining mark belongs to its letter
+      {"I\u0307stanbul", 8},
+      {"e\u0301\u0302x", 2},      // two marks on one letter
+      {"\u0301a", 2},             // a mark with no letter before it stands alone
+      {"\U0001F1F9\U0001F1F7", 2},  // four-byte characters, no marks
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -44,6 +49,11 @@ TEST(TurkishText, CutNeverSplitsACharacter) {
       {"aç", 2, "aç"},
       {"a\xFF" "bc", 2, "a\xFF"},
       {"İstanbul", 1, "İ"},
+      {"I\u0307stanbul", 1, "I\u0307"},
+      {"S\u0327ule", 1, "S\u0327"},
+      {"e\u0301\u0302x", 1, "e\u0301\u0302"},
+      {"\u0301\u0301a", 1, "\u0301\u0301"},
+      {"a\xFF\u0308b", 2, "a\xFF\u0308"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,6 +140,10 @@ TEST(TurkishText, CaseBlindEqualityAndPrefix) {
       {"abc", "", false, true},
       {"ab", "abc", false, false},
       {"Çağ", "ÇAĞ", true, true},
+      {"S\u0327ule", "s", false, false},  // a decomposed Ş is no S
+      {"S\u0327ule", "ş", false, false},  // nor the composed letter, which sorts apart
+      {"S\u0327ULE", "s\u0327u", false, true},
+      {"\xC3\xA9t\xC3\xA9", "\xC3", false, false},  // a lone lead byte is a character of its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s + " / " + c.other);
