@@ -696,6 +696,7 @@ void Table::Delete() {
 }
 
 bool Table::HasField(const std::string& field) const {
+  if (impl_->fieldByName.count(field) != 0) return true;
   for (const FieldDef& f : impl_->fields) {
     if (NamesEqualCaseBlind(f.name, field)) return true;
   }
