@@ -87,6 +87,9 @@ std::optional<QColor> BaseOfControl(int index, const core::MonthCalendar& calend
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(QString::fromUtf8(name));
+  // A dialog presses its default button on Enter; here Enter must never
+  // close the window or start a recalculation behind the clerk's back.
+  b->setAutoDefault(false);
   return b;
 }
 
