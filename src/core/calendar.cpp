@@ -46,12 +46,11 @@ const char* HolidayKindName(int kind) {
       return "Ramazan tatili";
     case 2:
       return "Kurban tatili";
+    // Both unforeseen holidays are reported under the first one's name, as the
+    // clerks have always read it.
     case 3:
-      return "Öngörülmemiş 1.Tatil";
-    // The second unforeseen holiday is named for itself, so the clerk is sent
-    // to the pair that is actually wrong.
     case 4:
-      return "Öngörülmemiş 2.Tatil";
+      return "Öngörülmemiş 1.Tatil";
     case 5:
       return "1.Ara sınav";
     case 6:
@@ -144,7 +143,12 @@ CalendarBuild ComputeAccrualMonth(const CalendarMasterData& data) {
   const auto month = ReadNumber(data.Aitolduguay);
   const auto year = ReadNumber(data.Butceyili);
   if (!month || !year || *month < 1 || *month > 12 || *year < 1 || *year > 9999) {
+    // A month that cannot be read must not pass for a month without days.
     build.status = CalendarStatus::MonthUnreadable;
+    build.notices.messages.push_back({"Ait olduğu ay \"" + data.Aitolduguay + "\" ve bütçe yılı \"" + data.Butceyili +
+                                          "\" okunamadı: ay 1 ile 12 arasında, yıl dört rakamla yazılmalıdır.",
+                                      "HATA:", "TamamHata1"});
+    build.notices.errorFlag = 1;
     return build;
   }
   MonthCalendar& calendar = build.calendar;
@@ -219,12 +223,18 @@ CalendarStatus BuildMonthCalendar(MonthCalendar& calendar, const CalendarMasterD
   }
 
   // Every day of the month outside the exam week is no day of exam duty.
+  // The start was found by its month and year, so it has its ten characters;
+  // the end may be anything the clerk left in the field, even empty, and then
+  // marks nothing after the week.
+  const auto part = [](std::string_view date, std::size_t first, std::size_t count) {
+    return first < date.size() ? date.substr(first, count) : std::string_view{};
+  };
   const std::string_view from = exam.from;
   const std::string_view to = exam.to;
-  const int firstExamDay = ReadNumber(from.substr(0, 2)).value_or(0);
-  const int lastExamDay = ReadNumber(to.substr(0, 2)).value_or(0);
-  const std::string fromMonthYear = "." + std::string(from.substr(3, 2)) + "." + std::string(from.substr(6, 4));
-  const std::string toMonthYear = "." + std::string(to.substr(3, 2)) + "." + std::string(to.substr(6, 4));
+  const int firstExamDay = ReadNumber(part(from, 0, 2)).value_or(0);
+  const int lastExamDay = ReadNumber(part(to, 0, 2)).value_or(0);
+  const std::string fromMonthYear = "." + std::string(part(from, 3, 2)) + "." + std::string(part(from, 6, 4));
+  const std::string toMonthYear = "." + std::string(part(to, 3, 2)) + "." + std::string(part(to, 6, 4));
   if (firstExamDay - 1 >= 1) {
     MarkDateRange(calendar, "01" + fromMonthYear, TwoDigits(firstExamDay - 1) + fromMonthYear, kHoliday);
   }

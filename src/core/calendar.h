@@ -94,6 +94,7 @@ void ShowCalendarMessages(const CalendarNotices& notices);
 enum class CalendarStatus {
   Built,
   // `Aitolduguay` or `Butceyili` is not a month and a year: nothing was built.
+  // ComputeAccrualMonth reports it in the notices and sets the error flag.
   MonthUnreadable,
   // Exam mode and no exam week starts in the accrual month: the message is in
   // the notices, the error flag is set, the marks before the exam step stay.

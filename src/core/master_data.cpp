@@ -53,6 +53,42 @@ std::string_view TrimBlanks(std::string_view t) {
   throw AmountTextError("\"" + std::string(text) + "\" geçerli bir sayı değil (tutarlar 1234.56 biçiminde yazılır).");
 }
 
+// True when a well-formed unsigned decimal text (plain or exponent form)
+// stands for a value below one: its leading digit sits after the point.
+bool BelowOne(std::string_view body) {
+  const auto e = body.find_first_of("eE");
+  const std::string_view mantissa = body.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view expText = body.substr(e + 1);
+    bool negative = false;
+    if (!expText.empty() && (expText.front() == '+' || expText.front() == '-')) {
+      negative = expText.front() == '-';
+      expText.remove_prefix(1);
+    }
+    const auto [end, ec] = std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    if (ec == std::errc::result_out_of_range) return negative;
+    if (ec != std::errc() || end != expText.data() + expText.size()) return false;
+    if (negative) exponent = -exponent;
+  }
+  // A scale this far out decides alone; it also keeps the sum below from overflowing.
+  constexpr long long kFar = 1'000'000'000'000LL;
+  if (exponent > kFar) return false;
+  if (exponent < -kFar) return true;
+  const auto point = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, point);
+  long long lead = 0;  // power of ten of the leading non-zero digit
+  if (const auto first = whole.find_first_not_of('0'); first != std::string_view::npos) {
+    lead = static_cast<long long>(whole.size() - first) - 1;
+  } else {
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
+    const auto firstFraction = fraction.find_first_not_of('0');
+    if (firstFraction == std::string_view::npos) return true;
+    lead = -static_cast<long long>(firstFraction) - 1;
+  }
+  return lead + exponent < 0;
+}
+
 // Reads a decimal number with "." as the separator, in plain or exponent form.
 double ReadAmountNumber(std::string_view original, std::string_view t) {
   std::string_view body = t;
@@ -61,7 +97,10 @@ double ReadAmountNumber(std::string_view original, std::string_view t) {
   if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) NotANumber(original);
   double value = 0;
   const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) NotANumber(original);
+  if (end != body.data() + body.size()) NotANumber(original);
+  // A number too small for a double is still a number: far below one kuruş.
+  if (ec == std::errc::result_out_of_range && BelowOne(body)) return 0;
+  if (ec != std::errc() || !std::isfinite(value)) NotANumber(original);
   return t.front() == '-' ? -value : value;
 }
 
@@ -119,8 +158,9 @@ std::string TruncateTo2Decimals(std::string_view text) {
   if (t.find_first_of("eE") != std::string::npos) t = FixedSignificant15(value);
   t += t.find('.') != std::string::npos ? "00" : ".00";
   t.resize(t.find('.') + 3);
-  // Less than one kuruş below zero is no debt.
-  if (t == "-0.00") t = "0.00";
+  // What the cut leaves of less than one kuruş is zero, written "0.00" whatever
+  // the sign or the leading zeros of the text ("-0.004", "-.001", "00.009").
+  if (t.find_first_of("123456789") == std::string::npos) t = "0.00";
   return t;
 }
 

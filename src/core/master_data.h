@@ -113,8 +113,9 @@ class AmountTextError : public std::invalid_argument {
 // The amount with exactly two decimals, cut and never rounded: "12.5" ->
 // "12.50", "-1.239" -> "-1.23", "" -> "0.00". A text in exponent form is first
 // written out in fixed notation, so "1.13686837721616E-13" gives "0.00"; a
-// value whose cut is zero gives "0.00", never "-0.00". Raises AmountTextError
-// for a text that is not a number.
+// value whose cut is zero gives "0.00", never "-0.00" (also "-.001", or
+// "1e-400", too small for a double). Raises AmountTextError for a text that is
+// not a number, or a number too large for a double.
 std::string TruncateTo2Decimals(std::string_view text);
 
 // The amount text of a computed value: fixed notation with 15 significant

@@ -186,6 +186,10 @@ std::vector<Volume> SystemVolumeProvider::ListVolumes() {
 
   std::vector<LabelledDevice> devices = ReadLabels(labelFolder_);
   for (const auto& mount : ParseMountInfo(text.str())) {
+    // A folder of the stick bound elsewhere carries the stick's label too, but
+    // its root is not the stick's root: files written there would land in a
+    // sub-folder where nobody looks for them.
+    if (mount.root != "/") continue;
     std::string label = LabelOf(mount, devices);
     // Only labelled volumes can be the disk; statvfs on every pseudo file
     // system (and on a hung network mount) would be wasted or worse.

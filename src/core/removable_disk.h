@@ -47,7 +47,9 @@ std::string DecodeLabelLinkName(std::string_view name);
 
 // The mounted file systems of this machine with the labels of their devices
 // (the links of the label folder point at the devices) and their free bytes.
-// Both places can be moved so the provider can be tried on a fixture.
+// Both places can be moved so the provider can be tried on a fixture. Only
+// mounts of a volume's root count: a folder of a volume bound elsewhere is not
+// the volume.
 class SystemVolumeProvider : public VolumeProvider {
  public:
   explicit SystemVolumeProvider(std::string mountInfoPath = "/proc/self/mountinfo",

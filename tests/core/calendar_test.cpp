@@ -152,6 +152,22 @@ TEST(Calendar, MarksEveryDayOfTheAccrualMonth) {
          d.Tatiller122 = "05.02.2016";
        },
        "TTTTTTTTTTTTTTTTTTTTTTTTNNNNNCT"},
+      // An exam end left empty or half typed must not stop the build; the
+      // holiday check reports the pair.
+      {"Exam month: an empty exam end marks only the days before the week", "01", "2016",
+       [&](CalendarMasterData& d) {
+         exam(d);
+         d.Tatiller121 = "11.01.2016";
+         d.Tatiller122 = "";
+       },
+       "TTTTTTTTTTNNNNNCTNNNNNCTNNNNNCT"},
+      {"Exam month: a half-typed exam end marks only the days before the week", "01", "2016",
+       [&](CalendarMasterData& d) {
+         exam(d);
+         d.Tatiller121 = "11.01.2016";
+         d.Tatiller122 = "22.01";
+       },
+       "TTTTTTTTTTNNNNNCTNNNNNCTNNNNNCT"},
       {"Exam month: days February 2016 does not have stay missing", "02", "2016",
        [&](CalendarMasterData& d) {
          exam(d);
@@ -288,7 +304,13 @@ TEST(Calendar, MonthOrYearThatIsNotANumberBuildsNothing) {
     const CalendarBuild build = ComputeAccrualMonth(LessonMonth(month, year));
     EXPECT_EQ(build.status, CalendarStatus::MonthUnreadable);
     EXPECT_EQ(build.calendar.DaysInAccrualMonth, 0);
-    EXPECT_TRUE(build.notices.messages.empty());
+    // The clerk is told, and the flag keeps the task windows from working on no month.
+    ASSERT_EQ(build.notices.messages.size(), 1u);
+    EXPECT_EQ(build.notices.messages[0].text, "Ait olduğu ay \"" + month + "\" ve bütçe yılı \"" + year +
+                                                  "\" okunamadı: ay 1 ile 12 arasında, yıl dört rakamla yazılmalıdır.");
+    EXPECT_EQ(build.notices.messages[0].title, "HATA:");
+    EXPECT_EQ(build.notices.messages[0].spec, "TamamHata1");
+    EXPECT_EQ(build.notices.errorFlag, 1);
   }
 }
 
@@ -466,8 +488,9 @@ TEST(Calendar, ValidatesOneHolidayRange) {
       {"second unforeseen holiday unset", 4, "00.00.0000", "00.00.0000", "2016-2017", 0, ""},
       {"second midterm unset", 6, "00.00.0000", "00.00.0000", "2016-2017", 0, ""},
       {"only the end unset", 3, "08.11.2016", "00.00.0000", "2016-2017", 3, "Öngörülmemiş 1.Tatil tarihi hatalı"},
-      {"second unforeseen holiday named for itself", 4, "10.11.2016", "08.11.2016", "2016-2017", 2,
-       "Öngörülmemiş 2.Tatil tarihi hatalı"},
+      // Kind 4 is reported under the name of kind 3, as the clerks know it.
+      {"second unforeseen holiday reported under the first one's name", 4, "10.11.2016", "08.11.2016", "2016-2017", 2,
+       "Öngörülmemiş 1.Tatil tarihi hatalı"},
       {"holiday over the new year", 3, "31.12.2016", "02.01.2017", "2016-2017", 0, ""},
       {"date that does not exist", 3, "31.02.2016", "02.03.2016", "2015-2016", 2, "Öngörülmemiş 1.Tatil tarihi hatalı"},
       {"midterm of one day", 5, "14.11.2016", "14.11.2016", "2016-2017", 0, ""},
@@ -523,7 +546,7 @@ TEST(Calendar, ValidatesAllRangesAndTheExamWeek) {
   CalendarNotices notices;
   EXPECT_EQ(ValidateHolidayRanges(bad, notices), 4);
   EXPECT_EQ(TextsOf(notices), (std::vector<std::string>{"Ramazan tatili tarihi hatalı",
-                                                        "Öngörülmemiş 2.Tatil tarihi hatalı", kNoExamWeekJanuary2016}));
+                                                        "Öngörülmemiş 1.Tatil tarihi hatalı", kNoExamWeekJanuary2016}));
 
   bad.YukTuru = "Ders";
   CalendarNotices lessons;

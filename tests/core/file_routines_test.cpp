@@ -103,13 +103,14 @@ TEST_F(FileRoutines, CopyFileWithMessageAsksBeforeOverwriting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + (c.ask ? " asked" : " not asked"));
     box->Clear();
-    SharedValues().ErrorFlag = 0;
+    // A flag raised earlier is neither cleared nor raised by the question.
+    SharedValues().ErrorFlag = 3;
     WriteFile(folder / "source.mdb", "new");
     WriteFile(folder / "target.mdb", "old");
     if (*c.answer) box->QueueAnswer(std::string_view(c.answer));
     EXPECT_EQ(CopyFileWithMessage(folder / "source.mdb", folder / "target.mdb", c.ask), c.copied);
     EXPECT_EQ(ReadFile(folder / "target.mdb"), c.copied ? "new" : "old");
-    EXPECT_EQ(SharedValues().ErrorFlag, 0);
+    EXPECT_EQ(SharedValues().ErrorFlag, 3);
     ASSERT_EQ(box->Shown().size(), c.ask ? 1u : 0u);
     if (c.ask) {
       EXPECT_EQ(box->Shown()[0].message,

@@ -79,6 +79,23 @@ TEST(TruncateTo2Decimals, CutsToTwoDecimalsWithoutRounding) {
       {"-0.001", "0.00"},
       {"-0.009", "0.00"},
       {"-0.01", "-0.01"},
+      // Without a leading zero the cut is still zero, and zero is "0.00".
+      {"-.001", "0.00"},
+      {".001", "0.00"},
+      {"-00.004", "0.00"},
+      {"5.", "5.00"},
+      // Texts that a double holds a little below their value are cut as written.
+      {"1.005", "1.00"},
+      {"2.675", "2.67"},
+      {"9.995", "9.99"},
+      // Too small for a double, yet a number: below one kuruş.
+      {"1e-400", "0.00"},
+      {"-1E-400", "0.00"},
+      {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+       "0.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -87,7 +104,8 @@ TEST(TruncateTo2Decimals, CutsToTwoDecimalsWithoutRounding) {
 }
 
 TEST(TruncateTo2Decimals, RefusesATextThatIsNotANumber) {
-  for (const char* bad : {"abc", "12,5", "1.2.3", "inf", "nan", "-", ".", "1e", "e5", "1 000", "12.5TL"}) {
+  for (const char* bad :
+       {"abc", "12,5", "1.2.3", "inf", "nan", "-", ".", "1e", "e5", "1 000", "12.5TL", "0x10", "1e400", "--5"}) {
     SCOPED_TRACE(bad);
     try {
       TruncateTo2Decimals(bad);
@@ -119,6 +137,26 @@ TEST(AmountText, FormatsWith15SignificantDigitsBeforeTheCut) {
       {0.999, "0.99"},
       {1234567.891, "1234567.89"},
       {1e20, "100000000000000000000.00"},
+      {-3 * 64.35, "-193.05"},
+      {-(0.1 + 0.2), "-0.30"},
+      // Products that land a hair below a whole number in binary.
+      {1.15 * 100, "115.00"},
+      {4.35 * 100, "435.00"},
+      {0.29 * 100, "29.00"},
+      // Halves are cut, never rounded up.
+      {1.005, "1.00"},
+      {2.675, "2.67"},
+      {9.995, "9.99"},
+      {1e15, "1000000000000000.00"},
+      {-1e15, "-1000000000000000.00"},
+      {0.999999999999999, "0.99"},
+      // Very small values, also beyond what a double holds, are no kuruş at all.
+      {1e-5, "0.00"},
+      {-1e-5, "0.00"},
+      {5e-324, "0.00"},
+      {1e-400L, "0.00"},
+      {-1e-400L, "0.00"},
+      {-0.0, "0.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));

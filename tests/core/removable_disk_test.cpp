@@ -145,6 +145,30 @@ TEST(RemovableDisk, SystemProviderListsLabelledMountsInMountPointOrder) {
   EXPECT_EQ(label, "BORVEK2000");
 }
 
+TEST(RemovableDisk, SystemProviderSkipsAFolderOfTheStickBoundElsewhere) {
+  TempFolder folder;
+  fs::create_directories(folder.path() / "dev");
+  fs::create_directories(folder.path() / "by-label");
+  fs::create_directories(folder.path() / "mnt" / "a-bind");
+  fs::create_directories(folder.path() / "mnt" / "stick" / "Yedek");
+  WriteFile(folder.path() / "dev" / "sdz1", "");
+  fs::create_symlink(folder.path() / "dev" / "sdz1", folder.path() / "by-label" / "BORVEK2000");
+  const std::string mnt = (folder.path() / "mnt").string();
+  const std::string device = (folder.path() / "dev" / "sdz1").string();
+  // The bound folder sorts before the stick's own mount point.
+  WriteFile(folder.path() / "mountinfo", "97 22 250:1 / " + mnt + "/stick rw - vfat " + device + " rw\n" +
+                                             "98 22 250:1 /Yedek " + mnt + "/a-bind rw - vfat " + device + " rw\n");
+  SystemVolumeProvider provider((folder.path() / "mountinfo").string(), (folder.path() / "by-label").string());
+  std::vector<Volume> volumes = provider.ListVolumes();
+  ASSERT_EQ(volumes.size(), 1u);
+  EXPECT_EQ(volumes[0].mountPoint, mnt + "/stick");
+
+  ScopedScriptedMessageBox box;
+  std::string drive, label;
+  EXPECT_GE(FindUsbDisk(drive, label, provider), 0);
+  EXPECT_EQ(drive, mnt + "/stick");
+}
+
 TEST(RemovableDisk, SystemProviderWithoutItsFilesFindsNothing) {
   SystemVolumeProvider provider("/nonexistent/mountinfo", "/nonexistent/by-label");
   EXPECT_TRUE(provider.ListVolumes().empty());

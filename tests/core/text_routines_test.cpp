@@ -27,6 +27,11 @@ TEST(TurkishCase, KeepsTheTurkishPairsAndEveryCodePageLetter) {
       {"ÇĞÖÜŞİ", "ÇĞÖÜŞİ", "çğöüşi"},
       {"âîûéë", "ÂÎÛÉË", "âîûéë"},
       {"Dr. Öğr. Üyesi 12", "DR. ÖĞR. ÜYESİ 12", "dr. öğr. üyesi 12"},
+      // Every letter pair of the Turkish code page, the dotted and dotless i included.
+      {"àáâãäåæçèéêëìíîïğñòóôõöøùúûüışÿšœ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏĞÑÒÓÔÕÖØÙÚÛÜIŞŸŠŒ", "àáâãäåæçèéêëìíîïğñòóôõöøùúûüışÿšœ"},
+      {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏĞÑÒÓÔÕÖØÙÚÛÜİŞŸŠŒ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏĞÑÒÓÔÕÖØÙÚÛÜİŞŸŠŒ", "àáâãäåæçèéêëìíîïğñòóôõöøùúûüişÿšœ"},
+      // Signs of the code page that are no letter pair stay as they are.
+      {"ßµªº×÷", "ßµªº×÷", "ßµªº×÷"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
