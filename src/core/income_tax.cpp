@@ -1,6 +1,7 @@
 #include "core/income_tax.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -83,7 +84,9 @@ long double IncomeTax(long double base, long double gross, const TaxBrackets& br
   return gross < 0 ? -tax : tax;
 }
 
-int ComputeTaxes(Record& row, const Record& anaveriler) {
+namespace {
+
+int ComputeTaxesSteps(Record& row, const Record& anaveriler) {
   const auto gross = ReadNumber(row.Get("Ucrettoplami"));
   const auto base = ReadNumber(row.Get("Matrahi"));
   const auto brackets = ReadTaxBrackets(anaveriler);
@@ -104,6 +107,18 @@ int ComputeTaxes(Record& row, const Record& anaveriler) {
   if (!deductions) return 1;
   row.Set("Netelegecen", AmountText(*gross - *deductions));
   return 0;
+}
+
+}  // namespace
+
+int ComputeTaxes(Record& row, const Record& anaveriler) {
+  try {
+    return ComputeTaxesSteps(row, anaveriler);
+  } catch (const std::exception&) {
+    // An amount too large to write fails the row as a text that cannot be
+    // read does, keeping the fields after the failing step.
+    return 1;
+  }
 }
 
 }  // namespace core

@@ -131,6 +131,12 @@ RateCheckResult RecalculateRates(const Record& anaveriler) {
   } catch (const NotANumber&) {
     result.error = true;
     result.messages.push_back({"Öğretim türü-memur katsayısı-Dosya sayfasında hata var", "HATA:", "TamamHata1"});
+  } catch (const AmountTextError&) {
+    // A rate too large to write as an amount (an indicator of "1e309") is as
+    // wrong as a text that is not a number; the edits keep their old texts.
+    result.preview.reset();
+    result.error = true;
+    result.messages.push_back({"Öğretim türü-memur katsayısı-Dosya sayfasında hata var", "HATA:", "TamamHata1"});
   }
   return result;
 }

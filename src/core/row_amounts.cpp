@@ -1,6 +1,7 @@
 #include "core/row_amounts.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,9 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month) {
   return true;
 }
 
-int CalculateRow(Record& row, const MonthComputation& month) {
+namespace {
+
+int CalculateRowSteps(Record& row, const MonthComputation& month) {
   for (const char* field :
        {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari", "Ucrettoplami"}) {
     row.Set(field, "");
@@ -184,6 +187,18 @@ int CalculateRow(Record& row, const MonthComputation& month) {
 
   if (month.reportRun && ComputeTaxes(row, month.anaveriler) != 0) return 1;
   return 0;
+}
+
+}  // namespace
+
+int CalculateRow(Record& row, const MonthComputation& month) {
+  try {
+    return CalculateRowSteps(row, month);
+  } catch (const std::exception&) {
+    // A number that reads but gives an amount too large to write (an
+    // indicator of "1e309") fails the row like one that cannot be read.
+    return 1;
+  }
 }
 
 }  // namespace core

@@ -68,7 +68,10 @@ bool BranchAccountValid(const std::string& bankano) {
 bool IbanValid(const std::string& banno, const std::string& bankano) {
   if (TextLength(banno) != 26 || !StartsWith(banno, "TR")) return false;
   const auto number = ReadNumber(banno.substr(2));
-  if (!number || *number < 1) return false;
+  // Like an identity number with a letter, an IBAN whose digits cannot be read
+  // is the row's unexplained error; only a readable one is judged wrong.
+  if (!number) throw Unreadable{};
+  if (*number < 1) return false;
   const std::string tail = banno.substr(CutText(banno, 15).size());
   return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-");
 }

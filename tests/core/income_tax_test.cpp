@@ -111,6 +111,84 @@ TEST(IncomeTax, StampTaxDeductionsAndNetAreMadeOfCutAmounts) {
   }
 }
 
+// Amounts whose exact value sits on a kuruş, or half a kuruş past one, where a
+// binary fraction lands just below it; and bases a kuruş either side of a limit.
+TEST(IncomeTax, KurusEdges) {
+  struct Case {
+    const char* what;
+    const char* base;
+    const char* gross;
+    const char* stampRate;
+    const char* income;
+    const char* stamp;
+    const char* deductions;
+    const char* net;
+  };
+  const Case cases[] = {
+      // 16.00 / 100 x 15 = 2.40 exactly (2.3999... in binary); 16 x 0.00759 = 0.12144.
+      {"2.40 is not 2.39", "0", "16.00", "0.00759", "2.40", "0.12", "2.52", "13.48"},
+      // 1000.20 x 15 % = 150.03; 1000.20 x 0.00759 = 7.591518; net 1000.20 - 157.62.
+      {"150.03 is not 150.02", "0", "1000.20", "0.00759", "150.03", "7.59", "157.62", "842.58"},
+      // 9000 x 0.00759 = 68.31 exactly; 9000 x 15 % = 1350; net 9000 - 1418.31.
+      {"68.31 is not 68.30", "0", "9000.00", "0.00759", "1350.00", "68.31", "1418.31", "7581.69"},
+      // Half a kuruş is cut, not rounded: 1000.10 x 15 % = 150.015; stamp 7.590759.
+      {"x.xx5 is cut", "0", "1000.10", "0.00759", "150.01", "7.59", "157.60", "842.50"},
+      // No stamp tax: the deductions are the income tax alone.
+      {"zero stamp rate", "0", "1000.99", "0", "150.14", "0.00", "150.14", "850.85"},
+      {"zero stamp rate written with decimals", "0", "1000.00", "0.0000000", "150.00", "0.00", "150.00", "850.00"},
+      // 109500 + 1000.10 crosses L1: 500 x 15 % = 75 and 500.10 x 20 % = 100.02.
+      {"crossing L1 with kuruş", "109500", "1000.10", "0", "175.02", "0.00", "175.02", "825.08"},
+      // 100000.01 + 9999.99 lands exactly on L1: all of it at 15 %, 1499.9985.
+      {"new base on L1 from kuruş", "100000.01", "9999.99", "0", "1499.99", "0.00", "1499.99", "8500.00"},
+      // A base on L1 puts the whole month into bracket 2: 1000.05 x 20 % = 200.01.
+      {"base on L1, kuruş gross", "110000.00", "1000.05", "0", "200.01", "0.00", "200.01", "800.04"},
+      // A kuruş under L2: 0.01 x 20 % + 10000.00 x 27 % = 2700.002.
+      {"a kuruş under L2", "229999.99", "10000.01", "0", "2700.00", "0.00", "2700.00", "7300.01"},
+      // A kuruş under L5: 0.01 x 40 % + 19999.99 x 45 % = 0.004 + 8999.9955 = 8999.9995.
+      {"a kuruş under L5", "3999999.99", "20000.00", "0", "8999.99", "0.00", "8999.99", "11000.01"},
+      // From a kuruş under L1 to a kuruş over L3: 0.0015 + 24000 + 94500 + 0.0035.
+      {"three brackets by a kuruş each side", "109999.99", "470000.02", "0", "118500.00", "0.00", "118500.00",
+       "351500.02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record master = pay_month_fixture::Master();
+    master.Set("Damgavergisi", c.stampRate);
+    Record row{{"Matrahi", c.base}, {"Ucrettoplami", c.gross}};
+    ASSERT_EQ(core::ComputeTaxes(row, master), 0);
+    EXPECT_EQ(row.Get("Gelirvergisi"), c.income);
+    EXPECT_EQ(row.Get("Damgavergisi"), c.stamp);
+    EXPECT_EQ(row.Get("KesintiToplami"), c.deductions);
+    EXPECT_EQ(row.Get("Netelegecen"), c.net);
+  }
+}
+
+// Income tax 150.999 and stamp tax 7.598974: the deductions are 150.99 + 7.59 =
+// 158.58, the sum of the cut taxes, and not 158.597974 cut to 158.59.
+TEST(IncomeTax, DeductionsAddTheCutTaxesNotTheFullOnes) {
+  Record master = pay_month_fixture::Master();
+  // 1006.66 x 15 % = 150.999; 1006.66 x 0.0075487 = 7.598974342.
+  master.Set("Damgavergisi", "0.0075487");
+  Record row{{"Matrahi", "0"}, {"Ucrettoplami", "1006.66"}};
+  ASSERT_EQ(core::ComputeTaxes(row, master), 0);
+  EXPECT_EQ(row.Get("Gelirvergisi"), "150.99");
+  EXPECT_EQ(row.Get("Damgavergisi"), "7.59");
+  EXPECT_EQ(row.Get("KesintiToplami"), "158.58");
+  EXPECT_EQ(row.Get("Netelegecen"), "848.08");  // 1006.66 - 158.58
+}
+
+TEST(IncomeTax, ATaxTooLargeToWriteFailsWithoutRaising) {
+  // A gross of 1e309 is a number, but its tax is too large to write as an
+  // amount: the row fails and nothing is written.
+  Record master = pay_month_fixture::Master();
+  Record row{{"Matrahi", "0"}, {"Ucrettoplami", "1e309"}, {"Gelirvergisi", "1.00"}, {"Netelegecen", "4.00"}};
+  int result = 0;
+  EXPECT_NO_THROW(result = core::ComputeTaxes(row, master));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(row.Get("Gelirvergisi"), "1.00");
+  EXPECT_EQ(row.Get("Netelegecen"), "4.00");
+}
+
 TEST(IncomeTax, TextThatIsNotANumberFailsWithoutWritingLaterFields) {
   const Record untouched{{"Gelirvergisi", "1.00"}, {"Damgavergisi", "2.00"}, {"KesintiToplami", "3.00"},
                          {"Netelegecen", "4.00"}};

@@ -166,6 +166,19 @@ TEST(PayRates, PreviewIsCutNeverRounded) {
   EXPECT_EQ((*r.preview)[4], "0.00");
 }
 
+TEST(PayRates, PreviewProductsLandOnTheKurus) {
+  // Yaz Okulu x 3: 1000 x 0.06435 x 3 = 193.05 (193.0499... in binary);
+  // x 1.6 = 308.88; x 2 outside the city = 386.10; and x 1.6 = 617.76.
+  const auto r = core::RecalculateRates(With(
+      {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "3"}, {"Gostergeprof", "1000"}, {"Memurkatsayisi", "0.06435"}}));
+  ASSERT_TRUE(r.preview.has_value());
+  EXPECT_EQ((*r.preview)[0], "193.05");
+  EXPECT_EQ((*r.preview)[1], "308.88");
+  EXPECT_EQ((*r.preview)[2], "386.10");
+  EXPECT_EQ((*r.preview)[3], "617.76");
+  EXPECT_FALSE(r.error);
+}
+
 TEST(PayRates, MissingTeachingTypeAndTextsThatAreNotNumbers) {
   {
     const auto r = core::RecalculateRates(With({{"Ogretimturu", ""}}));
@@ -188,6 +201,17 @@ TEST(PayRates, MissingTeachingTypeAndTextsThatAreNotNumbers) {
   }
   // The surcharge is read as a whole number.
   EXPECT_TRUE(core::RecalculateRates(With({{"Zam", "60.5"}})).error);
+}
+
+TEST(PayRates, ARateTooLargeToWriteIsTheSameError) {
+  // "1e309" fits the indicator edit and is a number, but its rates are too
+  // large to write as amounts: the page's error, not a crash.
+  core::RateCheckResult r;
+  EXPECT_NO_THROW(r = core::RecalculateRates(With({{"Gostergeprof", "1e309"}})));
+  EXPECT_TRUE(r.error);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "Öğretim türü-memur katsayısı-Dosya sayfasında hata var");
+  EXPECT_FALSE(r.preview.has_value());
 }
 
 TEST(PayRates, StampTax) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "pay_month_fixture.h"
@@ -169,6 +170,72 @@ TEST(RowAmounts, ThreeTimesSixtyFourThirtyFiveIsNineteenThreeOhFive) {
   EXPECT_EQ(row.Get("Ucrettoplami"), "193.05");
 }
 
+// Every amount text of a row on a report run where a product or a sum of
+// two-decimal amounts falls just below its kuruş in binary, or half a kuruş
+// past it. April 2024 begins on a Monday; base 0, so bracket 1 at 15 %.
+TEST(RowAmounts, KurusEdgesThroughTheWholeRow) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> master;  // changes to the fixture
+    const char* title;
+    std::map<std::string, std::string> cells;
+    std::map<std::string, std::string> expected;
+  };
+  const Case cases[] = {
+      // Doç. 88.62 / 141.80. D1 2 x 88.62 + 5 x 141.80 = 177.24 + 709.00 = 886.24;
+      // gross 88.62 + 886.24 = 974.86; 974.86 x 15 % = 146.229; 974.86 x
+      // 0.00759 = 7.3991874; deductions 146.22 + 7.39; net 974.86 - 153.61.
+      {"sums that land a hair below the kuruş",
+       {},
+       "Doç.Dr.",
+       {{"T1", "1"}, {"D1", "2+5"}},
+       {{"Teoriktoplam", "1+0"}, {"Digertoplam", "2+5"}, {"TeorikTutari", "88.62"}, {"Digertutari", "886.24"},
+        {"Ucrettoplami", "974.86"}, {"Gelirvergisi", "146.22"}, {"Damgavergisi", "7.39"},
+        {"KesintiToplami", "153.61"}, {"Netelegecen", "821.25"}}},
+      // Saturdays 6 and 13: 9+1 and 9 are all surcharged, 19 x 141.80 = 2694.20;
+      // 2694.20 x 15 % = 404.13; x 0.00759 = 20.448978; net 2694.20 - 424.57.
+      {"Saturday hours at the surcharged fee",
+       {},
+       "Doç.Dr.",
+       {{"T6", "9+1"}, {"T13", "9"}},
+       {{"Teoriktoplam", "0+19"}, {"TeorikTutari", "2694.20"}, {"Digertutari", "0.00"}, {"Ucrettoplami", "2694.20"},
+        {"Gelirvergisi", "404.13"}, {"Damgavergisi", "20.44"}, {"KesintiToplami", "424.57"},
+        {"Netelegecen", "2269.63"}}},
+      // Fee 1000 x 0.064355 = 64.355, cut to 64.35; surcharged 64.355 x 1.6 =
+      // 102.968, cut to 102.96. 3 x 64.35 = 193.05; gross 193.05 + 102.96 =
+      // 296.01; 296.01 x 15 % = 44.4015; x 0.00759 = 2.2467159; net 296.01 - 46.64.
+      {"half a kuruş in the fee is cut",
+       {{"Gostergeprof", "1000"}, {"Memurkatsayisi", "0.064355"}},
+       "Prof.Dr.",
+       {{"T1", "3"}, {"D1", "0+1"}},
+       {{"Ucret", "64.35"}, {"Ucretzamli", "102.96"}, {"TeorikTutari", "193.05"}, {"Digertutari", "102.96"},
+        {"Ucrettoplami", "296.01"}, {"Gelirvergisi", "44.40"}, {"Damgavergisi", "2.24"},
+        {"KesintiToplami", "46.64"}, {"Netelegecen", "249.37"}}},
+      // Fee 1 x 0.1 = 0.10: 0.10 + 0.20 = 0.30; 0.30 x 15 % = 0.045; stamp 0.002277.
+      {"0.1 + 0.2",
+       {{"Gostergeprof", "1"}, {"Memurkatsayisi", "0.1"}},
+       "Prof.Dr.",
+       {{"T1", "1"}, {"D1", "2"}},
+       {{"Ucret", "0.10"}, {"Ucretzamli", "0.16"}, {"TeorikTutari", "0.10"}, {"Digertutari", "0.20"},
+        {"Ucrettoplami", "0.30"}, {"Gelirvergisi", "0.04"}, {"Damgavergisi", "0.00"}, {"KesintiToplami", "0.04"},
+        {"Netelegecen", "0.26"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record master = pay_month_fixture::Master();
+    for (const auto& [field, value] : c.master) master.Set(field, value);
+    Record row = EmptyRow();
+    row.Set("Unvani", c.title);
+    for (const auto& [field, value] : c.cells) row.Set(field, value);
+    const auto month = core::PrepareMonthComputation(master, pay_month_fixture::Calendar(30, 1), true);
+    ASSERT_EQ(core::CalculateRow(row, month), 0);
+    for (const auto& [field, value] : c.expected) {
+      SCOPED_TRACE(field);
+      EXPECT_EQ(row.Get(field), value);
+    }
+  }
+}
+
 TEST(RowAmounts, TaxesOnlyOnTheReportRun) {
   Record row = EmptyRow();
   row.Set("T1", "2");
@@ -213,6 +280,21 @@ TEST(RowAmounts, BadInputFailsTheRowWithoutRaising) {
   master.Set("Gostergeokutman", "x");
   Record row = EmptyRow();
   EXPECT_EQ(core::CalculateRow(row, Month(master, pay_month_fixture::Calendar(30, 1))), 0);
+}
+
+TEST(RowAmounts, AnAmountTooLargeToWriteFailsTheRowWithoutRaising) {
+  // "1e309" fits the five characters of an indicator and is a number, but a
+  // fee of 3.5e308 is too large to write as an amount: the row fails as one
+  // that cannot be read instead of stopping the whole computation.
+  Record master = pay_month_fixture::Master();
+  master.Set("Gostergeprof", "1e309");
+  Record row = EmptyRow();
+  row.Set("T2", "2");
+  int result = 0;
+  EXPECT_NO_THROW(result = core::CalculateRow(row, Month(master, pay_month_fixture::Calendar(30, 1))));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(row.Get("Ucret"), "");
+  EXPECT_EQ(row.Get("Ucrettoplami"), "");
 }
 
 TEST(RowAmounts, WeeklyBoundBySwitches) {

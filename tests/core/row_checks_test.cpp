@@ -99,6 +99,8 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"IBAN of another account", {{"Banno", "TR330006100519778645784133"}}, "HATA:IBAN"},
       {"IBAN without TR", {{"Banno", "DE330006100519778645784132"}}, "HATA:IBAN"},
       {"IBAN of 25", {{"Banno", "TR33000610051977864578413"}}, "HATA:IBAN"},
+      // The IBAN's digits are read as a number; a letter among them cannot be.
+      {"IBAN with a letter", {{"Banno", "TR33X006100519778645784132"}}, "HATA:Nedeni Bilirlenemedi"},
       {"first failing check wins", {{"Sicilno", "2000"}, {"Ucret", "0.00"}}, "HATA:Sicil"},
   };
   for (const Case& c : cases) {
