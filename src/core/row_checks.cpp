@@ -201,20 +201,17 @@ void ValidateRow(Record& row, const MonthComputation& month, const RegisterLooku
 void ProblemList::Set(const Record& row, const std::string& message) {
   const std::string& sicilno = row.Get("Sicilno");
   CheckListLine line{sicilno + " " + row.Get("Adi") + " " + row.Get("Soyadi"), message};
-  for (auto& existing : lines_) {
-    if (StaffNumberOfKey(existing.key) == sicilno) {
-      existing = std::move(line);
-      return;
-    }
+  if (auto it = byStaffNumber_.find(sicilno); it != byStaffNumber_.end()) {
+    lines_[it->second] = std::move(line);
+    return;
   }
+  byStaffNumber_.emplace(StaffNumberOfKey(line.key), lines_.size());
   lines_.push_back(std::move(line));
 }
 
 const CheckListLine* ProblemList::Find(const std::string& Sicilno) const {
-  for (const auto& line : lines_) {
-    if (StaffNumberOfKey(line.key) == Sicilno) return &line;
-  }
-  return nullptr;
+  auto it = byStaffNumber_.find(Sicilno);
+  return it == byStaffNumber_.end() ? nullptr : &lines_[it->second];
 }
 
 namespace {

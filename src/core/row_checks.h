@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/check_list.h"
@@ -64,7 +65,10 @@ void ValidateRow(Record& row, const MonthComputation& month, const RegisterLooku
 class ProblemList {
  public:
   void Set(const Record& row, const std::string& message);
-  void Clear() { lines_.clear(); }
+  void Clear() {
+    lines_.clear();
+    byStaffNumber_.clear();
+  }
   const std::vector<CheckListLine>& Lines() const { return lines_; }
   // The line of a staff number, or nothing.
   const CheckListLine* Find(const std::string& Sicilno) const;
@@ -72,6 +76,9 @@ class ProblemList {
 
  private:
   std::vector<CheckListLine> lines_;
+  // Staff number of each line's key -> its line, so a month of thousands of
+  // problem lines is not searched line by line for every row.
+  std::unordered_map<std::string, std::size_t> byStaffNumber_;
 };
 
 // The load check: a row whose `Kontrol` holds a message gets that message as
