@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 #include "core/calendar.h"
 #include "core/initial_loads.h"
@@ -128,7 +129,7 @@ DailyCellsOutcome BuildDailyCells(Record& row, const DailyCellsMonth& month) {
   if (!examMonth) {
     for (int d = 1; d <= 7; ++d) {
       if (WeekdayPosition(month.dayShortNames[d - 1]) == 0) {
-        throw std::invalid_argument("the calendar has no weekday name for day " + std::to_string(d));
+        throw std::invalid_argument("Ay takvimi hatalı: " + std::to_string(d) + ". günün gün adı yok");
       }
     }
   }
@@ -165,6 +166,10 @@ DailyCellsOutcome BuildDailyCells(Record& row, const DailyCellsMonth& month) {
 DailyCellsRun BuildDailyCells(store::Table& table, const DailyCellsMonth& month, bool showMessages) {
   DailyCellsRun run;
   store::Transaction transaction(*table.GetDatabase());
+  // The window's per-row reaction to a move has nothing to show while every
+  // row is rebuilt; it gets its handler back for the move to the first row.
+  store::Table::Hook afterScroll = std::move(table.AfterScroll);
+  table.AfterScroll = nullptr;
   table.DisableControls();
   try {
     for (table.First(); !table.Eof(); table.Next()) {
@@ -183,9 +188,11 @@ DailyCellsRun BuildDailyCells(store::Table& table, const DailyCellsMonth& month,
   } catch (...) {
     if (table.State() == store::TableState::Edit) table.Cancel();
     table.EnableControls();
+    table.AfterScroll = std::move(afterScroll);
     throw;
   }
   table.EnableControls();
+  table.AfterScroll = std::move(afterScroll);
   transaction.Commit();
   table.First();
   return run;

@@ -65,6 +65,7 @@ struct DailyCellsRun {
 // Every visible row of the open `ilkyükler` table, in its index order; each
 // row is posted. Runs in the caller's transaction (or its own). A shortfall is
 // shown in the message box ("HATA:", "TamamHata1") when showMessages is set.
+// AfterScroll is held back during the walk and called once, for the first row.
 DailyCellsRun BuildDailyCells(store::Table& ilkyukler, const DailyCellsMonth& month, bool showMessages = true);
 
 }  // namespace core

@@ -37,20 +37,24 @@ enum class RowPlacement { Append, InsertBefore };
 // The ordering key of a new row from the keys the table holds (any order).
 // Append: the largest key + 1 (1 for an empty table). InsertBefore: the midpoint
 // between currentKey and the largest key below it, or half of currentKey when
-// it is the smallest. nullopt when no key fits strictly between the two rows
-// (the gap was halved away, or the keys are shared or not positive): the keys
-// must then be renumbered before the row is placed.
+// it is the smallest. Every key given reads back as itself from its text of 15
+// significant digits, so a row copied as text keeps its place. nullopt when no
+// such key fits strictly between the two rows (the gap was halved away, or the
+// keys are shared or not positive) or above the largest: the keys must then be
+// renumbered before the row is placed.
 std::optional<double> NewRowOrderKey(const std::vector<double>& keys, RowPlacement placement,
                                      std::optional<double> currentKey);
 
-// The same on an open table with a `Sirano` field, read over its visible rows
-// (open it unfiltered). When the gap is exhausted, the rows are renumbered 1..n
-// in their key order, in one transaction, and the key is computed again; so two
-// rows never share a key. The cursor stays on the row it was on.
+// The same on an open table with a `Sirano` field: the current row is the one
+// a new row goes before, and the keys are those of every row of the file,
+// including rows the table's filter hides. When the gap is exhausted, the rows
+// are renumbered (below) and the key is computed again; so two rows never share
+// a key. The cursor stays on the row it was on.
 double NewRowOrderKey(store::Table& table, RowPlacement placement);
 
-// Gives the visible rows of the table the keys 1..n in their present key
-// order (ties in walk order), in one transaction.
+// Gives every row of the open table's file (hidden by its filter or not) the
+// keys 1..n in their present key order (ties in the table's index order), in
+// one transaction, then refreshes the table with its cursor on the same row.
 void RenumberOrderKeys(store::Table& table);
 
 }  // namespace core

@@ -1,7 +1,9 @@
 #include "core/month_build.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/day_records.h"
 #include "core/message_box.h"
@@ -23,6 +25,23 @@ class ControlsFrozen {
   store::Table& table_;
 };
 
+// The window's per-row reaction to a move (its header shows the current
+// lecturer) has nothing to show while the build walks every row; it is
+// switched off for the walk and given back afterwards, whatever happens.
+class ScrollHandlerDetached {
+ public:
+  explicit ScrollHandlerDetached(store::Table& table) : table_(table), saved_(std::move(table.AfterScroll)) {
+    table_.AfterScroll = nullptr;
+  }
+  ~ScrollHandlerDetached() { table_.AfterScroll = std::move(saved_); }
+  ScrollHandlerDetached(const ScrollHandlerDetached&) = delete;
+  ScrollHandlerDetached& operator=(const ScrollHandlerDetached&) = delete;
+
+ private:
+  store::Table& table_;
+  store::Table::Hook saved_;
+};
+
 void Show(const DayRecordMessage& m, MonthBuildResult& result, bool show) {
   result.messages.push_back(m);
   if (show) TurkishMessageBox(m.text, m.title, m.spec);
@@ -37,7 +56,10 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   // Without its exam week the whole month would count as exam days and the
   // exam loads would be paid on the wrong days.
   if (input.YukTuru == kExamLoadType && input.calendar.ExamKind == 0) {
-    throw std::invalid_argument("exam month without an exam week");
+    // The window shows the text of what stopped the build, so it is the clerk's.
+    throw std::invalid_argument("Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\r" +
+                                input.calendar.AccrualMonthName + " " + input.calendar.BudgetYearText +
+                                " içinde tanımlı sınav haftası yok");
   }
 
   // The day records and the register are read before anything is written, so
@@ -45,6 +67,7 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   DayRecordSources sources;
   if (lessonMonth) sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
 
+  std::optional<ScrollHandlerDetached> detached(std::in_place, table);
   table.SetIndexFieldNames("Sirano");
   std::vector<Record> rows;
   std::vector<store::Table::Bookmark> marks;
@@ -98,6 +121,7 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
     transaction.Commit();
   }
   if (lessonMonth && result.dayRecordsApplied) table.SetIndexFieldNames("Sicilno");
+  detached.reset();
   table.First();
   return result;
 }

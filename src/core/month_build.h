@@ -38,7 +38,9 @@ struct MonthBuildResult {
 // Rebuilds the cells of every visible row of the open `ilkyükler` table (its
 // filter is the caller's origin filter) and, in a lesson month, applies the day
 // records; all rows are written in one transaction. Afterwards the table is
-// ordered by "Sicilno" in a lesson month, as the lists of the computation expect.
+// ordered by "Sicilno" in a lesson month, as the lists of the computation expect,
+// and the cursor is on the first row. The table's AfterScroll handler is not
+// called during the walk; it is called once, for that first row.
 // A missing register file is raised as store::StoreError and nothing is written;
 // an exam month whose calendar found no exam week raises std::invalid_argument.
 MonthBuildResult BuildMonth(store::Table& ilkyukler, const MonthBuildInput& input);

@@ -170,8 +170,12 @@ TEST(ApplyDayRecords, EveryMakeUpRejection) {
       {"on a duty day", MakeUp("6", "1000"), "HATA:T6-6T1+0D0+0 NÖ 6 Ekim\r\r tatil veya GİTRB çakışması var"},
       {"on a day with a make-up", MakeUp("7", "1000"), "HATA:T7-7T1+0D0+0 NÖ 7 Ekim\r\r tatil veya GİTRB çakışması var"},
       {"load not a digit", MakeUp("4", "a000"), "HATA:T4-4Ta+0D0+0 NÖ telafi yükü hatalı"},
+      // A weekly load typed as "3+" reaches the day without its second digit:
+      // the record is refused for that lecturer instead of stopping the month.
+      {"day cell without its second digit", MakeUp("10", "1000"),
+       "HATA:T10-10T1+0D0+0 NÖ 10 Ekim\r\r ilk yük okunamadı"},
   };
-  const std::map<int, std::string> theory = {{3, "8+0"}, {5, "0+9"}, {6, "G"}, {7, "3T0"}};
+  const std::map<int, std::string> theory = {{3, "8+0"}, {5, "0+9"}, {6, "G"}, {7, "3T0"}, {10, "3+"}};
   const std::map<int, std::string> other = {{3, "1"}, {5, "2+2"}, {6, "G"}, {7, "0T0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

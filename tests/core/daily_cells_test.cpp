@@ -226,7 +226,12 @@ TEST(DailyCells, CalendarWithoutAWeekdayNameIsRefused) {
   DailyCellsMonth month = Month(Master(6, 2016));
   month.dayShortNames[3] = "Xx";
   Record row = WeeklyRow();
-  EXPECT_THROW(BuildDailyCells(row, month), std::invalid_argument);
+  try {
+    BuildDailyCells(row, month);
+    ADD_FAILURE() << "cells built from a weekday that does not exist";
+  } catch (const std::invalid_argument& refused) {
+    EXPECT_STREQ(refused.what(), "Ay takvimi hatalı: 4. günün gün adı yok");
+  }
 }
 
 }  // namespace

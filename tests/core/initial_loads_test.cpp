@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -37,6 +38,14 @@ TEST(OrderKey, NewRowKeyFromTheKeysOfTheTable) {
       {"current key shared", {1, 2, 2, 3}, RowPlacement::InsertBefore, 2.0, std::nullopt},
       {"gap halved away", {1.0, std::nextafter(1.0, 2.0)}, RowPlacement::InsertBefore, std::nextafter(1.0, 2.0),
        std::nullopt},
+      // The midpoint 1.000000000000005 exists as a number, yet its text of 15
+      // digits reads back as one of its neighbours.
+      {"midpoint lost in the key's text", {1.0, 1.00000000000001}, RowPlacement::InsertBefore, 1.00000000000001,
+       std::nullopt},
+      {"midpoint kept in the key's text", {1.0, 1.0000000000001}, RowPlacement::InsertBefore, 1.0000000000001,
+       1.00000000000005},
+      // Beyond 2^53 one more is the same number.
+      {"largest key + 1 is the largest key", {1.0, 9007199254740992.0}, RowPlacement::Append, 1.0, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -54,6 +63,12 @@ TEST(OrderKey, RepeatedInsertionAtOnePlaceEndsInARenumberingNotASharedKey) {
     ASSERT_GT(*key, 1.0);
     ASSERT_LT(*key, 2.0);
     ASSERT_EQ(std::count(keys.begin(), keys.end(), *key), 0);
+    // The key survives a trip through the 15-digit text a row is read as.
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, *key, std::chars_format::general, 15).ptr;
+    double back = 0;
+    std::from_chars(text, end, back);
+    ASSERT_EQ(back, *key);
     keys.push_back(*key);
     ++inserted;
   }

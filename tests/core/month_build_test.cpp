@@ -272,7 +272,14 @@ TEST_F(MonthFixture, ExamMonthWithoutItsExamWeekIsRefused) {
   input.YukTuru = "Sınav";
   ScopedScriptedMessageBox box;
   auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
-  EXPECT_THROW(BuildMonth(*table, input), std::invalid_argument);
+  try {
+    BuildMonth(*table, input);
+    ADD_FAILURE() << "an exam month without its exam week was built";
+  } catch (const std::invalid_argument& refused) {
+    // The window shows this text to the clerk.
+    EXPECT_STREQ(refused.what(),
+                 "Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\rŞubat 2016 içinde tanımlı sınav haftası yok");
+  }
   EXPECT_EQ(Stored("test.mdb", kInitialLoadTable).at("10000").Get("T3"), "old");
 }
 
@@ -303,6 +310,33 @@ TEST_F(MonthFixture, MissingRegisterChangesNothing) {
   auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
   EXPECT_THROW(BuildMonth(*table, October2016(folder_.string())), store::StoreError);
   EXPECT_EQ(Stored("test.mdb", kInitialLoadTable).at("10000").Get("T3"), "old");
+}
+
+TEST_F(MonthFixture, TheWindowsScrollHandlerRestsDuringTheBuild) {
+  Fill(Path("test.mdb"), IlkyuklerTableDef(), {LoadRow("30000", 1), LoadRow("10000", 2), LoadRow("20000", 3)});
+  Fill(Path("hocalar.mdb"), HocalarTableDef(), {Hoca("10000"), Hoca("20000"), Hoca("30000")});
+  Fill(Path("GiTRB.mdb"), GiTRBTableDef(), {DayRec(1, "20000", "İzinli", "3", "5")});
+  ScopedScriptedMessageBox box;
+  auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
+  std::vector<std::string> shown;
+  table->AfterScroll = [&](store::Table& t) { shown.push_back(t.Text("Sicilno")); };
+  BuildMonth(*table, October2016(folder_.string()));
+  // One call, for the first row in staff-number order, where the build leaves the cursor.
+  EXPECT_EQ(shown, std::vector<std::string>{"10000"});
+  ASSERT_TRUE(table->AfterScroll);
+  table->Next();
+  EXPECT_EQ(shown.back(), "20000");
+
+  // The same for the cells alone, and the handler comes back after a failure too.
+  shown.clear();
+  const MonthBuildInput input = October2016(folder_.string());
+  BuildDailyCells(*table, DailyCellsMonthFrom(input.calendar, "Ders"));
+  EXPECT_EQ(shown.size(), 1u);
+  shown.clear();
+  table->BeforePost = [](store::Table&) { throw store::StoreError("disk dolu"); };
+  EXPECT_THROW(BuildMonth(*table, input), store::StoreError);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_TRUE(table->AfterScroll);
 }
 
 TEST_F(MonthFixture, DailyCellsOfATableArePostedRowByRow) {
@@ -342,6 +376,41 @@ TEST_F(MonthFixture, CrowdedOrderKeysAreRenumberedUnderTheUniqueKey) {
   EXPECT_EQ(NewRowOrderKey(*table, RowPlacement::InsertBefore), 0.5);
 }
 
+TEST_F(MonthFixture, OrderKeysCountTheRowsAFilterHides) {
+  // The day-record window filters by month; the rows it hides keep their keys
+  // and the unique key on `Sirano` still holds them.
+  const double tight = std::nextafter(1.0, 2.0);
+  Fill(Path("GiTRB.mdb"), GiTRBTableDef(),
+       {DayRec(1, "10000", "Başka", "1", "1"), DayRec(tight, "20000", "Başka", "1", "1"),
+        DayRec(5, "30000", "Başka", "1", "1", "9- Eylül"), DayRec(2, "40000", "Başka", "1", "1", "9- Eylül")});
+  auto table = OpenTable(Path("GiTRB.mdb"), kDayRecordTable);
+  table->SetOnFilterRecord([](const store::Table& t) { return t.Text("Ay") == "10- Ekim"; });
+  table->SetFiltered(true);
+  ASSERT_EQ(table->RecordCount(), 2);
+  // Above the hidden 5, not the shown largest + 1 (2, a hidden row's key).
+  EXPECT_EQ(NewRowOrderKey(*table, RowPlacement::Append), 6.0);
+  // No room before the second shown row: all four rows are renumbered in key
+  // order (1, the tight one, the hidden 2 and 5), without a clash on the way.
+  ASSERT_TRUE(table->Locate("Sicilno", "20000"));
+  EXPECT_EQ(NewRowOrderKey(*table, RowPlacement::InsertBefore), 1.5);
+  EXPECT_EQ(table->Text("Sicilno"), "20000");
+  EXPECT_EQ(table->RecordCount(), 2);
+  std::map<std::string, double> keys;
+  auto reread = OpenTable(Path("GiTRB.mdb"), kDayRecordTable);
+  for (reread->First(); !reread->Eof(); reread->Next()) keys[reread->Text("Sicilno")] = reread->AsFloat("Sirano");
+  EXPECT_EQ(keys, (std::map<std::string, double>{{"10000", 1.0}, {"20000", 2.0}, {"40000", 3.0}, {"30000", 4.0}}));
+}
+
+TEST_F(MonthFixture, AKeyTooLargeToGrowIsRenumbered) {
+  // An imported key beyond 2^53: one more is the same number.
+  Fill(Path("GiTRB.mdb"), GiTRBTableDef(),
+       {DayRec(9007199254740992.0, "10000", "Başka", "1", "1"), DayRec(1, "20000", "Başka", "1", "1")});
+  auto table = OpenTable(Path("GiTRB.mdb"), kDayRecordTable);
+  EXPECT_EQ(NewRowOrderKey(*table, RowPlacement::Append), 3.0);
+  ASSERT_TRUE(table->Locate("Sicilno", "10000"));
+  EXPECT_EQ(table->AsFloat("Sirano"), 2.0);
+}
+
 TEST_F(MonthFixture, EmptyTableGivesTheFirstKey) {
   Fill(Path("test.mdb"), IlkyuklerTableDef(), {});
   auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
@@ -376,6 +445,18 @@ TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
   for (check->First(); !check->Eof(); check->Next()) verdicts[check->Text("Sicilno")] = check->Text("Kontrol");
   EXPECT_EQ(verdicts, (std::map<std::string, std::string>{
                           {"12345", ">"}, {"22222", "HATA:Kimlik no"}, {"33333", "HATA:Unvan"}}));
+}
+
+TEST_F(MonthFixture, EmptyRegisterCheckFindsNothing) {
+  Fill(Path("hocalar.mdb"), HocalarTableDef(), {});
+  auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
+  const auto result =
+      CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
+                                                         std::chrono::day{15}});
+  EXPECT_EQ(result.rows, 0);
+  EXPECT_TRUE(result.lines.empty());
+  EXPECT_EQ(result.counts.errors, 0);
+  EXPECT_EQ(result.counts.warnings, 0);
 }
 
 TEST_F(MonthFixture, RegisterRefusesAShortOrTakenStaffNumber) {
