@@ -19,10 +19,12 @@
 #include "core/record.h"
 #include "core/schema.h"
 #include "store/table.h"
+#include "../tests/core/table_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using table_fixture::Fill;
 
 constexpr int kLecturers = 2000;
 constexpr int kDayRecords = 10000;
@@ -30,21 +32,6 @@ constexpr int kDayRecords = 10000;
 std::string Sicil(int i) {
   std::string s = std::to_string(10000 + i);
   return s;
-}
-
-void Fill(const std::string& path, const store::TableDef& def, const std::vector<core::Record>& rows) {
-  auto db = store::Database::Create(path, {def});
-  store::Transaction transaction(*db);
-  store::Table t;
-  t.SetDatabase(db);
-  t.SetTableName(def.name);
-  t.Open();
-  for (const auto& r : rows) {
-    t.Append();
-    r.WriteTo(t);
-    t.Post();
-  }
-  transaction.Commit();
 }
 
 // A working folder with the three files, made once per run.
@@ -117,12 +104,7 @@ core::MonthBuildInput October2016() {
 }
 
 std::unique_ptr<store::Table> OpenLoads() {
-  auto t = std::make_unique<store::Table>();
-  t->SetConnectionString((Folder() / "test.mdb").string());
-  t->SetTableName(core::kInitialLoadTable);
-  t->SetIndexFieldNames("Sirano");
-  t->Open();
-  return t;
+  return table_fixture::OpenTable((Folder() / "test.mdb").string(), core::kInitialLoadTable);
 }
 
 // Opens the working table, builds every lecturer's cells, applies the day

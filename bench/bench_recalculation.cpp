@@ -20,57 +20,20 @@
 #include "core/row_checks.h"
 #include "core/schema.h"
 #include "store/table.h"
+#include "../tests/core/pay_month_fixture.h"
+#include "../tests/core/table_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using pay_month_fixture::Master;
+using table_fixture::Fill;
 
 constexpr int kLecturers = 2000;
 
 std::string Sicil(int i) { return std::to_string(10000 + i); }
 
-core::Record Master() {
-  return core::Record{
-      {"Butceyili", "2024"},       {"Aitolduguay", "04"},          {"Ogretimturu", "Normal Öğretim"},
-      {"Normal", "True"},          {"Ikinci", "False"},            {"Yazokulu", "False"},
-      {"YukTuru", "Ders"},         {"Memurkatsayisi", "0.354507"}, {"Zam", "60"},
-      {"Gostergeprof", "300"},     {"Gostergedoc", "250"},         {"GostergeYrdDoc", "200"},
-      {"Gostergeogrgor", "160"},   {"Gostergeokutman", "140"},     {"GostergeSinav", "300"},
-      {"Carp11", "1"},             {"Carp12", "2"},                {"Carp13", "1"},
-      {"Carp21", "1"},             {"Carp22", "1"},                {"Carp23", "1"},
-      {"Carp24", "2"},             {"Carp25", "1"},                {"Damgavergisi", "0.00759"},
-      {"Dilim1", "110000"},        {"Dilim2", "230000"},           {"Dilim3", "580000"},
-      {"Dilim4", "3000000"},       {"Dilim5", "4000000"},          {"Dilim6", "9999999999"},
-      {"Yuzde1", "15"},            {"Yuzde2", "20"},               {"Yuzde3", "27"},
-      {"Yuzde4", "35"},            {"Yuzde5", "40"},               {"Yuzde6", "45"},
-  };
-}
-
-core::MonthCalendar April2024() {
-  core::CalendarMasterData data;
-  data.Aitolduguay = "04";
-  data.Butceyili = "2024";
-  data.Ogretimyili = "2023-2024";
-  data.YukTuru = "Ders";
-  data.Tatiller61 = "10.04.2024";
-  data.Tatiller62 = "12.04.2024";
-  return core::ComputeAccrualMonth(data).calendar;
-}
-
-void Fill(const std::string& path, const store::TableDef& def, const std::vector<core::Record>& rows) {
-  auto db = store::Database::Create(path, {def});
-  store::Transaction transaction(*db);
-  store::Table t;
-  t.SetDatabase(db);
-  t.SetTableName(def.name);
-  t.Open();
-  for (const auto& r : rows) {
-    t.Append();
-    r.WriteTo(t);
-    t.Post();
-  }
-  transaction.Commit();
-}
+core::MonthCalendar April2024() { return core::ComputeAccrualMonth(pay_month_fixture::April2024MasterData()).calendar; }
 
 // A working database whose rows hold the month's daily cells, and the register.
 const fs::path& Folder() {
@@ -133,12 +96,7 @@ const fs::path& Folder() {
 }
 
 std::unique_ptr<store::Table> OpenTable(const char* file, const std::string& name, const char* index) {
-  auto t = std::make_unique<store::Table>();
-  t->SetConnectionString((Folder() / file).string());
-  t->SetTableName(name);
-  t->SetIndexFieldNames(index);
-  t->Open();
-  return t;
+  return table_fixture::OpenTable((Folder() / file).string(), name, index);
 }
 
 void ReportCounters(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #include "core/apply_day_records.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -9,6 +8,7 @@
 #include "core/day_records.h"
 #include "core/initial_loads.h"
 #include "core/lecturer_register.h"
+#include "core/number_text.h"
 #include "core/record.h"
 #include "core/schema.h"
 #include "core/text_routines.h"
@@ -19,16 +19,6 @@ namespace core {
 namespace {
 
 constexpr std::string_view kError = "HATA:";
-
-std::optional<int> ReadWholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 std::optional<int> ReadDigit(std::string_view text) {
   if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
@@ -210,8 +200,8 @@ ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std
       applier.AddProblemRow(row, staff, std::string(kError) + key + " ay hatalı: " + rec.Get("Ay"));
       continue;
     }
-    const auto first = ReadWholeNumber(rec.Get("BasladigiGun"));
-    const auto last = ReadWholeNumber(rec.Get("BittigiGun"));
+    const auto first = ReadDigits(rec.Get("BasladigiGun"), 4);
+    const auto last = ReadDigits(rec.Get("BittigiGun"), 4);
     if (!first || !last || *first < 1 || *first > *last || *last > month.daysInMonth || *last > 31 ||
         (kind == kMakeUpLetter && *first != *last)) {
       applier.AddProblemRow(row, staff, std::string(kError) + key + " başladığı-bittiği gün");

@@ -1,7 +1,6 @@
 #include "core/calendar.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -9,23 +8,13 @@
 #include "core/date_routines.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/record.h"
 #include "core/text_routines.h"
 
 namespace core {
 
 namespace {
-
-// A whole number written with digits only (blanks around it allowed); nullopt otherwise.
-std::optional<int> ReadNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 int DayOf(const std::chrono::year_month_day& date) { return static_cast<int>(static_cast<unsigned>(date.day())); }
 int MonthOf(const std::chrono::year_month_day& date) { return static_cast<int>(static_cast<unsigned>(date.month())); }
@@ -64,7 +53,7 @@ const char* HolidayKindName(int kind) {
 std::optional<std::string_view> YearTextOfDate(std::string_view date) {
   if (date.size() != 10) return std::nullopt;
   const std::string_view year = date.substr(6, 4);
-  if (!ReadNumber(year) || year.find(' ') != std::string_view::npos) return std::nullopt;
+  if (!ReadDigits(year) || year.find(' ') != std::string_view::npos) return std::nullopt;
   return year;
 }
 
@@ -78,7 +67,7 @@ std::vector<std::string> TeachingYears(std::string_view Ogretimyili) {
   for (std::string_view side : sides) {
     while (!side.empty() && side.front() == ' ') side.remove_prefix(1);
     while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
-    if (side.size() == 4 && ReadNumber(side)) years.emplace_back(side);
+    if (side.size() == 4 && ReadDigits(side)) years.emplace_back(side);
   }
   return years;
 }
@@ -140,8 +129,8 @@ void ShowCalendarMessages(const CalendarNotices& notices) {
 
 CalendarBuild ComputeAccrualMonth(const CalendarMasterData& data) {
   CalendarBuild build;
-  const auto month = ReadNumber(data.Aitolduguay);
-  const auto year = ReadNumber(data.Butceyili);
+  const auto month = ReadDigits(data.Aitolduguay);
+  const auto year = ReadDigits(data.Butceyili);
   if (!month || !year || *month < 1 || *month > 12 || *year < 1 || *year > 9999) {
     // A month that cannot be read must not pass for a month without days.
     build.status = CalendarStatus::MonthUnreadable;
@@ -231,8 +220,8 @@ CalendarStatus BuildMonthCalendar(MonthCalendar& calendar, const CalendarMasterD
   };
   const std::string_view from = exam.from;
   const std::string_view to = exam.to;
-  const int firstExamDay = ReadNumber(part(from, 0, 2)).value_or(0);
-  const int lastExamDay = ReadNumber(part(to, 0, 2)).value_or(0);
+  const int firstExamDay = ReadDigits(part(from, 0, 2)).value_or(0);
+  const int lastExamDay = ReadDigits(part(to, 0, 2)).value_or(0);
   const std::string fromMonthYear = "." + std::string(part(from, 3, 2)) + "." + std::string(part(from, 6, 4));
   const std::string toMonthYear = "." + std::string(part(to, 3, 2)) + "." + std::string(part(to, 6, 4));
   if (firstExamDay - 1 >= 1) {
@@ -292,13 +281,13 @@ void FindFeastEveDay(MonthCalendar& calendar, const CalendarMasterData& data, Ca
 void SetRepublicDayEve(MonthCalendar& calendar) { calendar.RepublicDayEve = calendar.AccrualMonth == 10 ? 28 : 0; }
 
 ExamWeek FindExamWeek(const CalendarMasterData& data, CalendarNotices& notices) {
-  const auto month = ReadNumber(data.Aitolduguay);
-  const auto year = ReadNumber(data.Butceyili);
+  const auto month = ReadDigits(data.Aitolduguay);
+  const auto year = ReadDigits(data.Butceyili);
   for (int kind = 5; kind <= 7; ++kind) {
     const HolidayPairTexts pair = HolidayPair(data, kind);
     const std::string_view from = pair.from;
     if (!month || !year || from.size() != 10) continue;
-    if (ReadNumber(from.substr(3, 2)) == month && ReadNumber(from.substr(6, 4)) == year) {
+    if (ReadDigits(from.substr(3, 2)) == month && ReadDigits(from.substr(6, 4)) == year) {
       return {kind - 4, pair.from, pair.to};
     }
   }

@@ -1,7 +1,6 @@
 #include "core/daily_cells.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -9,7 +8,9 @@
 #include "core/initial_loads.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/record.h"
+#include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/table.h"
 
@@ -43,17 +44,6 @@ int WeekdayPosition(std::string_view shortName) {
   return it == WeekDayShortNames.end() ? 0 : static_cast<int>(it - WeekDayShortNames.begin()) + 1;
 }
 
-// A whole number of hours written in digits (blanks around it allowed).
-std::optional<int> ReadExamLoad(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 void CopyFirstWeek(Record& row, const DailyCellsMonth& month) {
   const auto& n = Names();
   for (int d = 1; d <= 7; ++d) {
@@ -67,7 +57,7 @@ DailyCellsOutcome DistributeExamLoad(Record& row, const DailyCellsMonth& month) 
   DailyCellsOutcome outcome;
   const std::string& text = row.Get("Sinavyuku");
   if (RemoveBlanks(text).empty()) return outcome;
-  const auto total = ReadExamLoad(text);
+  const auto total = ReadDigits(text);
   if (!total) {
     row.Set("Kontrol", kExamLoadUnreadable);
     outcome.examLoadUnreadable = true;
@@ -166,33 +156,29 @@ DailyCellsOutcome BuildDailyCells(Record& row, const DailyCellsMonth& month) {
 DailyCellsRun BuildDailyCells(store::Table& table, const DailyCellsMonth& month, bool showMessages) {
   DailyCellsRun run;
   store::Transaction transaction(*table.GetDatabase());
-  // The window's per-row reaction to a move has nothing to show while every
-  // row is rebuilt; it gets its handler back for the move to the first row.
-  store::Table::Hook afterScroll = std::move(table.AfterScroll);
-  table.AfterScroll = nullptr;
-  table.DisableControls();
-  try {
-    for (table.First(); !table.Eof(); table.Next()) {
-      Record row = Record::FromTable(table);
-      const auto outcome = BuildDailyCells(row, month);
-      table.Edit();
-      WriteCells(table, row);
-      table.Post();
-      ++run.rows;
-      if (outcome.examLoadUnreadable) run.unreadableExamLoads.push_back(row.Get("Sicilno"));
-      if (outcome.shortfallMessage) {
-        run.shortfallMessages.push_back(*outcome.shortfallMessage);
-        if (showMessages) TurkishMessageBox(*outcome.shortfallMessage, "HATA:", "TamamHata1");
+  {
+    // The window gets its scroll handler back for the move to the first row.
+    ScrollHandlerDetached detached(table);
+    ControlsFrozen frozen(table);
+    try {
+      for (table.First(); !table.Eof(); table.Next()) {
+        Record row = Record::FromTable(table);
+        const auto outcome = BuildDailyCells(row, month);
+        table.Edit();
+        WriteCells(table, row);
+        table.Post();
+        ++run.rows;
+        if (outcome.examLoadUnreadable) run.unreadableExamLoads.push_back(row.Get("Sicilno"));
+        if (outcome.shortfallMessage) {
+          run.shortfallMessages.push_back(*outcome.shortfallMessage);
+          if (showMessages) TurkishMessageBox(*outcome.shortfallMessage, "HATA:", "TamamHata1");
+        }
       }
+    } catch (...) {
+      if (table.State() == store::TableState::Edit) table.Cancel();
+      throw;
     }
-  } catch (...) {
-    if (table.State() == store::TableState::Edit) table.Cancel();
-    table.EnableControls();
-    table.AfterScroll = std::move(afterScroll);
-    throw;
   }
-  table.EnableControls();
-  table.AfterScroll = std::move(afterScroll);
   transaction.Commit();
   table.First();
   return run;

@@ -5,6 +5,7 @@
 
 #include "core/message_box.h"
 #include "core/record.h"
+#include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/table.h"
 
@@ -130,25 +131,25 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
   if (hocalar.State() == store::TableState::Edit) hocalar.Post();
   const auto here = hocalar.GetBookmark();
   store::Transaction transaction(*hocalar.GetDatabase());
-  hocalar.DisableControls();
-  try {
-    for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
-      Record row = Record::FromTable(hocalar);
-      const std::string before = row.Get("Kontrol");
-      ValidateLecturer(row, result.lines, today);
-      ++result.rows;
-      if (row.Get("Kontrol") != before) {
-        hocalar.Edit();
-        hocalar.SetText("Kontrol", row.Get("Kontrol"));
-        hocalar.Post();
+  {
+    ControlsFrozen frozen(hocalar);
+    try {
+      for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
+        Record row = Record::FromTable(hocalar);
+        const std::string before = row.Get("Kontrol");
+        ValidateLecturer(row, result.lines, today);
+        ++result.rows;
+        if (row.Get("Kontrol") != before) {
+          hocalar.Edit();
+          hocalar.SetText("Kontrol", row.Get("Kontrol"));
+          hocalar.Post();
+        }
       }
+    } catch (...) {
+      if (hocalar.State() == store::TableState::Edit) hocalar.Cancel();
+      throw;
     }
-  } catch (...) {
-    if (hocalar.State() == store::TableState::Edit) hocalar.Cancel();
-    hocalar.EnableControls();
-    throw;
   }
-  hocalar.EnableControls();
   transaction.Commit();
   if (hocalar.BookmarkValid(here)) hocalar.GotoBookmark(here);
   result.counts = CountCheckListLines(result.lines);

@@ -8,39 +8,12 @@
 #include "core/day_records.h"
 #include "core/message_box.h"
 #include "core/record.h"
+#include "core/table_walk.h"
 #include "store/table.h"
 
 namespace core {
 
 namespace {
-
-class ControlsFrozen {
- public:
-  explicit ControlsFrozen(store::Table& table) : table_(table) { table_.DisableControls(); }
-  ~ControlsFrozen() { table_.EnableControls(); }
-  ControlsFrozen(const ControlsFrozen&) = delete;
-  ControlsFrozen& operator=(const ControlsFrozen&) = delete;
-
- private:
-  store::Table& table_;
-};
-
-// The window's per-row reaction to a move (its header shows the current
-// lecturer) has nothing to show while the build walks every row; it is
-// switched off for the walk and given back afterwards, whatever happens.
-class ScrollHandlerDetached {
- public:
-  explicit ScrollHandlerDetached(store::Table& table) : table_(table), saved_(std::move(table.AfterScroll)) {
-    table_.AfterScroll = nullptr;
-  }
-  ~ScrollHandlerDetached() { table_.AfterScroll = std::move(saved_); }
-  ScrollHandlerDetached(const ScrollHandlerDetached&) = delete;
-  ScrollHandlerDetached& operator=(const ScrollHandlerDetached&) = delete;
-
- private:
-  store::Table& table_;
-  store::Table::Hook saved_;
-};
 
 void Show(const DayRecordMessage& m, MonthBuildResult& result, bool show) {
   result.messages.push_back(m);

@@ -48,6 +48,20 @@ uint32_t StartupCrc32c(uint32_t crc, const void* data, size_t length)
     return Crc32cRoutine(crc, data, length);
 }
 
+// zlib counts a buffer's length in uInt; a longer one is fed in pieces.
+uint32_t InZlibPieces(uLong (*update)(uLong, const Bytef*, uInt), uint32_t value, const void* data,
+                      size_t length)
+{
+    const auto* p = static_cast<const Bytef*>(data);
+    while (length > 0) {
+        const uInt piece = length > UINT_MAX / 2 ? UINT_MAX / 2 : static_cast<uInt>(length);
+        value = static_cast<uint32_t>(update(value, p, piece));
+        p += piece;
+        length -= piece;
+    }
+    return value;
+}
+
 }  // namespace
 
 Crc32cFunction Crc32cRoutine = StartupCrc32c;
@@ -150,27 +164,13 @@ uint32_t SumHash32(const void* data, size_t length)
 uint32_t Adler32(uint32_t adler, const void* data, size_t length)
 {
     if (!data) return 1;
-    const auto* p = static_cast<const Bytef*>(data);
-    while (length > 0) {
-        const uInt piece = length > UINT_MAX / 2 ? UINT_MAX / 2 : static_cast<uInt>(length);
-        adler = static_cast<uint32_t>(adler32(adler, p, piece));
-        p += piece;
-        length -= piece;
-    }
-    return adler;
+    return InZlibPieces(adler32, adler, data, length);
 }
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t length)
 {
     if (!data || length == 0) return crc;
-    const auto* p = static_cast<const Bytef*>(data);
-    while (length > 0) {
-        const uInt piece = length > UINT_MAX / 2 ? UINT_MAX / 2 : static_cast<uInt>(length);
-        crc = static_cast<uint32_t>(crc32(crc, p, piece));
-        p += piece;
-        length -= piece;
-    }
-    return crc;
+    return InZlibPieces(crc32, crc, data, length);
 }
 
 }  // namespace support

@@ -14,34 +14,15 @@
 
 #include "core/master_data.h"
 #include "core/message_box.h"
+#include "test_folder.h"
 
 namespace core {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "borvek-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_folder::TempFolder;
+using test_folder::WriteFile;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,7 +42,7 @@ class FileRoutines : public ::testing::Test {
  protected:
   void SetUp() override { SharedValues().ErrorFlag = 0; }
   void TearDown() override { SharedValues().ErrorFlag = 0; }
-  TempFolder folder;
+  TempFolder folder{"borvek-files"};
   ScopedScriptedMessageBox box;
 };
 
@@ -362,7 +343,7 @@ TEST_F(FileRoutines, FindExcelFilePrefersXlsAndGivesItsDate) {
   noon.tm_isdst = -1;
   const std::time_t when = std::mktime(&noon);
   for (const auto& c : cases) {
-    TempFolder work;
+    TempFolder work{"borvek-files"};
     for (const auto& name : c.files) {
       if (name.back() == '/') {
         fs::create_directories(work / name);

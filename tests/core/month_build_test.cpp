@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@
 #include "core/record.h"
 #include "core/schema.h"
 #include "store/table.h"
+#include "table_fixture.h"
 
 namespace core {
 namespace {
 
 namespace fs = std::filesystem;
+using table_fixture::Fill;
+using table_fixture::OpenTable;
 
 class MonthFixture : public ::testing::Test {
  protected:
@@ -37,29 +41,6 @@ class MonthFixture : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string Path(const std::string& file) const { return (folder_ / file).string(); }
-
-  static void Fill(const std::string& path, const store::TableDef& def, const std::vector<Record>& rows) {
-    auto db = store::Database::Create(path, {def});
-    store::Table t;
-    t.SetDatabase(db);
-    t.SetTableName(def.name);
-    t.Open();
-    for (const auto& r : rows) {
-      t.Append();
-      r.WriteTo(t);
-      t.Post();
-    }
-  }
-
-  static std::unique_ptr<store::Table> OpenTable(const std::string& path, const std::string& name,
-                                                 const std::string& index = "Sirano") {
-    auto t = std::make_unique<store::Table>();
-    t->SetConnectionString(path);
-    t->SetTableName(name);
-    t->SetIndexFieldNames(index);
-    t->Open();
-    return t;
-  }
 
   // The rows of a table as the file holds them, by staff number.
   std::map<std::string, Record> Stored(const std::string& file, const std::string& table) const {
@@ -445,6 +426,49 @@ TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
   for (check->First(); !check->Eof(); check->Next()) verdicts[check->Text("Sicilno")] = check->Text("Kontrol");
   EXPECT_EQ(verdicts, (std::map<std::string, std::string>{
                           {"12345", ">"}, {"22222", "HATA:Kimlik no"}, {"33333", "HATA:Unvan"}}));
+}
+
+// A walk that fails on a write gives the window its controls and its scroll
+// handler back, leaves no row half edited and keeps the file as it was.
+TEST_F(MonthFixture, AWalkThatFailsGivesTheTableBackAsItWas) {
+  Fill(Path("test.mdb"), IlkyuklerTableDef(), {LoadRow("10000", 1), LoadRow("20000", 2)});
+  Record wrong = Hoca("10000");
+  wrong.Set("Kontrol", "HATA:eski");
+  Fill(Path("hocalar.mdb"), HocalarTableDef(), {wrong});
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string table, index, field, before;
+    std::function<void(store::Table&)> walk;
+  };
+  const DailyCellsMonth cellsMonth = DailyCellsMonthFrom(October2016(folder_.string()).calendar, "Ders");
+  const Case cases[] = {
+      {"daily cells", "test.mdb", kInitialLoadTable, "Sirano", "T3", "old",
+       [&](store::Table& t) { BuildDailyCells(t, cellsMonth, false); }},
+      {"register check", "hocalar.mdb", kLecturerTable, "Sicilno", "Kontrol", "HATA:eski",
+       [](store::Table& t) {
+         CheckLecturers(t, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
+                                                       std::chrono::day{15}});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto table = OpenTable(Path(c.file), c.table, c.index);
+    int scrolls = 0;
+    table->AfterScroll = [&](store::Table&) { ++scrolls; };
+    table->BeforePost = [](store::Table&) { throw store::StoreError("disk dolu"); };
+    EXPECT_THROW(c.walk(*table), store::StoreError);
+    EXPECT_FALSE(table->ControlsDisabled());
+    EXPECT_EQ(table->State(), store::TableState::Browse);
+    ASSERT_TRUE(table->AfterScroll);
+    const int before = scrolls;
+    table->First();
+    EXPECT_GT(scrolls, before);
+    auto reread = OpenTable(Path(c.file), c.table, c.index);
+    std::map<std::string, std::string> stored;
+    for (reread->First(); !reread->Eof(); reread->Next()) stored[reread->Text("Sicilno")] = reread->Text(c.field);
+    EXPECT_EQ(stored.at("10000"), c.before);
+  }
 }
 
 TEST_F(MonthFixture, EmptyRegisterCheckFindsNothing) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
+
 namespace {
 
 TEST(NumberText, ReadsOnlyPlainDecimalNumbers) {
@@ -34,6 +37,25 @@ TEST(NumberText, ReadsWholeNumbers) {
   for (const char* bad : {"", "60.0", "6a", "+-5", "99999999999999999999", "-"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(core::ReadInteger(bad).has_value());
+  }
+}
+
+TEST(NumberText, ReadsCountsWrittenInDigitsOnly) {
+  struct Case {
+    const char* text;
+    std::size_t maxDigits;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"23", 9, 23},          {" 7 ", 9, 7},           {"007", 9, 7},         {"999999999", 9, 999999999},
+      {"2016", 4, 2016},      {" 31  ", 4, 31},        {"", 9, std::nullopt}, {"   ", 9, std::nullopt},
+      {"+7", 9, std::nullopt}, {"-1", 9, std::nullopt}, {"7.0", 9, std::nullopt}, {"1 0", 9, std::nullopt},
+      {"\t5", 9, std::nullopt}, {"1000000000", 9, std::nullopt}, {"12345", 4, std::nullopt},
+      {"99999999999", 20, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(core::ReadDigits(c.text, c.maxDigits), c.value);
   }
 }
 

@@ -30,6 +30,19 @@ inline core::Record Master() {
   return a;
 }
 
+// The calendar master data of April 2024 in Normal Öğretim, with the Ramazan
+// feast on 10-12 April.
+inline core::CalendarMasterData April2024MasterData() {
+  core::CalendarMasterData data;
+  data.Aitolduguay = "04";
+  data.Butceyili = "2024";
+  data.Ogretimyili = "2023-2024";
+  data.YukTuru = "Ders";
+  data.Tatiller61 = "10.04.2024";
+  data.Tatiller62 = "12.04.2024";
+  return data;
+}
+
 // A calendar of days days whose day 1 falls on weekday firstWeekday (1 =
 // Monday): Saturdays "C", Sundays "T", the other days "N", days past the end "O".
 inline core::MonthCalendar Calendar(int days, int firstWeekday) {

@@ -9,33 +9,15 @@
 #include <vector>
 
 #include "core/message_box.h"
+#include "test_folder.h"
 
 namespace core {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "borvek-usb-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_folder::TempFolder;
+using test_folder::WriteFile;
 
 // Folders of a temporary folder acting as mounted volumes. A volume marked
 // unwritable gets a plain file as its mount point, so creating the test file
@@ -110,7 +92,7 @@ TEST(RemovableDisk, ParsesMountInfo) {
 }
 
 TEST(RemovableDisk, SystemProviderListsLabelledMountsInMountPointOrder) {
-  TempFolder folder;
+  TempFolder folder{"borvek-usb"};
   fs::create_directories(folder.path() / "dev");
   fs::create_directories(folder.path() / "by-label");
   fs::create_directories(folder.path() / "mnt" / "z stick");
@@ -146,7 +128,7 @@ TEST(RemovableDisk, SystemProviderListsLabelledMountsInMountPointOrder) {
 }
 
 TEST(RemovableDisk, SystemProviderSkipsAFolderOfTheStickBoundElsewhere) {
-  TempFolder folder;
+  TempFolder folder{"borvek-usb"};
   fs::create_directories(folder.path() / "dev");
   fs::create_directories(folder.path() / "by-label");
   fs::create_directories(folder.path() / "mnt" / "a-bind");
@@ -209,7 +191,7 @@ TEST(RemovableDisk, FindUsbDiskSearchesByLabelAndWriteTest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder folder;
+    TempFolder folder{"borvek-usb"};
     FolderVolumes provider(folder.path());
     for (const auto& v : c.volumes) provider.Add(v.name, v.label, v.freeBytes, v.writable);
     ScopedScriptedMessageBox box;
@@ -230,7 +212,7 @@ TEST(RemovableDisk, FindUsbDiskSearchesByLabelAndWriteTest) {
 }
 
 TEST(RemovableDisk, FindUsbDiskAsksTheInstalledProvider) {
-  TempFolder folder;
+  TempFolder folder{"borvek-usb"};
   auto provider = std::make_shared<FolderVolumes>(folder.path());
   provider->Add("stick", "BORVEK2000", 4096);
   auto previous = SetVolumeProvider(provider);

@@ -12,6 +12,7 @@
 #include "core/schema.h"
 #include "pay_month_fixture.h"
 #include "store/table.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -351,16 +352,13 @@ TEST(RowLoads, WeeklyLoadSumLeavesSundayOut) {
 }
 
 TEST(RowChecks, RegisterLookupOfTheHocalarTable) {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "borvek-rowchecks-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const test_folder::TempFolder folder("borvek-rowchecks");
   {
     const Record ali = GoodRow();
     Record other = GoodRow();
     other.Set("Sicilno", "AB001");
     other.Set("Soyadi", "AAA");
-    auto db = store::Database::Create((folder / "hocalar.mdb").string(), {core::HocalarTableDef()});
+    auto db = store::Database::Create(folder / "hocalar.mdb", {core::HocalarTableDef()});
     store::Table hocalar;
     hocalar.SetDatabase(db);
     hocalar.SetTableName("Hocalar");
@@ -389,7 +387,6 @@ TEST(RowChecks, RegisterLookupOfTheHocalarTable) {
     core::ValidateRow(row, LessonMonth(), lookup);
     EXPECT_EQ(row.Get("Kontrol"), "HATA:Silinmiş kayıt");
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -5,14 +5,12 @@
 #include <clocale>
 #include <string>
 
+#include "test_text.h"
+
 namespace core {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test_text::Repeat;
 
 TEST(TurkishCase, KeepsTheTurkishPairsAndEveryCodePageLetter) {
   struct Case {

@@ -175,14 +175,7 @@ TEST(WorkedMonth, TheCellsWorkedWithAreTheOnesTheMonthBuildMakes) {
 }
 
 TEST(WorkedMonth, TheCalendarOfApril2024IsTheOneWorkedWith) {
-  core::CalendarMasterData data;
-  data.Aitolduguay = "04";
-  data.Butceyili = "2024";
-  data.Ogretimyili = "2023-2024";
-  data.YukTuru = "Ders";
-  data.Tatiller61 = "10.04.2024";
-  data.Tatiller62 = "12.04.2024";
-  const auto build = core::ComputeAccrualMonth(data);
+  const auto build = core::ComputeAccrualMonth(pay_month_fixture::April2024MasterData());
   ASSERT_EQ(build.status, core::CalendarStatus::Built);
   const auto expected = April2024();
   EXPECT_EQ(build.calendar.DaysInAccrualMonth, 30);
