@@ -138,6 +138,11 @@ HomePreparation PrepareProgramHome(const std::string& programHome) {
   return HomePreparation::Prepared;
 }
 
+std::string HelpFilePath(const std::string& programHome) {
+  const std::string folder = store::ResolveCaseBlind(programHome + "/Yardım");
+  return store::ResolveCaseBlind(folder + "/Borvek2000Yardim.PDF");
+}
+
 std::string FirstMissingDataFile(const std::string& workFolder) {
   for (const char* name : kRequiredDataFiles) {
     const std::string path = workFolder + "/" + name;

@@ -44,6 +44,10 @@ std::string EmptyHolidayFileText();
 // The "yetkililer.txt" of a new working folder: the signatories of this build's unit.
 std::string DefaultSignatoryFileText();
 
+// The help file "Yardım/Borvek2000Yardim.PDF" of the program home, its folder
+// and name found case-blind, as the clerk may have copied it in any case.
+std::string HelpFilePath(const std::string& programHome);
+
 // First required file (names found case-blind) that is missing, as a full
 // path; empty when all are there.
 std::string FirstMissingDataFile(const std::string& workFolder);

@@ -54,6 +54,12 @@ bool SingleInstance::Listen() {
   auto* server = new QLocalServer(this);
   server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server->listen(name_)) {
+    // Another start may have begun listening since we looked: its socket is
+    // not ours to clear.
+    if (AnotherIsRunning()) {
+      delete server;
+      return false;
+    }
     // A socket file left by a start that crashed answers nobody; clear it.
     QLocalServer::removeServer(name_);
     if (!server->listen(name_)) {

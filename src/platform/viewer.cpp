@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/message_box.h"
+#include "core/program_home.h"
 
 namespace platform {
 
@@ -59,7 +60,7 @@ void ClosePdfViewer() { PdfViewer::Instance().ClosePdfViewer(); }
 bool ShowHelp(const QString& senderCaption, const QString& programFolder) {
   ClosePdfViewer();
   if (senderCaption != QStringLiteral("Yardım")) return false;
-  const QString path = programFolder + QStringLiteral("/Yardım/Borvek2000Yardim.PDF");
+  const QString path = QString::fromStdString(core::HelpFilePath(programFolder.toStdString()));
   if (!QFileInfo::exists(path)) {
     core::TurkishMessageBox(path.toStdString() + " dosyası bulunamadı", "HATA:", "TamamHata1");
     return false;

@@ -95,9 +95,16 @@ void CheckListWindow::AddLine(const std::string& key, const std::string& message
   messageItem->setToolTip(hint);
   list_->setItem(row, 0, keyItem);
   list_->setItem(row, 1, messageItem);
+  // A fresh list stands on its first line, so the fillers' call after filling
+  // leads the clerk to the first record with a problem.
+  if (list_->currentRow() < 0) SelectLine(row);
 }
 
 void CheckListWindow::SetTotal(int records) { label12_->setText(QString::number(records)); }
+
+void CheckListWindow::SetKeyTitle(const std::string& title) {
+  list_->horizontalHeaderItem(0)->setText(QString::fromStdString(title));
+}
 
 void CheckListWindow::SetCounts(int errors, int warnings) {
   label43_->setText(QString::number(errors));

@@ -29,12 +29,15 @@ class CheckListWindow : public QWidget {
   void AddLine(const std::string& key, const std::string& message);
   const std::vector<core::CheckListLine>& Lines() const { return lines_; }
   void SetTotal(int records);
+  // The title of the key column; a filling window may name its keys its own way.
+  void SetKeyTitle(const std::string& title);
   void SetCounts(int errors, int warnings);
   // Counts errors and warnings from the lines' messages and shows them.
   core::CheckListCounts CountLines();
 
   // Goes to the record of the selected line (row 0 = first line); fillers call
-  // it after filling. Nothing happens without a selected line or with an empty key.
+  // it after filling, when the first line is the selected one. Nothing happens
+  // without a selected line or with an empty key.
   void ValueListEditor1Click();
   void SelectLine(int row);
   // Prints the list on the current text printer; false when nothing was printed.

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <exception>
 #include <random>
 #include <string>
 
@@ -87,6 +88,18 @@ QPixmap StripePicture(QSize size) {
 
 void Show(const std::string& message, const char* title, const char* spec) {
   core::TurkishMessageBox(message, title, spec);
+}
+
+// A task window or a step before it that fails (a database that cannot be
+// read, a damaged record) is told to the clerk in its own words; the main
+// window goes on, so he can mend it and try again.
+template <class Step>
+void ReportingFailure(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& failure) {
+    Show(failure.what(), "HATA:", "TamamHata1");
+  }
 }
 
 }  // namespace
@@ -312,15 +325,23 @@ void TFBORVEK2000::BitBtn2Click() {
   auto& values = core::SharedValues();
   values.ErrorFlag = 0;
   platform::ClosePdfViewer();
-  if (core::ExamWeekMissing(core::MainTables())) return;
-  core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
-  if (core::MainTables().Table1.RecordCount() == 0) {
-    Show("İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz", "UYARI:", "TamamUyarı1");
-    values.ErrorFlag = 1;
-    return;
-  }
-  StopClock();
-  if (options_.tasks.openComputation) options_.tasks.openComputation(this);
+  bool refused = false;
+  ReportingFailure([&] {
+    if (core::ExamWeekMissing(core::MainTables())) {
+      refused = true;
+      return;
+    }
+    core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
+    if (core::MainTables().Table1.RecordCount() == 0) {
+      Show("İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz", "UYARI:", "TamamUyarı1");
+      values.ErrorFlag = 1;
+      refused = true;
+      return;
+    }
+    StopClock();
+    if (options_.tasks.openComputation) options_.tasks.openComputation(this);
+  });
+  if (refused) return;
   platform::ClosePdfViewer();
   StartClock();
 }
@@ -329,11 +350,9 @@ void TFBORVEK2000::BitBtn4Click() {
   core::SharedValues().ErrorFlag = 0;
   platform::ClosePdfViewer();
   StopClock();
-  try {
+  ReportingFailure([&] {
     if (options_.tasks.openMasterData) options_.tasks.openMasterData(this);
-  } catch (const std::exception& failure) {
-    Show(failure.what(), "HATA:", "TamamHata1");
-  }
+  });
   FormActivate();
   platform::ClosePdfViewer();
 }
@@ -342,8 +361,10 @@ void TFBORVEK2000::BitBtn5Click() {
   auto& values = core::SharedValues();
   values.ErrorFlag = 0;
   platform::ClosePdfViewer();
-  core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
-  if (options_.tasks.openInitialLoads) options_.tasks.openInitialLoads(this);
+  ReportingFailure([&] {
+    core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
+    if (options_.tasks.openInitialLoads) options_.tasks.openInitialLoads(this);
+  });
   platform::ClosePdfViewer();
   UpdateStatusBar();
 }
@@ -352,10 +373,17 @@ void TFBORVEK2000::BitBtn3Click() {
   auto& values = core::SharedValues();
   values.ErrorFlag = 0;
   platform::ClosePdfViewer();
-  if (core::ExamWeekMissing(core::MainTables())) return;
-  core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
-  StopClock();
-  if (options_.tasks.openDutyLeave) options_.tasks.openDutyLeave(this);
+  bool refused = false;
+  ReportingFailure([&] {
+    if (core::ExamWeekMissing(core::MainTables())) {
+      refused = true;
+      return;
+    }
+    core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
+    StopClock();
+    if (options_.tasks.openDutyLeave) options_.tasks.openDutyLeave(this);
+  });
+  if (refused) return;
   platform::ClosePdfViewer();
   StartClock();
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "core/date_routines.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
 #include "core/schema.h"
@@ -292,6 +295,79 @@ TEST_F(StartupTest, HomeTooLongForTheWorkingFolderIsRefused) {
   EXPECT_EQ(report.status, core::StartupStatus::Failed);
   EXPECT_FALSE(report.failure.empty());
   EXPECT_FALSE(fs::exists(longHome));
+}
+
+class FixedClock : public core::Clock {
+ public:
+  explicit FixedClock(std::chrono::year_month_day day) : day_(day) {}
+  std::chrono::year_month_day Today() const override { return day_; }
+
+ private:
+  std::chrono::year_month_day day_;
+};
+
+TEST_F(StartupTest, ActivationWritesTodayIntoTheRecordAndTheNextPostStoresIt) {
+  using namespace std::chrono;
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  const std::string test = work_ + "/test.mdb";
+  SetFeasts(test);
+  SetRecordField(test, "Aitolduguay", "6");
+  SetRecordField(test, "Butceyili", "2016");
+  const std::string month = work_ + "/2016";
+  fs::create_directories(month);
+  fs::copy_file(test, month + "/haziran.mdb");
+  ASSERT_EQ(core::RunStartup(home_, tables_, values_, calendar_).status, core::StartupStatus::Running);
+
+  struct Case {
+    year_month_day today;
+    const char* gun;
+    const char* ay;
+    const char* yil;
+    const char* tarih;
+    const char* gunadi;
+  };
+  const Case cases[] = {
+      {2016y / June / 5d, "5", "6", "2016", "5.6.2016", "Pazar"},
+      {2016y / December / 28d, "28", "12", "2016", "28.12.2016", "Çarşamba"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tarih);
+    auto previous = core::SetClock(std::make_shared<FixedClock>(c.today));
+    core::ActivateMainRecord(tables_, values_);
+    core::SetClock(previous);
+    EXPECT_EQ(tables_.Table2.State(), store::TableState::Edit);
+    EXPECT_EQ(tables_.Table2.Text("Gun"), c.gun);
+    EXPECT_EQ(tables_.Table2.Text("Ay"), c.ay);
+    EXPECT_EQ(tables_.Table2.Text("Yil"), c.yil);
+    EXPECT_EQ(tables_.Table2.Text("Tarih"), c.tarih);
+    EXPECT_EQ(tables_.Table2.Text("Gunadi"), c.gunadi);
+  }
+  // The weekday names of the accrual month: 1 June 2016 is a Wednesday.
+  EXPECT_EQ(core::SharedValues().MonthDayNames[0].str(), "Çarşamba");
+  EXPECT_EQ(core::SharedValues().MonthDayNames[29].str(), "Perşembe");
+  EXPECT_EQ(core::SharedValues().MonthDayNames[30].str(), "");
+
+  // Not posted by the activation itself...
+  {
+    store::Table file;
+    file.SetConnectionString(test);
+    file.SetTableName("anaveriler");
+    file.Open();
+    EXPECT_NE(file.Text("Tarih"), "28.12.2016");
+  }
+  // ...but by the next post: leaving the file for another stores it there.
+  values_.WorkFolder = month;
+  values_.WorkDatabase = "haziran.mdb";
+  EXPECT_EQ(core::OpenWorkingDatabase(tables_, values_, home_), 0);
+  store::Table left;
+  left.SetConnectionString(test);
+  left.SetTableName("anaveriler");
+  left.Open();
+  EXPECT_EQ(left.Text("Tarih"), "28.12.2016");
+  EXPECT_EQ(left.Text("Gunadi"), "Çarşamba");
+  EXPECT_EQ(tables_.Table2.Text("Yol"), month);
+  EXPECT_EQ(tables_.Table2.Text("Veritabani"), "haziran.mdb");
+  EXPECT_NE(tables_.Table2.Text("Tarih"), "28.12.2016");
 }
 
 TEST(ProgramHome, FollowsTheEnvironment) {

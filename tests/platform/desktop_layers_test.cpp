@@ -127,6 +127,24 @@ TEST(PdfViewer, HelpOpensOnlyFromTheHelpButton) {
   fs::remove_all(root);
 }
 
+TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
+  App();
+  const std::string root = TempFolder();
+  core::ScopedScriptedMessageBox box;
+  auto& viewer = platform::PdfViewer::Instance();
+  const QString before = viewer.ViewerProgram();
+  viewer.SetViewerProgram(QStringLiteral("/bin/true"));
+  fs::create_directories(root + "/YARDIM");
+  QFile help(QString::fromStdString(root + "/YARDIM/borvek2000yardim.pdf"));
+  ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  help.close();
+  EXPECT_TRUE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
+  EXPECT_TRUE(box->Shown().empty());
+  platform::ClosePdfViewer();
+  viewer.SetViewerProgram(before);
+  fs::remove_all(root);
+}
+
 TEST(TextPrinter, LinesComeBackFromThePdfInTheFixedWidthFont) {
   App();
   const std::string root = TempFolder();

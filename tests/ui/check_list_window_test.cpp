@@ -60,11 +60,27 @@ TEST(CheckListWindows, LecturerListCountsAndLeadsToTheLecturer) {
   EXPECT_EQ(Label(window, "Label45"), QStringLiteral("1"));
   EXPECT_EQ(List(window)->item(0, 1)->toolTip(), QString::fromUtf8("12345 Ali VELİ Kimlik no"));
 
-  // No line selected yet: the fillers' call does nothing.
+  // The fillers' call after filling leads to the first line's lecturer.
+  window.ValueListEditor1Click();
+  EXPECT_EQ(located, std::vector<std::string>{"12345"});
+  located.clear();
+  // Cleared, the list has no line to lead to.
+  window.Clear();
   window.ValueListEditor1Click();
   EXPECT_TRUE(located.empty());
+  window.AddLine("12345 Ali VELİ", "HATA:Kimlik no");
+  window.AddLine("23456 (7) Prof. Ayşe KAYA", "UYARI:Başlama tarihi");
+  window.AddLine("", "HATA:Sicil no boş");
+  window.ValueListEditor1Click();
+  EXPECT_EQ(located, std::vector<std::string>{"12345"});
+  located.clear();
 
   window.show();
+  // The title row leads nowhere.
+  QHeaderView* titles = List(window)->horizontalHeader();
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                    QPoint(titles->sectionViewportPosition(1) + 5, titles->height() / 2));
+  EXPECT_TRUE(located.empty());
   const auto clickRow = [&](int row) {
     QTableWidget* list = List(window);
     const QRect cell = list->visualRect(list->model()->index(row, 1));
@@ -108,6 +124,10 @@ TEST(CheckListWindows, DayRecordListLeadsToTheRecordAndCountsKinds) {
   window.SelectLine(0);
   window.ValueListEditor1Click();
   EXPECT_EQ(located, (std::vector<std::string>{"12.5", "3"}));
+  // The duty/leave window names its keys with the surname.
+  window.SetKeyTitle("Sıra-Sicil-Soyad");
+  EXPECT_EQ(List(window)->horizontalHeaderItem(0)->text(), QString::fromUtf8("Sıra-Sicil-Soyad"));
+  EXPECT_EQ(List(window)->horizontalHeaderItem(1)->text(), QString::fromUtf8("AÇIKLAMA"));
 }
 
 TEST(CheckListWindows, PrintoutGoesThroughTheTextPrinter) {

@@ -3,12 +3,17 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/master_data.h"
@@ -16,6 +21,7 @@
 #include "core/program_home.h"
 #include "core/startup.h"
 #include "platform/single_instance.h"
+#include "platform/viewer.h"
 #include "store/table.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
@@ -199,6 +205,60 @@ TEST_F(MainWindowTest, SecondStartIsRefusedAndBringsTheFirstForward) {
   EXPECT_TRUE(forward.wait(5000) || forward.count() > 0);
 }
 
+TEST_F(MainWindowTest, SecondStartBringsTheRunningWindowForward) {
+  Prepare();
+  QuietMonth();
+  platform::SingleInstance first(QString::fromStdString(home_));
+  ASSERT_FALSE(ui::RefuseSecondStart(first));
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  QObject::connect(&first, &platform::SingleInstance::comeForwardRequested, &window, &TFBORVEK2000::ComeForward);
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+  QSignalSpy forward(&first, &platform::SingleInstance::comeForwardRequested);
+
+  platform::SingleInstance second(QString::fromStdString(home_));
+  EXPECT_TRUE(ui::RefuseSecondStart(second));
+  EXPECT_TRUE(forward.wait(5000) || forward.count() > 0);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(window.isVisible());
+  // The running start goes on undisturbed.
+  EXPECT_EQ(ended_->count(), 0);
+  EXPECT_TRUE(window.Started());
+}
+
+TEST_F(MainWindowTest, ResolutionTipForItsDrawsOnly) {
+  Prepare();
+  QuietMonth();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_NE(screen.size(), QSize(1920, 1080));
+  const std::string tip = "Ekran çözünürlüğünüz " + std::to_string(screen.width()) + "x" +
+                          std::to_string(screen.height()) + " dir.\r" +
+                          "Borvek2000 için en iyi çözünürlük 1920x1080 (Full HD) dir.\r" +
+                          "Ekranınız ve ekran kartınız destekliyorsa 1920x1080 veya buna en yakın, okunabilir bir "
+                          "çözünürlük seçmeniz önerilir.";
+  const struct {
+    int draw;
+    bool tip;
+  } cases[] = {{41, true}, {49, true}, {39, false}, {42, false}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draw);
+    window_.reset();
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    box_->Clear();
+    Start(c.draw);
+    ASSERT_TRUE(window_->Started());
+    EXPECT_EQ(Shown(tip), c.tip);
+    if (c.tip) {
+      EXPECT_EQ(box_->Shown()[0].title, "Borvek2000: ÖNERİ");
+      EXPECT_EQ(box_->Shown()[0].layout.spec, "Tamam1");
+    } else {
+      EXPECT_TRUE(box_->Shown().empty());
+    }
+  }
+}
+
 TEST_F(MainWindowTest, ComputationRefusedWhileNobodyHasLoads) {
   Prepare();
   QuietMonth();
@@ -277,6 +337,185 @@ TEST_F(MainWindowTest, FailureWhileClosingIsReportedAndTheProgramStillEnds) {
   EXPECT_EQ(box_->Shown()[0].title, "HATA:");
   EXPECT_FALSE(fs::exists(work_ + "/Bos.mdb"));
   EXPECT_FALSE(fs::exists(work_ + "/bos.mdb"));
+}
+
+// A viewer of our own that stays open until it is closed, standing in for the
+// one a report or the help left behind.
+class LeftOpenViewer {
+ public:
+  explicit LeftOpenViewer(const std::string& folder) : script_(folder + "/gosterici") {
+    {
+      QFile file(QString::fromStdString(script_));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("#!/bin/sh\nexec sleep 60\n");
+    }
+    fs::permissions(script_, fs::perms::owner_all);
+    before_ = platform::PdfViewer::Instance().ViewerProgram();
+    platform::PdfViewer::Instance().SetViewerProgram(QString::fromStdString(script_));
+  }
+  ~LeftOpenViewer() {
+    platform::ClosePdfViewer();
+    platform::PdfViewer::Instance().SetViewerProgram(before_);
+  }
+  void Open() { EXPECT_TRUE(platform::PdfViewer::Instance().Open(QStringLiteral("/tmp/rapor.pdf"))); }
+  static bool Running() { return platform::PdfViewer::Instance().ViewerRunning(); }
+
+ private:
+  std::string script_;
+  QString before_;
+};
+
+TEST_F(MainWindowTest, TaskButtonsDoTheirStepsBeforeTheirWindows) {
+  Prepare();
+  QuietMonth();
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  auto& rows = core::MainTables().Table1;
+  rows.Append();
+  rows.SetText("Sicilno", "12345");
+  rows.SetFloat("Sirano", 1);
+  rows.Post();
+  const QTimer* clock = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(clock, nullptr);
+  LeftOpenViewer viewer(root_);
+
+  struct Seen {
+    bool opened = false;
+    int errorFlag = -1;
+    bool viewerRunning = true;
+    bool clockRunning = true;
+    int accrualMonth = 0;
+  };
+  struct Case {
+    const char* button;
+    std::function<void(QWidget*)>* hook;
+    bool rebuildsCalendar;
+    bool stopsClock;
+  };
+  auto& tasks = window.Tasks();
+  const Case cases[] = {
+      {"BitBtn2", &tasks.openComputation, true, true},
+      {"BitBtn3", &tasks.openDutyLeave, true, true},
+      {"BitBtn5", &tasks.openInitialLoads, true, false},
+      {"BitBtn4", &tasks.openMasterData, false, true},
+  };
+  int month = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    const int monthBefore = core::AccrualCalendar().AccrualMonth;
+    // The clerk changed the accrual month since the calendar was last built.
+    month = month == 7 ? 8 : 7;
+    auto& record = core::MainTables().Table2;
+    record.Edit();
+    record.SetText("Aitolduguay", std::to_string(month));
+    record.Post();
+    core::SharedValues().ErrorFlag = 7;
+    viewer.Open();
+    ASSERT_TRUE(LeftOpenViewer::Running());
+    Seen seen;
+    *c.hook = [&](QWidget* owner) {
+      EXPECT_EQ(owner, &window);
+      seen.opened = true;
+      seen.errorFlag = core::SharedValues().ErrorFlag;
+      seen.viewerRunning = LeftOpenViewer::Running();
+      seen.clockRunning = clock->isActive();
+      seen.accrualMonth = core::AccrualCalendar().AccrualMonth;
+      // A report of the task window left its viewer open.
+      viewer.Open();
+    };
+    Click(c.button);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.errorFlag, 0);
+    EXPECT_FALSE(seen.viewerRunning);
+    EXPECT_EQ(seen.clockRunning, !c.stopsClock);
+    EXPECT_EQ(seen.accrualMonth, c.rebuildsCalendar ? month : monthBefore);
+    // After the window: its viewer is closed and the clock runs again.
+    EXPECT_FALSE(LeftOpenViewer::Running());
+    EXPECT_TRUE(clock->isActive());
+  }
+  EXPECT_TRUE(box_->Shown().empty());
+  // The status bar counts the lecturer added since the start.
+  EXPECT_EQ(Panel(3), QStringLiteral("1"));
+}
+
+TEST_F(MainWindowTest, FailingTaskWindowIsReportedAndTheProgramGoesOn) {
+  Prepare();
+  QuietMonth();
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  auto& rows = core::MainTables().Table1;
+  rows.Append();
+  rows.SetText("Sicilno", "12345");
+  rows.SetFloat("Sirano", 1);
+  rows.Post();
+  const QTimer* clock = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  auto& tasks = window.Tasks();
+  const struct {
+    const char* button;
+    std::function<void(QWidget*)>* hook;
+  } cases[] = {{"BitBtn2", &tasks.openComputation},
+               {"BitBtn3", &tasks.openDutyLeave},
+               {"BitBtn5", &tasks.openInitialLoads},
+               {"BitBtn4", &tasks.openMasterData}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    box_->Clear();
+    *c.hook = [](QWidget*) { throw std::runtime_error("ilkyükler tablosu okunamadı"); };
+    EXPECT_NO_THROW(Click(c.button));
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].message, "ilkyükler tablosu okunamadı");
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(ended_->count(), 0);
+  }
+}
+
+TEST_F(MainWindowTest, FailedStartStopsWithItsMessageAndLeavesTheFilesAlone) {
+  struct Case {
+    const char* why;
+    const char* damaged;
+  };
+  const Case cases[] = {
+      {"start-up database unreadable", "/Bos.mdb"},
+      {"fall-back database unreadable", "/test.mdb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    window_.reset();
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    fs::remove_all(home_);
+    box_->Clear();
+    Prepare();
+    {
+      store::Table pointer;
+      pointer.SetConnectionString(work_ + "/Bos.mdb");
+      pointer.SetTableName("anaveriler");
+      pointer.Open();
+      pointer.First();
+      pointer.Edit();
+      pointer.SetText("Veritabani", "silinmis.mdb");
+      pointer.Post();
+    }
+    const std::string damaged = work_ + c.damaged;
+    const std::string garbage(4096, 'x');
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << garbage;
+    TFBORVEK2000& window = Start();
+    EXPECT_FALSE(window.Started());
+    EXPECT_TRUE(window.StartStopped());
+    ASSERT_FALSE(box_->Shown().empty());
+    EXPECT_EQ(box_->Shown().back().message, "Hata nedeniyle BORVEK2000 durdurulacak");
+    EXPECT_EQ(box_->Shown().back().title, "HATA:");
+    EXPECT_TRUE(ended_->wait(5000) || ended_->count() == 1);
+    EXPECT_FALSE(window.isVisible());
+    std::ifstream in(damaged, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage);
+    if (std::string(c.damaged) != "/Bos.mdb") {
+      // The pointer was not written back: it still names the file it named.
+      EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "silinmis.mdb");
+    }
+  }
 }
 
 }  // namespace
