@@ -430,6 +430,9 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     return it->second;
   };
 
+  // What the rows held when the loop began: the window lets events through
+  // between rows, and a new sort order may re-read rows_ meanwhile.
+  const std::vector<Record> before = rows_;
   std::vector<Record> computed = rows_;
   const int count = static_cast<int>(computed.size());
   if (progress.begin) progress.begin(std::max(0, count - 1));
@@ -439,6 +442,9 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     if (progress.step) progress.step(static_cast<int>(i));
     Record& row = computed[i];
     if (CalculateRow(row, month) != 0) {
+      // The loop stops here; the row's line names it in the problem list, so
+      // the clerk can go to it from there as from any other error.
+      problems_.Set(row, kUnexplainedRowError);
       failedAt = i;
       break;
     }
@@ -448,27 +454,36 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   }
 
   // The rows are stored together or not at all: a month is never left half
-  // recalculated in the file.
+  // recalculated in the file. Each table row takes the results of its own
+  // lecturer, found by staff number, in whatever order the table stands now.
+  std::vector<Record> written;
   if (!failedAt && table1_.Active()) {
+    std::unordered_map<std::string, std::size_t> bySicilno;
+    for (std::size_t k = 0; k < before.size(); ++k) bySicilno.emplace(before[k].Get("Sicilno"), k);
     std::size_t i = 0;
     try {
       store::Transaction transaction(*table1_.GetDatabase());
       table1_.DisableControls();
-      for (table1_.First(); !table1_.Eof() && i < computed.size(); table1_.Next(), ++i) {
-        const Record& before = rows_[i];
-        const Record& after = computed[i];
-        if (table1_.Text("Sicilno") != before.Get("Sicilno")) {
-          throw store::StoreError("Kayıt sırası değişmiş: " + before.Get("Sicilno"));
+      written.reserve(computed.size());
+      for (table1_.First(); !table1_.Eof(); table1_.Next()) {
+        const auto found = bySicilno.find(table1_.Text("Sicilno"));
+        if (found == bySicilno.end() || written.size() >= computed.size()) {
+          throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
         }
+        i = found->second;
+        const Record& old = before[i];
+        const Record& after = computed[i];
         bool changed = false;
         for (const auto& [field, value] : after.Fields()) {
-          if (value == before.Get(field) || !table1_.HasField(field)) continue;
+          if (value == old.Get(field) || !table1_.HasField(field)) continue;
           if (!changed) table1_.Edit();
           changed = true;
           table1_.SetText(field, value);
         }
         if (changed) table1_.Post();
+        written.push_back(after);
       }
+      if (written.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");
       table1_.EnableControls();
       transaction.Commit();
       table1_.First();
@@ -487,6 +502,8 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
          "HATA:", "TamamHata1");
     report.failed = true;
     ReloadRows();
+  } else if (table1_.Active()) {
+    rows_ = std::move(written);
   } else {
     rows_ = std::move(computed);
   }

@@ -190,7 +190,11 @@ void TFHesapla::FormCreate() {
   move(20, 20);
   BuildControls();
   QSize size(1400, 900);
-  if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  // Left and top stay at 20, so the window must be that much smaller than the
+  // screen to show its right and bottom edges.
+  if (const QScreen* screen = QApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableSize() - QSize(20, 20));
+  }
   resize(size);
 
   const core::OriginSwitches& switches = engine_->Switches();
@@ -238,6 +242,7 @@ void TFHesapla::BuildControls() {
   grid_->setWordWrap(false);
   grid_->setMinimumHeight(240);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowCurrent(); });
+  grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);
   scroll_->setWidget(content);
   BuildFloatingPanels(content);
@@ -354,6 +359,12 @@ QWidget* TFHesapla::BuildPanel1() {
   dayRecordProblems_->hide();
   dayRecordCounters_ = Label(panel1_, "LabelGiTRBSayaclari");
   usbLabel_ = Label(panel1_, "LabelUsb");
+  allRowsLabel_->setToolTip(QString::fromUtf8("Kayıtlı kişi sayısı"));
+  activeRowsLabel_->setToolTip(QString::fromUtf8("Listeye alınan kişi sayısı"));
+  problemCount_->setToolTip(QString::fromUtf8("Hata ve uyarı sayısı"));
+  errorCount_->setToolTip(QString::fromUtf8("Hata sayısı"));
+  warningCount_->setToolTip(QString::fromUtf8("Uyarı sayısı"));
+  totalLabel_->setToolTip(QString::fromUtf8("Ayın toplam ek ders ücreti"));
   // A click on the counters checks again, as the button does.
   for (QLabel* counter : {problemCount_, errorCount_, warningCount_}) counter->installEventFilter(this);
   layout->addWidget(allRowsLabel_, 1, 4);
@@ -413,6 +424,7 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
 void TFHesapla::BuildFloatingPanels(QWidget* host) {
   problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), host);
   problemPanel_->setObjectName(QStringLiteral("GroupBox1"));
+  problemPanel_->setAutoFillBackground(true);  // it floats over the list
   problemPanel_->installEventFilter(this);
   auto* layout = new QGridLayout(problemPanel_);
   panelErrors_ = Label(problemPanel_, "LabelPanelHata");
@@ -432,11 +444,14 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   layout->addWidget(panelWarnings_, 0, 1);
   layout->addWidget(close, 0, 2);
   layout->addWidget(problems_, 1, 0, 1, 3);
-  problemPanel_->setGeometry(420, 160, 640, 300);
+  // Over the lower right of the lecturer list, clear of the counters and the
+  // month total; the clerk can drag it elsewhere.
+  problemPanel_->setGeometry(700, 600, 660, 260);
   problemPanel_->hide();
 
   orphanPanel_ = new QGroupBox(host);
   orphanPanel_->setObjectName(QStringLiteral("GroupBox2"));
+  orphanPanel_->setAutoFillBackground(true);
   orphanPanel_->installEventFilter(this);
   auto* orphanLayout = new QVBoxLayout(orphanPanel_);
   orphans_ = new QPlainTextEdit(orphanPanel_);
@@ -446,7 +461,7 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   connect(closeOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn6Click);
   orphanLayout->addWidget(orphans_);
   orphanLayout->addWidget(closeOrphans);
-  orphanPanel_->setGeometry(40, 200, 520, 200);
+  orphanPanel_->setGeometry(40, 600, 520, 200);
   orphanPanel_->hide();
 }
 
@@ -471,17 +486,10 @@ bool TFHesapla::FormShow() {
     return false;
   }
   orphanPanel_->hide();
-  const core::OpenReport open = engine_->Open();
-  if (!open.opened) {
-    closeAtOnce_ = true;
-    if (open.beep) QApplication::beep();
-    QDialog::reject();
-    return false;
-  }
+  // The captions and headings stand before the checks and the day records
+  // speak: their messages name the month the clerk sees in the header.
   const core::HesaplaTexts& texts = engine_->Texts();
-  allRowsLabel_->setText(QString::number(open.allRows));
   originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
-  activeRowsLabel_->setText(QString::number(open.activeRows));
   setWindowTitle(Q(texts.windowCaption));
   universityLabel_->setText(Q(texts.universityFaculty));
   monthLabel_->setText(Q(texts.monthName));
@@ -490,6 +498,16 @@ bool TFHesapla::FormShow() {
   headingLabel_->setText(Q(texts.heading));
   search_->setText(Q(core::SharedValues().SearchedSurname.str()));
   loadColumnLabel_->setText(Q(texts.loadColumnHeading));
+  dayRecordProblems_->hide();
+  const core::OpenReport open = engine_->Open();
+  if (!open.opened) {
+    closeAtOnce_ = true;
+    if (open.beep) QApplication::beep();
+    QDialog::reject();
+    return false;
+  }
+  allRowsLabel_->setText(QString::number(open.allRows));
+  activeRowsLabel_->setText(QString::number(open.activeRows));
   ShowDayRecordCounters(open.build);
   dayRecordProblems_->setVisible(open.dayRecordProblems);
   if (open.beep) QApplication::beep();
@@ -707,6 +725,7 @@ void TFHesapla::BitBtn6Click() {
 }
 
 void TFHesapla::Button1Click() {
+  if (busy_) return;
   if (auto row = engine_->FindSurname(search_->text().toStdString())) GoToRow(*row);
 }
 
@@ -718,6 +737,12 @@ void TFHesapla::ValueListEditor1Click() {
 }
 
 void TFHesapla::RadioGroup1Click(int item) {
+  if (busy_) {
+    // A double click on the control pane enables it during a recalculation;
+    // the order of the rows being written must not change under it.
+    sortItems_[static_cast<std::size_t>(engine_->SortOrder())]->setChecked(true);
+    return;
+  }
   const int row = CurrentRow();
   const std::string sicilno =
       row >= 0 && row < static_cast<int>(engine_->Rows().size())
@@ -732,6 +757,16 @@ void TFHesapla::RadioGroup1Click(int item) {
   }
   GoToRow(found);
   dbEdits_[3]->setFocus();
+}
+
+void TFHesapla::keyPressEvent(QKeyEvent* event) {
+  // Escape cancels nothing here (the cells are never edited); it must not
+  // close the window as a dialog's Escape would: only "Çık" and the close box do.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TFHesapla::showEvent(QShowEvent* event) {
@@ -800,6 +835,16 @@ bool TFHesapla::eventFilter(QObject* watched, QEvent* event) {
       return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
       search_->selectAll();
+    }
+    return false;
+  }
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    // Home and End go to the first and the last lecturer, not along the
+    // fields of one; with Ctrl held the grid is left to itself.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && !(key->modifiers() & Qt::ControlModifier)) {
+      GoToRow(key->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1);
+      return true;
     }
     return false;
   }

@@ -116,6 +116,12 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
   EXPECT_EQ(report.totalText, "HATA");
   EXPECT_GE(values_.ErrorFlag, 1);
   EXPECT_EQ(ShownCount("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
+  // The row that stopped the loop stands in the problem list as an error; the
+  // rows after it were not reached.
+  ASSERT_EQ(r->Problems().Lines().size(), 1u);
+  EXPECT_EQ(r->Problems().Lines()[0].key, "00002 Ece SARI");
+  EXPECT_EQ(r->Problems().Lines()[0].message, "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(report.errors, 1);
   // The first row was computed before the failure, but the month is stored
   // whole or not at all.
   EXPECT_EQ(folder.StoredRows().at("00001").Get("Ucrettoplami"), "");
@@ -164,6 +170,41 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     EXPECT_EQ(box_->Shown()[0].title, "HATA:");
     EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
     // Nothing was built: the cells are as the clerk left them.
+    EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
+  }
+}
+
+// A holiday range of the wrong length is reported by its own message and the
+// window closes before anything is built; with the signatory file missing as
+// well, both messages come.
+TEST_F(RecalculationTest, BadHolidayRangeClosesBeforeAnythingIsBuilt) {
+  struct Case {
+    const char* name;
+    bool removeSignatories;
+    std::vector<std::string> messages;
+  };
+  WorkFolder folder("holidays");
+  Record master = hesapla_fixture::Master();
+  master.Set("Tatiller62", "13.04.2024");  // four days of Ramazan
+  folder.Write(master, {Clean("00001", "Ali", "VELİ")});
+  const std::vector<Case> cases = {
+      {"holiday range only", false, {"Ramazan tatili tarihi hatalı"}},
+      {"and no signatory file", true,
+       {folder.Path() + "/Yetkililer.txt dosyası bulunamadı", "Ramazan tatili tarihi hatalı"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box_->Clear();
+    values_.ErrorFlag = 0;
+    if (c.removeSignatories) std::filesystem::remove(folder.File("yetkililer.txt"));
+    auto r = Make(folder);
+    const OpenReport open = r->Open();
+    EXPECT_FALSE(open.opened);
+    EXPECT_TRUE(open.beep);
+    EXPECT_EQ(values_.ErrorFlag, 999);
+    std::vector<std::string> shown;
+    for (const auto& m : box_->Shown()) shown.push_back(m.message);
+    EXPECT_EQ(shown, c.messages);
     EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
   }
 }
@@ -327,7 +368,13 @@ TEST_F(RecalculationTest, SortOrdersSurnameSearchAndProblemKeys) {
     std::optional<int> row;
     const char* searched;
   };
-  const Case cases[] = {{" ka ", 1, "KA"}, {"vel", 2, "VEL"}, {"zz", std::nullopt, "ZZ"}, {"  ", std::nullopt, "ZZ"}};
+  const Case cases[] = {{" ka ", 1, "KA"},
+                        {"vel", 2, "VEL"},
+                        {"zz", std::nullopt, "ZZ"},
+                        {"  ", std::nullopt, "ZZ"},
+                        // Cut to 25 characters before the look-up: the cut text is still no surname.
+                        {"kayaçiçekçioğlugülşenözdemir", std::nullopt, "KAYAÇİÇEKÇİOĞLUGÜLŞENÖZDE"},
+                        {"  iş", std::nullopt, "İŞ"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(r->FindSurname(c.typed), c.row);
@@ -337,6 +384,48 @@ TEST_F(RecalculationTest, SortOrdersSurnameSearchAndProblemKeys) {
   EXPECT_EQ(r->RowOfProblemKey("99999 Yok KİMSE"), std::nullopt);
   r->SelectSortOrder(0);
   EXPECT_EQ(order(), "00003 00001 00002 ");
+}
+
+// The order of the list changed while the rows were being computed (the
+// window lets events through between rows): each lecturer's results still
+// go to his own row, or nothing is written.
+TEST_F(RecalculationTest, ReorderDuringTheLoopNeverWritesARowOntoAnother) {
+  WorkFolder folder("reorder");
+  folder.Write(hesapla_fixture::Master(),
+               {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
+  auto r = Make(folder);
+  ASSERT_TRUE(r->Open().opened);
+  box_->Clear();
+  RecalculationProgress progress;
+  progress.step = [&](int position) {
+    if (position == 1) r->SelectSortOrder(3);  // DEMİR, KAYA, VELİ
+  };
+  const RecalculationReport report = r->RecalculateAll(false, progress);
+  EXPECT_FALSE(report.failed);
+  EXPECT_TRUE(box_->Shown().empty());
+  const auto stored = folder.StoredRows();
+  struct Expected {
+    const char* sicil;
+    const char* sirano;
+    const char* adi;
+    const char* total;  // what the row holds afterwards
+  };
+  const Expected expected[] = {{"00003", "1", "Can", "2126.92"}, {"00001", "2", "Ali", "2126.92"},
+                               {"00002", "3", "Ayşe", "10209.60"}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.sicil);
+    EXPECT_EQ(stored.at(e.sicil).Get("Sirano"), e.sirano);
+    EXPECT_EQ(stored.at(e.sicil).Get("Adi"), e.adi);
+    if (!report.failed) {
+      EXPECT_EQ(stored.at(e.sicil).Get("Ucrettoplami"), e.total);
+    }
+  }
+  // What the window shows is what the file holds.
+  for (const auto& row : r->Rows()) {
+    SCOPED_TRACE(row.Get("Sicilno"));
+    EXPECT_EQ(row.Get("Ucrettoplami"), stored.at(row.Get("Sicilno")).Get("Ucrettoplami"));
+    EXPECT_EQ(row.Get("Adi"), stored.at(row.Get("Sicilno")).Get("Adi"));
+  }
 }
 
 TEST(RecalculationOrigins, FilterOfTheLecturerRows) {

@@ -6,17 +6,26 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/hesapla_fixture.h"
 #include "core/message_box.h"
 #include "core/removable_disk.h"
+#include "core/schema.h"
+#include "platform/viewer.h"
 #include "ui_test_support.h"
 
 namespace ui {
@@ -167,6 +176,266 @@ TEST_F(HesaplaWindowTest, ClosesAtOnceWhenNobodyHasALoad) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(core::SharedValues().ErrorFlag, 999);
   EXPECT_EQ(Shown("Yükü olan kimse yok"), 1);
+}
+
+
+// What the window showed in its caption and heading when each box came up.
+class WatchingMessageBox : public core::ScriptedMessageBox {
+ public:
+  std::function<std::string()> watch;
+  std::vector<std::pair<std::string, std::string>> seen;  // message, what watch() gave
+  Button Show(const std::string& message, const std::string& title, const core::MessageBoxLayout& layout) override {
+    seen.emplace_back(message, watch ? watch() : std::string());
+    return core::ScriptedMessageBox::Show(message, title, layout);
+  }
+};
+
+// One faulty day record in a lesson month: the header names the month while
+// the day records are reported, the label "Hata veya uyarı var" stands, the
+// lecturer's line is an error and the reports stay refused after a new check.
+TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
+  WorkFolder folder("window-day-record");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  const core::Record leave{{"Sirano", "1"},        {"Sicilno", "00001"},  {"Unvani", "Doç. Dr."},
+                           {"Adi", "Ali"},         {"Soyadi", "VELİ"},    {"NeredenGeliyor", "Fi"},
+                           {"GiTRB", "İzin"},      {"OgretimTuru", "NÖ"}, {"Yil", "2024"},
+                           {"Ay", "4- Nisan"},     {"BasladigiGun", "5"}, {"BittigiGun", "3"}};
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {leave});
+
+  auto watching = std::make_shared<WatchingMessageBox>();
+  const auto previous = core::SetMessageBoxService(watching);
+  {
+    TFHesapla window(OptionsOf(folder));
+    int opened = 0;
+    window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
+    watching->watch = [&] {
+      return window.windowTitle().toStdString() + "|" + TextOf(window, "LabelBaslik").toStdString();
+    };
+    window.show();
+    ASSERT_TRUE(window.FormShow());
+
+    const std::string header = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024|"
+                               "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük "
+                               "bilgileri";
+    bool periodShown = false;
+    for (const auto& [message, shownHeader] : watching->seen) {
+      SCOPED_TRACE(message);
+      EXPECT_EQ(shownHeader, header);
+      periodShown = periodShown || message == "NİSAN 2024 dönemi GiTRB verilerinde hatalar var";
+    }
+    EXPECT_TRUE(periodShown);
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("LabelHataVeyaUyari"))->isVisible());
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"00001 Ali VELİ", "HATA:İ5-3 başladığı-bittiği gün"},
+    };
+    EXPECT_EQ(ProblemLines(window), expected);
+    EXPECT_EQ(TextOf(window, "LabelHataSayisi"), QStringLiteral("1"));
+
+    // Checking again does not lift the refusal: the record is still wrong.
+    window.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    EXPECT_EQ(ProblemLines(window), expected);
+    watching->Clear();
+    watching->QueueAnswer("E");
+    window.findChild<QPushButton*>(QStringLiteral("BitBtn8"))->click();
+    ASSERT_EQ(watching->Shown().size(), 1u);
+    EXPECT_EQ(watching->Shown()[0].message, core::kReportRefused);
+    EXPECT_EQ(opened, 0);
+    watching->watch = nullptr;
+  }
+  core::SetMessageBoxService(previous);
+}
+
+// A month without a problem: no panel, the month total in black; with an
+// error the total label is "HATA" in red.
+TEST_F(HesaplaWindowTest, MonthTotalInBlackOnlyWithoutErrors) {
+  struct Case {
+    const char* name;
+    bool withError;
+    QString total;
+    QString colour;
+  };
+  const Case cases[] = {
+      {"no problem", false, QStringLiteral("2126.92"), QStringLiteral("color: black")},
+      {"an error", true, QStringLiteral("HATA"), QStringLiteral("color: red")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder(std::string("window-total-") + (c.withError ? "error" : "clean"));
+    std::vector<Lecturer> lecturers = {Clean("00001", "Ali", "VELİ")};
+    if (c.withError) {
+      lecturers.push_back(Clean("00003", "Can", "DEMİR"));
+      lecturers.back().inRegister = false;
+    }
+    folder.Write(hesapla_fixture::Master(), lecturers);
+    TFHesapla window(OptionsOf(folder));
+    window.show();
+    ASSERT_TRUE(window.FormShow());
+    auto* total = window.findChild<QLabel*>(QStringLiteral("LabelToplam"));
+    EXPECT_EQ(total->text(), c.total);
+    EXPECT_EQ(total->styleSheet(), c.colour);
+    EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->isVisible(), c.withError);
+    EXPECT_EQ(core::SharedValues().ErrorFlag, c.withError ? 1 : 0);
+  }
+}
+
+// The close box runs the steps of "Çık" (the viewer this program started is
+// closed with the window); Escape closes nothing.
+TEST_F(HesaplaWindowTest, CloseBoxRunsTheStepsOfCikAndEscapeKeepsTheWindow) {
+  WorkFolder folder("window-close");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  platform::PdfViewer& viewer = platform::PdfViewer::Instance();
+  const QString before = viewer.ViewerProgram();
+  viewer.SetViewerProgram(QStringLiteral("sleep"));
+  {
+    TFHesapla window(OptionsOf(folder));
+    window.show();
+    ASSERT_TRUE(window.FormShow());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(window.findChild<QTableView*>(QStringLiteral("DBCtrlGrid1")), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+
+    ASSERT_TRUE(viewer.Open(QStringLiteral("30")));
+    ASSERT_TRUE(viewer.ViewerRunning());
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(viewer.ViewerRunning());
+  }
+  viewer.SetViewerProgram(before);
+}
+
+// The calendar grid, the condition list, the read-only cells, the search box
+// and the keys of the lecturer grid.
+TEST_F(HesaplaWindowTest, CalendarConditionsSearchAndGridKeys) {
+  WorkFolder folder("window-controls");
+  folder.Write(hesapla_fixture::Master(),
+               {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
+  TFHesapla window(OptionsOf(folder));
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+
+  auto* calendar = window.findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+  ASSERT_NE(calendar, nullptr);
+  struct Day {
+    int day;
+    const char* number;
+    const char* name;
+    const char* mark;
+    QColor colour;  // invalid: the window colour
+  };
+  const Day days[] = {
+      {1, "1", "Pt", "N", QColor()},
+      {6, "6", "Ct", "C", QColor(0xFF, 0x99, 0x00)},
+      {7, "7", "Pa", "T", QColor(255, 0, 0)},
+      {9, "9", "Sa", "Y", QColor(0x80, 0xFF, 0x80)},  // the feast eve
+      {10, "10", "Ça", "T", QColor(255, 0, 0)},       // the feast
+      {30, "30", "Sa", "N", QColor()},
+      {31, "", "", "O", QColor(192, 192, 192)},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.day);
+    EXPECT_EQ(calendar->item(0, d.day - 1)->text(), QString::fromUtf8(d.number));
+    EXPECT_EQ(calendar->item(1, d.day - 1)->text(), QString::fromUtf8(d.name));
+    EXPECT_EQ(calendar->item(2, d.day - 1)->text(), QString::fromUtf8(d.mark));
+    const QBrush brush = calendar->item(2, d.day - 1)->background();
+    if (d.colour.isValid()) {
+      EXPECT_EQ(brush.color(), d.colour);
+    } else {
+      EXPECT_EQ(brush.style(), Qt::NoBrush);
+    }
+  }
+  auto* conditions = window.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+  ASSERT_EQ(conditions->count(), 9);
+  EXPECT_EQ(conditions->item(0)->text(), QString::fromUtf8("Memur katsayısı: 0.354507"));
+  EXPECT_EQ(conditions->item(8)->text(), QString::fromUtf8("6.vergi dilimi: 4000000-9999999999, %45"));
+
+  // Bound cells take no key.
+  auto* surname = window.findChild<QLineEdit*>(QStringLiteral("DBEdit3"));
+  const QString shown = surname->text();
+  QTest::keyClicks(surname, QStringLiteral("XY"));
+  EXPECT_EQ(surname->text(), shown);
+
+  // Each typed letter is upper-cased the Turkish way and looked up at once.
+  auto* search = window.findChild<QLineEdit*>(QStringLiteral("DBEdit78"));
+  search->clear();
+  QTest::keyClicks(search, QStringLiteral("ka"));
+  EXPECT_EQ(search->text(), QStringLiteral("KA"));
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00002"));
+  EXPECT_EQ(core::SharedValues().SearchedSurname.str(), "KA");
+  search->clear();
+  QTest::keyClicks(search, QStringLiteral("vi"));
+  EXPECT_EQ(search->text(), QString::fromUtf8("Vİ"));
+
+  // Home and End go to the first and the last lecturer.
+  auto* grid = window.findChild<QTableView*>(QStringLiteral("DBCtrlGrid1"));
+  QTest::keyClick(grid, Qt::Key_End);
+  EXPECT_EQ(window.CurrentRow(), 2);
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00002"));
+  QTest::keyClick(grid, Qt::Key_Home);
+  EXPECT_EQ(window.CurrentRow(), 0);
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00003"));
+}
+
+// The sort order cannot change under a recalculation that is writing the
+// rows back, even when the clerk enabled the control pane meanwhile.
+TEST_F(HesaplaWindowTest, SortOrderWaitsForTheRecalculation) {
+  WorkFolder folder("window-sort-busy");
+  folder.Write(hesapla_fixture::Master(),
+               {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
+  TFHesapla window(OptionsOf(folder));
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  box_->Clear();
+  QRadioButton* bySurname = nullptr;
+  for (auto* item : window.findChildren<QRadioButton*>()) {
+    if (item->text() == QString::fromUtf8("Soyada göre")) bySurname = item;
+  }
+  ASSERT_NE(bySurname, nullptr);
+  // Runs inside the recalculation, when it lets pending events through
+  // between rows (queued twice, to come after the first let-through).
+  auto clickBySurname = [&] {
+    window.findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
+    for (auto* child : window.findChild<QWidget*>(QStringLiteral("Panel1"))->findChildren<QWidget*>()) {
+      child->setEnabled(true);
+    }
+    bySurname->click();
+  };
+  QMetaObject::invokeMethod(
+      &window, [&] { QMetaObject::invokeMethod(&window, clickBySurname, Qt::QueuedConnection); },
+      Qt::QueuedConnection);
+  window.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  EXPECT_TRUE(box_->Shown().empty());
+  EXPECT_EQ(window.Engine().SortOrder(), 0);
+  EXPECT_FALSE(bySurname->isChecked());
+  // Every lecturer keeps his own row.
+  const auto stored = folder.StoredRows();
+  for (const auto& [sicil, sirano, adi] : {std::tuple{"00001", "2", "Ali"}, std::tuple{"00002", "3", "Ayşe"},
+                                           std::tuple{"00003", "1", "Can"}}) {
+    SCOPED_TRACE(sicil);
+    EXPECT_EQ(stored.at(sicil).Get("Sirano"), sirano);
+    EXPECT_EQ(stored.at(sicil).Get("Adi"), adi);
+    EXPECT_EQ(stored.at(sicil).Get("Ucrettoplami"), "2126.92");
+  }
+  EXPECT_EQ(TextOf(window, "LabelToplam"), QStringLiteral("6380.76"));
+}
+
+// An exam month without its exam week closes the window as it is created.
+TEST_F(HesaplaWindowTest, ExamMonthWithoutExamWeekClosesAtOnce) {
+  WorkFolder folder("window-exam-none");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(master, {examiner});
+  TFHesapla window(OptionsOf(folder));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 999);
+  EXPECT_FALSE(box_->Shown().empty());
+  window.show();
+  EXPECT_FALSE(window.FormShow());
+  EXPECT_FALSE(window.isVisible());
+  // Nothing was rebuilt.
+  EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
 }
 
 }  // namespace
