@@ -321,7 +321,10 @@ int TFBORVEK2000::OpenWorkingDatabase() {
   return result;
 }
 
-void TFBORVEK2000::BitBtn2Click() {
+// The computation and duty/leave windows work on the accrual month: both are
+// refused in an exam month without an exam week, rebuild the calendar first and
+// stop the clock while they are open. `refuse` is the window's own last check.
+void TFBORVEK2000::OpenMonthTask(const std::function<bool()>& refuse, const std::function<void(QWidget*)>& open) {
   auto& values = core::SharedValues();
   values.ErrorFlag = 0;
   platform::ClosePdfViewer();
@@ -332,18 +335,27 @@ void TFBORVEK2000::BitBtn2Click() {
       return;
     }
     core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
-    if (core::MainTables().Table1.RecordCount() == 0) {
-      Show("İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz", "UYARI:", "TamamUyarı1");
-      values.ErrorFlag = 1;
+    if (refuse && refuse()) {
       refused = true;
       return;
     }
     StopClock();
-    if (options_.tasks.openComputation) options_.tasks.openComputation(this);
+    if (open) open(this);
   });
   if (refused) return;
   platform::ClosePdfViewer();
   StartClock();
+}
+
+void TFBORVEK2000::BitBtn2Click() {
+  OpenMonthTask(
+      [this] {
+        if (core::MainTables().Table1.RecordCount() != 0) return false;
+        Show("İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz", "UYARI:", "TamamUyarı1");
+        core::SharedValues().ErrorFlag = 1;
+        return true;
+      },
+      options_.tasks.openComputation);
 }
 
 void TFBORVEK2000::BitBtn4Click() {
@@ -369,24 +381,7 @@ void TFBORVEK2000::BitBtn5Click() {
   UpdateStatusBar();
 }
 
-void TFBORVEK2000::BitBtn3Click() {
-  auto& values = core::SharedValues();
-  values.ErrorFlag = 0;
-  platform::ClosePdfViewer();
-  bool refused = false;
-  ReportingFailure([&] {
-    if (core::ExamWeekMissing(core::MainTables())) {
-      refused = true;
-      return;
-    }
-    core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
-    StopClock();
-    if (options_.tasks.openDutyLeave) options_.tasks.openDutyLeave(this);
-  });
-  if (refused) return;
-  platform::ClosePdfViewer();
-  StartClock();
-}
+void TFBORVEK2000::BitBtn3Click() { OpenMonthTask({}, options_.tasks.openDutyLeave); }
 
 void TFBORVEK2000::BitBtn1Click() {
   platform::ClosePdfViewer();

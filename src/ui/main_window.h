@@ -96,6 +96,7 @@ class TFBORVEK2000 : public QWidget {
   void Timer1Timer();
   void StartClock();
   void StopClock();
+  void OpenMonthTask(const std::function<bool()>& refuse, const std::function<void(QWidget*)>& open);
   int Draw();
   void ShowDownloadProgress(std::int64_t received, std::int64_t total);
 
