@@ -131,7 +131,9 @@ CalendarBuild ComputeAccrualMonth(const CalendarMasterData& data) {
   CalendarBuild build;
   const auto month = ReadDigits(data.Aitolduguay);
   const auto year = ReadDigits(data.Butceyili);
-  if (!month || !year || *month < 1 || *month > 12 || *year < 1 || *year > 9999) {
+  // Four digits, as the message asks: "0016" or "13" would build a calendar of
+  // the first century and pay the month on its weekdays.
+  if (!month || !year || *month < 1 || *month > 12 || *year < 1000 || *year > 9999) {
     // A month that cannot be read must not pass for a month without days.
     build.status = CalendarStatus::MonthUnreadable;
     build.notices.messages.push_back({"Ait olduğu ay \"" + data.Aitolduguay + "\" ve bütçe yılı \"" + data.Butceyili +

@@ -127,6 +127,12 @@ std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList,
 LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_month_day today) {
   LecturerCheckResult result;
   if (hocalar.State() == store::TableState::Insert || hocalar.IsEmpty()) return result;
+  // An old or foreign register without the field the verdicts go into is
+  // reported before a single verdict is made, rather than failing half-way.
+  if (!hocalar.HasField("Kontrol")) {
+    TurkishMessageBox("Alan bulunamadı: Kontrol (" + hocalar.TableName() + ")", "HATA:", "TamamHata1");
+    return result;
+  }
   // A row being edited is stored first, as leaving it would store it.
   if (hocalar.State() == store::TableState::Edit) hocalar.Post();
   const auto here = hocalar.GetBookmark();

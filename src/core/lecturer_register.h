@@ -66,7 +66,9 @@ struct LecturerCheckResult {
 // "Denetle": checks every visible row of the open `Hocalar` table in its index
 // order and writes each verdict, in one transaction. The cursor returns to the
 // row it was on. A row being edited is posted first; while a row is being
-// inserted the check does nothing and answers an empty result.
+// inserted the check does nothing and answers an empty result. A register
+// without `Kontrol` is shown as an error and answers an empty result, nothing
+// written; a write that fails raises, the transaction rolled back.
 LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_month_day today);
 
 }  // namespace core

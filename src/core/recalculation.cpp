@@ -199,6 +199,21 @@ HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std:
 }
 
 std::string SignatoryFileText(const std::string& bytes) {
+  // A file saved as "Unicode" or "UTF-8 with BOM" by an editor names the same
+  // people; its mark must not hide the first name, nor its zero bytes all of them.
+  const auto startsWith = [&](std::string_view mark) { return std::string_view(bytes).substr(0, mark.size()) == mark; };
+  if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
+    const bool bigEndian = bytes[0] == '\xFE';
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    return support::WideToUtf8Text(units);
+  }
+  if (startsWith("\xEF\xBB\xBF")) return SignatoryFileText(bytes.substr(3));
   if (IsUtf8WithLetters(bytes)) return bytes;
   return support::Cp1254ToUtf8(bytes);
 }
@@ -340,10 +355,15 @@ void Recalculation::ReadRegister() {
 
 void Recalculation::ReloadRows() {
   rows_.clear();
+  marks_.clear();
   if (!table1_.Active()) return;
   rows_.reserve(static_cast<std::size_t>(std::max(0, table1_.RecordCount())));
+  marks_.reserve(rows_.capacity());
   table1_.DisableControls();
-  for (table1_.First(); !table1_.Eof(); table1_.Next()) rows_.push_back(Record::FromTable(table1_));
+  for (table1_.First(); !table1_.Eof(); table1_.Next()) {
+    rows_.push_back(Record::FromTable(table1_));
+    marks_.push_back(table1_.GetBookmark());
+  }
   table1_.EnableControls();
   table1_.First();
 }
@@ -354,12 +374,20 @@ OpenReport Recalculation::Open() {
   orphans_.clear();
   problems_.Clear();
   rows_.clear();
+  marks_.clear();
   auto refuse = [&](const std::string& text) {
     report.beep = true;
     values_.ErrorFlag = 999;
     if (!text.empty()) Show(text, "HATA:", "TamamHata1");
     return report;
   };
+
+  // Any other load type would build the cells as for lessons, skip the day
+  // records and pay the exam indicator: a month nobody asked for.
+  if (!ExamMonth() && !LessonMonth()) {
+    return refuse("Yük türü \"" + setup_.anaveriler.Get("YukTuru") + "\" okunamadı: \"" +
+                  std::string(kLessonLoadType) + "\" veya \"" + kExamLoadType + "\" olmalıdır.");
+  }
 
   try {
     table1_.Close();
@@ -433,6 +461,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // What the rows held when the loop began: the window lets events through
   // between rows, and a new sort order may re-read rows_ meanwhile.
   const std::vector<Record> before = rows_;
+  const std::vector<store::Table::Bookmark> beforeMarks = marks_;
   std::vector<Record> computed = rows_;
   const int count = static_cast<int>(computed.size());
   if (progress.begin) progress.begin(std::max(0, count - 1));
@@ -455,19 +484,23 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
 
   // The rows are stored together or not at all: a month is never left half
   // recalculated in the file. Each table row takes the results of its own
-  // lecturer, found by staff number, in whatever order the table stands now.
+  // row, found by its bookmark, in whatever order the table stands now; two
+  // rows of one staff number each keep their own results.
   std::vector<Record> written;
+  std::vector<store::Table::Bookmark> writtenMarks;
   if (!failedAt && table1_.Active()) {
-    std::unordered_map<std::string, std::size_t> bySicilno;
-    for (std::size_t k = 0; k < before.size(); ++k) bySicilno.emplace(before[k].Get("Sicilno"), k);
+    std::unordered_map<store::Table::Bookmark, std::size_t> byMark;
+    for (std::size_t k = 0; k < beforeMarks.size(); ++k) byMark.emplace(beforeMarks[k], k);
     std::size_t i = 0;
     try {
+      if (beforeMarks.size() != before.size()) throw store::StoreError("Kayıt listesi değişmiş");
       store::Transaction transaction(*table1_.GetDatabase());
       table1_.DisableControls();
       written.reserve(computed.size());
+      writtenMarks.reserve(computed.size());
       for (table1_.First(); !table1_.Eof(); table1_.Next()) {
-        const auto found = bySicilno.find(table1_.Text("Sicilno"));
-        if (found == bySicilno.end() || written.size() >= computed.size()) {
+        const auto found = byMark.find(table1_.GetBookmark());
+        if (found == byMark.end() || written.size() >= computed.size()) {
           throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
         }
         i = found->second;
@@ -482,6 +515,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
         }
         if (changed) table1_.Post();
         written.push_back(after);
+        writtenMarks.push_back(found->first);
       }
       if (written.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");
       table1_.EnableControls();
@@ -504,6 +538,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     ReloadRows();
   } else if (table1_.Active()) {
     rows_ = std::move(written);
+    marks_ = std::move(writtenMarks);
   } else {
     rows_ = std::move(computed);
   }
@@ -533,6 +568,7 @@ ReportRunReport Recalculation::ReportRun(const RecalculationProgress& progress,
 void Recalculation::Close() {
   table1_.Close();
   rows_.clear();
+  marks_.clear();
 }
 
 void Recalculation::SelectSortOrder(int item) {

@@ -251,6 +251,9 @@ class Recalculation {
   store::Table table1_;  // `ilkyükler`
   std::unordered_map<std::string, Record> register_;  // `Hocalar` by upper-cased staff number
   std::vector<Record> rows_;
+  // The table row each entry of rows_ was read from: staff numbers need not be
+  // unique in an old file, so results are written back by row, not by number.
+  std::vector<store::Table::Bookmark> marks_;
   ProblemList problems_;
   std::vector<std::string> orphans_;
   int fileErrorCount_ = 0;

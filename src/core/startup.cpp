@@ -56,14 +56,16 @@ int OpenWorkingDatabase(SharedTables& tables, ProcessValues& values, const std::
       tables.Table2.Edit();
       tables.Table2.Post();
     }
+    // Both tables open before anything is written: a file without its
+    // initial-load table is left as it was, not stamped and then abandoned.
     OpenOn(tables.Table2, folder, file, kAnaverilerTable);
+    OpenOn(tables.Table1, folder, file, kIlkyuklerTable);
+    tables.Table1.SetIndexFieldNames("Sirano");
     tables.Table2.First();
     tables.Table2.Edit();
     tables.Table2.SetText("Yol", folder);
     tables.Table2.SetText("Veritabani", file);
     tables.Table2.Post();
-    OpenOn(tables.Table1, folder, file, kIlkyuklerTable);
-    tables.Table1.SetIndexFieldNames("Sirano");
     return 0;
   } catch (const std::exception&) {
     tables.Table2.Close();
