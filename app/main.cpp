@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallQtMessageBox();
 
-  const std::string home = core::ProgramHome();
+  const std::string home = ui::AbsoluteProgramHome(core::ProgramHome());
   platform::SingleInstance instance(QString::fromStdString(home));
   if (ui::RefuseSecondStart(instance)) return 0;
 

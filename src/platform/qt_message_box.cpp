@@ -39,6 +39,26 @@ QMessageBox::ButtonRole RoleOf(core::MessageBoxButton button) {
   }
 }
 
+// A path or a name without blanks cannot be wrapped, and a box as wide as it
+// runs off the screen or cuts the path the clerk must read. A zero-width break
+// after every few characters of a long word lets it wrap; it shows nothing.
+QString Wrappable(const QString& text) {
+  constexpr int kLongestRun = 40;
+  QString out;
+  out.reserve(text.size() + text.size() / kLongestRun);
+  int run = 0;
+  for (const QChar c : text) {
+    if (c.isSpace()) {
+      run = 0;
+    } else if (!c.isLowSurrogate() && ++run > kLongestRun) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 QWidget* QtMessageBox::Owner() const { return parent_ != nullptr ? parent_ : QApplication::activeWindow(); }
@@ -52,7 +72,7 @@ QtMessageBox::Button QtMessageBox::Show(const std::string& message, const std::s
   QMessageBox box(Owner());
   box.setWindowTitle(Q(title));
   box.setTextFormat(Qt::PlainText);
-  box.setText(Q(core::MessageDisplayText(message)));
+  box.setText(Wrappable(Q(core::MessageDisplayText(message))));
   box.setIcon(IconOf(layout.icon));
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -14,6 +16,24 @@ namespace {
 constexpr int kWaitMs = 1000;
 const QByteArray kComeForward = "come-forward\n";
 
+// One home has one key however it was written: relative to the folder the
+// program was started in, through a symbolic link, or with a trailing "/".
+// A home that does not exist yet (the first start prepares it) is named from
+// its nearest existing folder, so it keeps its key once it is made.
+QString HomeKey(const QString& programHome) {
+  QFileInfo existing(QDir::cleanPath(QDir::current().absoluteFilePath(programHome)));
+  QStringList missing;
+  while (!existing.exists()) {
+    const QString parent = existing.absolutePath();
+    if (parent == existing.absoluteFilePath()) break;
+    missing.prepend(existing.fileName());
+    existing = QFileInfo(parent);
+  }
+  QString key = existing.exists() ? existing.canonicalFilePath() : existing.absoluteFilePath();
+  for (const QString& part : missing) key += QLatin1Char('/') + part;
+  return QDir::cleanPath(key);
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& programHome, QObject* parent)
@@ -25,7 +45,7 @@ SingleInstance::~SingleInstance() {
 
 QString SingleInstance::ServerNameFor(const QString& programHome) {
   const QByteArray hash =
-      QCryptographicHash::hash(QDir::cleanPath(programHome).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+      QCryptographicHash::hash(HomeKey(programHome).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
   return QStringLiteral("borvek2000-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromLatin1(hash));
 }
 

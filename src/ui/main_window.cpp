@@ -16,7 +16,9 @@
 #include <QToolTip>
 
 #include <exception>
+#include <filesystem>
 #include <random>
+#include <system_error>
 #include <string>
 
 #include "core/calendar.h"
@@ -106,11 +108,23 @@ void ReportingFailure(Step&& step) {
 
 TFBORVEK2000* TFBORVEK2000::Instance() { return gInstance; }
 
+std::string AbsoluteProgramHome(const std::string& programHome) {
+  if (programHome.empty()) return programHome;
+  std::error_code ec;
+  std::filesystem::path home = std::filesystem::absolute(std::filesystem::path(programHome), ec);
+  if (ec) return programHome;
+  home = home.lexically_normal();
+  // "/a/b/" names the folder "/a/b"; the root stays the root.
+  if (!home.has_filename() && home.has_relative_path()) home = home.parent_path();
+  return home.string();
+}
+
 TFBORVEK2000::TFBORVEK2000(MainWindowOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       options_(std::move(options)) {
   if (options_.programHome.empty()) options_.programHome = core::ProgramHome();
+  options_.programHome = AbsoluteProgramHome(options_.programHome);
   gInstance = this;
   setObjectName(QStringLiteral("FBORVEK2000"));
   setWindowTitle(QString::fromUtf8(kCaption));
@@ -441,7 +455,12 @@ void TFBORVEK2000::closeEvent(QCloseEvent* event) {
   if (started_) {
     const std::string failure =
         core::RememberWorkingFile(core::MainTables(), core::SharedValues(), options_.programHome);
-    if (!failure.empty()) Show(failure, "HATA:", "TamamHata1");
+    // The store's own words may be the database library's; the first line
+    // tells the clerk what was lost: the next start goes back to the file
+    // remembered before.
+    if (!failure.empty()) {
+      Show("Çalışılan dosya sonraki açılış için kaydedilemedi.\r\r" + failure, "HATA:", "TamamHata1");
+    }
   } else {
     core::MainTables().Table1.Close();
     core::MainTables().Table2.Close();

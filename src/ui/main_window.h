@@ -113,6 +113,11 @@ class TFBORVEK2000 : public QWidget {
   QPushButton* bitBtn6_ = nullptr;
 };
 
+// The program home as a full path without a trailing "/". The start-up pointer
+// remembers folders under it, and they must name the same folder whichever
+// folder the program is started from.
+std::string AbsoluteProgramHome(const std::string& programHome);
+
 // The help handler shared with the task windows' help buttons.
 void ShowHelpFor(QPushButton* sender);
 

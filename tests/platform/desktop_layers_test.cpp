@@ -65,6 +65,39 @@ TEST(SingleInstance, SecondStartOfTheSameHomeFindsTheFirst) {
   fs::remove_all(root);
 }
 
+// A second start that names the same home in another way (started from
+// another folder with a relative name, through a link) must still find the
+// first: two programs on one home would write over each other's files.
+TEST(SingleInstance, EverySpellingOfOneHomeFindsTheFirstStart) {
+  App();
+  const std::string root = TempFolder();
+  const std::string home = root + "/borvek2000";
+  fs::create_directories(root + "/baska");
+  fs::create_directory_symlink(root, root + "/kisayol");
+  const QString startedIn = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(root + "/baska")));
+  const std::string spellings[] = {
+      home + "/",
+      root + "/./baska/../borvek2000",
+      root + "/kisayol/borvek2000",
+      "../borvek2000",
+  };
+  // The first start has not prepared its home yet, then it has.
+  for (const bool prepared : {false, true}) {
+    if (prepared) fs::create_directories(home + "/fbe");
+    platform::SingleInstance first(QString::fromStdString(home));
+    ASSERT_TRUE(first.Listen());
+    for (const auto& spelling : spellings) {
+      SCOPED_TRACE(spelling + (prepared ? " (prepared)" : " (not yet there)"));
+      platform::SingleInstance second(QString::fromStdString(spelling));
+      EXPECT_TRUE(second.AnotherIsRunning());
+      EXPECT_FALSE(second.Listen());
+    }
+  }
+  QDir::setCurrent(startedIn);
+  fs::remove_all(root);
+}
+
 TEST(SingleInstance, SocketLeftByACrashedStartIsTakenOver) {
   App();
   const std::string root = TempFolder();

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -107,6 +109,31 @@ TEST(QtMessageBox, ShowsTheParsedButtonsIconAndDefaultAndAnswersThePressedButton
     EXPECT_EQ(seen.text, "Satır bir\nSatır iki");
     EXPECT_EQ(seen.title, std::string("SORU:|") + c.letter);
   }
+}
+
+// A long path has no blank to wrap at: the box must still fit the screen and
+// show every character of it.
+TEST(QtMessageBox, LongPathWrapsInsideTheScreen) {
+  App();
+  const std::string folder = "/home/tahakkuk/" + std::string(180, 'W') + "/fbe";
+  const std::string message = "Yol çok uzun:\r" + folder + "/nisan2024.mdb dosyası açılamadı.";
+  const QString shown = QString::fromStdString(core::MessageDisplayText(message));
+  WhenModalShown([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    QString text = box->text();
+    EXPECT_EQ(text.remove(QChar(0x200B)), shown);
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_LE(box->width(), screen.width());
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Nothing of the text is cut off at the label's right edge.
+    EXPECT_LE(label->minimumSizeHint().width(), label->width());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    box->defaultButton()->click();
+  });
+  QtMessageBox service;
+  EXPECT_EQ(service.Show(message, "HATA:", core::ParseMessageBoxSpec("TamamHata1")), core::MessageBoxButton::Ok);
 }
 
 TEST(QtMessageBox, InputBoxReturnsTheTypedTextOrNothingWhenCancelled) {

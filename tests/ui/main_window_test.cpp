@@ -189,6 +189,50 @@ TEST_F(MainWindowTest, DanglingWorkingFileFallsBackWithTheMessage) {
   EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
 }
 
+// A home named relative to the folder the program was started in: the working
+// folder it remembers must still name the same folder when the program is
+// started from elsewhere, or with the full path.
+TEST_F(MainWindowTest, RelativeHomeIsRememberedByItsFullPath) {
+  fs::create_directories(root_ + "/baska");
+  const fs::path startedIn = fs::current_path();
+  const struct {
+    const char* from;
+    const char* home;
+  } cases[] = {{"", "borvek2000"}, {"/baska", "../borvek2000/"}, {"/baska", "./../baska/../borvek2000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.home);
+    window_.reset();
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    box_->Clear();
+    fs::current_path(root_ + c.from);
+    ui::MainWindowOptions options;
+    options.programHome = c.home;
+    options.drawNumber = [] { return 1; };
+    window_ = std::make_unique<TFBORVEK2000>(options);
+    ended_ = std::make_unique<QSignalSpy>(window_.get(), &TFBORVEK2000::ended);
+    window_->show();
+    ASSERT_TRUE(window_->Started());
+    EXPECT_EQ(window_->ProgramHome(), home_);
+    window_->close();
+    EXPECT_EQ(ended_->count(), 1);
+    fs::current_path(startedIn);
+    const core::StartupPointer pointer = core::ReadStartupPointer(work_);
+    EXPECT_EQ(pointer.Yol, work_);
+    EXPECT_EQ(pointer.Veritabani, "test.mdb");
+  }
+  // Started from anywhere with the full path, it opens the same working file
+  // without falling back.
+  window_.reset();
+  core::MainTables().Table1.Close();
+  core::MainTables().Table2.Close();
+  box_->Clear();
+  Start();
+  ASSERT_TRUE(window_->Started());
+  EXPECT_EQ(core::SharedValues().WorkFolder.str(), work_);
+  for (const auto& shown : box_->Shown()) EXPECT_EQ(shown.message.find("açılamadı"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, SecondStartIsRefusedAndBringsTheFirstForward) {
   const QString home = QString::fromStdString(home_);
   platform::SingleInstance first(home);
@@ -335,6 +379,7 @@ TEST_F(MainWindowTest, FailureWhileClosingIsReportedAndTheProgramStillEnds) {
   EXPECT_EQ(ended_->count(), 1);
   ASSERT_EQ(box_->Shown().size(), 1u);
   EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+  EXPECT_EQ(box_->Shown()[0].message.rfind("Çalışılan dosya sonraki açılış için kaydedilemedi.\r\r", 0), 0u);
   EXPECT_FALSE(fs::exists(work_ + "/Bos.mdb"));
   EXPECT_FALSE(fs::exists(work_ + "/bos.mdb"));
 }
