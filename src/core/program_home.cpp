@@ -81,6 +81,24 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
 
 }  // namespace
 
+std::string FolderFailureReason(const std::error_code& code) {
+  const std::errc condition = static_cast<std::errc>(code.value());
+  if (code.category() == std::system_category() || code.category() == std::generic_category()) {
+    switch (condition) {
+      case std::errc::permission_denied:
+      case std::errc::operation_not_permitted: return "izin yok";
+      case std::errc::read_only_file_system: return "disk salt okunur";
+      case std::errc::no_space_on_device: return "diskte yer yok";
+      case std::errc::not_a_directory:
+      case std::errc::file_exists: return "yolun bir parçası klasör değil";
+      case std::errc::no_such_file_or_directory: return "yolun bir parçası yok";
+      case std::errc::filename_too_long: return "yol çok uzun";
+      default: break;
+    }
+  }
+  return "işletim sistemi hatası " + std::to_string(code.value());
+}
+
 std::string ProgramHome() {
   if (const std::string home = Env("BORVEK2000_HOME"); !home.empty()) return home;
   if (const std::string data = Env("XDG_DATA_HOME"); !data.empty()) return data + "/borvek2000";
@@ -120,10 +138,15 @@ void CreateRequiredDataFiles(const std::string& workFolder, const std::string& f
 }
 
 HomePreparation PrepareProgramHome(const std::string& programHome) {
-  if (Exists(programHome)) return HomePreparation::AlreadyThere;
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::path(programHome), ec);
+  if (fs::exists(status)) {
+    // A file in the home's place would otherwise be reported as six missing files.
+    if (!fs::is_directory(status)) throw std::runtime_error(programHome + " bir klasör değil");
+    return HomePreparation::AlreadyThere;
+  }
   const fs::path home = fs::path(programHome);
   const fs::path staging = fs::path(programHome + ".hazirlik-" + std::to_string(getpid()));
-  std::error_code ec;
   try {
     if (home.has_parent_path()) fs::create_directories(home.parent_path());
     fs::remove_all(staging, ec);
@@ -131,9 +154,14 @@ HomePreparation PrepareProgramHome(const std::string& programHome) {
     // The records name the folder by its final path, which is right once renamed.
     CreateRequiredDataFiles((staging / kWorkFolderName).string(), WorkFolderOf(programHome));
     fs::rename(staging, home);
+  } catch (const fs::filesystem_error& failure) {
+    fs::remove_all(staging, ec);
+    // The library's English names a staging folder the clerk never sees; he
+    // needs the folder he asked for and a reason he can act on.
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
   } catch (const std::exception& failure) {
     fs::remove_all(staging, ec);
-    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + failure.what());
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
   }
   return HomePreparation::Prepared;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace core {
 
@@ -24,6 +25,9 @@ inline constexpr std::array<const char*, 6> kRequiredDataFiles = {
     "Bos.mdb", "GiTRB.mdb", "hocalar.mdb", "tatiller.txt", "test.mdb", "yetkililer.txt"};
 
 std::string ProgramHome();
+
+// A short Turkish reason ("izin yok") for a folder that could not be made.
+std::string FolderFailureReason(const std::error_code& code);
 std::string WorkFolderOf(const std::string& programHome);
 
 enum class HomePreparation { AlreadyThere, Prepared };

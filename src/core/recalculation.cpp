@@ -406,7 +406,7 @@ OpenReport Recalculation::Open() {
     report.activeRows = table1_.RecordCount();
     ReadRegister();
   } catch (const std::exception& failure) {
-    return refuse(failure.what());
+    return refuse(store::ErrorText(failure));
   }
 
   if (report.activeRows == 0) return refuse(kNobodyWithLoad);
@@ -432,7 +432,7 @@ OpenReport Recalculation::Open() {
     report.build = BuildMonth(table1_, input);
   } catch (const std::exception& failure) {
     ReloadRows();
-    return refuse(failure.what());
+    return refuse(store::ErrorText(failure));
   }
   fileErrorCount_ = report.build.fileErrorCount;
   orphans_ = report.build.records.orphanLines;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <system_error>
 
@@ -50,37 +51,66 @@ MonthCalendar& AccrualCalendar() {
 int OpenWorkingDatabase(SharedTables& tables, ProcessValues& values, const std::string& programHome) {
   const std::string folder = values.WorkFolder;
   const std::string file = values.WorkDatabase;
+  // An empty folder or name is no file at all: opening it would try "/" or
+  // the folder itself, and the message would name neither.
+  const bool recorded = !folder.empty() && !file.empty();
+  const std::string failedPath = folder + "/" + file;
+  std::string reason;
   try {
     if (tables.Table2.Active()) {
       // Pending edits (today's date among them) belong to the file being left.
       tables.Table2.Edit();
       tables.Table2.Post();
     }
-    // Both tables open before anything is written: a file without its
-    // initial-load table is left as it was, not stamped and then abandoned.
-    OpenOn(tables.Table2, folder, file, kAnaverilerTable);
-    OpenOn(tables.Table1, folder, file, kIlkyuklerTable);
-    tables.Table1.SetIndexFieldNames("Sirano");
+    if (recorded) {
+      // Both tables open before anything is written: a file without its
+      // initial-load table is left as it was, not stamped and then abandoned.
+      OpenOn(tables.Table2, folder, file, kAnaverilerTable);
+      OpenOn(tables.Table1, folder, file, kIlkyuklerTable);
+      tables.Table1.SetIndexFieldNames("Sirano");
+      tables.Table2.First();
+      tables.Table2.Edit();
+      tables.Table2.SetText("Yol", folder);
+      tables.Table2.SetText("Veritabani", file);
+      tables.Table2.Post();
+      return 0;
+    }
+  } catch (const std::exception& failure) {
+    reason = store::ErrorText(failure);
+  }
+  tables.Table2.Close();
+  tables.Table1.Close();
+  const std::string fallbackFolder = WorkFolderOf(programHome);
+  const std::string fallbackPath = store::ResolveCaseBlind(fallbackFolder + "/" + kFallbackDatabase);
+  std::error_code ec;
+  const std::string resolvedFailed = recorded ? store::ResolveCaseBlind(failedPath) : std::string();
+  const bool failedExists = recorded && std::filesystem::is_regular_file(resolvedFailed, ec);
+  if (failedExists && std::filesystem::equivalent(resolvedFailed, fallbackPath, ec) && !ec) {
+    // Falling back onto the file that just failed would only fail again, and
+    // tell the clerk he now works in the file he could not open.
+    throw std::runtime_error(failedPath + " dosyası açılamadı.\r" + reason +
+                             "\rBu dosya programın yedek çalışma dosyası olduğu için program başlatılamıyor.");
+  }
+  values.WorkFolder = fallbackFolder;
+  values.WorkDatabase = kFallbackDatabase;
+  const std::string inUse = values.WorkFolder.str() + "/" + values.WorkDatabase.str();
+  try {
+    OpenOn(tables.Table2, values.WorkFolder, values.WorkDatabase, kAnaverilerTable);
     tables.Table2.First();
-    tables.Table2.Edit();
-    tables.Table2.SetText("Yol", folder);
-    tables.Table2.SetText("Veritabani", file);
-    tables.Table2.Post();
-    return 0;
-  } catch (const std::exception&) {
+    OpenOn(tables.Table1, values.WorkFolder, values.WorkDatabase, kIlkyuklerTable);
+    tables.Table1.SetIndexFieldNames("Sirano");
+  } catch (const std::exception& failure) {
     tables.Table2.Close();
     tables.Table1.Close();
+    throw std::runtime_error(inUse + " dosyası açılamadı.\r" + store::ErrorText(failure));
   }
-  values.WorkFolder = WorkFolderOf(programHome);
-  values.WorkDatabase = kFallbackDatabase;
-  OpenOn(tables.Table2, values.WorkFolder, values.WorkDatabase, kAnaverilerTable);
-  tables.Table2.First();
-  OpenOn(tables.Table1, values.WorkFolder, values.WorkDatabase, kIlkyuklerTable);
-  tables.Table1.SetIndexFieldNames("Sirano");
-  // The clerk must know which file he computes in.
-  TurkishMessageBox(folder + "/" + file + " dosyası açılamadı.\r\r" + "Şimdi " + values.WorkFolder.str() + "/" +
-                        values.WorkDatabase.str() + " dosyası ile çalışıyorsunuz.",
-                    "UYARI:", "TamamUyarı1");
+  // The clerk must know which file he computes in, and why not in his own.
+  std::string what = "Kayıtlı çalışma dosyası yok.";
+  if (recorded) {
+    what = failedPath + " dosyası açılamadı.";
+    if (failedExists && !reason.empty()) what += "\r" + reason;
+  }
+  TurkishMessageBox(what + "\r\r" + "Şimdi " + inUse + " dosyası ile çalışıyorsunuz.", "UYARI:", "TamamUyarı1");
   return 1;
 }
 
@@ -144,7 +174,7 @@ StartupReport RunStartup(const std::string& programHome, SharedTables& tables, P
     values.SearchedSurname = tables.Table2.Text("ArananSoyadi");
   } catch (const std::exception& failure) {
     report.status = StartupStatus::Failed;
-    report.failure = failure.what();
+    report.failure = store::ErrorText(failure);
   }
   return report;
 }
@@ -189,7 +219,7 @@ std::string RememberWorkingFile(SharedTables& tables, const ProcessValues& value
     WriteStartupPointer(WorkFolderOf(programHome), {values.WorkFolder, values.WorkDatabase});
     return {};
   } catch (const std::exception& failure) {
-    return failure.what();
+    return store::ErrorText(failure);
   }
 }
 

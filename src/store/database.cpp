@@ -154,15 +154,22 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   // error, never a fresh empty database.
   const int rc = sqlite3_open_v2(resolved.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
-    const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    std::string text = CommonFailureText(rc, path);
+    if (text.empty()) {
+      const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      text = "Veritabanı dosyası açılamadı: " + path + " (" + reason + ")";
+    }
     sqlite3_close_v2(handle);
-    throw StoreError("Veritabanı dosyası açılamadı: " + path + " (" + reason + ")");
+    throw StoreError(text);
   }
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 10000);
   if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // A database another program holds locked is still a database.
+    std::string text = CommonFailureText(sqlite3_extended_errcode(handle), path);
+    if (text.empty()) text = "Dosya bir veritabanı değil: " + path;
     sqlite3_close_v2(handle);
-    throw StoreError("Dosya bir veritabanı değil: " + path);
+    throw StoreError(text);
   }
   std::shared_ptr<Database> db(new Database(resolved, handle));
   db->device_ = identity.device;
@@ -227,7 +234,7 @@ void Database::CreateTable(const TableDef& def) {
 
 TableDef Database::Describe(const std::string& table) const {
   const std::string actual = ActualTableName(db_, table);
-  if (actual.empty()) throw StoreError("Tablo bulunamadı: " + table);
+  if (actual.empty()) throw MissingTable(table, path_);
   TableDef def;
   def.name = actual;
   {

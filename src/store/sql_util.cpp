@@ -17,6 +17,33 @@ std::string QuoteName(std::string_view name) {
   return out;
 }
 
+MissingTable::MissingTable(const std::string& table, std::string file)
+    : StoreError("Tablo bulunamadı: " + table), file_(std::move(file)) {}
+
+std::string ErrorText(const std::exception& failure) {
+  if (const auto* missing = dynamic_cast<const MissingTable*>(&failure); missing && !missing->File().empty()) {
+    return std::string(missing->what()) + " (" + missing->File() + ")";
+  }
+  return failure.what();
+}
+
+std::string CommonFailureText(int code, const std::string& file) {
+  // The clerk cannot act on SQLite's English or on a statement; he can on
+  // what went wrong with which file.
+  switch (code & 0xff) {
+    case SQLITE_READONLY: return "Veritabanı salt okunur, yazılamıyor: " + file;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "Veritabanı başka bir program tarafından kilitli: " + file;
+    case SQLITE_FULL: return "Diskte yer kalmadı, veritabanı yazılamıyor: " + file;
+    case SQLITE_NOTADB: return "Dosya bir veritabanı değil: " + file;
+    case SQLITE_CORRUPT: return "Veritabanı dosyası bozuk: " + file;
+    case SQLITE_CANTOPEN: return "Veritabanı dosyası açılamadı: " + file;
+    case SQLITE_PERM: return "Veritabanı dosyasına erişim izni yok: " + file;
+    case SQLITE_IOERR: return "Veritabanı dosyası okunamadı ya da yazılamadı: " + file;
+    default: return {};
+  }
+}
+
 void RaiseSqlError(sqlite3* db, const std::string& context) {
   const int code = sqlite3_extended_errcode(db);
   const std::string reason = sqlite3_errmsg(db);
@@ -26,6 +53,8 @@ void RaiseSqlError(sqlite3* db, const std::string& context) {
     if (auto colon = field.rfind(": "); colon != std::string::npos) field = field.substr(colon + 2);
     throw KeyViolation("Key violation: aynı anahtar değeri tabloda zaten var (" + field + ")");
   }
+  const char* file = sqlite3_db_filename(db, "main");
+  if (std::string text = CommonFailureText(code, file != nullptr ? file : ""); !text.empty()) throw StoreError(text);
   throw StoreError("Veritabanı hatası: " + reason + (context.empty() ? "" : " [" + context + "]"));
 }
 

@@ -24,6 +24,10 @@ std::string ActualTableName(sqlite3* db, const std::string& name);
 // Whole-text integer parse of a decimal number, blanks around it allowed.
 bool ParseInteger(std::string_view text, int& value);
 
+// The Turkish text for SQLite's common failures (read-only, locked, disk
+// full, not a database, ...) on file; empty for any other code.
+std::string CommonFailureText(int code, const std::string& file);
+
 // Raises the error SQLite reported for the last step on db.
 [[noreturn]] void RaiseSqlError(sqlite3* db, const std::string& context);
 

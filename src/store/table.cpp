@@ -434,7 +434,7 @@ void Table::Open() {
     db = Database::OpenConnection(m.connection);
   }
   const std::string stored = ActualTableName(db->Handle(), m.tableName);
-  if (stored.empty()) throw StoreError("Tablo bulunamadı: " + m.tableName);
+  if (stored.empty()) throw MissingTable(m.tableName, db->Path());
   m.db = db;
   m.storedName = stored;
   try {

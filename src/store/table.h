@@ -28,6 +28,22 @@ class KeyViolation : public StoreError {
   using StoreError::StoreError;
 };
 
+// A table the file does not hold. The message names the table as it was
+// asked for; File() names the file it was looked for in, since the clerk who
+// copied a file from another month must be told which one lacks it.
+class MissingTable : public StoreError {
+ public:
+  MissingTable(const std::string& table, std::string file);
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+// The text to show the clerk for a failure: its message, and for a missing
+// table the file too ("Tablo bulunamadı: Hocalar (/…/hocalar.mdb)").
+std::string ErrorText(const std::exception& failure);
+
 enum class FieldType { Text, Float, Integer, Boolean };
 
 struct FieldDef {

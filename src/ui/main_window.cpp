@@ -29,6 +29,7 @@
 #include "core/startup.h"
 #include "platform/single_instance.h"
 #include "platform/viewer.h"
+#include "store/table.h"
 #include "ui/jpeg_image.h"
 #include "ui/logo_jpeg.h"
 
@@ -100,7 +101,7 @@ void ReportingFailure(Step&& step) {
   try {
     step();
   } catch (const std::exception& failure) {
-    Show(failure.what(), "HATA:", "TamamHata1");
+    Show(store::ErrorText(failure), "HATA:", "TamamHata1");
   }
 }
 
@@ -293,7 +294,7 @@ void TFBORVEK2000::FormActivate() {
   try {
     core::ActivateMainRecord(core::MainTables(), core::SharedValues());
   } catch (const std::exception& failure) {
-    Show(failure.what(), "HATA:", "TamamHata1");
+    Show(store::ErrorText(failure), "HATA:", "TamamHata1");
   }
   StartClock();
   UpdateStatusBar();
@@ -325,7 +326,7 @@ void TFBORVEK2000::UpdateStatusBar() {
     statusPanels_[2]->setText(QString::fromStdString(texts.fileName));
     statusPanels_[3]->setText(QString::fromStdString(texts.rowCount));
   } catch (const std::exception& failure) {
-    Show(failure.what(), "HATA:", "TamamHata1");
+    Show(store::ErrorText(failure), "HATA:", "TamamHata1");
   }
 }
 

@@ -473,6 +473,27 @@ TEST(BadInput, LecturerCheckGivesEveryBadRowItsVerdict) {
 }
 
 // The signatory file as editors save it: each form reads as the same names.
+// A register file copied from elsewhere without its table: the clerk is told
+// which file lacks it.
+TEST(BadInput, MissingRegisterTableNamesItsFile) {
+  ScopedScriptedMessageBox box;
+  ProcessValues values;
+  WorkFolder folder("bad-input");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  Sql(folder.File("hocalar.mdb"), "DROP TABLE Hocalar");
+  const Record master = folder.StoredMaster();
+  const CalendarBuild build = ComputeAccrualMonth(CalendarMasterDataFrom(master));
+  Recalculation::Setup setup;
+  setup.workFolder = folder.Path();
+  setup.workDatabase = hesapla_fixture::kDatabase;
+  setup.anaveriler = master;
+  setup.calendar = build.calendar;
+  Recalculation r(setup, values);
+  EXPECT_FALSE(r.Open().opened);
+  EXPECT_TRUE(AnyShownContains(*box, "Tablo bulunamadı: Hocalar (" + folder.File("hocalar.mdb") + ")"))
+      << (box->Shown().empty() ? std::string("nothing shown") : box->Shown().back().message);
+}
+
 TEST(BadInput, SignatoryFileReadsAsEveryEditorSavesIt) {
   const std::string names = "Tuncay EROL(Şef)\r\nSevgi KALKAN";
   std::string bigEndian = "\xFE\xFF";

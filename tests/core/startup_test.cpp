@@ -297,6 +297,149 @@ TEST_F(StartupTest, HomeTooLongForTheWorkingFolderIsRefused) {
   EXPECT_FALSE(fs::exists(longHome));
 }
 
+// A start-up record that names no file: the clerk is told there was none,
+// not that "/" could not be opened.
+TEST_F(StartupTest, NoRecordedWorkingFileIsSaidSo) {
+  struct Case {
+    const char* why;
+    bool removeRecord;
+    std::string yol;
+    std::string veritabani;
+  };
+  const Case cases[] = {
+      {"no record", true, "", ""},
+      {"empty folder", false, "", "test.mdb"},
+      {"empty file name", false, "@work", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(home_);
+    ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+    SetFeasts(work_ + "/test.mdb");
+    if (c.removeRecord) {
+      store::Table table;
+      table.SetConnectionString(work_ + "/Bos.mdb");
+      table.SetTableName("anaveriler");
+      table.Open();
+      while (!table.IsEmpty()) table.Delete();
+    } else {
+      SetPointer(c.yol == "@work" ? work_ : c.yol, c.veritabani);
+    }
+    box_->Clear();
+    const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+    ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+    EXPECT_EQ(values_.ErrorFlag, 1);
+    EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"Kayıtlı çalışma dosyası yok.\r\rŞimdi " + work_ +
+                                                      "/test.mdb dosyası ile çalışıyorsunuz."}));
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+  }
+}
+
+// A file that is there but cannot be used: the message says why.
+TEST_F(StartupTest, FallBackNamesWhyTheWorkingFileCouldNotBeUsed) {
+  struct Case {
+    const char* why;
+    std::string reasonStart;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"no initial-load table", "Tablo bulunamadı: ilkyükler (", false},
+      {"read-only file", "Veritabanı salt okunur, yazılamıyor: ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(home_);
+    ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+    SetFeasts(work_ + "/test.mdb");
+    const std::string month = work_ + "/ocak.mdb";
+    fs::copy_file(work_ + "/test.mdb", month);
+    SetPointer(work_, "ocak.mdb");
+    std::shared_ptr<store::Database> held = store::Database::Open(month);
+    if (c.readOnly) {
+      held->Execute("PRAGMA query_only = ON");
+    } else {
+      held->Execute("DROP TABLE \"ilkyükler\"");
+    }
+    box_->Clear();
+    const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+    ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+    EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    const std::string& message = box_->Shown()[0].message;
+    const std::string opening = month + " dosyası açılamadı.\r" + c.reasonStart;
+    EXPECT_EQ(message.rfind(opening, 0), 0u) << message;
+    const std::string reason = message.substr(month.size());
+    EXPECT_NE(reason.find("ocak.mdb"), std::string::npos) << message;
+    const std::string tail = "\r\rŞimdi " + work_ + "/test.mdb dosyası ile çalışıyorsunuz.";
+    EXPECT_TRUE(message.size() > tail.size() && message.ends_with(tail)) << message;
+    EXPECT_EQ(message.find("attempt"), std::string::npos) << message;
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+  }
+}
+
+// "test.mdb" itself refused: falling back onto it would claim the clerk now
+// works in the file that just failed.
+TEST_F(StartupTest, FallBackFileThatFailedItselfStopsTheStart) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  SetFeasts(work_ + "/test.mdb");
+  std::shared_ptr<store::Database> held = store::Database::Open(work_ + "/test.mdb");
+  held->Execute("PRAGMA query_only = ON");
+  const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+  EXPECT_EQ(report.status, core::StartupStatus::Failed);
+  EXPECT_EQ(report.failure.rfind(work_ + "/test.mdb dosyası açılamadı.\rVeritabanı salt okunur, yazılamıyor: ", 0), 0u)
+      << report.failure;
+  EXPECT_NE(report.failure.find("yedek çalışma dosyası olduğu için program başlatılamıyor"), std::string::npos);
+  EXPECT_TRUE(box_->Shown().empty());
+  EXPECT_FALSE(tables_.Table2.Active());
+}
+
+// Closing on a start-up file that cannot be written: a Turkish reason, no SQL.
+TEST_F(StartupTest, RememberingOnAReadOnlyStartupFileSaysSoInTurkish) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  SetFeasts(work_ + "/test.mdb");
+  ASSERT_EQ(core::RunStartup(home_, tables_, values_, calendar_).status, core::StartupStatus::Running);
+  std::shared_ptr<store::Database> held = store::Database::Open(work_ + "/Bos.mdb");
+  held->Execute("PRAGMA query_only = ON");
+  const std::string failure = core::RememberWorkingFile(tables_, values_, home_);
+  EXPECT_EQ(failure.rfind("Veritabanı salt okunur, yazılamıyor: ", 0), 0u) << failure;
+  EXPECT_NE(failure.find("Bos.mdb"), std::string::npos) << failure;
+  EXPECT_EQ(failure.find("UPDATE"), std::string::npos) << failure;
+}
+
+TEST_F(StartupTest, HomeThatCannotBeAFolderGetsATurkishReason) {
+  fs::create_directories(root_);
+  std::ofstream(root_ + "/dosya") << "klasör değil";
+  struct Case {
+    const char* why;
+    std::string home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"home is a plain file", root_ + "/dosya", root_ + "/dosya bir klasör değil"},
+      {"home under a plain file", root_ + "/dosya/borvek2000",
+       root_ + "/dosya/borvek2000 klasörü hazırlanamadı:\ryolun bir parçası klasör değil"},
+      {"home where nothing may be made", "/sys/borvek-deneme/borvek2000",
+       "/sys/borvek-deneme/borvek2000 klasörü hazırlanamadı:\rizin yok"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    try {
+      core::PrepareProgramHome(c.home);
+      ADD_FAILURE() << "no error raised";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.expected);
+    }
+    box_->Clear();
+    const core::StartupReport report = core::RunStartup(c.home, tables_, values_, calendar_);
+    EXPECT_EQ(report.status, core::StartupStatus::Failed);
+    EXPECT_EQ(report.failure, c.expected);
+  }
+  EXPECT_EQ(core::FolderFailureReason(std::make_error_code(std::errc::permission_denied)), "izin yok");
+}
+
 class FixedClock : public core::Clock {
  public:
   explicit FixedClock(std::chrono::year_month_day day) : day_(day) {}

@@ -1,0 +1,138 @@
+// What the clerk reads when SQLite refuses: Turkish, with the file named and
+// no statement text, and the data on disk as it was.
+#include <fstream>
+
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::Lecturer;
+using testing::StoreTest;
+
+using ErrorText_ = StoreTest;
+
+bool HasEnglishOrSql(const std::string& text) {
+  for (const char* word : {"attempt", "database is", "locked", "UPDATE", "INSERT", "SELECT", "["}) {
+    if (text.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(ErrorText_, CommonSqliteFailuresAreTurkishAndNameTheFile) {
+  struct Case {
+    const char* name;
+    std::string expectedStart;
+    // Makes the file refuse, then tries the change that must fail.
+    std::function<void(const std::string& path, std::shared_ptr<Database>& held)> fail;
+  };
+  auto changeFirstRow = [](const std::string& path) {
+    Table t;
+    t.SetConnectionString(path);
+    t.SetTableName("Hocalar");
+    t.Open();
+    t.First();
+    t.Edit();
+    t.SetText("Soyadi", "Değişti");
+    t.Post();
+  };
+  sqlite3* locker = nullptr;
+  const std::vector<Case> cases = {
+      {"read-only connection", "Veritabanı salt okunur, yazılamıyor: ",
+       [&](const std::string& path, std::shared_ptr<Database>& held) {
+         held = Database::Open(path);
+         held->Execute("PRAGMA query_only = ON");
+         changeFirstRow(path);
+       }},
+      {"locked by another program", "Veritabanı başka bir program tarafından kilitli: ",
+       [&](const std::string& path, std::shared_ptr<Database>& held) {
+         held = Database::Open(path);
+         held->Execute("PRAGMA busy_timeout = 0");
+         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &locker, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         changeFirstRow(path);
+       }},
+      {"disk full", "Diskte yer kalmadı, veritabanı yazılamıyor: ",
+       [&](const std::string& path, std::shared_ptr<Database>& held) {
+         held = Database::Open(path);
+         held->Execute("PRAGMA max_page_count = 1");  // no bigger than the file is now
+         Table t;
+         t.SetDatabase(held);
+         t.SetTableName("Hocalar");
+         t.Open();
+         for (int i = 0; i < 20000; ++i) {
+           t.Append();
+           t.SetText("Sicilno", std::to_string(10000 + i));
+           t.SetText("Soyadi", std::string(20, 'x'));
+           t.Post();
+         }
+       }},
+      {"not a database", "Dosya bir veritabanı değil: ",
+       [&](const std::string& path, std::shared_ptr<Database>&) {
+         std::ofstream(path, std::ios::trunc) << "Bu bir veritabani degil, sadece metin; uzunca bir metin.\n";
+         Database::Open(path);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+    const bool database = std::string(c.name) != "not a database";
+    std::shared_ptr<Database> held;
+    std::string message;
+    try {
+      c.fail(path, held);
+      ADD_FAILURE() << "no error raised";
+    } catch (const KeyViolation& e) {
+      ADD_FAILURE() << "reported as a key violation: " << e.what();
+    } catch (const StoreError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(c.expectedStart, 0), 0u) << message;
+    EXPECT_NE(message.find("hocalar.mdb"), std::string::npos) << message;
+    EXPECT_FALSE(HasEnglishOrSql(message)) << message;
+    if (locker != nullptr) {
+      sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(locker);
+      locker = nullptr;
+    }
+    held.reset();
+    // Nothing that was on disk is lost.
+    if (database) {
+      EXPECT_EQ(OnDisk(path, "Soyadi").front(), "Ak");
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ErrorText_, KeyViolationKeepsItsOwnWording) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path);
+  t->Append();
+  t->SetText("Sicilno", "1");
+  try {
+    t->Post();
+    FAIL() << "no error raised";
+  } catch (const KeyViolation& e) {
+    EXPECT_NE(std::string(e.what()).find("Key violation"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ErrorText_, MissingTableNamesItsFile) {
+  const std::string path = MakeFile("hocalar.mdb", {});
+  Table t;
+  t.SetConnectionString(path);
+  t.SetTableName("ilkyükler");
+  try {
+    t.Open();
+    FAIL() << "no error raised";
+  } catch (const MissingTable& e) {
+    EXPECT_STREQ(e.what(), "Tablo bulunamadı: ilkyükler");
+    EXPECT_EQ(ErrorText(e), "Tablo bulunamadı: ilkyükler (" + e.File() + ")");
+    EXPECT_EQ(std::filesystem::path(e.File()).filename(), "hocalar.mdb");
+  }
+  // Any other failure is shown as it stands.
+  EXPECT_EQ(ErrorText(StoreError("Tablo açık değil: Hocalar")), "Tablo açık değil: Hocalar");
+}
+
+}  // namespace
+}  // namespace store
