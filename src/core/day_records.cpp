@@ -64,9 +64,9 @@ std::string DayRecordKey(const Record& r) {
 
 std::string MonthTeachingTypeCode(bool normal, bool ikinci, bool yazokulu) {
   std::string code;
-  if (normal) code = "NÖ";
-  if (ikinci) code = "İÖ";
-  if (yazokulu) code = "YO";
+  if (normal) code = DayRecordTeachingTypes[0];
+  if (ikinci) code = DayRecordTeachingTypes[1];
+  if (yazokulu) code = DayRecordTeachingTypes[2];
   return code;
 }
 

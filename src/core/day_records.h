@@ -29,7 +29,7 @@ inline constexpr std::string_view kOtherLetter = "B";
 // Teaching types of a record, in the order the window offers them; the last
 // one covers all three and is the only one an absence may carry.
 inline constexpr std::array<std::string_view, 4> DayRecordTeachingTypes = {"NÖ", "İÖ", "YO", "NÖ/İÖ/YO"};
-inline constexpr std::string_view kAllTeachingTypes = "NÖ/İÖ/YO";
+inline constexpr std::string_view kAllTeachingTypes = DayRecordTeachingTypes[3];
 
 // The first character of a kind ("İ" for "İzinli"; a UTF-8 letter may be two bytes).
 std::string DayRecordKindLetter(std::string_view kind);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/message_box.h"
+#include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/file_names.h"
 #include "support/codepage.h"
@@ -140,10 +141,8 @@ OriginSwitches OriginSwitchesOf(const Record& anaveriler) {
 
 bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor) {
   if (NeredenGeliyor.empty()) return true;
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    if (NeredenGeliyor == kOrigins[i].code) return switches.on[i];
-  }
-  return false;
+  const int index = OriginCodeIndex(NeredenGeliyor);
+  return index != 0 && switches.on[static_cast<std::size_t>(index - 1)];
 }
 
 bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
@@ -340,16 +339,13 @@ bool Recalculation::ExamWeekMissingAtCreate() {
 }
 
 void Recalculation::ReadRegister() {
-  register_.clear();
+  register_ = nullptr;
   store::Table hocalar;
   hocalar.SetConnectionString(store::BuildConnectionString(setup_.workFolder, kHocalarFile));
   hocalar.SetTableName(kHocalar);
   hocalar.SetIndexFieldNames("Sicilno");
   hocalar.Open();
-  for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
-    Record r = Record::FromTable(hocalar);
-    register_.emplace(TurkishUpperCase(r.Get("Sicilno")), std::move(r));
-  }
+  register_ = RegisterLookupOf(hocalar);
   hocalar.Close();
 }
 
@@ -359,12 +355,13 @@ void Recalculation::ReloadRows() {
   if (!table1_.Active()) return;
   rows_.reserve(static_cast<std::size_t>(std::max(0, table1_.RecordCount())));
   marks_.reserve(rows_.capacity());
-  table1_.DisableControls();
-  for (table1_.First(); !table1_.Eof(); table1_.Next()) {
-    rows_.push_back(Record::FromTable(table1_));
-    marks_.push_back(table1_.GetBookmark());
+  {
+    const ControlsFrozen frozen(table1_);
+    for (table1_.First(); !table1_.Eof(); table1_.Next()) {
+      rows_.push_back(Record::FromTable(table1_));
+      marks_.push_back(table1_.GetBookmark());
+    }
   }
-  table1_.EnableControls();
   table1_.First();
 }
 
@@ -452,11 +449,9 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   values_.ErrorFlag = 0;
   MonthComputation month = month_;
   month.reportRun = reportRun;
-  const RegisterLookup lookup = [this](const std::string& sicilno) -> std::optional<Record> {
-    auto it = register_.find(TurkishUpperCase(sicilno));
-    if (it == register_.end()) return std::nullopt;
-    return it->second;
-  };
+  // Before the register was read (or when reading it failed) nobody is in it.
+  const RegisterLookup lookup =
+      register_ ? register_ : RegisterLookup([](const std::string&) -> std::optional<Record> { return std::nullopt; });
 
   // What the rows held when the loop began: the window lets events through
   // between rows, and a new sort order may re-read rows_ meanwhile.
@@ -495,34 +490,34 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     try {
       if (beforeMarks.size() != before.size()) throw store::StoreError("Kayıt listesi değişmiş");
       store::Transaction transaction(*table1_.GetDatabase());
-      table1_.DisableControls();
-      written.reserve(computed.size());
-      writtenMarks.reserve(computed.size());
-      for (table1_.First(); !table1_.Eof(); table1_.Next()) {
-        const auto found = byMark.find(table1_.GetBookmark());
-        if (found == byMark.end() || written.size() >= computed.size()) {
-          throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
+      {
+        const ControlsFrozen frozen(table1_);
+        written.reserve(computed.size());
+        writtenMarks.reserve(computed.size());
+        for (table1_.First(); !table1_.Eof(); table1_.Next()) {
+          const auto found = byMark.find(table1_.GetBookmark());
+          if (found == byMark.end() || written.size() >= computed.size()) {
+            throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
+          }
+          i = found->second;
+          const Record& old = before[i];
+          const Record& after = computed[i];
+          bool changed = false;
+          for (const auto& [field, value] : after.Fields()) {
+            if (value == old.Get(field) || !table1_.HasField(field)) continue;
+            if (!changed) table1_.Edit();
+            changed = true;
+            table1_.SetText(field, value);
+          }
+          if (changed) table1_.Post();
+          written.push_back(after);
+          writtenMarks.push_back(found->first);
         }
-        i = found->second;
-        const Record& old = before[i];
-        const Record& after = computed[i];
-        bool changed = false;
-        for (const auto& [field, value] : after.Fields()) {
-          if (value == old.Get(field) || !table1_.HasField(field)) continue;
-          if (!changed) table1_.Edit();
-          changed = true;
-          table1_.SetText(field, value);
-        }
-        if (changed) table1_.Post();
-        written.push_back(after);
-        writtenMarks.push_back(found->first);
+        if (written.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");
       }
-      if (written.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");
-      table1_.EnableControls();
       transaction.Commit();
       table1_.First();
     } catch (const std::exception&) {
-      if (table1_.ControlsDisabled()) table1_.EnableControls();
       failedAt = std::min(i, computed.empty() ? 0 : computed.size() - 1);
     }
   }

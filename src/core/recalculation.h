@@ -46,11 +46,11 @@ struct OriginEntry {
   std::string_view item;    // "Fakülte içinden (Fi)" ...
 };
 inline constexpr std::array<OriginEntry, 5> kOrigins = {{
-    {"Fi", "Fi", "Fakülte içinden (Fi)"},
-    {"ÜdF", "Udf", "Üniversitenin diğer Fakültelerinden (ÜdF)"},
-    {"ŞidÜ", "Sidu", "Şehir içi  diğer Üniversitelerden (ŞidÜ)"},
-    {"ŞddÜ", "Sddu", "Şehir dışı diğer Üniversitelerden (ŞddÜ)"},
-    {"D", "D", "Dışarıdan (D)"},
+    {OriginCodes[0], OriginSwitchFields[0], "Fakülte içinden (Fi)"},
+    {OriginCodes[1], OriginSwitchFields[1], "Üniversitenin diğer Fakültelerinden (ÜdF)"},
+    {OriginCodes[2], OriginSwitchFields[2], "Şehir içi  diğer Üniversitelerden (ŞidÜ)"},
+    {OriginCodes[3], OriginSwitchFields[3], "Şehir dışı diğer Üniversitelerden (ŞddÜ)"},
+    {OriginCodes[4], OriginSwitchFields[4], "Dışarıdan (D)"},
 }};
 
 // The origin switches of the master data, in the order of kOrigins.
@@ -249,7 +249,7 @@ class Recalculation {
   HesaplaTexts texts_;
   MonthComputation month_;
   store::Table table1_;  // `ilkyükler`
-  std::unordered_map<std::string, Record> register_;  // `Hocalar` by upper-cased staff number
+  RegisterLookup register_;  // `Hocalar`, read once when the month opens
   std::vector<Record> rows_;
   // The table row each entry of rows_ was read from: staff numbers need not be
   // unique in an old file, so results are written back by row, not by number.

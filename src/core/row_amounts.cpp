@@ -14,7 +14,16 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kOriginCodes = "FiÜdFŞidÜŞddÜD";
+// The origin codes written one after another ("FiÜdFŞidÜŞddÜD"), as the
+// multiplier look-up searches them.
+const std::string& JoinedOriginCodes() {
+  static const std::string joined = [] {
+    std::string text;
+    for (std::string_view code : OriginCodes) text += code;
+    return text;
+  }();
+  return joined;
+}
 
 std::optional<long double> FieldNumber(const Record& r, const std::string& field) { return ReadNumber(r.Get(field)); }
 
@@ -69,25 +78,26 @@ bool SwitchOn(std::string_view text) {
 
 std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler) {
   const std::string& type = anaveriler.Get("Ogretimturu");
-  if (type == "Normal Öğretim") return FieldNumber(anaveriler, "Carp11");
-  if (type == "II. Öğretim") return FieldNumber(anaveriler, "Carp12");
-  if (type == "Yaz Okulu") return FieldNumber(anaveriler, "Carp13");
+  for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {
+    if (type == TeachingTypeNames[i]) return FieldNumber(anaveriler, "Carp1" + std::to_string(i + 1));
+  }
   return 0.0L;
 }
 
 std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor) {
   if (NeredenGeliyor.empty()) return 0.0L;
-  const std::size_t at = kOriginCodes.find(NeredenGeliyor);
-  if (at == std::string_view::npos) return 0.0L;
-  const std::size_t position = TextLength(kOriginCodes.substr(0, at)) + 1;
-  switch (position) {
-    case 1: return FieldNumber(anaveriler, "Carp21");
-    case 3: return FieldNumber(anaveriler, "Carp22");
-    case 6: return FieldNumber(anaveriler, "Carp23");
-    case 10: return FieldNumber(anaveriler, "Carp24");
-    case 14: return FieldNumber(anaveriler, "Carp25");
-    default: return 0.0L;
+  // Found anywhere in the joined codes, but only a find at the character where
+  // a code begins names a multiplier: "F" takes that of "Fi", "dF" none.
+  const std::string& joined = JoinedOriginCodes();
+  const std::size_t at = joined.find(NeredenGeliyor);
+  if (at == std::string::npos) return 0.0L;
+  const std::size_t position = TextLength(std::string_view(joined).substr(0, at));
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < OriginCodes.size(); ++i) {
+    if (position == start) return FieldNumber(anaveriler, "Carp2" + std::to_string(i + 1));
+    start += TextLength(OriginCodes[i]);
   }
+  return 0.0L;
 }
 
 FeeFactors ReadFeeFactors(const Record& anaveriler) {
