@@ -14,7 +14,8 @@
 
 namespace platform {
 
-// A uniform draw of 1..49 for core::ReleaseCheckRunsFor.
+// A uniform draw of 1..49; the main window draws one at its start for the
+// resolution tip and one at closing for core::ReleaseCheckRunsFor.
 int DrawReleaseCheckNumber();
 
 class Downloader {

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "core/message_box.h"
+#include "core/panel_colours.h"
 #include "core/removable_disk.h"
 #include "core/startup.h"
 #include "core/text_routines.h"
@@ -39,49 +40,28 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QColor ColourOf(core::PaintColour c) {
-  switch (c) {
-    case core::PaintColour::Red: return QColor(255, 0, 0);
-    case core::PaintColour::Green: return QColor(0, 128, 0);
-    case core::PaintColour::Blue: return QColor(0, 0, 255);
-    case core::PaintColour::Black: break;
+QColor ColourOf(core::Rgb c) { return QColor(c.red, c.green, c.blue); }
+
+QColor ColourOf(core::PaintColour c) { return ColourOf(core::RgbOf(c)); }
+
+std::optional<QColor> ColourOf(const std::optional<core::Rgb>& c) {
+  if (!c) return std::nullopt;
+  return ColourOf(*c);
+}
+
+QColor FontColour(int index, const core::RowPaint& paint) { return ColourOf(core::FontOfControl(index, paint)); }
+
+std::optional<QColor> BaseColour(int index, const core::MonthCalendar& calendar) {
+  return ColourOf(core::BaseOfControl(index, calendar));
+}
+
+// The last row of `rows` whose `Sicilno` is `sicilno`, or the first row.
+int RowOfSicilno(const std::vector<core::Record>& rows, const std::string& sicilno) {
+  int found = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Get("Sicilno") == sicilno) found = static_cast<int>(i);
   }
-  return QColor(0, 0, 0);
-}
-
-// Colours of the day marks; "N" keeps the window colour.
-std::optional<QColor> DayColour(const std::string& mark) {
-  if (mark == core::kSaturday) return QColor(0xFF, 0x99, 0x00);
-  if (mark == core::kHoliday) return QColor(255, 0, 0);
-  if (mark == core::kNoSuchDate) return QColor(192, 192, 192);
-  if (mark == core::kHalfDayEve) return QColor(0x80, 0xFF, 0x80);
-  return std::nullopt;
-}
-
-// The day (1..31) a bound control shows, or 0.
-int DayOfControl(int index) {
-  if (index >= 7 && index <= 37) return index - 6;
-  if (index >= 38 && index <= 68) return index - 37;
-  return 0;
-}
-
-QColor FontOfControl(int index, const core::RowPaint& paint) {
-  if (index == 0 || index == 76 || index == 77) return ColourOf(paint.identity);
-  if (index >= 1 && index <= 4) {
-    return ColourOf(paint.sicilToBank == core::PaintColour::Red ? paint.sicilToBank : paint.identity);
-  }
-  if (index == 5) return ColourOf(paint.sicilToBank);
-  if (index == 6) return ColourOf(paint.matrahi);
-  if (index == 72) return ColourOf(paint.surchargedFee);
-  return QColor(0, 0, 0);
-}
-
-std::optional<QColor> BaseOfControl(int index, const core::MonthCalendar& calendar) {
-  if (index == 0) return QColor(0, 0, 0);
-  if (index == 3) return QColor(0xE8, 0xE8, 0xE8);
-  const int day = DayOfControl(index);
-  if (day > 0) return DayColour(calendar.DayMarks[static_cast<std::size_t>(day - 1)]);
-  return std::nullopt;
+  return found;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
@@ -127,9 +107,9 @@ class LecturerGridModel : public QAbstractTableModel {
       case Qt::DisplayRole:
         return Q(row.Get(core::BoundFields()[static_cast<std::size_t>(column)]));
       case Qt::ForegroundRole:
-        return FontOfControl(column, core::RowPaintOf(row, engine_.Settings().calendar.AccrualMonth));
+        return FontColour(column, core::RowPaintOf(row, engine_.Settings().calendar.AccrualMonth));
       case Qt::BackgroundRole:
-        if (auto base = BaseOfControl(column, engine_.Settings().calendar)) return *base;
+        if (auto base = BaseColour(column, engine_.Settings().calendar)) return *base;
         return {};
       case Qt::ToolTipRole:
         if (column == 0 && row.Get("Kontrol") != ">") return Q(row.Get("Kontrol"));
@@ -473,7 +453,7 @@ void TFHesapla::FillCalendarGrid() {
     calendarGrid_->setItem(0, d - 1, new QTableWidgetItem(number));
     calendarGrid_->setItem(1, d - 1, new QTableWidgetItem(Q(calendar.DayShortNames[i])));
     auto* mark = new QTableWidgetItem(Q(calendar.DayMarks[i]));
-    if (auto colour = DayColour(calendar.DayMarks[i])) mark->setBackground(*colour);
+    if (auto colour = ColourOf(core::DayMarkColour(calendar.DayMarks[i]))) mark->setBackground(*colour);
     calendarGrid_->setItem(2, d - 1, mark);
   }
 }
@@ -609,13 +589,7 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
       located = true;
     }
   }
-  if (!located) {
-    int row = 0;
-    for (std::size_t i = 0; i < engine_->Rows().size(); ++i) {
-      if (engine_->Rows()[i].Get("Sicilno") == current) row = static_cast<int>(i);
-    }
-    GoToRow(row);
-  }
+  if (!located) GoToRow(RowOfSicilno(engine_->Rows(), current));
   if (!report.totalIsError) {
     totalLabel_->setText(Q(report.totalText));
     totalLabel_->setStyleSheet(QStringLiteral("color: black"));
@@ -658,8 +632,8 @@ void TFHesapla::ShowCurrent() {
     QLineEdit* edit = dbEdits_[static_cast<std::size_t>(i)];
     edit->setText(Q(r.Get(core::BoundFields()[static_cast<std::size_t>(i)])));
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, FontOfControl(i, paint));
-    palette.setColor(QPalette::Base, BaseOfControl(i, options_.calendar).value_or(QColor(255, 255, 255)));
+    palette.setColor(QPalette::Text, FontColour(i, paint));
+    palette.setColor(QPalette::Base, BaseColour(i, options_.calendar).value_or(QColor(255, 255, 255)));
     edit->setPalette(palette);
   }
   dbEdits_[0]->setToolTip(r.Get("Kontrol") != ">" ? Q(r.Get("Kontrol")) : QString());
@@ -751,11 +725,7 @@ void TFHesapla::RadioGroup1Click(int item) {
   if (item == engine_->SortOrder()) return;
   engine_->SelectSortOrder(item);
   model_->Reset();
-  int found = 0;
-  for (std::size_t i = 0; i < engine_->Rows().size(); ++i) {
-    if (engine_->Rows()[i].Get("Sicilno") == sicilno) found = static_cast<int>(i);
-  }
-  GoToRow(found);
+  GoToRow(RowOfSicilno(engine_->Rows(), sicilno));
   dbEdits_[3]->setFocus();
 }
 

@@ -17,7 +17,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
+#include "core/resolution_tip.h"
 #include "core/startup.h"
 #include "platform/single_instance.h"
 #include "platform/viewer.h"
@@ -224,9 +224,7 @@ TFBORVEK2000::~TFBORVEK2000() {
 
 int TFBORVEK2000::Draw() {
   if (options_.drawNumber) return options_.drawNumber();
-  std::random_device seed;
-  std::mt19937 generator(seed());
-  return std::uniform_int_distribution<int>(1, 49)(generator);
+  return platform::DrawReleaseCheckNumber();
 }
 
 void TFBORVEK2000::FormCreate() {
@@ -236,14 +234,7 @@ void TFBORVEK2000::FormCreate() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int width = screen ? screen->geometry().width() : 0;
   const int height = screen ? screen->geometry().height() : 0;
-  const int r = Draw();
-  if (r >= 41 && r % 2 == 1 && !(width == 1920 && height == 1080)) {
-    Show("Ekran çözünürlüğünüz " + std::to_string(width) + "x" + std::to_string(height) + " dir.\r" +
-             "Borvek2000 için en iyi çözünürlük 1920x1080 (Full HD) dir.\r" +
-             "Ekranınız ve ekran kartınız destekliyorsa 1920x1080 veya buna en yakın, okunabilir bir çözünürlük "
-             "seçmeniz önerilir.",
-         "Borvek2000: ÖNERİ", "Tamam1");
-  }
+  if (const auto tip = core::ResolutionTip(Draw(), width, height)) Show(*tip, "Borvek2000: ÖNERİ", "Tamam1");
 }
 
 void TFBORVEK2000::showEvent(QShowEvent* event) {

@@ -17,18 +17,14 @@
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
 
+#include "platform_test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using platform::testing::App;
+using platform::testing::ScopedViewerProgram;
 
 std::string TempFolder() {
   std::string pattern = (fs::temp_directory_path() / "borvek-desktop-XXXXXX").string();
@@ -124,15 +120,13 @@ TEST(PdfViewer, ViewerThatWeStartedIsClosed) {
     file.write("#!/bin/sh\nexec sleep 60\n");
   }
   fs::permissions(script, fs::perms::owner_all);
+  ScopedViewerProgram program(QString::fromStdString(script));
   auto& viewer = platform::PdfViewer::Instance();
-  const QString before = viewer.ViewerProgram();
-  viewer.SetViewerProgram(QString::fromStdString(script));
   ASSERT_TRUE(viewer.Open(QString::fromStdString(root + "/rapor.pdf")));
   EXPECT_TRUE(viewer.ViewerRunning());
   platform::ClosePdfViewer();
   EXPECT_FALSE(viewer.ViewerRunning());
   platform::ClosePdfViewer();  // nothing left to close
-  viewer.SetViewerProgram(before);
   fs::remove_all(root);
 }
 
@@ -140,9 +134,7 @@ TEST(PdfViewer, HelpOpensOnlyFromTheHelpButton) {
   App();
   const std::string root = TempFolder();
   core::ScopedScriptedMessageBox box;
-  auto& viewer = platform::PdfViewer::Instance();
-  const QString before = viewer.ViewerProgram();
-  viewer.SetViewerProgram(QStringLiteral("/bin/true"));
+  ScopedViewerProgram program(QStringLiteral("/bin/true"));
   EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Yardim"), QString::fromStdString(root)));
   EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Kapat"), QString::fromStdString(root)));
   EXPECT_TRUE(box->Shown().empty());
@@ -156,7 +148,6 @@ TEST(PdfViewer, HelpOpensOnlyFromTheHelpButton) {
   help.close();
   EXPECT_TRUE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
   platform::ClosePdfViewer();
-  viewer.SetViewerProgram(before);
   fs::remove_all(root);
 }
 
@@ -164,9 +155,7 @@ TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
   App();
   const std::string root = TempFolder();
   core::ScopedScriptedMessageBox box;
-  auto& viewer = platform::PdfViewer::Instance();
-  const QString before = viewer.ViewerProgram();
-  viewer.SetViewerProgram(QStringLiteral("/bin/true"));
+  ScopedViewerProgram program(QStringLiteral("/bin/true"));
   fs::create_directories(root + "/YARDIM");
   QFile help(QString::fromStdString(root + "/YARDIM/borvek2000yardim.pdf"));
   ASSERT_TRUE(help.open(QIODevice::WriteOnly));
@@ -174,7 +163,6 @@ TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
   EXPECT_TRUE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
   EXPECT_TRUE(box->Shown().empty());
   platform::ClosePdfViewer();
-  viewer.SetViewerProgram(before);
   fs::remove_all(root);
 }
 

@@ -16,17 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform_test_support.h"
+
 namespace platform {
 namespace {
 
-QApplication& App() {
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using platform::testing::App;
 
 // Runs act on the modal dialog as soon as it is on screen; the box's own event
 // loop delivers the timer, so no waiting is needed.

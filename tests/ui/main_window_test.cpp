@@ -99,6 +99,27 @@ class MainWindowTest : public ::testing::Test {
 
   void Click(const char* name) { window_->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
 
+  // The start-up database names a working file that is no longer there.
+  void PointAtDeletedWorkingFile() {
+    store::Table pointer;
+    pointer.SetConnectionString(work_ + "/Bos.mdb");
+    pointer.SetTableName("anaveriler");
+    pointer.Open();
+    pointer.First();
+    pointer.Edit();
+    pointer.SetText("Veritabani", "silinmis.mdb");
+    pointer.Post();
+  }
+
+  // One lecturer in the initial loads, enough for the task windows to open.
+  static void AddLecturer() {
+    auto& rows = core::MainTables().Table1;
+    rows.Append();
+    rows.SetText("Sicilno", "12345");
+    rows.SetFloat("Sirano", 1);
+    rows.Post();
+  }
+
   std::string root_, home_, work_;
   core::ScopedScriptedMessageBox box_;
   std::unique_ptr<TFBORVEK2000> window_;
@@ -168,16 +189,7 @@ TEST_F(MainWindowTest, MissingHolidayFileGivesTheTwoMessagesAndEnds) {
 TEST_F(MainWindowTest, DanglingWorkingFileFallsBackWithTheMessage) {
   Prepare();
   QuietMonth();
-  {
-    store::Table pointer;
-    pointer.SetConnectionString(work_ + "/Bos.mdb");
-    pointer.SetTableName("anaveriler");
-    pointer.Open();
-    pointer.First();
-    pointer.Edit();
-    pointer.SetText("Veritabani", "silinmis.mdb");
-    pointer.Post();
-  }
+  PointAtDeletedWorkingFile();
   TFBORVEK2000& window = Start();
   ASSERT_TRUE(window.Started());
   EXPECT_TRUE(Shown(work_ + "/silinmis.mdb dosyası açılamadı.\r\r" + "Şimdi " + work_ +
@@ -315,11 +327,7 @@ TEST_F(MainWindowTest, ComputationRefusedWhileNobodyHasLoads) {
   EXPECT_EQ(box_->Shown()[0].message, "İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz");
   EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
 
-  auto& rows = core::MainTables().Table1;
-  rows.Append();
-  rows.SetText("Sicilno", "12345");
-  rows.SetFloat("Sirano", 1);
-  rows.Post();
+  AddLecturer();
   box_->Clear();
   Click("BitBtn2");
   EXPECT_EQ(computationOpened_, 1);
@@ -415,11 +423,7 @@ TEST_F(MainWindowTest, TaskButtonsDoTheirStepsBeforeTheirWindows) {
   QuietMonth();
   TFBORVEK2000& window = Start();
   ASSERT_TRUE(window.Started());
-  auto& rows = core::MainTables().Table1;
-  rows.Append();
-  rows.SetText("Sicilno", "12345");
-  rows.SetFloat("Sirano", 1);
-  rows.Post();
+  AddLecturer();
   const QTimer* clock = window.findChild<QTimer*>(QStringLiteral("Timer1"));
   ASSERT_NE(clock, nullptr);
   LeftOpenViewer viewer(root_);
@@ -488,11 +492,7 @@ TEST_F(MainWindowTest, FailingTaskWindowIsReportedAndTheProgramGoesOn) {
   QuietMonth();
   TFBORVEK2000& window = Start();
   ASSERT_TRUE(window.Started());
-  auto& rows = core::MainTables().Table1;
-  rows.Append();
-  rows.SetText("Sicilno", "12345");
-  rows.SetFloat("Sirano", 1);
-  rows.Post();
+  AddLecturer();
   const QTimer* clock = window.findChild<QTimer*>(QStringLiteral("Timer1"));
   auto& tasks = window.Tasks();
   const struct {
@@ -532,16 +532,7 @@ TEST_F(MainWindowTest, FailedStartStopsWithItsMessageAndLeavesTheFilesAlone) {
     fs::remove_all(home_);
     box_->Clear();
     Prepare();
-    {
-      store::Table pointer;
-      pointer.SetConnectionString(work_ + "/Bos.mdb");
-      pointer.SetTableName("anaveriler");
-      pointer.Open();
-      pointer.First();
-      pointer.Edit();
-      pointer.SetText("Veritabani", "silinmis.mdb");
-      pointer.Post();
-    }
+    PointAtDeletedWorkingFile();
     const std::string damaged = work_ + c.damaged;
     const std::string garbage(4096, 'x');
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << garbage;

@@ -1,0 +1,38 @@
+#pragma once
+
+// Which colour each bound control of the computation window takes: fonts from
+// a lecturer's row, backgrounds from the day marks of the accrual month. The
+// window only turns these into its own colour type.
+
+#include <optional>
+#include <string>
+
+#include "core/calendar.h"
+#include "core/recalculation.h"
+
+namespace core {
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+Rgb RgbOf(PaintColour colour);
+
+// The background of a day mark; "N" (and anything unknown) keeps the
+// window's own colour.
+std::optional<Rgb> DayMarkColour(const std::string& mark);
+
+// The day (1..31) a bound control shows, or 0: controls 7..37 hold the days
+// of one load, 38..68 those of the other.
+int DayOfControl(int index);
+
+// The font of bound control `index` on a row painted as `paint`.
+Rgb FontOfControl(int index, const RowPaint& paint);
+
+// The background of bound control `index`, or none for the window's own.
+std::optional<Rgb> BaseOfControl(int index, const MonthCalendar& calendar);
+
+}  // namespace core

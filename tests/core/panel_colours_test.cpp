@@ -1,0 +1,110 @@
+#include "core/panel_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace core {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 128, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+TEST(PanelColours, DayMarksHaveTheirBackgrounds) {
+  const struct {
+    std::string mark;
+    std::optional<Rgb> colour;
+  } cases[] = {
+      {kSaturday, Rgb{0xFF, 0x99, 0x00}},
+      {kHoliday, kRed},
+      {kNoSuchDate, Rgb{192, 192, 192}},
+      {kHalfDayEve, Rgb{0x80, 0xFF, 0x80}},
+      {"N", std::nullopt},
+      {"", std::nullopt},
+      {"c", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mark '" + c.mark + "'");
+    EXPECT_EQ(DayMarkColour(c.mark), c.colour);
+  }
+}
+
+TEST(PanelColours, ControlsOfBothLoadsShowTheDaysOfTheMonth) {
+  const struct {
+    int index;
+    int day;
+  } cases[] = {{0, 0}, {6, 0}, {7, 1}, {37, 31}, {38, 1}, {68, 31}, {69, 0}, {77, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(DayOfControl(c.index), c.day);
+  }
+}
+
+TEST(PanelColours, FontsFollowTheRowPaint) {
+  RowPaint paint;
+  paint.identity = PaintColour::Green;
+  paint.sicilToBank = PaintColour::Black;
+  paint.matrahi = PaintColour::Red;
+  paint.surchargedFee = PaintColour::Blue;
+  RowPaint zeroBase = paint;
+  zeroBase.sicilToBank = PaintColour::Red;
+  const struct {
+    const char* name;
+    const RowPaint& paint;
+    int index;
+    Rgb font;
+  } cases[] = {
+      {"identity", paint, 0, kGreen},
+      {"identity", paint, 76, kGreen},
+      {"identity", paint, 77, kGreen},
+      // The identity colour reaches controls 1..4 unless the base turned them red.
+      {"identity", paint, 1, kGreen},
+      {"identity", paint, 4, kGreen},
+      {"base of 0", zeroBase, 1, kRed},
+      {"base of 0", zeroBase, 4, kRed},
+      // Control 5 shows only the base colour.
+      {"identity", paint, 5, kBlack},
+      {"base of 0", zeroBase, 5, kRed},
+      {"identity", paint, 6, kRed},
+      {"identity", paint, 72, kBlue},
+      {"identity", paint, 7, kBlack},
+      {"identity", paint, 71, kBlack},
+      {"identity", paint, 73, kBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " control " + std::to_string(c.index));
+    EXPECT_EQ(FontOfControl(c.index, c.paint), c.font);
+  }
+}
+
+TEST(PanelColours, BackgroundsOfDayControlsFollowTheCalendar) {
+  MonthCalendar calendar;
+  calendar.DayMarks.fill("N");
+  calendar.DayMarks[0] = kHoliday;
+  calendar.DayMarks[30] = kNoSuchDate;
+  const struct {
+    int index;
+    std::optional<Rgb> base;
+  } cases[] = {
+      {0, kBlack},
+      {3, Rgb{0xE8, 0xE8, 0xE8}},
+      {1, std::nullopt},
+      {6, std::nullopt},
+      {7, kRed},
+      {38, kRed},
+      {8, std::nullopt},
+      {37, Rgb{192, 192, 192}},
+      {68, Rgb{192, 192, 192}},
+      {69, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(BaseOfControl(c.index, calendar), c.base);
+  }
+}
+
+}  // namespace
+}  // namespace core
