@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // so there only the 15 digits a double keeps are compared.
     const auto decimal = core::ReadDecimal(text);
     const bool exact = text.find_first_of("eE") == std::string_view::npos || (decimal && decimal->digits.size() <= 15);
-    if (const auto kurus = core::Amount::Read(text); exact && kurus && kurus->Text() != amount) __builtin_trap();
+    if (const auto kurus = core::Amount::Read(text); exact && kurus && core::Amount::Read(amount) != kurus) {
+      __builtin_trap();
+    }
   } catch (const core::AmountTextError&) {
     if (core::Amount::Read(text)) __builtin_trap();
   }
