@@ -9,15 +9,9 @@
 
 #include "core/calendar.h"
 #include "core/recalculation.h"
+#include "core/rgb.h"
 
 namespace core {
-
-struct Rgb {
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 Rgb RgbOf(PaintColour colour);
 
