@@ -43,7 +43,9 @@ const TJSONCustomParserRTTI& Layout()
 {
     static const auto layout = [] {
         auto inner = [] {
-            return RecordLayout<Inner>().Add("a", &Inner::a).Add("s", &Inner::s).AddArray("list", &Inner::list);
+            RecordLayout<Inner> layout;
+            layout.Add("a", &Inner::a).Add("s", &Inner::s).AddArray("list", &Inner::list);
+            return layout;
         };
         return RecordLayout<Outer>()
             .Add("flag", &Outer::flag)
