@@ -10,6 +10,7 @@
 #include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/recalculation.h"
+#include "core/signatories.h"
 #include "core/record.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
