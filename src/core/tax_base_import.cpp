@@ -50,17 +50,6 @@ std::string WithoutLeadingZeros(std::string text) {
   return text;
 }
 
-std::optional<std::string> AmountOfBase(const std::string& base) {
-  if (!PlainDecimal(base)) return std::nullopt;
-  try {
-    std::string amount = TruncateTo2Decimals(WithoutLeadingZeros(base));
-    if (TextLength(amount) > 12) return std::nullopt;
-    return amount;
-  } catch (const AmountTextError&) {
-    return std::nullopt;
-  }
-}
-
 std::string Shown(int line, const std::string& text) {
   return std::to_string(line) + ". satır: " + CutText(text, kShownLineLength);
 }
@@ -70,6 +59,17 @@ void Show(const std::string& message, const char* title, const char* spec) {
 }
 
 }  // namespace
+
+std::optional<std::string> PlainDecimalAmount(std::string_view text) {
+  if (!PlainDecimal(text)) return std::nullopt;
+  try {
+    std::string amount = TruncateTo2Decimals(WithoutLeadingZeros(std::string(text)));
+    if (TextLength(amount) > 12) return std::nullopt;
+    return amount;
+  } catch (const AmountTextError&) {
+    return std::nullopt;
+  }
+}
 
 TaxBaseRead ParseTaxBaseText(std::string_view bytes) {
   TaxBaseRead read;
@@ -94,7 +94,7 @@ TaxBaseRead ParseTaxBaseText(std::string_view bytes) {
     if (compact.empty()) continue;
     const std::string staff = support::TrimUtf8(CutText(compact, 5));
     const std::string base = support::TrimUtf8(CutText(compact, 25).substr(CutText(compact, 5).size()));
-    const auto amount = AmountOfBase(base);
+    const auto amount = PlainDecimalAmount(base);
     if (TextLength(staff) != 5 || !amount) {
       read.fault = TaxBaseFault{TaxBaseFault::Kind::BadLine, number, line, 0, {}};
       return read;

@@ -51,6 +51,11 @@ struct TaxBaseRead {
   std::optional<TaxBaseFault> fault;
 };
 
+// A base as the rectorate writes it or the clerk types it: digits with at
+// most one "." (".5" and "0012" too), as amount text of at most 12 characters
+// ("1520.755" -> "1520.75", cut). Nothing for any other text.
+std::optional<std::string> PlainDecimalAmount(std::string_view text);
+
 // The lines of the file's bytes: Windows-1254 text (UTF-8 after a byte-order
 // mark), lines ended by CR LF or LF, each cut to 255 characters. Every blank
 // is removed; a line left empty is skipped; characters 1-5 (trimmed) are the
