@@ -1026,6 +1026,13 @@ SpreadsheetFormat DetectSpreadsheetFormat(std::string_view bytes) {
 
 std::string SpreadsheetNumberText(double value) {
   if (!std::isfinite(value)) return {};
+  // Staff numbers, identity numbers and hours are whole: the common case
+  // needs no rounding to significant digits.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    if (ec == std::errc()) return std::string(buf, end);
+  }
   return core::FixedSignificant15(static_cast<long double>(value));
 }
 
