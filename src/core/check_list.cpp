@@ -1,6 +1,6 @@
 #include "core/check_list.h"
 
-#include <charconv>
+#include "core/number_text.h"
 
 namespace core {
 
@@ -39,12 +39,7 @@ std::optional<int> ImportRowOfKey(const std::string& key) {
   if (open == std::string::npos) return std::nullopt;
   const auto close = key.find(')', open + 1);
   if (close == std::string::npos || close == open + 1) return std::nullopt;
-  int row = 0;
-  const char* first = key.data() + open + 1;
-  const char* last = key.data() + close;
-  const auto [end, ec] = std::from_chars(first, last, row);
-  if (ec != std::errc() || end != last || row < 0) return std::nullopt;
-  return row;
+  return ReadDigits(std::string_view(key).substr(open + 1, close - open - 1), 9, Blanks::Refused);
 }
 
 std::string OrderKeyOfKey(const std::string& key) { return key.substr(0, key.find('-')); }

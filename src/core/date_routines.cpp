@@ -1,12 +1,12 @@
 #include "core/date_routines.h"
 
-#include <charconv>
 #include <ctime>
 #include <mutex>
 #include <string>
 
 #include "core/master_data.h"
 #include "core/message_box.h"
+#include "core/number_text.h"
 
 namespace core {
 
@@ -21,12 +21,7 @@ std::shared_ptr<Clock> installedClock;
 // be digits; a text too short for the part gives what is there.
 std::optional<int> ReadNumberAt(std::string_view text, std::size_t first, std::size_t count) {
   if (first >= text.size()) return std::nullopt;
-  std::string_view part = text.substr(first, count);
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (ec != std::errc() || ptr != part.data() + part.size()) return std::nullopt;
-  if (part.front() == '-' || part.front() == '+') return std::nullopt;
-  return value;
+  return ReadDigits(text.substr(first, count), count, Blanks::Refused);
 }
 
 // The years the old program's dates could hold; anything outside is no date.

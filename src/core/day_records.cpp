@@ -1,9 +1,9 @@
 #include "core/day_records.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "core/master_data.h"
+#include "core/number_text.h"
 #include "core/record.h"
 #include "core/text_routines.h"
 
@@ -34,13 +34,8 @@ std::optional<int> ParseDayRecordMonth(std::string_view text) {
   text = TrimBlanks(text);
   const auto dash = text.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash > 2) return std::nullopt;
-  int month = 0;
-  const char* first = text.data();
-  const char* last = text.data() + dash;
-  for (const char* p = first; p != last; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
-  }
-  if (std::from_chars(first, last, month).ptr != last || month < 1 || month > 12) return std::nullopt;
+  const int month = ReadDigits(text.substr(0, dash), 2, Blanks::Refused).value_or(0);
+  if (month < 1 || month > 12) return std::nullopt;
   const std::string_view name = TrimBlanks(text.substr(dash + 1));
   if (TurkishUpperCase(name) != TurkishUpperCase(MonthNames[month - 1])) return std::nullopt;
   return month;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/number_text.h"
 #include "core/record.h"
 #include "store/table.h"
 
@@ -30,9 +31,7 @@ struct KeyedRow {
 double AsKeyText(double key) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, key, std::chars_format::general, 15).ptr;
-  double back = key;
-  std::from_chars(buffer, end, back);
-  return back;
+  return ReadDouble(std::string_view(buffer, static_cast<std::size_t>(end - buffer))).value_or(key);
 }
 
 // Every row of the table's file, whatever its filter shows, read through a

@@ -1,9 +1,9 @@
 #include "core/lecturer_register.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/record.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
@@ -24,22 +24,18 @@ std::string Chars(std::string_view text, std::size_t first, std::size_t last) {
   return head.substr(std::min(skip.size(), head.size()));
 }
 
-int DigitsValue(std::string_view s) {
-  int v = 0;
-  std::from_chars(s.data(), s.data() + s.size(), v);
-  return v;
-}
-
 std::optional<std::string> StartDateFault(std::string_view date, std::chrono::year_month_day today) {
   if (RemoveBlanks(date).empty()) return std::nullopt;
   static const std::string kBadDate = "HATA:İşe başlama tarihi";
   if (TextLength(date) != 10 || date[2] != '.' || date[5] != '.') return kBadDate;
   const std::string_view day = date.substr(0, 2), month = date.substr(3, 2), year = date.substr(6, 4);
-  if (!AllDigits(day) || !AllDigits(month) || !AllDigits(year)) return kBadDate;
-  const std::chrono::year_month_day start{std::chrono::year{DigitsValue(year)},
-                                          std::chrono::month{static_cast<unsigned>(DigitsValue(month))},
-                                          std::chrono::day{static_cast<unsigned>(DigitsValue(day))}};
-  if (!start.ok() || DigitsValue(year) < 1 || start > today) {
+  const auto d = ReadDigits(day, 2, Blanks::Refused);
+  const auto m = ReadDigits(month, 2, Blanks::Refused);
+  const auto y = ReadDigits(year, 4, Blanks::Refused);
+  if (!d || !m || !y) return kBadDate;
+  const std::chrono::year_month_day start{std::chrono::year{*y}, std::chrono::month{static_cast<unsigned>(*m)},
+                                          std::chrono::day{static_cast<unsigned>(*d)}};
+  if (!start.ok() || *y < 1 || start > today) {
     return std::string("HATA:İşe başlama tarihi-gün veya ay veya yıl hatalı");
   }
   return std::nullopt;

@@ -101,10 +101,6 @@ HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calen
 // in it; 0 otherwise.
 int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler);
 
-// The text of a signatory file as the program reads it: Windows-1254 unless the
-// bytes are UTF-8 holding non-ASCII letters (a file saved by a newer editor).
-std::string SignatoryFileText(const std::string& bytes);
-
 enum class ReportRunDecision {
   Refused,   // an error stands: the clerk was told, nothing more happens
   Declined,  // only warnings, and the clerk did not want to go on

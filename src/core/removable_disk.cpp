@@ -5,7 +5,6 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include <system_error>
 
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -42,12 +42,6 @@ std::vector<std::string_view> SplitBlanks(std::string_view line) {
     pos = end;
   }
   return fields;
-}
-
-bool ParseUnsigned(std::string_view text, unsigned& value) {
-  if (text.empty()) return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 std::int64_t FreeBytesOf(const std::string& mountPoint) {
@@ -161,10 +155,12 @@ std::vector<MountInfoEntry> ParseMountInfo(std::string_view text) {
     std::string_view number = fields[2];
     std::size_t colon = number.find(':');
     MountInfoEntry mount;
-    if (colon == std::string_view::npos || !ParseUnsigned(number.substr(0, colon), mount.major) ||
-        !ParseUnsigned(number.substr(colon + 1), mount.minor)) {
-      continue;
-    }
+    if (colon == std::string_view::npos) continue;
+    const auto major = ReadDigits(number.substr(0, colon), 9, Blanks::Refused);
+    const auto minor = ReadDigits(number.substr(colon + 1), 9, Blanks::Refused);
+    if (!major || !minor) continue;
+    mount.major = static_cast<unsigned>(*major);
+    mount.minor = static_cast<unsigned>(*minor);
     mount.root = DecodeMountInfoEscapes(fields[3]);
     mount.mountPoint = DecodeMountInfoEscapes(fields[4]);
     mount.fileSystem = DecodeMountInfoEscapes(*(dash + 1));

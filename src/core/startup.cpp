@@ -1,6 +1,6 @@
 #include "core/startup.h"
 
-#include <charconv>
+#include <climits>
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "core/date_routines.h"
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/program_home.h"
 #include "core/record.h"
 #include "core/text_routines.h"
@@ -24,11 +25,11 @@ void OpenOn(store::Table& table, const std::string& folder, const std::string& f
   table.Open();
 }
 
+// The month and year the day names are built for; an unreadable one gives an
+// empty calendar, and the accrual month's own check reports it.
 int NumberOr0(const std::string& text) {
-  int value = 0;
-  const std::string digits = RemoveBlanks(text);
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return ec == std::errc() && end == digits.data() + digits.size() ? value : 0;
+  const auto value = ReadInteger(RemoveBlanks(text));
+  return value && *value >= INT_MIN && *value <= INT_MAX ? static_cast<int>(*value) : 0;
 }
 
 void ApplyNotices(const CalendarNotices& notices, ProcessValues& values) {

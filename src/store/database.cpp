@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "store/file_names.h"
+#include "store/number_text.h"
 #include "store/sql_util.h"
 #include "store/table.h"
 #include "store/turkish_text.h"
@@ -70,10 +71,8 @@ FieldDef FieldFromDeclaration(const std::string& name, const std::string& declar
     const auto open = type.find('(');
     const auto close = type.find(')', open == std::string::npos ? 0 : open);
     if (open != std::string::npos && close != std::string::npos) {
-      int width = 0;
-      if (ParseInteger(std::string_view(type).substr(open + 1, close - open - 1), width) && width > 0) {
-        field.width = width;
-      }
+      const auto width = ReadDigits(std::string_view(type).substr(open + 1, close - open - 1));
+      if (width && *width > 0) field.width = *width;
     }
   }
   return field;

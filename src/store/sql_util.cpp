@@ -1,6 +1,5 @@
 #include "store/sql_util.h"
 
-#include <charconv>
 
 #include "store/table.h"
 #include "store/turkish_text.h"
@@ -76,14 +75,6 @@ std::string ActualTableName(sqlite3* db, const std::string& name) {
     if (caseBlind.empty() && NamesEqualCaseBlind(candidate, name)) caseBlind = candidate;
   }
   return caseBlind;
-}
-
-bool ParseInteger(std::string_view text, int& value) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {

@@ -21,9 +21,6 @@ void ExecuteSql(sqlite3* db, const std::string& sql);
 // the file has no such table.
 std::string ActualTableName(sqlite3* db, const std::string& name);
 
-// Whole-text integer parse of a decimal number, blanks around it allowed.
-bool ParseInteger(std::string_view text, int& value);
-
 // The Turkish text for SQLite's common failures (read-only, locked, disk
 // full, not a database, ...) on file; empty for any other code.
 std::string CommonFailureText(int code, const std::string& file);

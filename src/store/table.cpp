@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "store/number_text.h"
 #include "store/sql_util.h"
 #include "store/turkish_text.h"
 
@@ -25,29 +26,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-// Blanks around the number go; one sign may lead it. from_chars knows no
-// "+", so it is dropped here, but never in front of a "-" ("+-5" is no number).
-bool DropPlusSign(std::string_view& text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return false;
-  }
-  return !text.empty();
-}
-
-bool ParseInt64(std::string_view text, std::int64_t& value) {
-  if (!DropPlusSign(text)) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseDouble(std::string_view text, double& value) {
-  if (!DropPlusSign(text)) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 std::string FormatInt(std::int64_t value) {
@@ -719,16 +697,16 @@ void Table::SetText(const std::string& field, const std::string& value) {
       m.Set(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
       return;
     case FieldType::Integer: {
-      std::int64_t number = 0;
       if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
-      if (!ParseInt64(value, number)) throw StoreError("Tam sayı değil: \"" + value + "\" (" + def.name + ")");
-      return m.Set(field, number);
+      const auto number = ReadInteger(value);
+      if (!number) throw StoreError("Tam sayı değil: \"" + value + "\" (" + def.name + ")");
+      return m.Set(field, *number);
     }
     case FieldType::Float: {
-      double number = 0;
       if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
-      if (!ParseDouble(value, number)) throw StoreError("Sayı değil: \"" + value + "\" (" + def.name + ")");
-      return m.Set(field, number);
+      const auto number = ReadDouble(value);
+      if (!number) throw StoreError("Sayı değil: \"" + value + "\" (" + def.name + ")");
+      return m.Set(field, *number);
     }
     case FieldType::Boolean: {
       bool on = false;
@@ -745,8 +723,8 @@ std::int64_t Table::AsInteger(const std::string& field) const {
   std::int64_t out = 0;
   if (const auto* d = std::get_if<double>(&v)) {
     if (RoundToInt64(*d, out)) return out;
-  } else if (ParseInt64(std::get<std::string>(v), out)) {
-    return out;
+  } else if (const auto number = ReadInteger(std::get<std::string>(v))) {
+    return *number;
   }
   throw StoreError("Tam sayı değil: \"" + Text(field) + "\" (" + Field(field).name + ")");
 }
@@ -767,8 +745,7 @@ double Table::AsFloat(const std::string& field) const {
   if (std::holds_alternative<std::monostate>(v)) return 0;
   if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   if (const auto* d = std::get_if<double>(&v)) return *d;
-  double out = 0;
-  if (ParseDouble(std::get<std::string>(v), out)) return out;
+  if (const auto number = ReadDouble(std::get<std::string>(v))) return *number;
   throw StoreError("Sayı değil: \"" + std::get<std::string>(v) + "\" (" + Field(field).name + ")");
 }
 

@@ -20,6 +20,7 @@
 #include "core/program_home.h"
 #include "core/recalculation.h"
 #include "core/schema.h"
+#include "core/signatories.h"
 #include "core/startup.h"
 #include "hesapla_fixture.h"
 #include "store/table.h"
