@@ -14,6 +14,7 @@
 #include "core/schema.h"
 #include "core/text_routines.h"
 #include "store/table.h"
+#include "store/turkish_text.h"
 #include "support/text.h"
 
 namespace core {
@@ -315,7 +316,9 @@ ComputationKey ComputationKeyOf(const Record& anaveriler, const std::string& wor
                                 const std::string& workDatabase) {
   const SplitPath split = SplitFilePath(workFolder + "/" + TextBefore(workDatabase, "."));
   ComputationKey key;
-  key.path = TurkishLowerCase(split.full);
+  // Only the name is lower-cased: the folder is shown as it is spelt, since
+  // on this system a folder in other letters is another folder.
+  key.path = split.folder + TurkishLowerCase(split.fileName);
   key.key = anaveriler.Get("Fakulteadi") + " " + TurkishLowerCase(split.fileName);
   return key;
 }
@@ -367,7 +370,9 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
   auto check = [&](const LedgerState& state) -> std::optional<Merge> {
     if (!state.records.empty() && !CheckUsbDataBelongsToMonth(state.records.front().Baslik, ana)) return std::nullopt;
     for (const LedgerAdd& add : state.adds) {
-      if (add.key == key.key) {
+      // The whole name, compared as file names are: "nisan" is not
+      // "nisansinav", but "NISAN" is "nisan".
+      if (store::NamesEqualCaseBlind(add.key, key.key)) {
         ShowTranslucent(settings, key.path + kAlreadyAdded, "UYARI:", "TamamUyarı1");
         return std::nullopt;
       }
@@ -384,6 +389,7 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
   std::size_t recordsBefore = 0;
   try {
     DeleteGidenLockFile(root);
+    StartEmptyStick(root, settings.programHome);
     const LedgerState state = ReadLedger(root);
     if (!check(state)) return result;
     recordsBefore = state.records.size();

@@ -255,6 +255,15 @@ void ShowTranslucent(const StickSettings& settings, const std::string& text, con
   if (settings.translucent) settings.translucent(false);
 }
 
+void StartEmptyStick(const std::string& root, const std::string& programHome) {
+  if (StickFileExists(root, kLogFile)) return;
+  // A database that holds adds is never a new stick: its log was lost (or the
+  // stick pulled while it was written) and comes back from the database.
+  if (StickFileExists(root, kGidenFile) && LedgerHoldsAdds(ReadLedger(root))) return;
+  PrepareUsbTemplateFolder(programHome);
+  StartStickFromTemplate(root, UsbTemplateFolder(programHome));
+}
+
 StickContents ShowUsbDiskContents(const StickSettings& settings) {
   StickContents contents;
   const Record& ana = settings.anaveriler;
@@ -264,18 +273,8 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
   const std::string& root = contents.drive;
   try {
     DeleteGidenLockFile(root);
-    std::optional<LedgerState> state;
-    if (!StickFileExists(root, kLogFile)) {
-      // A database that holds adds is never a new stick: its log was lost
-      // (or the stick pulled while it was written) and comes back from it.
-      if (StickFileExists(root, kGidenFile)) state = ReadLedger(root);
-      if (!state || !LedgerHoldsAdds(*state)) {
-        PrepareUsbTemplateFolder(settings.programHome);
-        StartStickFromTemplate(root, UsbTemplateFolder(settings.programHome));
-        state.reset();
-      }
-    }
-    if (!state) state = ReadLedger(root);
+    StartEmptyStick(root, settings.programHome);
+    std::optional<LedgerState> state = ReadLedger(root);
     if (!state->records.empty() && !CheckUsbDataBelongsToMonth(state->records.front().Baslik, ana)) {
       contents.belongsToMonth = false;
       return contents;

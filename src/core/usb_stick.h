@@ -128,4 +128,9 @@ bool EraseUsbDisk(const StickSettings& settings, StickContents& contents);
 // belongs to a database that is gone and must not be played onto the copy.
 void StartStickFromTemplate(const std::string& root, const std::string& templateFolder);
 
+// A stick without its log is started from the template folder of the program
+// home (made when missing), unless its database holds adds: then the log is
+// lost, not the stick new, and the files come back from the database.
+void StartEmptyStick(const std::string& root, const std::string& programHome);
+
 }  // namespace core
