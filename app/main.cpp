@@ -13,6 +13,7 @@
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
+#include "ui/rapor_usbdisk_window.h"
 
 int main(int argc, char* argv[]) {
   // The converter engines and checksum routines are set up before anything can
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   ui::MainWindowOptions options;
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  ui::InstallRemovableDiskWindow();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);

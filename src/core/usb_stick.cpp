@@ -10,7 +10,9 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/master_data.h"
 #include "core/message_box.h"
+#include "core/number_text.h"
 #include "core/outgoing_ledger.h"
 #include "core/program_home.h"
 #include "core/removable_disk.h"
@@ -247,6 +249,18 @@ void StartStickFromTemplate(const std::string& root, const std::string& template
     if (!bytes) throw StickIoError(source + " dosyası bulunamadı");
     WriteStickFile(root, name, *bytes);
   }
+}
+
+TransferTexts TransferTextsOf(const Record& anaveriler, std::string_view workDatabase) {
+  TransferTexts texts;
+  texts.caption = "Rapor ve USB disk hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod      " +
+                  TextBefore(workDatabase, ".mdb");
+  texts.faculty = anaveriler.Get("Fakulteadi");
+  const auto month = ReadDigits(anaveriler.Get("Aitolduguay"), 2);
+  if (month && *month >= 1 && *month <= 12) texts.month = std::string(MonthNames[static_cast<std::size_t>(*month - 1)]);
+  texts.year = anaveriler.Get("Butceyili");
+  texts.load = anaveriler.Get("Ogretimturu") + " " + anaveriler.Get("YukTuru") + " Yükü";
+  return texts;
 }
 
 void ShowTranslucent(const StickSettings& settings, const std::string& text, const char* title, const char* spec) {

@@ -109,6 +109,16 @@ struct StickSettings {
   std::function<void(bool)> translucent;
 };
 
+// The transfer window's caption and top labels.
+struct TransferTexts {
+  std::string caption;  // "Rapor ve USB disk hazırla, yazdır-KAVÜ: ..." + working file
+  std::string faculty;  // `Label19`
+  std::string month;    // `Label16`
+  std::string year;     // `Label17`
+  std::string load;     // `Label20`: teaching type, load kind, " Yükü"
+};
+TransferTexts TransferTextsOf(const Record& anaveriler, std::string_view workDatabase);
+
 // Shows a message box with the window faded behind it, as every failure
 // about the stick is shown.
 void ShowTranslucent(const StickSettings& settings, const std::string& text, const char* title, const char* spec);
