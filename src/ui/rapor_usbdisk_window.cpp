@@ -46,7 +46,9 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
 QListWidget* List(QWidget* parent, const char* name) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QString::fromUtf8(name));
-  list->setUniformItemSizes(true);
+  // A bank line is read by its positions: never cut with "…", scrolled instead.
+  list->setTextElideMode(Qt::ElideNone);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return list;
 }
 
@@ -185,7 +187,6 @@ void TFrapor_USBdisk::BuildControls() {
   mono.setPointSize(9);
   listBox1_->setFont(mono);
   listBox1_->setStyleSheet(QStringLiteral("color: blue"));
-  listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   listBox1_->setMinimumHeight(260);
   bankLayout->addWidget(listBox1_);
   auto* bankTotals = new QGridLayout;
