@@ -299,18 +299,32 @@ ExamWeek FindExamWeek(const CalendarMasterData& data, CalendarNotices& notices) 
   return {};
 }
 
+HolidayPeriodMeasure MeasureHolidayPeriod(int kind, std::string_view from, std::string_view to,
+                                          std::string_view Ogretimyili) {
+  HolidayPeriodMeasure measure;
+  if (kind >= 3 && kind <= 6 && from == kUnsetDate && to == kUnsetDate) {
+    measure.unset = true;
+    return measure;
+  }
+  measure.readable = ReadDateText(from).has_value() && ReadDateText(to).has_value();
+  const int days = DaysBetweenDates(from, to);
+  measure.faults = days < 0 ? 1 : 0;
+  const std::vector<std::string> teachingYears = TeachingYears(Ogretimyili);
+  if (!YearIsInTeachingYear(from, teachingYears)) ++measure.faults;
+  if (!YearIsInTeachingYear(to, teachingYears)) ++measure.faults;
+  measure.length = days >= 0 ? days + 1 : days - 1;
+  return measure;
+}
+
 int ValidateHolidayRange(int kind, std::string_view from, std::string_view to, std::string_view Ogretimyili,
                          CalendarNotices& notices) {
   if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
     throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
   }
-  if (kind >= 3 && kind <= 6 && from == kUnsetDate && to == kUnsetDate) return 0;
-  const int days = DaysBetweenDates(from, to);
-  int faults = days < 0 ? 1 : 0;
-  const std::vector<std::string> teachingYears = TeachingYears(Ogretimyili);
-  if (!YearIsInTeachingYear(from, teachingYears)) ++faults;
-  if (!YearIsInTeachingYear(to, teachingYears)) ++faults;
-  const int length = days >= 0 ? days + 1 : days - 1;
+  const HolidayPeriodMeasure measure = MeasureHolidayPeriod(kind, from, to, Ogretimyili);
+  if (measure.unset) return 0;
+  int faults = measure.faults;
+  const int length = measure.length;
   const bool lengthFits = kind == 1 ? length == 3 : kind == 2 ? length == 4 : length > 0;
   if (faults == 0 && lengthFits) return 0;
   ++faults;

@@ -136,6 +136,22 @@ struct ExamWeek {
 // accrual month of the record; when none does, the reason is reported.
 [[nodiscard]] ExamWeek FindExamWeek(const CalendarMasterData& data, CalendarNotices& notices);
 
+// What one holiday pair measures before its kind's length rule is applied:
+// faults are 1 for an end before the start (or a date that cannot be read) and
+// 1 for each date whose year is not a year of the teaching year; the length
+// counts both ends (days + 1, or days - 1 when the end precedes the start).
+// An unset pair is a pair of kinds 3 to 6 with both dates "00.00.0000": not in
+// use, and nothing else is measured. The calendar's check and the master-data
+// page both judge a pair by this one measure.
+struct HolidayPeriodMeasure {
+  bool unset = false;
+  bool readable = false;  // both dates are real dates
+  int faults = 0;
+  int length = 0;
+};
+[[nodiscard]] HolidayPeriodMeasure MeasureHolidayPeriod(int kind, std::string_view from, std::string_view to,
+                                                        std::string_view Ogretimyili);
+
 // Checks one pair (kind 1..7) against its required length and the two years of
 // the teaching year; a bad pair is reported. Returns the number of faults.
 [[nodiscard]] int ValidateHolidayRange(int kind, std::string_view from, std::string_view to,

@@ -276,6 +276,35 @@ bool DeleteFileWithMessage(const std::string& path) {
   return true;
 }
 
+std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.get() < 0) return ErrorText(errno);
+  // mkstemp makes the file private; the clerk's other programs read it too.
+  mode_t mode = 0644;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  auto fail = [&](int error) {
+    ::unlink(temporary.c_str());
+    return ErrorText(error);
+  };
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t put = ::write(out.get(), bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  if (::fchmod(out.get(), mode) != 0 || ::fsync(out.get()) != 0 || ::close(out.release()) != 0 ||
+      ::rename(temporary.c_str(), path.c_str()) != 0) {
+    return fail(errno);
+  }
+  return {};
+}
+
 bool CopyFileWithMessage(const std::string& source, const std::string& target, bool askBeforeOverwriting) {
   std::string from = store::ResolveCaseBlind(source);
   if (!FileExists(from)) {

@@ -50,6 +50,12 @@ bool DeleteFileWithMessage(const std::string& path);
 // that fails half-way raises FileCopyError and leaves any old target whole.
 bool CopyFileWithMessage(const std::string& source, const std::string& target, bool askBeforeOverwriting);
 
+// Writes bytes as the whole new content of path through a temporary file
+// beside it, renamed into place: a reader sees the old file or the whole new
+// one, and a write that fails leaves the old file as it was. An existing file
+// keeps its permissions. Empty when written, else the Turkish reason.
+std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes);
+
 // Copies one file, or every file matching a pattern with "*" (and "?") in its
 // last component into the target folder; sub-folders are not entered. Paths
 // are used whole, however long.

@@ -26,4 +26,37 @@ class ControlsFrozen {
   store::Table& table_;
 };
 
+// Runs visit(index) on every row of the open table in its order, inside one
+// transaction, with the controls frozen and the scroll handler resting; the
+// progress (begin, step, end) follows the rows and ends however the walk ends.
+// A row being edited is stored first. visit answers true when it deleted its
+// row (the cursor then already stands on the next one). The cursor comes back
+// to the row it was on when that row is still there. What visit or the file
+// raises ends the walk with nothing written.
+template <class Progress, class Visit>
+void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
+  if (table.State() == store::TableState::Edit || table.State() == store::TableState::Insert) table.Post();
+  const store::Table::Bookmark here = table.IsEmpty() ? 0 : table.GetBookmark();
+  {
+    ControlsFrozen frozen(table);
+    store::HookPaused restingScroll(table.AfterScroll);
+    store::Transaction transaction(*table.GetDatabase());
+    struct EndProgress {
+      const Progress& p;
+      ~EndProgress() {
+        if (p.end) p.end();
+      }
+    } endProgress{progress};
+    const int n = table.RecordCount();
+    if (progress.begin) progress.begin(n > 0 ? n - 1 : 0);
+    table.First();
+    for (int index = 0; index < n && !table.IsEmpty(); ++index) {
+      if (progress.step) progress.step(index);
+      if (!visit(index)) table.Next();
+    }
+    transaction.Commit();
+  }
+  if (here != 0 && table.BookmarkValid(here)) table.GotoBookmark(here);
+}
+
 }  // namespace core
