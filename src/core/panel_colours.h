@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/master_data.h"
 #include "core/record.h"
 #include "core/rgb.h"
 
