@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "core/message_box.h"
+#include "core/schema.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "support/text.h"
@@ -68,6 +69,7 @@ void Recalculation::ReadRegister() {
   store::Table hocalar;
   hocalar.SetConnectionString(store::BuildConnectionString(setup_.workFolder, kHocalarFile));
   hocalar.SetTableName(kHocalar);
+  hocalar.SetRequiredFields(store::FieldNames(HocalarTableDef()));
   hocalar.SetIndexFieldNames("Sicilno");
   hocalar.Open();
   register_ = RegisterLookupOf(hocalar);
@@ -115,6 +117,9 @@ OpenReport Recalculation::Open() {
     table1_.Close();
     table1_.SetConnectionString(store::BuildConnectionString(setup_.workFolder, setup_.workDatabase));
     table1_.SetTableName(kIlkyukler);
+    // A file missing a column the month is read or written through is refused
+    // here, by name, instead of failing every row.
+    table1_.SetRequiredFields(store::FieldNames(IlkyuklerTableDef()));
     table1_.SetIndexFieldNames("Sirano");
     const OriginSwitches switches = switches_;
     const bool exam = ExamMonth();

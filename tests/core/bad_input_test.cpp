@@ -157,6 +157,12 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"initial-load table without a day", [](const WorkFolder& f, Record&) {
          Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "T15");
        }, Expect::Refused, "Alan bulunamadı: T15"},
+      {"initial-load table without the tax base", [](const WorkFolder& f, Record&) {
+         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Matrahi");
+       }, Expect::Refused, "Alan bulunamadı: Matrahi (ilkyükler, "},
+      {"initial-load table without the IBAN", [](const WorkFolder& f, Record&) {
+         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Banno");
+       }, Expect::Refused, "Alan bulunamadı: Banno (ilkyükler, "},
       {"working database that is not a database", [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File(hesapla_fixture::kDatabase), "bu bir veritabanı değil");
        }, Expect::Refused, "veritabanı değil"},
@@ -183,9 +189,11 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"register without staff numbers", [](const WorkFolder& f, Record&) {
          Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Sicilno");
        }, Expect::Refused, "Alan bulunamadı: Sicilno"},
+      // A file without a column the month reads is refused by name, not
+      // blamed on every row.
       {"register without titles", [](const WorkFolder& f, Record&) {
          Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Unvani");
-       }, Expect::RowError, "HATA:Değişmiş kayıt"},
+       }, Expect::Refused, "Alan bulunamadı: Unvani (Hocalar, "},
       // The signatory file.
       {"signatories saved as Unicode", [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File("yetkililer.txt"), Utf16Le({"Harcama yetkilileri:", hesapla_fixture::kHead,
