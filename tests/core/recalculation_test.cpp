@@ -98,7 +98,7 @@ TEST_F(RecalculationTest, ListsProblemsAndShowsTheMonthTotalOnlyWithoutErrors) {
   EXPECT_EQ(values_.ErrorFlag, 0);
 }
 
-TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
+TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
   WorkFolder folder("failure");
   Lecturer broken = Clean("00002", "Ece", "SARI");
   broken.weekly["T04"] = "x";  // every Thursday cell becomes "x"
@@ -116,17 +116,26 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
   EXPECT_EQ(report.totalText, "HATA");
   EXPECT_GE(values_.ErrorFlag, 1);
   EXPECT_EQ(ShownCount("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
-  // The row that stopped the loop stands in the problem list as an error; the
-  // rows after it were not reached.
+  // The row that stopped the loop stands in the problem list as an error
+  // naming the cell to mend (4 April 2024 is a Thursday); the rows after it
+  // were not reached.
+  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 4 Perşembe teorik yük \"x\" okunamadı (T4)";
   ASSERT_EQ(r->Problems().Lines().size(), 1u);
   EXPECT_EQ(r->Problems().Lines()[0].key, "00002 Ece SARI");
-  EXPECT_EQ(r->Problems().Lines()[0].message, "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(r->Problems().Lines()[0].message, verdict);
   EXPECT_EQ(report.errors, 1);
-  // The first row was computed before the failure, but the month is stored
-  // whole or not at all.
-  EXPECT_EQ(folder.StoredRows().at("00001").Get("Ucrettoplami"), "");
-  EXPECT_EQ(folder.StoredRows().at("00001").Fields(), before.at("00001").Fields());
+  // The list, the rows the grid shows and the file agree on that row's
+  // verdict; nothing else of the month is stored, not even the first row
+  // computed before the failure.
+  const auto after = folder.StoredRows();
+  EXPECT_EQ(after.at("00002").Get("Kontrol"), verdict);
+  Record expected = before.at("00002");
+  expected.Set("Kontrol", verdict);
+  EXPECT_EQ(after.at("00002").Fields(), expected.Fields());
+  EXPECT_EQ(after.at("00001").Fields(), before.at("00001").Fields());
+  EXPECT_EQ(after.at("00003").Fields(), before.at("00003").Fields());
   EXPECT_EQ(r->Rows().at(0).Get("Ucrettoplami"), "");
+  EXPECT_EQ(r->Rows().at(1).Get("Kontrol"), verdict);
 
   // The failure blocks the reports.
   box_->Clear();
