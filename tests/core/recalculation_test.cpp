@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ class RecalculationTest : public ::testing::Test {
  protected:
   void SetUp() override { values_.ErrorFlag = 0; }
 
-  std::unique_ptr<Recalculation> Make(const WorkFolder& folder) {
+  std::unique_ptr<Recalculation> Make(const WorkFolder& folder, const std::function<void(Record&)>& change = {}) {
     Recalculation::Setup setup;
     setup.workFolder = folder.Path();
     setup.workDatabase = hesapla_fixture::kDatabase;
     setup.anaveriler = folder.StoredMaster();
+    if (change) change(setup.anaveriler);
     setup.calendar = folder.Calendar();
     return std::make_unique<Recalculation>(setup, values_);
   }
@@ -150,6 +152,7 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     bool removeFile;
     std::vector<std::string> lines;
     std::string message;  // filled below where it needs the folder
+    std::vector<const char*> unnamedOffices = {};  // master-data fields left empty
   };
   WorkFolder folder("signatories");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
@@ -162,6 +165,12 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
       // A name written twice does not stand in for the missing one.
       {"head twice", false,
        {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+      // An office without a name is named, even when the file has a blank line.
+      {"secretary unnamed", false, {hesapla_fixture::kHead, "", hesapla_fixture::kAccrualOfficer},
+       "Ana verilerde Fakülte sekreteri adı boş.\r\rAna veriler penceresinde yazınız.", {"Fakultesekreteri"}},
+      {"head and accrual officer unnamed", false, {" ", hesapla_fixture::kSecretary},
+       "Ana verilerde İta amiri, Tahakkuk şefi adı boş.\r\rAna veriler penceresinde yazınız.",
+       {"Itaamiri", "Tahakkuksefi"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +178,9 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     values_.ErrorFlag = 0;
     std::filesystem::remove(folder.File("yetkililer.txt"));
     if (!c.removeFile) folder.WriteSignatories(c.lines);
-    auto r = Make(folder);
+    auto r = Make(folder, [&](Record& master) {
+      for (const char* field : c.unnamedOffices) master.Set(field, " ");
+    });
     const OpenReport open = r->Open();
     EXPECT_FALSE(open.opened);
     EXPECT_TRUE(open.beep);
