@@ -167,7 +167,6 @@ void BM_StorePassPeer(benchmark::State& state) {
   int iteration = 0;
   for (auto _ : state) {
     auto loads = OpenTable("test.mdb", core::IlkyuklerTableDef().name, "Sirano");
-    auto lecturers = OpenTable("hocalar.mdb", core::HocalarTableDef().name, "Sicilno");
     store::Transaction transaction(*loads->GetDatabase());
     int row = 0;
     for (loads->First(); !loads->Eof(); loads->Next(), ++row) {
