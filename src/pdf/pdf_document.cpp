@@ -569,6 +569,8 @@ void TPdfDocument::SaveToStreamDirectPageFlush(bool flushCurrentPage)
     if (flushCurrentPage)
         canvas_->GetPage()->saveAtTheEnd = false;
     WriteObjectsWithoutOffset(true);
+    // What was written leaves memory now: that is what flushing pages is for.
+    saving_->Flush();
 }
 
 void TPdfDocument::SaveToStreamDirectEnd()

@@ -85,7 +85,8 @@ TPdfFont::TPdfFont(TPdfXref* xref, std::string_view name)
     auto* dictionary = new TPdfDictionary(xref);
     if (xref)
         xref->AddObject(dictionary);
-    data_ = dictionary;
+    // Written at the end: the widths and the font file are added only then.
+    SetData(dictionary);
 }
 
 int TPdfFontWinAnsi::GetAnsiCharWidth(uint8_t c) const

@@ -109,6 +109,15 @@ inline std::vector<FontLine> Fonts(const std::string& pdfPath)
     return fonts;
 }
 
+// The file rewritten by qpdf with every stream decoded and no object streams, to read its objects.
+inline std::string Uncompressed(const std::string& pdfPath)
+{
+    test_folder::TempFolder folder("borvek-qdf");
+    const std::string out = folder / "qdf.pdf";
+    Run({"qpdf", "--qdf", "--object-streams=disable", pdfPath, out});
+    return ReadWhole(out);
+}
+
 inline std::string Text(const std::string& pdfPath)
 {
     return Run({"pdftotext", "-enc", "UTF-8", pdfPath, "-"}).out;
