@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/test_folder.h"
 
 namespace referees {
@@ -72,6 +74,16 @@ inline std::vector<std::string> Complaints(const std::string& pdfPath)
     if (mupdf.status != 0 || !mupdf.err.empty())
         complaints.push_back("mutool: " + mupdf.err);
     return complaints;
+}
+
+// Writes a file made in memory to disk and lets the referees judge it as a test failure.
+inline void ExpectAccepted(const std::string& fileBytes)
+{
+    test_folder::TempFolder folder("borvek-judged");
+    const std::string path = folder / "judged.pdf";
+    test_folder::WriteFile(path, fileBytes);
+    for (const std::string& complaint : Complaints(path))
+        ADD_FAILURE() << complaint;
 }
 
 struct FontLine {
