@@ -761,6 +761,17 @@ TPdfImage* TPdfDocument::FindXObject(std::string_view name) const
     return nullptr;
 }
 
+void TPdfDocument::DrawImage(const std::string& name, const TPdfBox* destination, const TPdfBox* clip)
+{
+    if (!destination)
+        return;
+    if (clip)
+        canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
+                             clip->left, clip->top, clip->width, clip->height);
+    else
+        canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
+}
+
 std::string TPdfDocument::CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfBox* destination, const TPdfBox* clip)
 {
     const int bytesPerPixel = bitmap.bitsPerPixel == 8 ? 1 : bitmap.bitsPerPixel == 24 ? 3 : 0;
@@ -798,13 +809,7 @@ std::string TPdfDocument::CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfB
         image->digest = digest;
         image->content = std::move(content);
     }
-    if (destination) {
-        if (clip)
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
-                                 clip->left, clip->top, clip->width, clip->height);
-        else
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
-    }
+    DrawImage(name, destination, clip);
     return name;
 }
 
@@ -829,13 +834,7 @@ std::string TPdfDocument::CreateOrGetJpeg(const TPdfJpeg& jpeg, const TPdfBox* d
         image->digest = digest;
         image->content = jpeg.data;
     }
-    if (destination) {
-        if (clip)
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
-                                 clip->left, clip->top, clip->width, clip->height);
-        else
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
-    }
+    DrawImage(name, destination, clip);
     return name;
 }
 
