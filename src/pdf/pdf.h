@@ -445,7 +445,6 @@ private:
     TPdfStream* xrefStream_ = nullptr;
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     TPdfOutlineEntry* lastOutline_ = nullptr;
-    TPdfArray* imageList_ = nullptr;
     std::vector<TPdfImage*> images_;
     std::vector<TPdfPage*> pages_;
     int defaultPageWidth_ = 595;

@@ -5,6 +5,7 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_images.h"
 #include "support/codepage.h"
+#include "support/text.h"
 
 namespace pdf {
 namespace {
@@ -568,7 +569,7 @@ void TPdfCanvas::NameXObjectOnPage(std::string_view name)
 {
     TPdfImage* image = GetDoc()->FindXObject(name);
     if (!image)
-        throw EPdfInvalidValue("DrawXObject: unknown " + std::string(name));
+        throw EPdfInvalidValue(support::FormatPercentText("DrawXObject: unknown %", {name}));
     TPdfDictionary* resources = GetPage()->DictionaryByName("Resources");
     TPdfDictionary* xobjects = resources ? resources->DictionaryByName("XObject") : nullptr;
     if (!xobjects)

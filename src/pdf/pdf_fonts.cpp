@@ -276,8 +276,12 @@ void TPdfFontTrueType::WriteCidFont()
     cid->AddItemInteger("DW", defaultWidth);
     if (document->PdfA1() || !fixedWidth) {
         std::string w = "[";
-        for (const auto& [c, pair] : usedWide)
-            w += std::to_string(pair.second) + "[" + std::to_string(pair.first) + "]";
+        for (const auto& [c, pair] : usedWide) {
+            w += std::to_string(pair.second);
+            w += '[';
+            w += std::to_string(pair.first);
+            w += ']';
+        }
         w += "]";
         cid->AddItemRawText("W", w);
     }
