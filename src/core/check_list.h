@@ -15,6 +15,7 @@ namespace core {
 struct CheckListLine {
   std::string key;      // "12345 Ali VELİ", "3-12345 Ali VELİ"
   std::string message;  // "HATA:..." or "UYARI:..."
+  bool operator==(const CheckListLine&) const = default;
 };
 
 // A message counts as an error when its text before the first ":" is "HATA",

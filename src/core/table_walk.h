@@ -1,10 +1,8 @@
 // What the engine holds back on an open table while it walks and rewrites
-// every row: the window's controls and its per-row reaction to a move (its
-// header shows the current lecturer) have nothing to show meanwhile. Both are
-// given back when the guard ends, whether the walk finished or failed.
+// every row: the window's controls have nothing to show meanwhile, and are
+// given back when the guard ends, whether the walk finished or failed. The
+// per-row reactions to a move rest under store::HookPaused on AfterScroll.
 #pragma once
-
-#include <utility>
 
 #include "store/table.h"
 
@@ -13,26 +11,19 @@ namespace core {
 class ControlsFrozen {
  public:
   explicit ControlsFrozen(store::Table& table) : table_(table) { table_.DisableControls(); }
-  ~ControlsFrozen() { table_.EnableControls(); }
+  ~ControlsFrozen() {
+    try {
+      table_.EnableControls();
+    } catch (...) {
+      // A bound view that cannot show the rows again must not end the
+      // program from a guard's end; it shows them at its next refresh.
+    }
+  }
   ControlsFrozen(const ControlsFrozen&) = delete;
   ControlsFrozen& operator=(const ControlsFrozen&) = delete;
 
  private:
   store::Table& table_;
-};
-
-class ScrollHandlerDetached {
- public:
-  explicit ScrollHandlerDetached(store::Table& table) : table_(table), saved_(std::move(table.AfterScroll)) {
-    table_.AfterScroll = nullptr;
-  }
-  ~ScrollHandlerDetached() { table_.AfterScroll = std::move(saved_); }
-  ScrollHandlerDetached(const ScrollHandlerDetached&) = delete;
-  ScrollHandlerDetached& operator=(const ScrollHandlerDetached&) = delete;
-
- private:
-  store::Table& table_;
-  store::Table::Hook saved_;
 };
 
 // Runs visit(index) on every row of the open table in its order, inside one
@@ -48,7 +39,7 @@ void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
   const store::Table::Bookmark here = table.IsEmpty() ? 0 : table.GetBookmark();
   {
     ControlsFrozen frozen(table);
-    ScrollHandlerDetached detached(table);
+    store::HookPaused restingScroll(table.AfterScroll);
     store::Transaction transaction(*table.GetDatabase());
     struct EndProgress {
       const Progress& p;
