@@ -99,8 +99,10 @@ TEST_F(TvrubsTest, OkuAddsTheMissingLecturersAndAClickedLineLeadsToItsGridRow) {
     EXPECT_EQ(Text("Label6"), QStringLiteral("4"));
     EXPECT_FALSE(window_.findChild<QLabel*>(QStringLiteral("Label7"))->isVisible());
     ASSERT_TRUE(Oku()->isEnabled());
-    EXPECT_EQ(Sheet()->rowCount(), 5);
-    EXPECT_EQ(Sheet()->item(2, 0)->text(), QStringLiteral("22222"));
+    // The workbook's header heads the columns; its lines are numbered from 1.
+    EXPECT_EQ(Sheet()->rowCount(), 4);
+    EXPECT_EQ(Sheet()->horizontalHeaderItem(7)->text(), QStringLiteral("Pztesi"));
+    EXPECT_EQ(Sheet()->item(1, 0)->text(), QStringLiteral("22222"));
 
     Oku()->click();
     EXPECT_EQ(Text("Label9"), QStringLiteral("1"));
@@ -147,7 +149,7 @@ TEST_F(TvrubsTest, ACorruptWorkbookLeavesOkuDisabledAndNoGrid) {
 
 TEST_F(TvrubsTest, ANewShowingNeverKeepsTheGridOfAnEarlierFile) {
   WriteXlsx(folder_ / "VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
-  OpenAndRun([&] { EXPECT_EQ(Sheet()->rowCount(), 2); });
+  OpenAndRun([&] { EXPECT_EQ(Sheet()->rowCount(), 1); });
   WriteBytes(folder_ / "VRUBS.xlsx", "bozuk");
   OpenAndRun([&] {
     EXPECT_EQ(Sheet()->rowCount(), 0);
