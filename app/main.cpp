@@ -13,6 +13,7 @@
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
+#include "ui/rapor_usbdisk_window.h"
 #include "ui/vrubs_window.h"
 
 int main(int argc, char* argv[]) {
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   ui::MainWindowOptions options;
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  ui::InstallRemovableDiskWindow();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);

@@ -217,4 +217,34 @@ bool WriteStartupPointer(const std::string& startupFolder, const StartupPointer&
   return true;
 }
 
+std::string UsbTemplateFolder(const std::string& programHome) {
+  return (fs::path(programHome) / "USBDisk").string();
+}
+
+void PrepareUsbTemplateFolder(const std::string& programHome) {
+  const std::string folder = UsbTemplateFolder(programHome);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw std::runtime_error(folder + " klasörü oluşturulamadı: " + FolderFailureReason(ec));
+  const fs::path gidenPath = fs::path(folder) / "Giden.mdb";
+  if (!fs::exists(store::ResolveCaseBlind(gidenPath.string()), ec)) {
+    try {
+      CreateEmptyGidenDatabase(gidenPath.string());
+    } catch (const std::exception& failure) {
+      throw std::runtime_error(gidenPath.string() + " dosyası oluşturulamadı: " + failure.what());
+    }
+  }
+  for (const char* name : {"Aktarilanlar.Txt", "Banka.Txt", "Matrah.Txt"}) {
+    const fs::path path = fs::path(folder) / name;
+    if (fs::exists(store::ResolveCaseBlind(path.string()), ec)) continue;
+    const fs::path temporary = path.string() + ".yeni";
+    std::ofstream(temporary, std::ios::binary | std::ios::trunc).close();
+    fs::rename(temporary, path, ec);
+    if (ec) {
+      fs::remove(temporary, ec);
+      throw std::runtime_error(path.string() + " dosyası oluşturulamadı");
+    }
+  }
+}
+
 }  // namespace core

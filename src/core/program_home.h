@@ -76,4 +76,13 @@ StartupPointer ReadStartupPointer(const std::string& startupFolder);
 // cannot be opened or written; never creates it.
 bool WriteStartupPointer(const std::string& startupFolder, const StartupPointer& pointer);
 
+// The template folder "USBDisk" of the program home, whose files an empty USB
+// stick receives: an empty "Giden.mdb" from the schema and the empty
+// "Aktarilanlar.Txt", "Banka.Txt" and "Matrah.Txt". Made when missing, a file
+// at a time beside its place, so a start that breaks off leaves whole files;
+// files that are there are left as they are. Raises std::runtime_error with a
+// Turkish message when it cannot.
+std::string UsbTemplateFolder(const std::string& programHome);
+void PrepareUsbTemplateFolder(const std::string& programHome);
+
 }  // namespace core

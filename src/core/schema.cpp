@@ -201,3 +201,47 @@ store::TableDef GiTRBTableDef() {
 }
 
 }  // namespace core
+
+namespace core {
+
+store::TableDef GidenTableDef() {
+  store::TableDef def;
+  def.name = "giden";
+  def.fields = {
+      Text("SicilNo", 5),       Text("Unvani", 11),        Text("Adi", 20),
+      Text("Soyadi", 20),       Text("Banno", 26),         Text("Bankano", 12),
+      Text("Ucrettoplami", 12), Text("Netelegecen", 12),   Text("VergiKimlikNo", 11),
+      Text("iseBaslamaTarihi", 10), Text("Baslik", 255),
+  };
+  def.uniqueFields = {"SicilNo"};
+  return def;
+}
+
+store::TableDef AktarilanlarTableDef() {
+  store::TableDef def;
+  def.name = "aktarilanlar";
+  def.fields = {Text("Anahtar", 255), Text("Satir", 255)};
+  def.uniqueFields = {"Anahtar"};
+  return def;
+}
+
+store::TableDef DurumTableDef() {
+  store::TableDef def;
+  def.name = "durum";
+  def.fields = {Text("Dosyalar", 10)};
+  return def;
+}
+
+void CreateEmptyGidenDatabase(const std::string& path) {
+  auto db = store::Database::Create(path, {GidenTableDef(), AktarilanlarTableDef(), DurumTableDef()});
+  store::Table durum;
+  durum.SetDatabase(db);
+  durum.SetTableName("durum");
+  durum.Open();
+  durum.Append();
+  durum.SetText("Dosyalar", kPaymentFilesWritten);
+  durum.Post();
+  durum.Close();
+}
+
+}  // namespace core

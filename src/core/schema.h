@@ -28,3 +28,27 @@ store::TableDef HocalarTableDef();
 store::TableDef GiTRBTableDef();
 
 }  // namespace core
+
+namespace core {
+
+// The outgoing table `giden` of "Giden.mdb" on the USB stick: per staff number
+// the accumulated tax base and net pay of the month, unique by `SicilNo`.
+store::TableDef GidenTableDef();
+
+// Beside `giden`: one row per computation added to the stick, its key
+// (faculty name, " ", working-file name) and the log line it wrote.
+store::TableDef AktarilanlarTableDef();
+
+// Beside `giden`: one record saying whether the bank, tax-base and log files
+// on the stick were written from the ledger's present state.
+store::TableDef DurumTableDef();
+
+// `durum.Dosyalar` values.
+inline constexpr const char* kPaymentFilesWritten = "yazildi";
+inline constexpr const char* kPaymentFilesPending = "bekliyor";
+
+// Creates the stick's database at path (which must not exist): the three
+// tables empty but for the `durum` record, files written.
+void CreateEmptyGidenDatabase(const std::string& path);
+
+}  // namespace core

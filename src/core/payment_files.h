@@ -1,0 +1,97 @@
+// The bank payment file "BANKA.txt" and the tax-base file "MATRAH.txt" as the
+// bank and the computing office read them: fixed byte layouts in
+// Windows-1254, every line ended by CR LF, made from the outgoing ledger;
+// their checks before anything is written, and the read-back that tells the
+// clerk whether the bank file on the stick can be sent.
+//
+// Money is whole kuruş here: the bank adds the printed amounts, so the
+// trailer is the sum of the printed details, never of unrounded values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// One person of the ledger `giden`, amounts in kuruş.
+struct LedgerRecord {
+  std::string SicilNo;
+  std::string Unvani;
+  std::string Adi;
+  std::string Soyadi;
+  std::string Banno;
+  std::string Bankano;
+  std::string VergiKimlikNo;
+  std::string iseBaslamaTarihi;
+  std::string Baslik;
+  std::int64_t Ucrettoplami = 0;  // accumulated tax base
+  std::int64_t Netelegecen = 0;   // accumulated net pay
+};
+
+// The header's values from the master data.
+struct PaymentInstitution {
+  std::string Banno;          // institution IBAN
+  std::string Bankasubekodu;  // "branch-account"
+  std::string unitCode;       // "FBE": the description of every detail line
+};
+
+// Amount texts of the ledger and the files. Amounts are read from their text
+// with two decimals cut, as the amount text of the program always cut them.
+std::optional<std::int64_t> KurusOfAmountText(std::string_view text);
+// "1234.5", "1620", "0", "-3.05": the ledger's and the log's number text.
+std::string KurusGeneralText(std::int64_t kurus);
+// "1234.50", "0.00": two decimals always.
+std::string KurusFixedText(std::int64_t kurus);
+
+inline constexpr const char* kBankShortName = "KAVÜ";
+inline constexpr std::size_t kLedgerAmountWidth = 12;
+
+// Every value that would shift or be cut in a file line, as one Turkish line
+// each, naming the person or the master-data field; empty when all fit.
+// Persons are those the files would hold after the add.
+std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& ledger,
+                                             const PaymentInstitution& institution);
+
+// The three files' bytes; records in `SicilNo` order as given.
+std::string BankFileBytes(const std::vector<LedgerRecord>& ledger, const PaymentInstitution& institution);
+std::string TaxBaseFileBytes(const std::vector<LedgerRecord>& ledger);
+
+// The single lines, as text (UTF-8, no line end).
+std::string BankHeaderLine(const PaymentInstitution& institution);
+std::string BankDetailLine(const LedgerRecord& record, const PaymentInstitution& institution);
+std::string BankTrailerLine(int count, std::int64_t totalKurus);
+std::string TaxBaseLine(const LedgerRecord& record);
+
+// The bank file read back from the stick.
+struct BankFileView {
+  std::vector<std::string> lines;  // every line, as the list shows it
+  bool empty = true;               // no bytes at all (a fresh stick)
+  bool faulty = false;             // not a sendable bank file
+  std::string fault;               // why, for the clerk
+  std::string iban;                // header positions 2-27
+  std::string account;             // header positions 69-80
+  int trailerCount = 0;
+  std::int64_t trailerTotal = 0;   // kuruş
+  int detailCount = 0;
+  std::int64_t detailSum = 0;      // kuruş
+  std::string countText;           // `Label1`
+  std::string totalText;           // `Label3`: general number text + " TL"
+};
+BankFileView ReadBankFile(std::string_view bytes);
+
+// The tax-base file read back: every line, their count and total.
+struct TaxBaseFileView {
+  std::vector<std::string> lines;
+  bool faulty = false;
+  std::string fault;               // names the line that cannot be read
+  int count = 0;
+  std::int64_t total = 0;          // kuruş
+  std::string countText;           // `Label4`
+  std::string totalText;           // `Label6`: two decimals + " TL"
+};
+TaxBaseFileView ReadTaxBaseFile(std::string_view bytes);
+
+}  // namespace core
