@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/message_box.h"
+#include "ui/main_window.h"
 #include "core/vrubs_import.h"
 
 namespace ui {
@@ -31,9 +32,7 @@ int TVRBS::Open(InitialLoadImportTarget& target, QWidget* owner) {
   // The initial-loads window found the workbook; the window looks in its folder again for its date.
   SetSource({std::filesystem::path(target.WorkbookPath()).parent_path().string(),
              target.MasterData().Get("Butceyili")});
-  if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
-  setWindowModality(Qt::WindowModal);
-  const int answer = exec();
+  const int answer = ExecTaskWindow(*this, owner);
   target_ = nullptr;
   return answer;
 }

@@ -12,6 +12,7 @@
 
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "ui/main_window.h"
 #include "store/table.h"
 #include "ui/hoca_denetle.h"
 
@@ -222,9 +223,7 @@ void TVRUBS::ReportInto(TFHocaDenetle& checkList) {
 int TVRUBS::Open(store::Table& hocalar, Source source, QWidget* owner) {
   hocalar_ = &hocalar;
   SetSource(std::move(source));
-  if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
-  setWindowModality(Qt::WindowModal);
-  const int answer = exec();
+  const int answer = ExecTaskWindow(*this, owner);
   hocalar_ = nullptr;
   return answer;
 }

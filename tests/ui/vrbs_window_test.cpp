@@ -1,7 +1,6 @@
 #include "ui/vrbs_window.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,19 +24,8 @@ namespace ui {
 namespace {
 
 using namespace workbook_fixture;
+using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
-
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  std::string out;
-  while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
-}
 
 // What the initial-loads window offers the import, kept by the test.
 class LoadsWindowStandIn : public InitialLoadImportTarget {
