@@ -12,8 +12,6 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
