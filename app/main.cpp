@@ -14,6 +14,7 @@
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
+#include "ui/vrubs_window.h"
 
 int main(int argc, char* argv[]) {
   // The converter engines and checksum routines are set up before anything can
@@ -41,8 +42,12 @@ int main(int argc, char* argv[]) {
     ui::ExecTaskWindow(window, owner);
   };
   ui::TFBORVEK2000 window(options);
+  // The information-system import windows live for the whole run, as the
+  // check lists they report into.
+  ui::TVRUBS vrubs;
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;
+  vrubs.ReportInto(hocaDenetle);
   QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window,
                    &ui::TFBORVEK2000::ComeForward);
   QObject::connect(&window, &ui::TFBORVEK2000::ended, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -2,6 +2,8 @@
 
 #include "core/number_text.h"
 
+#include "core/text_routines.h"
+
 namespace core {
 
 namespace {
@@ -53,6 +55,13 @@ std::vector<std::string> CheckListPrintLines(const std::string& heading, int das
   out.push_back(std::string(static_cast<std::size_t>(dashCount > 0 ? dashCount : 0), '-'));
   for (const auto& line : lines) out.push_back(line.key + "  " + line.message);
   return out;
+}
+
+std::string ListPrintLine(const std::vector<PrintCell>& cells, const std::string& kontrol) {
+  std::string line;
+  for (const auto& cell : cells) line += PadRightTo(cell.text, U' ', cell.width) + " ";
+  if (kontrol != ">") line += kontrol;
+  return CutText(line, kBoundedTextLength);
 }
 
 }  // namespace core

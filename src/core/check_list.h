@@ -5,6 +5,7 @@
 // without a screen.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace core {
 struct CheckListLine {
   std::string key;      // "12345 Ali VELİ", "3-12345 Ali VELİ"
   std::string message;  // "HATA:..." or "UYARI:..."
+  bool operator==(const CheckListLine&) const = default;
 };
 
 // A message counts as an error when its text before the first ":" is "HATA",
@@ -42,5 +44,14 @@ std::string OrderKeyOfKey(const std::string& key);
 // key, two blanks and the message.
 std::vector<std::string> CheckListPrintLines(const std::string& heading, int dashCount,
                                              const std::vector<CheckListLine>& lines);
+
+// One record's line of a list printout: each cell's text padded with blanks
+// or cut to its width and followed by a blank, then the record's check
+// message when it is not ">"; at most 255 characters.
+struct PrintCell {
+  std::string text;
+  std::size_t width = 0;
+};
+std::string ListPrintLine(const std::vector<PrintCell>& cells, const std::string& kontrol);
 
 }  // namespace core

@@ -157,8 +157,8 @@ DailyCellsRun BuildDailyCells(store::Table& table, const DailyCellsMonth& month,
   DailyCellsRun run;
   store::Transaction transaction(*table.GetDatabase());
   {
-    // The window gets its scroll handler back for the move to the first row.
-    ScrollHandlerDetached detached(table);
+    // The window hears the move to the first row only, once the walk is over.
+    store::HookPaused paused(table.AfterScroll);
     ControlsFrozen frozen(table);
     try {
       for (table.First(); !table.Eof(); table.Next()) {

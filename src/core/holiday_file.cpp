@@ -9,9 +9,8 @@
 #include "core/date_routines.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
-#include "core/recalculation.h"
-#include "core/signatories.h"
 #include "core/record.h"
+#include "core/signatories.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
 #include "support/codepage.h"
@@ -106,8 +105,22 @@ HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
   read.found = true;
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
-  const std::string text = SignatoryFileText(bytes);
+  read.keptKinds = ApplyHolidayFileText(SignatoryFileText(bytes), dates);
+  std::string kept;
+  for (const int kind : read.keptKinds) {
+    std::string_view label = HolidayFileLabel(kind);
+    label.remove_suffix(1);
+    kept += (kept.empty() ? "" : ", ") + std::string(label);
+  }
+  if (!kept.empty()) {
+    TurkishMessageBox(path + " dosyasında okunamayan tarihler var: " + kept +
+                          "\r\rBu tarihler değiştirilmedi; tarihler gg.aa.yyyy biçiminde yazılmalıdır.",
+                      "UYARI:", "TamamUyarı1");
+  }
+  return read;
+}
 
+std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates) {
   std::array<bool, 7> given{};
   for (const std::string_view line : Lines(text)) {
     const std::vector<std::string_view> words = Words(line);
@@ -124,20 +137,11 @@ HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
       break;
     }
   }
-  std::string kept;
+  std::vector<int> kept;
   for (int kind = kFirstHolidayKind; kind <= kLastHolidayKind; ++kind) {
-    if (given[static_cast<std::size_t>(kind - 1)]) continue;
-    read.keptKinds.push_back(kind);
-    std::string_view label = HolidayFileLabel(kind);
-    label.remove_suffix(1);
-    kept += (kept.empty() ? "" : ", ") + std::string(label);
+    if (!given[static_cast<std::size_t>(kind - 1)]) kept.push_back(kind);
   }
-  if (!kept.empty()) {
-    TurkishMessageBox(path + " dosyasında okunamayan tarihler var: " + kept +
-                          "\r\rBu tarihler değiştirilmedi; tarihler gg.aa.yyyy biçiminde yazılmalıdır.",
-                      "UYARI:", "TamamUyarı1");
-  }
-  return read;
+  return kept;
 }
 
 bool WriteHolidayFile(const std::string& workFolder, const Record& dates) {

@@ -44,6 +44,10 @@ struct HolidayFileRead {
   std::vector<int> keptKinds;
 };
 
+// The pairs a holiday file's text gives, written into the record; answers the
+// kinds it did not give (their pairs are left as they were).
+std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates);
+
 // Reads the ten date pairs of the working folder's "tatiller.txt" into the
 // record. Each pair is found by its own label, wherever its line stands, and
 // its two dates are split at any run of blanks. A missing file is shown as

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/record.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/table.h"
+#include "store/turkish_text.h"
 
 namespace core {
 
@@ -156,6 +158,190 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
   if (hocalar.BookmarkValid(here)) hocalar.GotoBookmark(here);
   result.counts = CountCheckListLines(result.lines);
   return result;
+}
+
+std::vector<LecturerMenuItem> TitleMenuItems() {
+  std::vector<LecturerMenuItem> items;
+  for (const char* title : kLecturerTitles) items.push_back({title, title});
+  return items;
+}
+
+std::vector<LecturerMenuItem> OriginMenuItems() {
+  static constexpr const char* kCaptions[] = {
+      "Fi      :Fakülte içinden ", "ÜdF   :Üniversitenin diğer Fakültelerinden",
+      "ŞidÜ  :Şehir içi diğer Üniversitelerden", "ŞddÜ :Şehir dışı diğer Üniversitelerden ", "D       :Dışarıdan"};
+  std::vector<LecturerMenuItem> items;
+  for (std::size_t i = 0; i < OriginCodes.size(); ++i) items.push_back({kCaptions[i], std::string(OriginCodes[i])});
+  return items;
+}
+
+int MarkedMenuItem(const std::vector<LecturerMenuItem>& items, std::string_view current) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].value == current) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool LecturerColumnAccepts(int column, std::string_view c) {
+  const auto one = [&c](std::string_view set) {
+    // Each character of the set, Turkish capitals included, taken whole.
+    for (std::size_t i = 0; i < set.size();) {
+      const std::string letter = CharacterAt(set.substr(i), 0);
+      if (letter == c) return true;
+      i += letter.size();
+    }
+    return false;
+  };
+  static constexpr std::string_view kDigits = "0123456789";
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÇĞİÖŞÜ";
+  if (c.empty()) return false;
+  switch (column) {
+    case 0: return one(kDigits) || one(kLetters);
+    case 1: return one(kDigits);
+    case 3: return one(kLetters) || c == " " || c == ".";
+    case 4: return one(kLetters) || c == " " || c == "(" || c == ")";
+    case 5: return one(kDigits) || c == "T" || c == "R";
+    case 6: return one(kDigits) || c == "-";
+    case 8: return one(kDigits) || c == ".";
+    default: return false;  // the title and the origin come from their menus
+  }
+}
+
+GridKeyResult FilterLecturerGridKey(const GridKeyInput& input) {
+  GridKeyResult result;
+  const auto drop = [&result] {
+    result.dropped = true;
+    return result;
+  };
+  if (!input.dataEntryOpen) {
+    result.showDataEntryMessage = true;
+    return drop();
+  }
+  if (input.kind == GridKeyKind::Escape) {
+    result.cancelEdit = true;
+    return drop();
+  }
+  if (input.kind == GridKeyKind::Enter || (input.kind == GridKeyKind::Character && input.text == "-")) {
+    if (!input.inserting) {
+      result.newRow = true;
+      result.toColumn0 = true;
+    }
+    return drop();
+  }
+  if (input.kind == GridKeyKind::ControlLetter) {
+    result.text = input.text;
+    return result;
+  }
+  if (input.staffNumberEmpty && input.column != 0) {
+    result.toColumn0 = true;
+    return drop();
+  }
+  if (input.kind == GridKeyKind::Other) return drop();
+  const bool acceptsKeys = input.column >= 0 && input.column < static_cast<int>(kLecturerColumns.size()) &&
+                           input.column != kTitleColumn && input.column != kOriginColumn;
+  if (input.kind == GridKeyKind::Backspace || input.kind == GridKeyKind::Delete) {
+    if (!acceptsKeys) return drop();
+    return result;
+  }
+  if (input.text == "%" || input.text == "'") return drop();
+  const std::string upper = TurkishUpCaseChar(input.text);
+  if (!LecturerColumnAccepts(input.column, upper)) return drop();
+  result.text = upper;
+  return result;
+}
+
+std::string FilterLecturerPaste(int column, std::string_view text, std::size_t width) {
+  std::string kept;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size() && count < width;) {
+    const std::string c = CharacterAt(text.substr(i), 0);
+    i += c.empty() ? 1 : c.size();
+    const std::string upper = TurkishUpCaseChar(c);
+    if (upper == "%" || upper == "'" || !LecturerColumnAccepts(column, upper)) continue;
+    kept += upper;
+    ++count;
+  }
+  return kept;
+}
+
+std::string SurnameSearchKey(std::string_view text) {
+  std::string trimmed(text);
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  return TurkishUpperCase(trimmed, 25);
+}
+
+bool LocateSurname(store::Table& hocalar, std::string_view text) {
+  if (!hocalar.Active()) return false;
+  return hocalar.Locate("Soyadi", SurnameSearchKey(text), {true, true});
+}
+
+Rgb LecturerRowTextColour(std::string_view Kontrol) {
+  if (Kontrol.empty() || Kontrol == kVerdictPassed) return Rgb{0, 0, 0};
+  return Rgb{255, 0, 0};
+}
+
+bool DeleteCurrentLecturer(store::Table& hocalar, bool dataEntryOpen) {
+  if (!dataEntryOpen) {
+    TurkishMessageBox(kDataEntryClosed, "UYARI:", "TamamUyarı1");
+    return false;
+  }
+  if (!hocalar.Active() || hocalar.IsEmpty()) return false;
+  const std::string question = hocalar.Text("Sicilno") + " " + hocalar.Text("Adi") + " " + hocalar.Text("Soyadi") +
+                               "\n\rKayıtlardan silinecek, devam edeyim mi?";
+  if (TurkishMessageBox(question, "SORU:", "EvetHayırSoru2") != "E") return false;
+  try {
+    if (hocalar.State() == store::TableState::Insert) {
+      hocalar.Cancel();
+    } else {
+      // A change pending on the row goes with it.
+      if (hocalar.State() == store::TableState::Edit) hocalar.Cancel();
+      hocalar.Delete();
+    }
+  } catch (const std::exception& failure) {
+    TurkishMessageBox(hocalar.Text("Sicilno") + " silinemedi:\r" + store::ErrorText(failure), "HATA:", "TamamHata1");
+    return false;
+  }
+  return true;
+}
+
+std::string ConfirmLecturerImport(const std::string& workFolder, bool dataEntryOpen) {
+  if (!dataEntryOpen) {
+    TurkishMessageBox(kDataEntryClosed, "UYARI:", "TamamUyarı1");
+    return {};
+  }
+  std::string path;
+  std::string dateText;
+  FindExcelFile(workFolder, path, dateText);
+  if (path.empty()) {
+    TurkishMessageBox("VRÜBS Excel dosyası bulunamadı\r\rDosyadan bilgi okunmadı", "UYARI:", "TamamUyarı1");
+    return {};
+  }
+  const std::string question =
+      path + " VRÜBS Excel dosyasından öğretim elemanı Sicil, Ad, soyad,... gibi bilgileri okunacak." +
+      " BORVEK2000 de olmayanlar listeye eklenecek.\r\r" + "Devam edeyim mi?";
+  if (TurkishMessageBox(question, "SORU:", "EvetHayırSoru2") != "E") return {};
+  return path;
+}
+
+std::string LecturerPrintLine(const Record& row) {
+  std::string line = PadRightTo(row.Get("Sicilno"), U' ', 5) + " " + PadRightTo(row.Get("Unvani"), U' ', 11) + " " +
+                     PadRightTo(row.Get("Adi"), U' ', 10) + " " + PadRightTo(row.Get("Soyadi"), U' ', 15) + " " +
+                     PadRightTo(row.Get("Neredengeliyor"), U' ', 4) + " ";
+  if (row.Get("Kontrol") != kVerdictPassed) line += row.Get("Kontrol");
+  return CutText(line, 255);
+}
+
+std::vector<std::string> LecturerPrintLines(store::Table& hocalar) {
+  std::vector<std::string> lines = {"", "ÖĞRETİM ELEMANLARI:", std::string(29, '-')};
+  if (!hocalar.Active() || hocalar.IsEmpty()) return lines;
+  const auto here = hocalar.GetBookmark();
+  {
+    ControlsFrozen frozen(hocalar);
+    for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) lines.push_back(LecturerPrintLine(Record::FromTable(hocalar)));
+  }
+  if (hocalar.BookmarkValid(here)) hocalar.GotoBookmark(here);
+  return lines;
 }
 
 }  // namespace core

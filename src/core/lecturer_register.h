@@ -3,6 +3,7 @@
 // from the IBAN, and the record check that writes a verdict into every row.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/check_list.h"
+#include "core/panel_colours.h"
 
 namespace store {
 class Table;
@@ -70,5 +72,121 @@ struct LecturerCheckResult {
 // without `Kontrol` is shown as an error and answers an empty result, nothing
 // written; a write that fails raises, the transaction rolled back.
 LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_month_day today);
+
+// ---- the register page
+
+inline constexpr const char* kDataEntryClosed = "Değişiklik için veri girişini açmalısınız";
+
+// The grid's columns in their order: caption, field, and whether the clerk
+// may type into it (the branch-account number is derived from the IBAN).
+struct LecturerColumn {
+  const char* caption;
+  const char* field;
+  bool readOnly;
+};
+inline constexpr std::array<LecturerColumn, 9> kLecturerColumns = {{
+    {"Sicil no", "Sicilno", false},
+    {"Kimlik No", "VergiKimlikNo", false},
+    {"Unvan", "Unvani", false},
+    {"Ad", "Adi", false},
+    {"Soyad", "Soyadi", false},
+    {"IBAN", "Banno", false},
+    {"Şube no-Hesap no", "Bankano", true},
+    {"Nereden geliyor?", "Neredengeliyor", false},
+    {"İşe başlama Tarihi", "iseBaslamaTarihi", false},
+}};
+inline constexpr int kTitleColumn = 2;
+inline constexpr int kIbanColumn = 5;
+inline constexpr int kBranchAccountColumn = 6;
+inline constexpr int kOriginColumn = 7;
+
+inline constexpr std::array<const char*, 7> kLecturerTitles = {"Prof.Dr.",    "Prof.",    "Doç.Dr.", "Doç.",
+                                                               "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+
+// An item of the title or origin pop-up menu: its caption, and the value it
+// writes into the row.
+struct LecturerMenuItem {
+  std::string caption;
+  std::string value;
+};
+std::vector<LecturerMenuItem> TitleMenuItems();
+// Captions "Fi      :Fakülte içinden " ...; the value is the code alone.
+std::vector<LecturerMenuItem> OriginMenuItems();
+// The item that is marked when the menu opens: the one whose value the row
+// holds; -1 for none.
+int MarkedMenuItem(const std::vector<LecturerMenuItem>& items, std::string_view current);
+
+enum class GridKeyKind {
+  Character,      // a typed character (text holds it)
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  ControlLetter,  // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z: select, copy, paste, cut, undo
+  Other,          // any other key with Ctrl or Alt
+};
+
+struct GridKeyInput {
+  bool dataEntryOpen = false;
+  bool inserting = false;         // a new row is being inserted
+  bool staffNumberEmpty = false;  // the current row has no staff number yet
+  int column = 0;
+  GridKeyKind kind = GridKeyKind::Character;
+  std::string text;  // the character typed, UTF-8
+};
+
+struct GridKeyResult {
+  bool dropped = false;
+  std::string text;        // the character as it goes on: in Turkish upper case
+  bool cancelEdit = false;  // give up the row's edit or insert
+  bool newRow = false;      // insert before the current row or append; `Kontrol` ">"
+  bool toColumn0 = false;   // the cursor goes to the staff-number column
+  bool showDataEntryMessage = false;  // kDataEntryClosed ("UYARI:", "TamamUyarı1")
+};
+
+// What a key typed into the register grid does, in the order of its rules:
+// closed data entry, Escape, Enter and "-", the clipboard keys, a row without
+// its staff number, "%" and "'", then each column's own characters after the
+// key is turned into its Turkish capital.
+GridKeyResult FilterLecturerGridKey(const GridKeyInput& input);
+
+// Whether the column takes the (upper-case) character.
+bool LecturerColumnAccepts(int column, std::string_view character);
+
+// Text pasted into a cell passes as typed keys would: each character in
+// Turkish upper case, those the column refuses dropped, the rest cut to the
+// field's width.
+std::string FilterLecturerPaste(int column, std::string_view text, std::size_t width);
+
+// The searched surname: the trimmed text in Turkish capitals, cut to 25.
+std::string SurnameSearchKey(std::string_view text);
+
+// Moves to the first row whose surname begins with the key; false when none does.
+bool LocateSurname(store::Table& hocalar, std::string_view text);
+
+// The grid's colours: the current row on light blue; the text of a row whose
+// check failed in red.
+inline constexpr Rgb kCurrentLecturerRow{211, 228, 248};
+Rgb LecturerRowTextColour(std::string_view Kontrol);
+
+// "Aktif satırı sil": refused while data entry is closed; otherwise asks and,
+// on "E", gives up a new row or deletes the current one. A delete the file
+// refuses is shown and the row stays. True when a row went.
+bool DeleteCurrentLecturer(store::Table& hocalar, bool dataEntryOpen);
+
+// "VRÜBS den oku": refused while data entry is closed; looks for the
+// information system's workbook in the working folder (first "*.xls", else
+// "*.xlsx") and asks whether to read it. Its path when the clerk said "E",
+// else empty.
+std::string ConfirmLecturerImport(const std::string& workFolder, bool dataEntryOpen);
+
+// The plain-text printout of the register: an empty line,
+// "ÖĞRETİM ELEMANLARI:", 29 "-", then a line per row in the table's order
+// with staff number (5), title (11), first name (10), surname (15) and origin
+// (4), each padded or cut and followed by a blank, and the check message of a
+// row that failed; each line cut to 255 characters. The cursor comes back to
+// its row.
+std::string LecturerPrintLine(const Record& hocalarRow);
+std::vector<std::string> LecturerPrintLines(store::Table& hocalar);
 
 }  // namespace core

@@ -1,15 +1,15 @@
 // Values every window shares: the process-wide values of the run, the month
-// and weekday names, and the two text encodings that many tables store: the
-// load pair ("2+1") and the amount text with two cut decimals ("12.50").
+// and weekday names, and the load pair ("2+1") that many tables store. The
+// amount text ("12.50") is core/amount.h's.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "core/amount.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -103,28 +103,6 @@ inline constexpr std::array<std::string_view, 3> TeachingTypeFlagFields = {"Norm
 // characters first ("2+10" reads as "2+1"). Returns 0 when valid, 1 on a format
 // error, in which case both outputs are 0.
 int ParseLoadPair(std::string_view text, int& hoursWithoutSurcharge, int& hoursWithSurcharge);
-
-// Raised for an amount text that is not a number.
-class AmountTextError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
-
-// The amount with exactly two decimals, cut and never rounded: "12.5" ->
-// "12.50", "-1.239" -> "-1.23", "" -> "0.00". A text in exponent form is first
-// written out in fixed notation, so "1.13686837721616E-13" gives "0.00"; a
-// value whose cut is zero gives "0.00", never "-0.00" (also "-.001", or
-// "1e-400", too small for a double). Raises AmountTextError for a text that is
-// not a number, or a number too large for a double.
-std::string TruncateTo2Decimals(std::string_view text);
-
-// The amount text of a computed value: fixed notation with 15 significant
-// digits (so 3 * 64.35 is 193.05 and not 193.0499...), then cut to two decimals.
-std::string AmountText(long double value);
-
-// The value in fixed notation with 15 significant digits, without exponent and
-// without trailing zeros after the point ("193.05", "0.000000000000113686837721616").
-std::string FixedSignificant15(long double value);
 
 // Empty when path fits in width characters; otherwise the Turkish message to
 // show. A path is refused rather than cut: a cut path names another folder.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/text_routines.h"
+#include "support/text.h"
 
 namespace core {
 
@@ -222,5 +223,9 @@ ScopedScriptedMessageBox::ScopedScriptedMessageBox()
     : box_(std::make_shared<ScriptedMessageBox>()), previous_(SetMessageBoxService(box_)) {}
 
 ScopedScriptedMessageBox::~ScopedScriptedMessageBox() { SetMessageBoxService(std::move(previous_)); }
+
+bool TypedWordConfirms(const std::optional<std::string>& typed, std::string_view word) {
+  return typed && support::TrimUtf8(*typed) == word;
+}
 
 }  // namespace core

@@ -79,6 +79,11 @@ std::string TurkishMessageBox(const std::string& message, const std::string& tit
 std::optional<std::string> TurkishInputBox(const std::string& title, const std::string& prompt,
                                            const std::string& defaultText = "");
 
+// Whether the text typed into a "SON UYARI:" input box confirms: blanks
+// around it removed, it must be the word exactly ("SİLME" is not "SİL", nor
+// is "sil"); a cancelled box never confirms.
+bool TypedWordConfirms(const std::optional<std::string>& typed, std::string_view word);
+
 // One box or input box as the scripted service saw it.
 struct ShownMessage {
   bool isInputBox = false;

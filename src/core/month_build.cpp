@@ -40,7 +40,7 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   DayRecordSources sources;
   if (lessonMonth) sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
 
-  std::optional<ScrollHandlerDetached> detached(std::in_place, table);
+  std::optional<store::HookPaused> paused(std::in_place, table.AfterScroll);
   table.SetIndexFieldNames("Sirano");
   std::vector<Record> rows;
   std::vector<store::Table::Bookmark> marks;
@@ -94,7 +94,7 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
     transaction.Commit();
   }
   if (lessonMonth && result.dayRecordsApplied) table.SetIndexFieldNames("Sicilno");
-  detached.reset();
+  paused.reset();
   table.First();
   return result;
 }

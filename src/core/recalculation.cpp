@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/amount.h"
 #include "core/message_box.h"
 #include "core/signatories.h"
 #include "core/table_walk.h"
@@ -50,51 +51,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-// Amount text ("1234.5", "12.50") as whole kuruş; nothing when it is not an amount.
-std::optional<std::int64_t> KurusOf(const std::string& amount) {
-  std::string cut;
-  try {
-    cut = TruncateTo2Decimals(amount);
-  } catch (const AmountTextError&) {
-    return std::nullopt;
-  }
-  bool negative = false;
-  std::size_t i = 0;
-  if (i < cut.size() && cut[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  std::int64_t value = 0;
-  int decimals = -1;
-  for (; i < cut.size(); ++i) {
-    const char c = cut[i];
-    if (c == '.') {
-      if (decimals >= 0) return std::nullopt;
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9') return std::nullopt;
-    if (value > (INT64_MAX - 9) / 10) return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (decimals >= 0) ++decimals;
-  }
-  if (decimals < 0) decimals = 0;
-  while (decimals < 2) {
-    value *= 10;
-    ++decimals;
-  }
-  return negative ? -value : value;
-}
-
-// Whole kuruş as amount text: 1234560 -> "12345.60".
-std::string KurusText(std::int64_t kurus) {
-  const bool negative = kurus < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
-  std::string cents = std::to_string(magnitude % 100);
-  if (cents.size() < 2) cents.insert(0, "0");
-  return std::string(negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
 }  // namespace
@@ -233,8 +189,8 @@ RowPaint RowPaintOf(const Record& row, int accrualMonth) {
   paint.sicilToBank = PaintColour::Black;
   paint.matrahi = PaintColour::Black;
   if (accrualMonth > 1) {
-    const auto base = KurusOf(row.Get("Matrahi"));
-    if (!base || *base == 0) {
+    const auto base = Amount::Read(row.Get("Matrahi"));
+    if (!base || base->IsZero()) {
       paint.matrahi = PaintColour::Red;
       if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
     }
@@ -412,7 +368,10 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   std::vector<Record> computed = rows_;
   const int count = static_cast<int>(computed.size());
   if (progress.begin) progress.begin(std::max(0, count - 1));
-  std::int64_t totalKurus = 0;
+  // The month total is summed in kuruş; a total that cannot be known (an
+  // amount beyond what the files can carry) is shown as "HATA", never as a
+  // wrong figure.
+  std::optional<Amount> total = Amount();
   std::optional<std::size_t> failedAt;
   for (std::size_t i = 0; i < computed.size(); ++i) {
     if (progress.step) progress.step(static_cast<int>(i));
@@ -426,7 +385,12 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     }
     ValidateRow(row, month, lookup);
     CheckRowLoads(row, month, problems_);
-    totalKurus += KurusOf(row.Get("Ucrettoplami")).value_or(0);
+    const auto amount = Amount::Read(row.Get("Ucrettoplami"));
+    try {
+      total = total && amount ? std::optional(*total + *amount) : std::nullopt;
+    } catch (const AmountOverflow&) {
+      total.reset();
+    }
   }
 
   // The rows are stored together or not at all: a month is never left half
@@ -496,8 +460,8 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   report.warnings = counts.warnings;
   if (counts.errors + counts.warnings > 0) report.beep = true;
   values_.ErrorFlag += counts.errors;
-  if (values_.ErrorFlag == 0) {
-    report.totalText = KurusText(totalKurus);
+  if (values_.ErrorFlag == 0 && total) {
+    report.totalText = total->Text();
     report.totalIsError = false;
   }
   return report;

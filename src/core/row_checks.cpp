@@ -141,6 +141,13 @@ RegisterLookup RegisterLookupOf(store::Table& hocalar) {
   };
 }
 
+bool DiffersFromRegister(const Record& row, const Record& hocalarRow) {
+  for (const auto& [rowField, registerField] : kRegisterCopies) {
+    if (row.Get(rowField) != RegisterField(hocalarRow, registerField)) return true;
+  }
+  return false;
+}
+
 int WeeklyLoadSum(const Record& row) {
   int sum = 0;
   for (int k = 1; k <= 6; ++k) {
@@ -185,11 +192,9 @@ void ValidateRow(Record& row, const MonthComputation& month, const RegisterLooku
       row.Set("Kontrol", "HATA:Silinmiş kayıt");
       return;
     }
-    for (const auto& [rowField, registerField] : kRegisterCopies) {
-      if (row.Get(rowField) != RegisterField(*registered, registerField)) {
-        row.Set("Kontrol", "HATA:Değişmiş kayıt");
-        return;
-      }
+    if (DiffersFromRegister(row, *registered)) {
+      row.Set("Kontrol", "HATA:Değişmiş kayıt");
+      return;
     }
     if (auto message = FirstFailingCheck(row, month)) row.Set("Kontrol", *message);
   } catch (...) {

@@ -1,7 +1,16 @@
 #include "core/signatories.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
+#include <system_error>
 
+#include "core/recalculation.h"
+#include "core/record.h"
+#include "core/text_routines.h"
+#include "store/file_names.h"
 #include "support/codepage.h"
 
 namespace core {
@@ -56,6 +65,157 @@ std::string SignatoryFileText(const std::string& bytes) {
   if (startsWith("\xEF\xBB\xBF")) return SignatoryFileText(bytes.substr(3));
   if (IsUtf8WithLetters(bytes)) return bytes;
   return support::Cp1254ToUtf8(bytes);
+}
+
+namespace {
+
+std::string TrimmedLine(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+void AddOnce(std::vector<std::string>& list, std::string name) {
+  if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return;
+  list.push_back(std::move(name));
+}
+
+struct UnitPresets {
+  const char* unit;
+  const char* faculty;
+  std::array<const char*, 2> spendingAuthorities;
+  const char* secretary;
+  std::array<const char*, 2> accountingOfficials;
+  const char* spendingUnitCode;
+  const char* iban;
+  const char* branchAccount;
+};
+
+// The accounting unit code, the IBANs and the branch-account numbers are the
+// institution's own; each IBAN carries its check digits, and its branch and
+// account digits are those of the branch-account number beside it.
+constexpr const char* kAccountingUnitCode = "38101";
+constexpr UnitPresets kUnitPresets[] = {
+    {"mmf", "Mühendislik Mimarlık Fakültesi",
+     {"Prof. Dr. Selim ARAZ (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Murat YAZGAN (Fakülte Sekreteri)",
+     {"Ferit ÇAMLI (Tekniker)", "Orhan TEKELİ (Memur)"}, "445", "TR920006400000174201029841", "1742-01029841"},
+    {"fbe", "Ror Izizirovi Varozizod",
+     {"Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Sevgi KALKAN (Enstitü Sekreteri)",
+     {"Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"}, "400", "TR740006400000017420118733", "1742-0118733"},
+    {"fef", "Fen Edebiyat Fakültesi",
+     {"Prof. Dr. Nurettin BALCI (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Hakan SEVİM (Fakülte Sekreteri)",
+     {"Recep DURMAZ (Memur)", "Levent OKTAY (Memur)"}, "432", "TR740006400000017420118733", "1742-0118733"},
+};
+
+const UnitPresets* PresetsOf(std::string_view unitCode) {
+  const std::string unit = TurkishLowerCase(unitCode);
+  for (const UnitPresets& presets : kUnitPresets) {
+    if (unit == presets.unit) return &presets;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SignatoryLists SignatoryListsOf(std::string_view text) {
+  SignatoryLists lists;
+  const struct {
+    const char* keyword;
+    std::size_t names;
+    std::vector<std::string>* list;
+  } sections[] = {{"harcama", 2, &lists.spendingAuthorities},
+                  {"fakülte", 1, &lists.secretaries},
+                  {"muhasebe", 2, &lists.accountingOfficials}};
+  const std::vector<std::string_view> lines = TextLines(text);
+  std::size_t from = 0;
+  for (const auto& section : sections) {
+    std::size_t keywordLine = from;
+    while (keywordLine < lines.size() &&
+           TurkishLowerCase(lines[keywordLine], lines[keywordLine].size()).find(section.keyword) == std::string::npos) {
+      ++keywordLine;
+    }
+    // A section the file lacks must not take the later ones with it.
+    if (keywordLine >= lines.size()) continue;
+    for (std::size_t k = 1; k <= section.names && keywordLine + k < lines.size(); ++k) {
+      AddOnce(*section.list, TrimmedLine(lines[keywordLine + k]));
+    }
+    from = std::min(lines.size(), keywordLine + 1 + section.names);
+  }
+  return lists;
+}
+
+SignatoryLists ReadSignatoryFile(const std::string& workFolder) {
+  const std::string path = store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return {};
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return SignatoryListsOf(SignatoryFileText(bytes));
+}
+
+std::string FacultyNameOfUnit(std::string_view unitCode) {
+  const UnitPresets* presets = PresetsOf(unitCode);
+  return presets ? presets->faculty : "";
+}
+
+std::optional<std::string> FacultyNameAfterLeaving(std::string_view Fakulteadi, std::string_view unitCode) {
+  for (const UnitPresets& presets : kUnitPresets) {
+    if (Fakulteadi == presets.faculty) return std::nullopt;
+  }
+  const std::string own = FacultyNameOfUnit(unitCode);
+  if (own.empty()) return std::nullopt;
+  return own;
+}
+
+SignatoryLists ApplyInstitutionPresets(const SignatoryLists& fromFile, std::string_view unitCode, Record& anaveriler) {
+  SignatoryLists lists = fromFile;
+  for (const char* code : {"Muhasebebirimininkodu", "Harcamabirimininkodu", "Banno", "Bankasubekodu"}) {
+    anaveriler.Set(code, "0");
+  }
+  if (const UnitPresets* presets = PresetsOf(unitCode)) {
+    anaveriler.Set("Fakulteadi", presets->faculty);
+    anaveriler.Set("Muhasebebirimininadi", "KAVÜ SGDB");
+    anaveriler.Set("Bankaadi", "T. İş Bankası");
+    anaveriler.Set("Bankasubeadi", "KAVÜ Şb.");
+    anaveriler.Set("Muhasebebirimininkodu", kAccountingUnitCode);
+    anaveriler.Set("Harcamabirimininkodu", presets->spendingUnitCode);
+    anaveriler.Set("Banno", presets->iban);
+    anaveriler.Set("Bankasubekodu", presets->branchAccount);
+    // Each list the file leaves empty offers the unit's own people.
+    if (lists.spendingAuthorities.empty()) {
+      for (const char* name : presets->spendingAuthorities) AddOnce(lists.spendingAuthorities, name);
+    }
+    if (lists.secretaries.empty()) AddOnce(lists.secretaries, presets->secretary);
+    if (lists.accountingOfficials.empty()) {
+      for (const char* name : presets->accountingOfficials) AddOnce(lists.accountingOfficials, name);
+    }
+  }
+  const std::pair<const char*, const std::vector<std::string>*> chosen[] = {
+      {"Itaamiri", &lists.spendingAuthorities},
+      {"Fakultesekreteri", &lists.secretaries},
+      {"Tahakkuksefi", &lists.accountingOfficials}};
+  for (const auto& [field, list] : chosen) {
+    const std::string& stored = anaveriler.Get(field);
+    if (!list->empty() && std::find(list->begin(), list->end(), stored) == list->end()) {
+      anaveriler.Set(field, list->front());
+    }
+  }
+  return lists;
 }
 
 }  // namespace core

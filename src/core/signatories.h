@@ -3,13 +3,64 @@
 // folder and edited by the clerk with whatever editor is at hand.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace core {
+
+class Record;
 
 // The text of a signatory file as the program reads it: Windows-1254 unless the
 // bytes are UTF-8 holding non-ASCII letters (a file saved by a newer editor),
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.
 std::string SignatoryFileText(const std::string& bytes);
+
+// The three lists of people who sign: the spending authorities (`Itaamiri`),
+// the faculty or institute secretaries (`Fakultesekreteri`) and the accounting
+// officials who draw up the papers (`Tahakkuksefi`).
+struct SignatoryLists {
+  std::vector<std::string> spendingAuthorities;
+  std::vector<std::string> secretaries;
+  std::vector<std::string> accountingOfficials;
+};
+
+// The lists a signatory file's text gives. Each section is found by a line
+// holding its keyword ("harcama", "fakülte", "muhasebe", in Turkish lower
+// case), searched in this order, each from where the one before ended; a
+// section that is missing ends nothing, so the later ones are still found.
+// The 2, 1 and 2 lines after the keyword are its names: trimmed, blank ones
+// adding nothing, a name already listed not listed again.
+SignatoryLists SignatoryListsOf(std::string_view text);
+
+// The lists of the working folder's "Yetkililer.txt" (found case-blind);
+// empty lists when there is no such file.
+SignatoryLists ReadSignatoryFile(const std::string& workFolder);
+
+inline constexpr const char* kUniversityName = "Kayalan Vareli Üniversitesi";
+
+// The faculty list of the institution page, fixed.
+inline constexpr std::array<const char*, 4> kFacultyNames = {
+    "Mühendislik Mimarlık Fakültesi", "Ror Izizirovi Varozizod", "Fen Edebiyat Fakültesi", "Mühendislik Fakültesi"};
+
+// The faculty name of an institution unit ("mmf", "fbe", "fef", in any case);
+// empty for another unit.
+std::string FacultyNameOfUnit(std::string_view unitCode);
+
+// Leaving the institution or budget page: a faculty text that is none of the
+// three units' names becomes this unit's own name (the text stays for a unit
+// without one); nothing when the text may stay.
+std::optional<std::string> FacultyNameAfterLeaving(std::string_view Fakulteadi, std::string_view unitCode);
+
+// Sets the accounting and bank data of the unit into the record (`Fakulteadi`,
+// `Muhasebebirimininadi`, `Muhasebebirimininkodu`, `Harcamabirimininkodu`,
+// `Bankaadi`, `Bankasubeadi`, `Banno`, `Bankasubekodu`; the codes "0" for a
+// unit without presets) and answers the three lists to choose from: the file's
+// names, and the unit's own where the file gives none for a list. A stored
+// name that is not in its list becomes the list's first; with an empty list
+// it stays as it is.
+SignatoryLists ApplyInstitutionPresets(const SignatoryLists& fromFile, std::string_view unitCode, Record& anaveriler);
 
 }  // namespace core

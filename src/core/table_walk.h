@@ -1,10 +1,8 @@
 // What the engine holds back on an open table while it walks and rewrites
-// every row: the window's controls and its per-row reaction to a move (its
-// header shows the current lecturer) have nothing to show meanwhile. Both are
-// given back when the guard ends, whether the walk finished or failed.
+// every row: the window's controls have nothing to show meanwhile, and are
+// given back when the guard ends, whether the walk finished or failed. The
+// per-row reactions to a move rest under store::HookPaused on AfterScroll.
 #pragma once
-
-#include <utility>
 
 #include "store/table.h"
 
@@ -13,7 +11,14 @@ namespace core {
 class ControlsFrozen {
  public:
   explicit ControlsFrozen(store::Table& table) : table_(table) { table_.DisableControls(); }
-  ~ControlsFrozen() { table_.EnableControls(); }
+  ~ControlsFrozen() {
+    try {
+      table_.EnableControls();
+    } catch (...) {
+      // A bound view that cannot show the rows again must not end the
+      // program from a guard's end; it shows them at its next refresh.
+    }
+  }
   ControlsFrozen(const ControlsFrozen&) = delete;
   ControlsFrozen& operator=(const ControlsFrozen&) = delete;
 
@@ -21,18 +26,37 @@ class ControlsFrozen {
   store::Table& table_;
 };
 
-class ScrollHandlerDetached {
- public:
-  explicit ScrollHandlerDetached(store::Table& table) : table_(table), saved_(std::move(table.AfterScroll)) {
-    table_.AfterScroll = nullptr;
+// Runs visit(index) on every row of the open table in its order, inside one
+// transaction, with the controls frozen and the scroll handler resting; the
+// progress (begin, step, end) follows the rows and ends however the walk ends.
+// A row being edited is stored first. visit answers true when it deleted its
+// row (the cursor then already stands on the next one). The cursor comes back
+// to the row it was on when that row is still there. What visit or the file
+// raises ends the walk with nothing written.
+template <class Progress, class Visit>
+void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
+  if (table.State() == store::TableState::Edit || table.State() == store::TableState::Insert) table.Post();
+  const store::Table::Bookmark here = table.IsEmpty() ? 0 : table.GetBookmark();
+  {
+    ControlsFrozen frozen(table);
+    store::HookPaused restingScroll(table.AfterScroll);
+    store::Transaction transaction(*table.GetDatabase());
+    struct EndProgress {
+      const Progress& p;
+      ~EndProgress() {
+        if (p.end) p.end();
+      }
+    } endProgress{progress};
+    const int n = table.RecordCount();
+    if (progress.begin) progress.begin(n > 0 ? n - 1 : 0);
+    table.First();
+    for (int index = 0; index < n && !table.IsEmpty(); ++index) {
+      if (progress.step) progress.step(index);
+      if (!visit(index)) table.Next();
+    }
+    transaction.Commit();
   }
-  ~ScrollHandlerDetached() { table_.AfterScroll = std::move(saved_); }
-  ScrollHandlerDetached(const ScrollHandlerDetached&) = delete;
-  ScrollHandlerDetached& operator=(const ScrollHandlerDetached&) = delete;
-
- private:
-  store::Table& table_;
-  store::Table::Hook saved_;
-};
+  if (here != 0 && table.BookmarkValid(here)) table.GotoBookmark(here);
+}
 
 }  // namespace core

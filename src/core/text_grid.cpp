@@ -14,6 +14,16 @@ bool Before(const TextGrid::Cell& a, const TextGrid::Cell& b) {
 
 TextGrid::TextGrid(std::vector<Cell> cells) {
   std::erase_if(cells, [](const Cell& c) { return c.text.empty() || c.row < 0 || c.column < 0; });
+  // Sheets come row by row nearly always; then there is nothing to order.
+  const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                         return !Before(a, b);
+                       }) == cells.end();
+  if (ordered) {
+    cells_ = std::move(cells);
+    for (const Cell& c : cells_) columns_ = std::max(columns_, c.column + 1);
+    rows_ = cells_.empty() ? 0 : cells_.back().row + 1;
+    return;
+  }
   std::stable_sort(cells.begin(), cells.end(), Before);
   // Keep the last of equal places: walk backwards and keep the first seen.
   std::vector<Cell> kept;

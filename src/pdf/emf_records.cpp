@@ -493,6 +493,91 @@ std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t
     return dib;
 }
 
+namespace {
+
+// Value of a masked field scaled to 0-255.
+uint8_t MaskedChannel(uint32_t pixel, uint32_t mask)
+{
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const uint32_t max = mask >> shift;
+    const uint32_t value = (pixel & mask) >> shift;
+    return static_cast<uint8_t>((static_cast<uint64_t>(value) * 255 + max / 2) / max);
+}
+
+}  // namespace
+
+std::optional<EmfPixels> DecodeDib(const EmfDib& dib)
+{
+    if (dib.compression != BI_RGB && dib.compression != BI_BITFIELDS) return std::nullopt;
+    if (dib.width <= 0 || dib.height == 0 || dib.height == std::numeric_limits<int32_t>::min()) return std::nullopt;
+    const uint32_t rows = static_cast<uint32_t>(dib.height < 0 ? -static_cast<int64_t>(dib.height) : dib.height);
+    const uint64_t rowBytes = dib.RowBytes();
+    if (rowBytes * rows > dib.bits.size()) return std::nullopt;
+    EmfPixels out;
+    out.width = dib.width;
+    out.height = static_cast<int32_t>(rows);
+    out.monochrome = dib.bitCount == 1;
+    out.rgb.resize(static_cast<size_t>(dib.width) * rows * 3);
+    const size_t entries = dib.palette.size() / 4;
+    for (uint32_t y = 0; y < rows; ++y) {
+        // Bottom-up unless the height is negative.
+        const uint32_t sourceRow = dib.height > 0 ? rows - 1 - y : y;
+        const uint8_t* src = dib.bits.data() + sourceRow * rowBytes;
+        uint8_t* dst = out.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(dib.width) * 3;
+        for (int32_t x = 0; x < dib.width; ++x, dst += 3) {
+            const auto ux = static_cast<uint32_t>(x);
+            switch (dib.bitCount) {
+            case 1:
+            case 4:
+            case 8: {
+                const uint32_t bitsAt = ux * dib.bitCount;
+                const uint8_t byte = src[bitsAt / 8];
+                const uint32_t index = (byte >> (8 - dib.bitCount - bitsAt % 8)) & ((1u << dib.bitCount) - 1);
+                if (index < entries) {
+                    const uint8_t* q = dib.palette.data() + index * 4;
+                    dst[0] = q[2];
+                    dst[1] = q[1];
+                    dst[2] = q[0];
+                } else {
+                    dst[0] = dst[1] = dst[2] = 0;
+                }
+                break;
+            }
+            case 16: {
+                const uint32_t pixel = static_cast<uint32_t>(src[ux * 2] | src[ux * 2 + 1] << 8);
+                dst[0] = MaskedChannel(pixel, dib.masks[0]);
+                dst[1] = MaskedChannel(pixel, dib.masks[1]);
+                dst[2] = MaskedChannel(pixel, dib.masks[2]);
+                break;
+            }
+            case 24:
+                dst[0] = src[ux * 3 + 2];
+                dst[1] = src[ux * 3 + 1];
+                dst[2] = src[ux * 3];
+                break;
+            case 32: {
+                const uint32_t pixel = Load32(src + ux * 4);
+                dst[0] = MaskedChannel(pixel, dib.masks[0]);
+                dst[1] = MaskedChannel(pixel, dib.masks[1]);
+                dst[2] = MaskedChannel(pixel, dib.masks[2]);
+                break;
+            }
+            default:
+                return std::nullopt;
+            }
+        }
+    }
+    if (out.monochrome)
+        for (size_t i = 0; i < out.rgb.size(); ++i)
+            if (out.rgb[i] != 0 && out.rgb[i] != 255) {
+                out.monochrome = false;
+                break;
+            }
+    return out;
+}
+
 std::optional<EmfBlt> ReadBlt(const EmfRecord& record)
 {
     EmfBlt b;

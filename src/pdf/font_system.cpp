@@ -441,6 +441,7 @@ int TFontMeasure::CharWidth(char32_t c) const
 {
     if (!face_)
         return 0;
+    c = DrawnChar(c);
     int width = face_->CharWidth(c);
     if (width == 0 && face_->GlyphOf(c) == 0) {
         TFontFacePtr other = TFontSystem::Instance().FallbackFace(c, style_);

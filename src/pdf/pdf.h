@@ -4,12 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace support {
+class TStream;
+}
 
 namespace pdf {
+
+class TPdfDocument;
 
 // Pixels per inch of the screen the report pages are laid out for. The report layer records its
 // pages in these pixels and the writer turns them into points (72 per inch) with the same number.
@@ -88,5 +98,377 @@ private:
 
 // The LOGFONT height (negative: em pixels) of a point size on the report screen.
 int PixelHeightOfPoints(double points);
+
+// ---------------------------------------------------------------------------------------------
+// Errors. The message names the failing operation.
+
+class EPdfInvalidOperation : public std::runtime_error {
+public:
+    explicit EPdfInvalidOperation(const std::string& message) : std::runtime_error(message) {}
+};
+
+class EPdfInvalidValue : public std::runtime_error {
+public:
+    explicit EPdfInvalidValue(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A Windows colour: 0x00BBGGRR; a negative value names a system colour by its low byte.
+using TColor = int32_t;
+TColor SystemColorToRgb(TColor color);
+
+// A font request in the shape of Windows' LOGFONTW.
+struct TLogFont {
+    int32_t height = 0;          // negative: em height; positive: cell height
+    int32_t width = 0;
+    int32_t escapement = 0;      // tenths of a degree
+    int32_t orientation = 0;
+    int32_t weight = 400;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    uint8_t strikeOut = 0;
+    uint8_t charSet = 1;         // 1: the document's character set
+    uint8_t outPrecision = 0;
+    uint8_t clipPrecision = 0;
+    uint8_t quality = 0;
+    uint8_t pitchAndFamily = 0;  // bit 0 set: variable pitch (as measured)
+    std::u16string faceName;
+};
+
+// A rectangle in page units (points), from its lower-left corner.
+struct TPdfBox {
+    double left = 0;
+    double top = 0;     // the lower edge in PDF's upward y (named as the writer names it)
+    double width = 0;
+    double height = 0;
+};
+
+// A picture checked and decoded: either 8-bit palette indices (palette of up to 256 colours
+// 0x00RRGGBB) or 24-bit R, G, B pixels, rows from the top.
+struct TPdfBitmap {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 24;              // 8 or 24
+    std::vector<uint32_t> palette;      // 8 bits: 0x00RRGGBB per index
+    std::vector<uint8_t> pixels;        // width * (1 or 3) bytes per row, top row first
+    TColor transparentColor = -1;       // a colour drawn transparent, -1 none
+};
+
+// A JPEG file as it stands, written into the PDF without decoding.
+struct TPdfJpeg {
+    int width = 0;
+    int height = 0;
+    int components = 3;                 // 1 grey, 3 colour, 4 CMYK
+    bool adobeInverted = false;         // CMYK written inverted (Photoshop)
+    std::string data;
+};
+
+// Picture readers. Each returns false with a Turkish-free technical reason when the data is
+// not a picture it can take; nothing is allocated before the sizes are checked.
+// A device-independent bitmap: BITMAPINFOHEADER (and palette) plus the pixel bits, as a metafile
+// record carries it.
+bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize, TPdfBitmap& bitmap,
+             std::string& reason);
+// A .bmp file (BITMAPFILEHEADER, then a DIB).
+bool ReadBmpFile(std::string_view fileBytes, TPdfBitmap& bitmap, std::string& reason);
+bool ReadPng(std::string_view fileBytes, TPdfBitmap& bitmap, std::string& reason);
+bool ReadJpeg(std::string_view fileBytes, TPdfJpeg& jpeg, std::string& reason);
+
+// Hooks an encryption handler into the writer: the writer calls Prepare once before saving and
+// Encode on every string and stream, in place, with the object they belong to.
+class TPdfEncryption {
+public:
+    virtual ~TPdfEncryption() = default;
+    virtual void Prepare(TPdfDocument& document) = 0;
+    virtual void Encode(int objectNumber, int generation, uint8_t* data, size_t length) = 0;
+};
+
+enum class TPdfPaperSize : uint8_t { psA4 = 0, psA5, psA3, psLetter, psLegal, psUserDefined };
+
+// PDF version written: 0 = 1.3, 1 = 1.4, 2 = 1.5 (object and cross-reference streams), 3 = 1.6.
+enum class TPdfVersion : uint8_t { pdf13 = 0, pdf14, pdf15, pdf16 };
+
+class TPdfPage;
+class TPdfFont;
+class TPdfFontTrueType;
+class TPdfStream;
+class TPdfXref;
+class TPdfTrailer;
+class TPdfDictionary;
+class TPdfArray;
+class TPdfObject;
+class TPdfDictionaryWrapper;
+class TPdfImage;
+class TPdfWrite;
+class TPdfInfo;
+class TPdfCatalog;
+class TPdfOutlineRoot;
+class TPdfOutlineEntry;
+class TPdfDestination;
+class TPdfDocument;
+
+// ---------------------------------------------------------------------------------------------
+// The drawing surface of the document's current page. Coordinates are PDF points with y upward
+// from the bottom of the page.
+class TPdfCanvas {
+public:
+    explicit TPdfCanvas(TPdfDocument* document);
+    TPdfCanvas(const TPdfCanvas&) = delete;
+    TPdfCanvas& operator=(const TPdfCanvas&) = delete;
+    virtual ~TPdfCanvas();
+
+    virtual void SetPage(TPdfPage* page);
+    TPdfPage* GetPage() const;          // EPdfInvalidOperation "GetPage" when none
+    TPdfDocument* GetDoc() const;       // EPdfInvalidOperation "GetDoc" when none
+    bool HasPage() const { return page_ != nullptr; }
+    double PageWidth() const;
+    double PageHeight() const;
+
+    void SaveGraphicsState();
+    void RestoreGraphicsState();
+    void ConcatToCTM(double a, double b, double c, double d, double e, double f, int decimals = 6);
+    void SetLineCap(int cap);
+    void SetDash(const std::vector<int>& dash, int phase);
+    void SetLineWidth(double width);
+    void SetMiterLimit(double limit);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void Rectangle(double x, double y, double width, double height);
+    void ClosePath();
+    void NewPath();
+    void Stroke();
+    void Fill();
+    void EoFill();
+    void FillStroke();
+    void EoFillStroke();
+    void Clip();
+    void SetWordSpace(double wordSpace);
+    void SetHorizontalScaling(double scaling);
+    void SetFontAndSize(std::string_view resourceName, double size);
+    void BeginText();
+    void EndText();
+    void MoveTextPoint(double x, double y);
+    void SetTextMatrix(double a, double b, double c, double d, double x, double y);
+    void MoveToNextLine();
+    // Unicode text in the current font: Windows-1252 runs in the font itself, other characters
+    // as glyphs of its Unicode companion, characters the font lacks in a fallback font.
+    void ShowText(std::u16string_view text, bool nextLine = false);
+    void ShowText(std::string_view utf8, bool nextLine = false);
+    void ShowGlyphs(const uint16_t* glyphs, size_t count);
+    void ExecuteXObject(std::string_view name);
+    void SetRGBFillColor(TColor color);
+    void SetRGBStrokeColor(TColor color);
+
+    // Fonts. SetFont never leaves the canvas without a font while any TrueType font exists.
+    void SelectFont(TPdfFont* font, double size);
+    TPdfFont* SetFont(std::string_view family, double size, int style, int charSet = -1, int fontIndex = -1,
+                      bool fixedWidth = false);
+    TPdfFont* SetFontFromLogFont(const TLogFont& logFont, double size);
+    // Width in points of text in the current font and size.
+    double UnicodeTextWidth(std::u16string_view text);
+    double UnicodeTextWidth(std::string_view utf8);
+    TPdfFont* CurrentFont() const;
+    double CurrentFontSize() const;
+
+    void Ellipse(double x, double y, double width, double height);
+    void RoundRect(double x1, double y1, double x2, double y2, double cornerWidth, double cornerHeight);
+    void DrawXObject(std::string_view name, double x, double y, double width, double height);
+    void DrawXObject(std::string_view name, double x, double y, double width, double height, double clipX,
+                     double clipY, double clipWidth, double clipHeight);
+
+    // Placement state the metafile translation keeps between records (it sets and reads these;
+    // the operators above never use them).
+    double factor = 0.75;              // 72 / screen pixels per inch
+    double deviceFactorX = 0.75;
+    double deviceFactorY = 0.75;
+    double offsetX = 0;
+    double offsetY = 0;
+    double worldFactorX = 1;           // eM11
+    double worldFactorY = 1;           // eM22
+    double worldOffsetX = 0;           // eDx
+    double worldOffsetY = 0;           // eDy
+    double scale = 1;
+    int windowExtX = 1, windowExtY = 1;
+    int viewportExtX = 1, viewportExtY = 1;
+    int windowOrgX = 0, windowOrgY = 0;
+    int viewportOrgX = 0, viewportOrgY = 0;
+    int printerPpiX = 0, printerPpiY = 0;
+    bool inPath = false;
+    bool rightToLeft = false;
+    uint8_t textPositioning = 1;       // 0 horizontal scaling, 1 word spacing, 2 character positions
+    uint8_t textClipping = 0;          // 0 clip to the record rectangle
+    double kerningBottom = 99;
+    double kerningTop = 101;
+
+private:
+    TPdfWrite* Out() const;
+
+    TPdfDocument* document_;
+    TPdfPage* page_ = nullptr;
+    TPdfDictionary* pageFonts_ = nullptr;
+    TPdfStream* contents_ = nullptr;
+    std::string lastFamilyName_;
+    int lastFamilyIndex_ = -1;
+    bool lastFamilyFixed_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A PDF file being built: pages, fonts, images, outlines; saved once.
+class TPdfDocument {
+public:
+    // codePage 0 means the system code page (1254 here: character set 162).
+    explicit TPdfDocument(bool useOutlines = false, uint32_t codePage = 0, bool pdfA1 = false,
+                          std::unique_ptr<TPdfEncryption> encryption = nullptr);
+    TPdfDocument(const TPdfDocument&) = delete;
+    TPdfDocument& operator=(const TPdfDocument&) = delete;
+    virtual ~TPdfDocument();
+
+    virtual TPdfPage* AddPage();
+    // modificationDate 0: now (by the document's clock).
+    virtual void SaveToStream(support::TStream& stream, double modificationDate = 0);
+    virtual void SaveToStreamDirectPageFlush(bool flushCurrentPage = false);
+    // Writes a temporary file beside the target and renames it over the target: on any failure
+    // the previous file stays as it was, the answer is false and LastError() says why.
+    bool SaveToFile(const std::string& fileName);
+    const std::string& LastError() const { return lastError_; }
+    void SaveToStreamDirectBegin(support::TStream& stream, double modificationDate = 0);
+    void SaveToStreamDirectEnd();
+    void StartNewDocument();
+
+    void SetDefaultPageWidth(int points);
+    void SetDefaultPageHeight(int points);
+    void SetDefaultPaperSize(TPdfPaperSize paper);
+    int DefaultPageWidth() const { return defaultPageWidth_; }
+    int DefaultPageHeight() const { return defaultPageHeight_; }
+    TPdfPaperSize DefaultPaperSize() const { return defaultPaperSize_; }
+
+    TPdfCanvas& Canvas() { return *canvas_; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int ScreenLogPixels() const { return ScreenPixelsPerInch; }
+    uint32_t CodePage() const { return codePage_; }
+    int CharSet() const { return charSet_; }
+
+    // The clock the creation and modification dates come from (days since 30 December 1899,
+    // local time). Tests set a fixed one to compare files byte for byte.
+    void SetClock(std::function<double()> clock);
+    double Now() const;
+
+    // Document information ("Title", "Author", "Subject", "Keywords", "Creator"), UTF-8.
+    void SetInfoText(std::string_view key, std::string_view utf8);
+    std::string InfoText(std::string_view key) const;
+    double CreationDate() const;
+    double ModificationDate() const;
+
+    // Switches.
+    void SetCompression(bool flate) { compressionFlate_ = flate; }
+    bool Compression() const { return compressionFlate_; }
+    void SetPdfVersion(TPdfVersion version);
+    TPdfVersion PdfVersion() const { return pdfVersion_; }
+    bool PdfA1() const { return pdfA1_; }
+    bool UseOutlines() const { return useOutlines_; }
+    void SetUseOptionalContent(bool on);
+    bool UseOptionalContent() const { return useOptionalContent_; }
+    void SetEmbedWholeTrueType(bool whole) { embedWholeTrueType_ = whole; }
+    bool EmbedWholeTrueType() const { return embedWholeTrueType_; }
+    void SetUseFontFallback(bool on) { useFontFallback_ = on; }
+    bool UseFontFallback() const { return useFontFallback_; }
+    // Bitmaps re-encoded as JPEG at this quality (1-100); 0 keeps them lossless.
+    void SetJpegQuality(int quality) { jpegQuality_ = quality; }
+    int JpegQuality() const { return jpegQuality_; }
+    void SetNoBitmapReuse(bool on) { noBitmapReuse_ = on; }
+    bool NoBitmapReuse() const { return noBitmapReuse_; }
+    // The printer resolution the metafile translation maps metric modes with: 300 x 300 until
+    // a printer's is given.
+    void SetPrinterResolution(int x, int y);
+    void GetDefaultPrinterResolution(int& x, int& y) const;
+
+    // Images. The name is "Img0", "Img1"... in registration order.
+    std::string CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfBox* destination = nullptr,
+                                 const TPdfBox* clip = nullptr);
+    std::string CreateOrGetJpeg(const TPdfJpeg& jpeg, const TPdfBox* destination = nullptr,
+                                const TPdfBox* clip = nullptr);
+    int RegisterXObject(TPdfObject* object, std::string_view name);
+    void AddXObject(std::string_view name, TPdfImage* image);
+    TPdfImage* FindXObject(std::string_view name) const;
+
+    // Outlines (with useOutlines), bookmarks and links; top is a y on the current page.
+    TPdfOutlineEntry* CreateOutline(std::string_view title, int level, double top);
+    void CreateBookMark(std::string_view name, double top);
+    void CreateLink(const TPdfBox& rect, std::string_view bookmarkName);
+
+    // Internals for the writer's own units.
+    TPdfXref* Xref() const { return xref_.get(); }
+    TPdfTrailer* Trailer() const { return trailer_.get(); }
+    TPdfCatalog* Catalog() const { return catalog_; }
+    TPdfInfo* Info() const { return info_; }
+    TPdfDictionary* RootPages() const { return rootPages_; }
+    TPdfEncryption* Encryption() const { return encryption_.get(); }
+    TPdfWrite* SavingWriter() const { return saving_.get(); }
+    // The object being written, for the encryption hook.
+    int currentObjectNumber = 0;
+    int currentGeneration = 0;
+    const std::vector<TPdfFont*>& Fonts() const { return fonts_; }
+    // Registers a font in the font list; returns its resource name ("F0", "F1"...).
+    std::string RegisterFont(TPdfFont* font);
+    // The registered TrueType font for a face and style, made when missing.
+    TPdfFontTrueType* TrueTypeFont(const std::shared_ptr<const TFontFace>& face, int style, const TLogFont& logFont,
+                                   int charSet);
+    std::vector<TPdfPage*>& Pages() { return pages_; }
+    TPdfOutlineRoot* OutlineRoot() const { return outlineRoot_; }
+    // Takes over a wrapper the writer made (outline entries).
+    void OwnWrapper(TPdfDictionaryWrapper* wrapper);
+
+private:
+    void FreeDocumentObjects();
+    void CreateInfoDictionary();
+    TPdfDictionary* CreatePageTree(TPdfDictionary* parent);
+    void WriteXmpMetadata();
+    void PrepareObjectStreams();
+    void WriteObjectsWithoutOffset(bool skipWriteAtEnd);
+    void WriteCrossReferenceStream();
+
+    std::unique_ptr<TPdfXref> xref_;
+    std::unique_ptr<TPdfTrailer> trailer_;
+    TPdfCatalog* catalog_ = nullptr;
+    TPdfInfo* info_ = nullptr;
+    TPdfDictionary* rootPages_ = nullptr;
+    TPdfArray* outputIntents_ = nullptr;
+    TPdfStream* metadata_ = nullptr;
+    std::unique_ptr<TPdfCanvas> canvas_;
+    std::vector<TPdfFont*> fonts_;                       // owned by wrappers_
+    std::map<std::tuple<const TFontFace*, int, int>, TPdfFontTrueType*> trueTypeFonts_;
+    std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;  // catalog, info, fonts, outlines
+    std::vector<std::unique_ptr<TPdfDestination>> destinations_;
+    TPdfStream* xrefStream_ = nullptr;
+    TPdfOutlineRoot* outlineRoot_ = nullptr;
+    TPdfOutlineEntry* lastOutline_ = nullptr;
+    TPdfArray* imageList_ = nullptr;
+    std::vector<TPdfImage*> images_;
+    std::vector<TPdfPage*> pages_;
+    int defaultPageWidth_ = 595;
+    int defaultPageHeight_ = 842;
+    TPdfPaperSize defaultPaperSize_ = TPdfPaperSize::psA4;
+    bool compressionFlate_ = true;
+    bool useOutlines_ = false;
+    bool useOptionalContent_ = false;
+    TPdfDictionary* ocProperties_ = nullptr;
+    int charSet_ = 162;
+    uint32_t codePage_ = 1254;
+    bool embedWholeTrueType_ = false;
+    bool useFontFallback_ = true;
+    int jpegQuality_ = 0;
+    bool noBitmapReuse_ = false;
+    int printerPpiX_ = 0, printerPpiY_ = 0;
+    std::vector<std::pair<std::string, TPdfDestination*>> bookmarks_;
+    std::vector<std::pair<std::string, TPdfDictionary*>> pendingLinks_;
+    TPdfVersion pdfVersion_ = TPdfVersion::pdf13;
+    bool pdfA1_ = false;
+    bool saved_ = false;
+    std::unique_ptr<TPdfWrite> saving_;
+    std::unique_ptr<TPdfEncryption> encryption_;
+    uint8_t fileId_[16] = {};
+    std::function<double()> clock_;
+    std::string lastError_;
+};
 
 }  // namespace pdf

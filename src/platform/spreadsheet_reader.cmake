@@ -9,3 +9,7 @@ add_library(spreadsheet_reader STATIC ${CMAKE_CURRENT_LIST_DIR}/spreadsheet_read
 target_include_directories(spreadsheet_reader PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(spreadsheet_reader PUBLIC core
   PRIVATE PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::PUGIXML PkgConfig::LIBXML2)
+# Tests and benches write their own workbooks: .xlsx with libxlsxwriter, .xls
+# with python3-xlwt under Debian's own interpreter.
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+find_program(BORVEK_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/master_data.h"
+#include "core/number_text.h"
 
 namespace platform {
 
@@ -157,22 +158,14 @@ std::string_view TrimAscii(std::string_view s) {
   return s;
 }
 
-std::optional<double> ReadDouble(std::string_view text) {
-  text = TrimAscii(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
+// XML text may carry line breaks around a value; the number reader takes
+// blanks and tabs only.
+std::optional<double> ReadDouble(std::string_view text) { return core::ReadDouble(TrimAscii(text)); }
 
 std::optional<long> ReadWhole(std::string_view text) {
-  text = TrimAscii(text);
-  long v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
+  auto n = core::ReadInteger(TrimAscii(text));
+  if (!n) return std::nullopt;
+  return static_cast<long>(*n);
 }
 
 // "dd.mm.yyyy" from "yyyy-mm-dd", with " hh:mm:ss" when a time of day follows
@@ -1026,6 +1019,13 @@ SpreadsheetFormat DetectSpreadsheetFormat(std::string_view bytes) {
 
 std::string SpreadsheetNumberText(double value) {
   if (!std::isfinite(value)) return {};
+  // Staff numbers, identity numbers and hours are whole: the common case
+  // needs no rounding to significant digits.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    if (ec == std::errc()) return std::string(buf, end);
+  }
   return core::FixedSignificant15(static_cast<long double>(value));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <variant>
@@ -89,6 +90,100 @@ int CompareValues(const Value& a, const Value& b) {
 
 }  // namespace
 
+struct Hook::State {
+  struct Entry {
+    Id id = 0;
+    Listener listener;
+    bool removed = false;
+  };
+  // A deque keeps every entry in place while listeners are added during a
+  // call; removed entries are only marked then, and swept once no call is
+  // running, so a listener that removes itself is not destroyed mid-call.
+  std::deque<Entry> entries;
+  Id nextId = 1;
+  int calling = 0;
+  int paused = 0;
+  bool swept = true;
+
+  void Sweep() {
+    if (calling > 0 || swept) return;
+    std::erase_if(entries, [](const Entry& e) { return e.removed; });
+    swept = true;
+  }
+};
+
+Hook::Hook() : state_(std::make_shared<State>()) {}
+Hook::~Hook() = default;
+
+Hook::Id Hook::Add(Listener listener) {
+  const Id id = state_->nextId++;
+  state_->entries.push_back({id, std::move(listener), false});
+  return id;
+}
+
+void Hook::Remove(Id id) {
+  for (State::Entry& e : state_->entries) {
+    if (e.id == id) e.removed = true;
+  }
+  state_->swept = false;
+  state_->Sweep();
+}
+
+bool Hook::Empty() const {
+  return std::all_of(state_->entries.begin(), state_->entries.end(), [](const State::Entry& e) { return e.removed; });
+}
+
+void Hook::operator()(Table& table) const {
+  State& s = *state_;
+  if (s.entries.empty() || s.paused > 0) return;
+  // Held by the call: a listener may drop the last Listening of this hook.
+  const std::shared_ptr<State> keep = state_;
+  struct Calling {
+    State& s;
+    explicit Calling(State& state) : s(state) { ++s.calling; }
+    ~Calling() {
+      --s.calling;
+      s.Sweep();
+    }
+  } calling(s);
+  const std::size_t count = s.entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    State::Entry& e = s.entries[i];
+    if (!e.removed && e.listener) e.listener(table);
+  }
+}
+
+Listening::Listening(Hook& hook, Hook::Listener listener) : state_(hook.state_), id_(hook.Add(std::move(listener))) {}
+
+Listening::~Listening() { Reset(); }
+
+Listening::Listening(Listening&& other) noexcept : state_(std::move(other.state_)), id_(other.id_) { other.id_ = 0; }
+
+Listening& Listening::operator=(Listening&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    state_ = std::move(other.state_);
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+void Listening::Reset() {
+  if (const auto state = state_.lock(); state && id_ != 0) {
+    for (Hook::State::Entry& e : state->entries) {
+      if (e.id == id_) e.removed = true;
+    }
+    state->swept = false;
+    state->Sweep();
+  }
+  state_.reset();
+  id_ = 0;
+}
+
+HookPaused::HookPaused(Hook& hook) : state_(hook.state_) { ++state_->paused; }
+HookPaused::~HookPaused() { --state_->paused; }
+
 struct Table::Impl {
   explicit Impl(Table& owner) : self(owner) {}
 
@@ -172,9 +267,9 @@ struct Table::Impl {
     modified[k] = true;
   }
 
-  void Scrolled() {
-    if (self.AfterScroll) self.AfterScroll(self);
-  }
+  void Scrolled() { self.AfterScroll(self); }
+
+  void Refreshed() { self.AfterRefresh(self); }
 
   void Load() {
     std::string sql = "SELECT rowid";
@@ -289,7 +384,7 @@ struct Table::Impl {
   void CancelEdit() {
     const bool editing = state == TableState::Edit || state == TableState::Insert;
     Discard();
-    if (editing && self.AfterCancel) self.AfterCancel(self);
+    if (editing) self.AfterCancel(self);
   }
 
   bool AnyModified() const { return std::find(modified.begin(), modified.end(), true) != modified.end(); }
@@ -364,7 +459,7 @@ struct Table::Impl {
 
   void StartInsert(bool append) {
     CheckBrowseMode();
-    if (self.BeforeInsert) {
+    if (!self.BeforeInsert.Empty()) {
       self.BeforeInsert(self);
       // The hook may walk the table (to find the new row's ordering key) and
       // an after-scroll handler may leave a row in edit state with changes:
@@ -381,8 +476,23 @@ struct Table::Impl {
     buffer = row.values;
     modified.assign(fields.size(), false);
     state = TableState::Insert;
-    if (self.AfterInsert) self.AfterInsert(self);
+    self.AfterInsert(self);
     Scrolled();
+  }
+
+  void CloseQuietly() {
+    if (!active) return;
+    Discard();
+    Unregister();
+    db.reset();
+    rows.clear();
+    walk.clear();
+    fields.clear();
+    fieldByName.clear();
+    pos = 0;
+    eof = bof = true;
+    active = false;
+    state = TableState::Inactive;
   }
 
   void Unregister() {
@@ -394,7 +504,8 @@ struct Table::Impl {
 
 Table::Table() : impl_(std::make_unique<Impl>(*this)) {}
 
-Table::~Table() { Close(); }
+// A table that goes tells nobody: its listeners may be going with it.
+Table::~Table() { impl_->CloseQuietly(); }
 
 void Table::SetConnectionString(const std::string& connectionText) { impl_->connection = connectionText; }
 const std::string& Table::ConnectionString() const { return impl_->connection; }
@@ -436,23 +547,14 @@ void Table::Open() {
   m.bof = true;
   m.eof = m.walk.empty();
   m.db->openTables_.push_back(this);
+  m.Refreshed();
   m.Scrolled();
 }
 
 void Table::Close() {
-  Impl& m = *impl_;
-  if (!m.active) return;
-  m.Discard();
-  m.Unregister();
-  m.db.reset();
-  m.rows.clear();
-  m.walk.clear();
-  m.fields.clear();
-  m.fieldByName.clear();
-  m.pos = 0;
-  m.eof = m.bof = true;
-  m.active = false;
-  m.state = TableState::Inactive;
+  if (!impl_->active) return;
+  impl_->CloseQuietly();
+  impl_->Refreshed();
 }
 
 bool Table::Active() const { return impl_->active; }
@@ -470,6 +572,7 @@ void Table::SetIndexFieldNames(const std::string& field) {
   m.indexField = field;
   m.BuildWalk();
   m.PlaceOn(current);
+  m.Refreshed();
   m.Scrolled();
 }
 
@@ -482,6 +585,7 @@ void Table::SetOnFilterRecord(FilterFn fn) {
   if (m.active && m.filtered) {
     m.BuildWalk();
     m.PlaceOn(0);
+    m.Refreshed();
     m.Scrolled();
   }
 }
@@ -496,6 +600,7 @@ void Table::SetFiltered(bool on) {
   m.filtered = on;
   m.BuildWalk();
   m.PlaceOn(0);
+  m.Refreshed();
   m.Scrolled();
 }
 
@@ -508,6 +613,7 @@ void Table::Refresh() {
   m.Load();
   m.BuildWalk();
   m.PlaceOn(current);
+  m.Refreshed();
   m.Scrolled();
 }
 
@@ -613,7 +719,7 @@ void Table::Post() {
   Impl& m = *impl_;
   m.CheckActive();
   if (m.state != TableState::Edit && m.state != TableState::Insert) return;
-  if (BeforePost) {
+  if (!BeforePost.Empty()) {
     BeforePost(*this);
     if (m.state != TableState::Edit && m.state != TableState::Insert) return;  // the hook cancelled
   }
@@ -628,7 +734,7 @@ void Table::Post() {
   m.buffer.clear();
   m.modified.clear();
   m.state = TableState::Browse;
-  if (AfterPost) AfterPost(*this);
+  AfterPost(*this);
 }
 
 void Table::Cancel() {
@@ -648,7 +754,7 @@ void Table::Delete() {
   }
   m.Discard();
   if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
-  if (BeforeDelete) {
+  if (!BeforeDelete.Empty()) {
     BeforeDelete(*this);
     // Changes a hook left pending belong to the row they were made on; left
     // in the edit buffer they would be written over the next row.
@@ -669,7 +775,7 @@ void Table::Delete() {
     if (m.pos >= m.walk.size()) m.pos = m.walk.size() - 1;
     m.eof = m.bof = false;
   }
-  if (AfterDelete) AfterDelete(*this);
+  AfterDelete(*this);
   m.Scrolled();
 }
 
@@ -682,6 +788,52 @@ bool Table::HasField(const std::string& field) const {
 }
 
 const std::vector<FieldDef>& Table::Fields() const { return impl_->fields; }
+
+std::size_t Table::FieldIndex(const std::string& field) const { return impl_->FieldIndex(field); }
+
+std::string Table::RowText(int row, std::size_t field) const {
+  const Impl& m = *impl_;
+  if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
+  if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return {};
+  const bool editing = (m.state == TableState::Edit || m.state == TableState::Insert) &&
+                       static_cast<std::size_t>(row) == m.pos;
+  const Value& v = editing ? m.buffer[field] : m.rows[m.walk[static_cast<std::size_t>(row)]].values[field];
+  return m.TextOf(v, m.fields[field]);
+}
+
+std::string Table::RowText(int row, const std::string& field) const { return RowText(row, impl_->FieldIndex(field)); }
+
+Table::Bookmark Table::RowBookmark(int row) const {
+  const Impl& m = *impl_;
+  if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return 0;
+  return m.rows[m.walk[static_cast<std::size_t>(row)]].rowid;
+}
+
+int Table::RowOfBookmark(Bookmark bookmark) const {
+  const Impl& m = *impl_;
+  if (!m.active || bookmark == 0) return -1;
+  for (std::size_t j = 0; j < m.walk.size(); ++j) {
+    if (m.rows[m.walk[j]].rowid == bookmark) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+int Table::CurrentRow() const { return RecNo() - 1; }
+
+bool Table::MoveTo(int row) {
+  Impl& m = *impl_;
+  m.CheckActive();
+  if (row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return false;
+  if (static_cast<std::size_t>(row) == m.pos) return true;  // already there: nothing posted, no scroll
+  // Leaving the current row may post it or drop an untouched new row, which
+  // shifts the rows after it: the target is found again by its bookmark.
+  const Bookmark target = RowBookmark(row);
+  m.CheckBrowseMode();
+  const int now = target != 0 ? RowOfBookmark(target) : row;
+  if (now < 0 || static_cast<std::size_t>(now) >= m.walk.size()) return false;
+  MoveBy(now - static_cast<int>(m.pos));
+  return true;
+}
 const FieldDef& Table::Field(const std::string& field) const { return impl_->fields[impl_->FieldIndex(field)]; }
 
 std::string Table::Text(const std::string& field) const {
@@ -811,7 +963,8 @@ void Table::GotoBookmark(Bookmark bookmark) {
 
 void Table::DisableControls() { ++impl_->freeze; }
 void Table::EnableControls() {
-  if (impl_->freeze > 0) --impl_->freeze;
+  if (impl_->freeze == 0) return;
+  if (--impl_->freeze == 0) impl_->Refreshed();
 }
 bool Table::ControlsDisabled() const { return impl_->freeze > 0; }
 
@@ -831,6 +984,12 @@ void Table::ReloadAfterRollback() noexcept {
     m.walk.clear();
     m.pos = 0;
     m.eof = m.bof = true;
+  }
+  try {
+    m.Refreshed();
+  } catch (...) {
+    // A rollback is already the answer to a failure; a bound view that
+    // cannot show the rows read back must not turn it into another.
   }
 }
 

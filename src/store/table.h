@@ -134,6 +134,69 @@ class Transaction {
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
+class Table;
+
+// A hook of a table, heard by any number of listeners: a grid, the window
+// that shows the current row and a check can all follow AfterScroll without
+// taking each other's place. Listeners are called in the order they were
+// added. A listener may add or remove listeners, itself included, while it is
+// being called; one added meanwhile is first called the next time. What a
+// listener raises goes to whoever made the table move (a BeforePost that
+// raises stops the post).
+class Hook {
+ public:
+  using Listener = std::function<void(Table&)>;
+  using Id = std::uint64_t;  // never 0
+
+  Hook();
+  ~Hook();
+  Hook(const Hook&) = delete;
+  Hook& operator=(const Hook&) = delete;
+
+  Id Add(Listener listener);
+  void Remove(Id id);  // an id no longer there is ignored
+  bool Empty() const;
+  void operator()(Table& table) const;
+
+ private:
+  friend class Listening;
+  friend class HookPaused;
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// A listener that removes itself when it goes. A bound control holds one for
+// every hook it follows; it may outlive the table, and then goes quietly.
+class Listening {
+ public:
+  Listening() = default;
+  Listening(Hook& hook, Hook::Listener listener);
+  ~Listening();
+  Listening(Listening&& other) noexcept;
+  Listening& operator=(Listening&& other) noexcept;
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+  void Reset();
+
+ private:
+  std::weak_ptr<Hook::State> state_;
+  Hook::Id id_ = 0;
+};
+
+// While one lives the hook calls nobody: a walk that rewrites every row must
+// not make each listener show each row. Listeners added meanwhile stay; the
+// hook speaks again when the last pause ends, whatever ended the walk.
+class HookPaused {
+ public:
+  explicit HookPaused(Hook& hook);
+  ~HookPaused();
+  HookPaused(const HookPaused&) = delete;
+  HookPaused& operator=(const HookPaused&) = delete;
+
+ private:
+  std::shared_ptr<Hook::State> state_;
+};
+
 struct LocateOptions {
   bool partialKey = false;
   bool caseInsensitive = false;
@@ -141,7 +204,6 @@ struct LocateOptions {
 
 class Table {
  public:
-  using Hook = std::function<void(Table&)>;
   using FilterFn = std::function<bool(const Table&)>;
   // The row's identity; stays valid across reorders and refreshes until the
   // row is deleted. 0 for an empty walk or a row not yet posted.
@@ -218,6 +280,24 @@ class Table {
   bool HasField(const std::string& field) const;
   const std::vector<FieldDef>& Fields() const;
   const FieldDef& Field(const std::string& field) const;  // raises for an unknown name
+  // The position of a field in Fields(), matched as Text matches it; raises
+  // for an unknown name. Valid until the table is opened again.
+  std::size_t FieldIndex(const std::string& field) const;
+
+  // Reads of any visible row that never move the cursor, post, or call a
+  // hook: what a grid paints. Rows count from 0 in the current order and
+  // filter, up to RecordCount(); the row being edited or inserted reads as
+  // it is being edited. A row outside the walk reads as "" and bookmark 0.
+  std::string RowText(int row, std::size_t field) const;
+  std::string RowText(int row, const std::string& field) const;
+  Bookmark RowBookmark(int row) const;
+  // The visible row of a bookmark, or -1 when it is not in the walk.
+  int RowOfBookmark(Bookmark bookmark) const;
+  // The current row as RowText counts it (RecNo() - 1), -1 when empty.
+  int CurrentRow() const;
+  // Moves the cursor to a visible row the way MoveBy does (a changed row is
+  // posted first, AfterScroll follows); false when there is no such row.
+  bool MoveTo(int row);
 
   // Field access by name (matched case-blind). Reading a table without a
   // current row gives "" / 0 / false. Setting outside Edit/Insert raises
@@ -244,8 +324,15 @@ class Table {
   // Edit/Insert untouched. A window that locked itself while a row was being
   // inserted unlocks here. Not called by Close or by a rollback's reload.
   Hook AfterCancel;
+  // Every visible row may have changed, come or gone: after Open, Close,
+  // Refresh, an order or filter change, the reload after a rollback, and when
+  // the last EnableControls ends a freeze (bound views skipped everything
+  // meanwhile). Called before the AfterScroll that may follow. Listeners
+  // called from a rollback's reload must not raise: that is ignored there.
+  Hook AfterRefresh;
 
-  // Bound views stop repainting while this is above zero.
+  // Bound views stop repainting while this is above zero; the end of the
+  // freeze calls AfterRefresh.
   void DisableControls();
   void EnableControls();
   bool ControlsDisabled() const;

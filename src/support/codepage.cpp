@@ -8,6 +8,7 @@
 
 #include "support/cleanup.h"
 #include "support/exception.h"
+#include "support/text_writer.h"
 
 namespace support {
 namespace {
@@ -334,6 +335,12 @@ char* TAnsiConvert::AnsiBufferToUtf8Buffer(char* dest, const char* source, size_
     return dest;
 }
 
+void TAnsiConvert::AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape,
+                                          TTextWriter& writer) const
+{
+    writer.AddText(AnsiBufferToUtf8Text(source, bytes), escape);
+}
+
 std::string TAnsiConvert::AnsiBufferToRawWide(const char* source, size_t bytes) const
 {
     if (!source || bytes == 0) return {};
@@ -477,6 +484,20 @@ char* TAnsiFixedWidth::AnsiBufferToUtf8Buffer(char* dest, const char* source, si
     return dest;
 }
 
+void TAnsiFixedWidth::AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape,
+                                             TTextWriter& writer) const
+{
+    // Table-driven in slices, so that a long text needs no buffer of three times its size.
+    char utf8[3 * 256 + 1];
+    while (bytes > 0) {
+        const size_t slice = bytes < 256 ? bytes : 256;
+        const char* end = AnsiBufferToUtf8Buffer(utf8, source, slice);
+        writer.AddText(std::string_view(utf8, static_cast<size_t>(end - utf8)), escape);
+        source += slice;
+        bytes -= slice;
+    }
+}
+
 std::string TAnsiFixedWidth::AnsiBufferToRawWide(const char* source, size_t bytes) const
 {
     if (!source || bytes == 0) return {};
@@ -576,6 +597,11 @@ char* TAnsiUTF8::AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t b
     if (source && bytes) std::memcpy(dest, source, bytes);
     dest[source ? bytes : 0] = 0;
     return dest + (source ? bytes : 0);
+}
+
+void TAnsiUTF8::AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const
+{
+    writer.AddText(std::string_view(source, bytes), escape);
 }
 
 std::string TAnsiUTF8::AnsiBufferToRawWide(const char* source, size_t bytes) const

@@ -18,6 +18,9 @@
 
 namespace support {
 
+class TTextWriter;
+enum class TextEscape;
+
 // The program serves Turkish offices: the "system" code page is always Windows-1254, whatever
 // the locale says (a UTF-8 locale must not route Turkish text through the UTF-8 engine).
 inline constexpr uint32_t SystemCodePage = 1254;
@@ -36,6 +39,9 @@ public:
     virtual ~TAnsiConvert() = default;
 
     virtual const char* ClassName() const { return "TAnsiConvert"; }
+
+    // Appends the code-page bytes to the writer as UTF-8, escaped as asked.
+    virtual void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const;
 
     // Writes a zero unit after the output. dest must hold bytes + 1 units.
     virtual char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const;
@@ -78,6 +84,8 @@ public:
     TAnsiFixedWidth(uint32_t codePage, const char16_t* highTable);
     const char* ClassName() const override { return "TAnsiFixedWidth"; }
 
+    void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
+
     char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
     char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
     std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
@@ -102,6 +110,8 @@ class TAnsiUTF8 : public TAnsiConvert {
 public:
     explicit TAnsiUTF8(uint32_t codePage);
     const char* ClassName() const override { return "TAnsiUTF8"; }
+
+    void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
 
     char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
     char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "support/codepage.h"
+#include "support/doc_variant.h"
 #include "support/tables.h"
 
 namespace support {
@@ -199,6 +200,7 @@ std::string PercentArg::Text() const
     case Kind::WideText: return WideToUtf8Text(wide_);
     case Kind::Pointer: return PointerToHex(pointer_);
     case Kind::Currency: return CurrencyToUtf8(Currency{integer_});
+    case Kind::Variant: return VariantToUtf8(*static_cast<const TVariant*>(pointer_));
     }
     return {};
 }

@@ -11,6 +11,8 @@
 
 namespace support {
 
+class TVariant;
+
 // Money as a count of ten-thousandths (1.5 is 15000).
 struct Currency {
     int64_t tenThousandths = 0;
@@ -40,7 +42,7 @@ std::string FloatToUtf8(double value, int significantDigits = 15);
 // One argument of FormatPercentText. Texts are referenced, not copied: keep them alive for the call.
 class PercentArg {
 public:
-    enum class Kind { Integer, Unsigned, Boolean, Character, Float, Text, WideText, Pointer, ClassName, Currency };
+    enum class Kind { Integer, Unsigned, Boolean, Character, Float, Text, WideText, Pointer, ClassName, Currency, Variant };
 
     PercentArg(int value) : kind_(Kind::Integer), integer_(value) {}
     PercentArg(long value) : kind_(Kind::Integer), integer_(value) {}
@@ -60,6 +62,8 @@ public:
     PercentArg(std::u16string_view text) : kind_(Kind::WideText), wide_(text) {}
     PercentArg(const void* pointer) : kind_(Kind::Pointer), pointer_(pointer) {}
     PercentArg(Currency value) : kind_(Kind::Currency), integer_(value.tenThousandths) {}
+    // The variant's text (VariantToUtf8).
+    PercentArg(const TVariant& value) : kind_(Kind::Variant), pointer_(&value) {}
     // An object stands for its class name (empty for none).
     template <class T>
         requires requires(const T* object) { object->ClassName(); }

@@ -1,12 +1,16 @@
 // A list of texts, each with an optional object that the list may own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace support {
+
+class THashIndex;
 
 // Base of the objects a TRawUTF8List can own.
 class TObject {
@@ -40,6 +44,10 @@ public:
 
     std::function<void(TRawUTF8List&)> OnChange;
 
+protected:
+    // The stored text itself (index inside 0..count-1).
+    const std::string& TextAt(int index) const { return texts_[static_cast<size_t>(index)]; }
+
 private:
     int count_ = 0;
     std::vector<std::string> texts_;
@@ -47,6 +55,27 @@ private:
     bool ownsObjects_;
     char nameValueSeparator_ = '=';
     bool caseSensitive_ = true;
+};
+
+// A TRawUTF8List with a hash index over its texts: IndexOf and AddIfMissing find a text in
+// constant time and answer exactly as the linear scan does, in both case modes.
+class TRawUTF8ListHashed : public TRawUTF8List {
+public:
+    explicit TRawUTF8ListHashed(bool ownsObjects = false);
+    ~TRawUTF8ListHashed() override;
+
+    void Changed() override;
+    void SetCaseSensitive(bool value) override;
+    int AddIfMissing(std::string_view text, TObject* object = nullptr, bool* added = nullptr) override;
+    int IndexOf(std::string_view text) const override;
+
+private:
+    uint32_t HashOf(std::string_view text) const;
+    int Find(std::string_view text, uint32_t hash) const;
+
+    std::unique_ptr<THashIndex> index_;
+    mutable bool dirty_ = true;
+    bool adding_ = false;
 };
 
 }  // namespace support

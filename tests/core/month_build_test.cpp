@@ -272,9 +272,9 @@ TEST_F(MonthFixture, AFailureHalfWayLeavesTheWorkingDatabaseAsItWas) {
   {
     auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
     int posts = 0;
-    table->BeforePost = [&](store::Table&) {
+    table->BeforePost.Add([&](store::Table&) {
       if (++posts == 3) throw store::StoreError("disk dolu");
-    };
+    });
     EXPECT_THROW(BuildMonth(*table, October2016(folder_.string())), store::StoreError);
   }
   for (const auto& [sicil, row] : Stored("test.mdb", kInitialLoadTable)) {
@@ -300,11 +300,11 @@ TEST_F(MonthFixture, TheWindowsScrollHandlerRestsDuringTheBuild) {
   ScopedScriptedMessageBox box;
   auto table = OpenTable(Path("test.mdb"), kInitialLoadTable);
   std::vector<std::string> shown;
-  table->AfterScroll = [&](store::Table& t) { shown.push_back(t.Text("Sicilno")); };
+  table->AfterScroll.Add([&](store::Table& t) { shown.push_back(t.Text("Sicilno")); });
   BuildMonth(*table, October2016(folder_.string()));
   // One call, for the first row in staff-number order, where the build leaves the cursor.
   EXPECT_EQ(shown, std::vector<std::string>{"10000"});
-  ASSERT_TRUE(table->AfterScroll);
+  ASSERT_FALSE(table->AfterScroll.Empty());
   table->Next();
   EXPECT_EQ(shown.back(), "20000");
 
@@ -314,10 +314,10 @@ TEST_F(MonthFixture, TheWindowsScrollHandlerRestsDuringTheBuild) {
   BuildDailyCells(*table, DailyCellsMonthFrom(input.calendar, "Ders"));
   EXPECT_EQ(shown.size(), 1u);
   shown.clear();
-  table->BeforePost = [](store::Table&) { throw store::StoreError("disk dolu"); };
+  table->BeforePost.Add([](store::Table&) { throw store::StoreError("disk dolu"); });
   EXPECT_THROW(BuildMonth(*table, input), store::StoreError);
   EXPECT_TRUE(shown.empty());
-  ASSERT_TRUE(table->AfterScroll);
+  ASSERT_FALSE(table->AfterScroll.Empty());
 }
 
 TEST_F(MonthFixture, DailyCellsOfATableArePostedRowByRow) {
@@ -455,12 +455,12 @@ TEST_F(MonthFixture, AWalkThatFailsGivesTheTableBackAsItWas) {
     SCOPED_TRACE(c.what);
     auto table = OpenTable(Path(c.file), c.table, c.index);
     int scrolls = 0;
-    table->AfterScroll = [&](store::Table&) { ++scrolls; };
-    table->BeforePost = [](store::Table&) { throw store::StoreError("disk dolu"); };
+    table->AfterScroll.Add([&](store::Table&) { ++scrolls; });
+    table->BeforePost.Add([](store::Table&) { throw store::StoreError("disk dolu"); });
     EXPECT_THROW(c.walk(*table), store::StoreError);
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_EQ(table->State(), store::TableState::Browse);
-    ASSERT_TRUE(table->AfterScroll);
+    ASSERT_FALSE(table->AfterScroll.Empty());
     const int before = scrolls;
     table->First();
     EXPECT_GT(scrolls, before);

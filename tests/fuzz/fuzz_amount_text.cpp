@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/amount.h"
 #include "core/master_data.h"
+#include "core/number_text.h"
 #include "core/message_box.h"
 #include "core/text_routines.h"
 
@@ -15,8 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string amount = core::TruncateTo2Decimals(text);
     if (amount.find('.') != amount.size() - 3) __builtin_trap();
     if (amount == "-0.00") __builtin_trap();
+    // Whole kuruş read from the same text agree with the written cut whenever
+    // they fit 64 bits. The cut writes an exponent form out through a double,
+    // so there only the 15 digits a double keeps are compared.
+    const auto decimal = core::ReadDecimal(text);
+    const bool exact = text.find_first_of("eE") == std::string_view::npos || (decimal && decimal->digits.size() <= 15);
+    if (const auto kurus = core::Amount::Read(text); exact && kurus && core::Amount::Read(amount) != kurus) {
+      __builtin_trap();
+    }
   } catch (const core::AmountTextError&) {
+    if (core::Amount::Read(text)) __builtin_trap();
   }
+  if (const auto number = core::ReadNumber(text); number && !core::ReadDecimal(text)) __builtin_trap();
   int without = 0;
   int with = 0;
   if (core::ParseLoadPair(text, without, with) == 0 && (without > 9 || with > 9)) __builtin_trap();

@@ -123,9 +123,9 @@ TEST_F(Table_, LocateFindsTheFirstMatchOrLeavesTheCursorUnmoved) {
     t->MoveBy(3);
     ASSERT_EQ(t->RecNo(), 4);
     int scrolls = 0;
-    t->AfterScroll = [&](Table&) { ++scrolls; };
+    const Hook::Id counting = t->AfterScroll.Add([&](Table&) { ++scrolls; });
     const bool found = t->Locate(c.field, c.value, c.options);
-    t->AfterScroll = nullptr;
+    t->AfterScroll.Remove(counting);
     EXPECT_EQ(found, !c.found.empty());
     if (c.found.empty()) {
       EXPECT_EQ(t->RecNo(), 4);
@@ -356,13 +356,13 @@ TEST_F(Table_, HooksAreCalledAroundEachStep) {
   auto t = OpenTable(path);
   std::vector<std::string> calls;
   auto record = [&](const char* name) { return [&calls, name](Table&) { calls.push_back(name); }; };
-  t->BeforeInsert = record("BeforeInsert");
-  t->AfterInsert = record("AfterInsert");
-  t->BeforePost = record("BeforePost");
-  t->AfterPost = record("AfterPost");
-  t->BeforeDelete = record("BeforeDelete");
-  t->AfterDelete = record("AfterDelete");
-  t->AfterScroll = record("AfterScroll");
+  t->BeforeInsert.Add(record("BeforeInsert"));
+  t->AfterInsert.Add(record("AfterInsert"));
+  t->BeforePost.Add(record("BeforePost"));
+  t->AfterPost.Add(record("AfterPost"));
+  t->BeforeDelete.Add(record("BeforeDelete"));
+  t->AfterDelete.Add(record("AfterDelete"));
+  t->AfterScroll.Add(record("AfterScroll"));
   struct Case {
     const char* step;
     std::function<void(Table&)> run;
@@ -390,9 +390,9 @@ TEST_F(Table_, HooksAreCalledAroundEachStep) {
 TEST_F(Table_, ABeforePostThatRaisesStopsThePost) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
   auto t = OpenTable(path);
-  t->BeforePost = [](Table& row) {
+  t->BeforePost.Add([](Table& row) {
     if (row.Text("Soyadi").empty()) throw StoreError("Soyadı boş olamaz");
-  };
+  });
   t->Edit();
   t->SetText("Soyadi", "");
   EXPECT_THROW(t->Post(), StoreError);
@@ -675,21 +675,21 @@ TEST_F(Table_, HooksThatMoveTheCursorDuringAnInsertLoseNothing) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak", 0, 1}, {"2", "Bal", 0, 2}, {"3", "Can", 0, 3}});
   auto t = OpenTable(path);
   std::vector<std::string> calls;
-  t->AfterScroll = [&calls](Table& row) {
+  t->AfterScroll.Add([&calls](Table& row) {
     calls.push_back("AfterScroll " + row.Text("Sicilno"));
     if (row.IsEmpty() || row.State() != TableState::Browse) return;
     row.Edit();
     row.SetBoolean("Aktif", true);  // "visited"
-  };
+  });
   std::int64_t key = 0;
-  t->BeforeInsert = [&](Table& row) {
+  t->BeforeInsert.Add([&](Table& row) {
     calls.push_back("BeforeInsert");
     row.DisableControls();
     row.Last();
     key = row.AsInteger("Sira") + 1;
     row.EnableControls();
-  };
-  t->AfterInsert = [&calls](Table&) { calls.push_back("AfterInsert"); };
+  });
+  t->AfterInsert.Add([&calls](Table&) { calls.push_back("AfterInsert"); });
   t->First();
   calls.clear();
   t->Append();
@@ -707,10 +707,10 @@ TEST_F(Table_, HooksThatMoveTheCursorDuringAnInsertLoseNothing) {
 TEST_F(Table_, ChangesMadeInABeforeDeleteHookNeverLandOnTheNextRow) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}, {"3", "Can"}});
   auto t = OpenTable(path);
-  t->BeforeDelete = [](Table& row) {
+  t->BeforeDelete.Add([](Table& row) {
     row.Edit();
     row.SetText("Soyadi", "Silinecek");
-  };
+  });
   t->Delete();
   EXPECT_EQ(t->State(), TableState::Browse);
   EXPECT_EQ(t->Text("Sicilno"), "2");
@@ -824,12 +824,12 @@ TEST_F(Table_, AfterCancelComesWheneverAnEditOrInsertIsGivenUp) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
   auto t = OpenTable(path);
   std::vector<std::string> calls;
-  t->AfterCancel = [&calls](Table& row) {
+  t->AfterCancel.Add([&calls](Table& row) {
     EXPECT_EQ(row.State(), TableState::Browse);
     calls.push_back("AfterCancel");
-  };
-  t->AfterScroll = [&calls](Table&) { calls.push_back("AfterScroll"); };
-  t->AfterPost = [&calls](Table&) { calls.push_back("AfterPost"); };
+  });
+  t->AfterScroll.Add([&calls](Table&) { calls.push_back("AfterScroll"); });
+  t->AfterPost.Add([&calls](Table&) { calls.push_back("AfterPost"); });
   struct Case {
     const char* step;
     std::function<void(Table&)> run;

@@ -1,0 +1,119 @@
+// The lecturer register page as the clerk opens it, on a faculty-sized
+// register of 2,000 lecturers: "hocalar.mdb" opened in surname order, the row
+// count read, every row checked by "Denetle" (its verdict written back in one
+// transaction where it changed) and the searched surname located. The peer is
+// a bare SQLite read of the same rows in the same order through one prepared
+// statement, so the figure shows what the register's checks and cursor cost
+// above reading the file at all.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/lecturer_register.h"
+#include "core/record.h"
+#include "core/schema.h"
+#include "store/table.h"
+#include "../tests/core/table_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLecturers = 2000;
+constexpr std::chrono::year_month_day kToday{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}};
+
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("borvek-bench-register-" + std::to_string(::getpid()));
+    fs::remove_all(f);
+    fs::create_directories(f);
+    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+    static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
+    static const char* const kSurnames[] = {"ÖZTÜRK", "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "AYDIN", "ARSLAN"};
+    std::vector<core::Record> rows;
+    for (int i = 0; i < kLecturers; ++i) {
+      const std::string account = std::to_string(1000000 + i);
+      core::Record row{{"Sicilno", std::to_string(10000 + i)},
+                       {"Soyadi", std::string(kSurnames[i % 8]) + std::to_string(i % 97)},
+                       {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
+                       {"Adi", "AD" + std::to_string(i % 89)},
+                       {"Unvani", kTitles[i % 5]},
+                       {"Banno", "TR120001000000012" + std::string("34") + account},
+                       {"Bankano", "1234-" + account},
+                       {"Neredengeliyor", kOrigins[i % 5]},
+                       {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},
+                       {"Kontrol", ">"}};
+      // Every twentieth lecturer has a start date in the future.
+      if (i % 20 == 7) row.Set("iseBaslamaTarihi", "01.09.2030");
+      rows.push_back(row);
+    }
+    table_fixture::Fill((f / "hocalar.mdb").string(), core::HocalarTableDef(), rows);
+    return f;
+  }();
+  return folder;
+}
+
+void ReportCounters(benchmark::State& state) {
+  state.counters["lecturers"] = kLecturers;
+  state.counters["time_per_lecturer"] =
+      benchmark::Counter(kLecturers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Page shown: the table opened in surname order, counted, checked, searched.
+void BM_RegisterPageWithCheck(benchmark::State& state) {
+  int errors = 0;
+  for (auto _ : state) {
+    auto hocalar = table_fixture::OpenTable((Folder() / "hocalar.mdb").string(), "Hocalar", "Soyadi");
+    benchmark::DoNotOptimize(hocalar->RecordCount());
+    const core::LecturerCheckResult result = core::CheckLecturers(*hocalar, kToday);
+    errors = result.counts.errors;
+    if (result.lines.empty()) core::LocateSurname(*hocalar, "ŞAHİN");
+    benchmark::DoNotOptimize(hocalar->Text("Sicilno"));
+  }
+  ReportCounters(state);
+  state.counters["errors"] = errors;
+}
+BENCHMARK(BM_RegisterPageWithCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same rows read in the same order straight from SQLite.
+void BM_BareSqliteReadPeer(benchmark::State& state) {
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((Folder() / "hocalar.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Hocalar ORDER BY Soyadi", -1, &statement, nullptr);
+    std::vector<std::vector<std::string>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const auto* text = sqlite3_column_text(statement, c);
+        row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      }
+      rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(rows);
+  }
+  ReportCounters(state);
+}
+BENCHMARK(BM_BareSqliteReadPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Folder();  // the register is made before anything is timed
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  return 0;
+}

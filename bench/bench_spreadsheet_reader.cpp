@@ -1,0 +1,151 @@
+// Reading an information-system export of 10,000 lines (2,000 lecturers, five
+// course lines each, fourteen columns) into the import's text grid, as .xlsx
+// and as .xls. The peers are the bare libraries on the same files: libzip +
+// pugixml unpacking and parsing the sheet and its strings and touching every
+// value, and freexl fetching every cell, so the figures show what the grid,
+// the number texts and the format rules cost above the unavoidable work.
+#include <benchmark/benchmark.h>
+#include <freexl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/spreadsheet_reader.h"
+#include "../tests/platform/workbook_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace workbook_fixture;
+
+constexpr int kLines = 10000;
+
+Rows ExportRows() {
+  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+  static const char* const kCodes[] = {"NÖ_T", "NÖ_TM", "NÖ_P", "İÖ_T", "İÖ_PM"};
+  Rows rows = {HeaderRow()};
+  for (int i = 0; i < kLines; ++i) {
+    const int lecturer = i / 5;
+    std::vector<Value> row = {N(10000 + lecturer), std::string(kTitles[lecturer % 5]),
+                              "AD" + std::to_string(lecturer), "SOYADI" + std::to_string(lecturer),
+                              N(10000000000.0 + lecturer), std::string(kCodes[i % 5]),
+                              std::string("Ders verisi")};
+    for (int d = 0; d < 7; ++d) row.push_back(N((i + d) % 4));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("borvek-bench-sheet-" + std::to_string(::getpid()));
+    fs::remove_all(f);
+    fs::create_directories(f);
+    const Rows rows = ExportRows();
+    WriteXlsx((f / "vrubs.xlsx").string(), rows);
+    WriteXls((f / "vrubs.xls").string(), rows);
+    return f;
+  }();
+  return folder;
+}
+
+void Check(benchmark::State& state, const platform::SpreadsheetRead& read) {
+  if (!read.Ok() || read.grid.Rows() != kLines + 1) state.SkipWithError("the export was not read whole");
+}
+
+void PerLine(benchmark::State& state) {
+  state.counters["us_per_line"] =
+      benchmark::Counter(static_cast<double>(kLines) / 1e6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
+}
+
+void BM_ReadXlsx(benchmark::State& state) {
+  const std::string path = (Folder() / "vrubs.xlsx").string();
+  for (auto _ : state) {
+    platform::SpreadsheetRead read = platform::ReadSpreadsheetFile(path);
+    Check(state, read);
+    benchmark::DoNotOptimize(read);
+  }
+  PerLine(state);
+}
+BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string ReadEntry(zip_t* zip, const char* name) {
+  zip_stat_t st;
+  zip_stat(zip, name, 0, &st);
+  std::string data(st.size, '\0');
+  zip_file_t* f = zip_fopen(zip, name, 0);
+  zip_fread(f, data.data(), data.size());
+  zip_fclose(f);
+  return data;
+}
+
+void BM_BareLibzipPugixmlPeer(benchmark::State& state) {
+  const std::string path = (Folder() / "vrubs.xlsx").string();
+  for (auto _ : state) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    std::string sheet = ReadEntry(zip, "xl/worksheets/sheet1.xml");
+    std::string strings = ReadEntry(zip, "xl/sharedStrings.xml");
+    zip_discard(zip);
+    pugi::xml_document sheetDoc, stringsDoc;
+    sheetDoc.load_buffer_inplace(sheet.data(), sheet.size());
+    stringsDoc.load_buffer_inplace(strings.data(), strings.size());
+    std::size_t touched = 0;
+    for (pugi::xml_node si : stringsDoc.child("sst").children("si")) touched += std::strlen(si.child_value("t"));
+    for (pugi::xml_node row : sheetDoc.child("worksheet").child("sheetData").children("row"))
+      for (pugi::xml_node c : row.children("c")) touched += std::strlen(c.child_value("v"));
+    benchmark::DoNotOptimize(touched);
+  }
+  PerLine(state);
+}
+BENCHMARK(BM_BareLibzipPugixmlPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadXls(benchmark::State& state) {
+  const std::string path = (Folder() / "vrubs.xls").string();
+  for (auto _ : state) {
+    platform::SpreadsheetRead read = platform::ReadSpreadsheetFile(path);
+    Check(state, read);
+    benchmark::DoNotOptimize(read);
+  }
+  PerLine(state);
+}
+BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareFreexlPeer(benchmark::State& state) {
+  const std::string path = (Folder() / "vrubs.xls").string();
+  for (auto _ : state) {
+    const void* handle = nullptr;
+    freexl_open(path.c_str(), &handle);
+    freexl_select_active_worksheet(handle, 0);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    freexl_worksheet_dimensions(handle, &rows, &columns);
+    std::size_t touched = 0;
+    for (unsigned r = 0; r < rows; ++r) {
+      for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue value;
+        if (freexl_get_cell_value(handle, r, c, &value) == FREEXL_OK) touched += value.type;
+      }
+    }
+    freexl_close(handle);
+    benchmark::DoNotOptimize(touched);
+  }
+  PerLine(state);
+}
+BENCHMARK(BM_BareFreexlPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  return 0;
+}

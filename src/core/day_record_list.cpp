@@ -1,0 +1,185 @@
+#include "core/day_record_list.h"
+
+#include <algorithm>
+
+#include "core/check_list.h"
+#include "core/date_routines.h"
+#include "core/day_records.h"
+#include "core/day_record_checks.h"
+#include "core/master_data.h"
+#include "core/number_text.h"
+#include "core/table_walk.h"
+#include "core/text_routines.h"
+#include "store/table.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kFirstListedYear = 2010;
+
+}  // namespace
+
+std::optional<AccrualMonthOf> ReadAccrualMonth(const Record& anaveriler) {
+  const auto year = ReadDigits(anaveriler.Get("Butceyili"), 4);
+  const auto month = ReadDigits(anaveriler.Get("Aitolduguay"), 2);
+  if (!year || !month) return std::nullopt;
+  return AccrualMonthOf{*year, *month};
+}
+
+std::optional<int> PlaceOfRecord(const Record& r, AccrualMonthOf accrual) {
+  // A year is four digits: "201" is a year typed short, not the year 201.
+  const std::string& yil = r.Get("Yil");
+  if (yil.size() != 4) return std::nullopt;
+  const auto year = ReadDigits(yil, 4);
+  const auto month = ParseDayRecordMonth(r.Get("Ay"));
+  if (!year || !month) return std::nullopt;
+  const int here = *year * 12 + *month;
+  const int accrualHere = accrual.year * 12 + accrual.month;
+  return here < accrualHere ? -1 : here > accrualHere ? 1 : 0;
+}
+
+bool DayRecordPasses(DayRecordFilter filter, const Record& r, AccrualMonthOf accrual) {
+  if (filter == DayRecordFilter::All) return true;
+  const auto place = PlaceOfRecord(r, accrual);
+  if (!place) return true;
+  switch (filter) {
+    case DayRecordFilter::ThisMonth: return *place == 0;
+    case DayRecordFilter::Before: return *place < 0;
+    case DayRecordFilter::After: return *place > 0;
+    case DayRecordFilter::All: break;
+  }
+  return true;
+}
+
+std::array<std::string, 4> DayRecordFilterCaptions(const std::string& monthName, const std::string& budgetYearText) {
+  const std::string month = "Sadece " + monthName + " " + budgetYearText;
+  return {"Hepsini göster", CutText(month + " ayını göster", 32), CutText(month + " ayı öncesini göster", 39),
+          CutText(month + " ayı sonrasını göster", 40)};
+}
+
+std::string DeleteEarlierMonthsCaption(const std::string& monthName, const std::string& budgetYearText) {
+  return monthName + " " + budgetYearText + " öncesini sil";
+}
+
+DayRecordPaint DayRecordPaintOf(const Record& r, AccrualMonthOf accrual) {
+  DayRecordPaint paint;
+  const auto place = PlaceOfRecord(r, accrual);
+  paint.yearMonth = !place || *place == 0 ? RgbOf(PaintColour::Black)
+                    : *place < 0           ? kFuchsia
+                                           : RgbOf(PaintColour::Green);
+  paint.fields = RgbOf(r.Get("Kontrol") == KontrolPassed ? PaintColour::Black : PaintColour::Red);
+  paint.loadsGreyed = r.Get("GiTRB") != DayRecordKinds[2];
+  return paint;
+}
+
+Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaveriler, DayRecordFilter filter) {
+  Record r;
+  r.Set("Kontrol", std::string(KontrolPassed));
+  for (const char* field : {"Sicilno", "Unvani", "Adi", "Soyadi"}) r.Set(field, hoca.Get(field));
+  r.Set("NeredenGeliyor", hoca.Get("Neredengeliyor"));
+  r.Set("Sirano", FixedSignificant15(orderKey));
+  r.Set("GiTRB", std::string(DayRecordKinds[0]));
+  r.Set("OgretimTuru", std::string(kAllTeachingTypes));
+  r.Set("Yil", anaveriler.Get("Butceyili"));
+  int month = ReadDigits(anaveriler.Get("Aitolduguay"), 2).value_or(1);
+  if (filter == DayRecordFilter::Before) --month;
+  if (filter == DayRecordFilter::After) ++month;
+  r.Set("Ay", DayRecordMonthText(std::clamp(month, 1, 12)));
+  for (const char* field :
+       {"BasladigiGun", "BittigiGun", "TeorikZamsiz", "TeorikZamli", "DigerZamsiz", "DigerZamli"}) {
+    r.Set(field, "0");
+  }
+  return r;
+}
+
+void ApplyKindChange(Record& r, const std::string& newKind) {
+  r.Set("GiTRB", newKind);
+  if (newKind == DayRecordKinds[2]) {
+    if (r.Get("OgretimTuru") == kAllTeachingTypes) r.Set("OgretimTuru", std::string(DayRecordTeachingTypes[0]));
+    return;
+  }
+  r.Set("OgretimTuru", std::string(kAllTeachingTypes));
+  for (const char* field : {"TeorikZamsiz", "TeorikZamli", "DigerZamsiz", "DigerZamli"}) r.Set(field, "0");
+}
+
+std::vector<std::string> DayListOf(std::string_view Ay, std::string_view Yil, const MonthCalendar& accrual) {
+  const auto month = ParseDayRecordMonth(Ay);
+  const auto year = ReadDigits(Yil, 4);
+  int days = month && year ? DaysInMonth(*month, *year) : 0;
+  if (days == 0) days = accrual.DaysInAccrualMonth > 0 ? accrual.DaysInAccrualMonth : 31;
+  std::vector<std::string> list;
+  for (int d = 1; d <= days; ++d) list.push_back(std::to_string(d));
+  return list;
+}
+
+std::vector<std::string> MonthListItems() {
+  std::vector<std::string> items;
+  for (int m = 1; m <= 12; ++m) items.push_back(DayRecordMonthText(m));
+  return items;
+}
+
+std::vector<std::string> AllowedYears(int thisYear) {
+  std::vector<std::string> years;
+  for (int y = kFirstListedYear; y <= std::max(thisYear + 1, kFirstListedYear); ++y) years.push_back(std::to_string(y));
+  return years;
+}
+
+std::optional<std::string> YearOutsideTeachingYear(const std::string& Yil, const std::string& Ogretimyili) {
+  if (YearOfTeachingYear(Yil, Ogretimyili)) return std::nullopt;
+  return "Verdiğiniz yıl " + Ogretimyili + " öğretim yılı içinde değil";
+}
+
+std::string DeleteDayRecordQuestion(const Record& r) {
+  return r.Get("Sicilno") + " " + r.Get("Unvani") + " " + r.Get("Adi") + " " + r.Get("Soyadi") + "   " +
+         r.Get("GiTRB") + "\r\rsatırı silinecek\r\rSileyim mi?";
+}
+
+std::string DeleteEarlierMonthsQuestion(const MonthCalendar& accrual, const std::string& Butceyili) {
+  return accrual.AccrualMonthName + " " + Butceyili +
+         " öncesi ay ve yılların Görevler-İzin-Telafi-Başka bilgileri silinecek.\r"
+         "Silerseniz, artık erişemezsiniz.\r\rSileyim mi?";
+}
+
+int DeleteAllDayRecords(store::Table& table, const RecalculationProgress& progress) {
+  int deleted = 0;
+  WalkAllRows(table, progress, [&](int) {
+    table.Delete();
+    ++deleted;
+    return true;
+  });
+  return deleted;
+}
+
+int DeleteDayRecordsBefore(store::Table& table, AccrualMonthOf accrual, const RecalculationProgress& progress) {
+  int deleted = 0;
+  WalkAllRows(table, progress, [&](int) {
+    Record r;
+    r.Set("Yil", table.Text("Yil"));
+    r.Set("Ay", table.Text("Ay"));
+    const auto place = PlaceOfRecord(r, accrual);
+    if (!place || *place >= 0) return false;
+    table.Delete();
+    ++deleted;
+    return true;
+  });
+  return deleted;
+}
+
+std::vector<std::string> DayRecordPrintLines(store::Table& table) {
+  std::vector<std::string> lines = {"", kDayRecordPrintHeading, std::string(35, '-')};
+  WalkAllRows(table, RecalculationProgress{}, [&](int) {
+    lines.push_back(ListPrintLine({{table.Text("Sirano"), 4},
+                                   {table.Text("Sicilno"), 5},
+                                   {table.Text("Unvani"), 11},
+                                   {table.Text("Adi"), 15},
+                                   {table.Text("Soyadi"), 15},
+                                   {table.Text("GiTRB"), 7},
+                                   {table.Text("NeredenGeliyor"), 4}},
+                                  table.Text("Kontrol")));
+    return false;
+  });
+  return lines;
+}
+
+}  // namespace core

@@ -1,0 +1,89 @@
+// The initial-load list as its window shows and changes it: the captions and
+// headings, what the clerk may type into a load cell, an exam load or a tax
+// base, how a lecturer's panel is painted, the questions and refusals of the
+// deletions and of the workbook import, deleting the whole list, and the
+// plain-text printouts. Decided here so the window only binds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/panel_colours.h"
+#include "core/record.h"
+#include "core/recalculation.h"
+
+namespace store {
+class Table;
+}
+
+namespace core {
+
+struct InitialLoadTexts {
+  std::string windowCaption;      // "İlk Yükler-KAVÜ: ..." and the working file's name
+  std::string heading;            // "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: ... haftalık yük bilgileri"
+  std::string universityFaculty;  // `Universiteadi` `Fakulteadi`
+  std::string monthName;
+  std::string budgetYear;
+  std::string loadLabel;          // `Ogretimturu` `YukTuru` "Yükü"
+};
+InitialLoadTexts InitialLoadTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
+                                    std::string_view workDatabase);
+
+inline constexpr const char* kWeeklyCellHint = "Ders yükünü ZAMSIZ+ZAMLI şeklinde yazın";
+inline constexpr const char* kExamLoadHint = "Sınav yükünü veriniz";
+inline constexpr const char* kTaxBaseHint = "Matrahı değiştirebilirsiniz";
+inline constexpr const char* kTaxBaseTypingMessage = "Matrahı 12345.67 biçiminde yazınız";
+inline constexpr const char* kEveReminder = "Arife (yarım gün) yüklerini vermeyi unutmayınız";
+inline constexpr const char* kRepublicEveReminder = "28 Ekim (yarım gün) yüklerini vermeyi unutmayınız";
+inline constexpr const char* kDataEntryClosed = "Değişiklik için veri girişini açmalısınız";
+inline constexpr const char* kIncompleteLecturer = "Bu kişinin bilgileri eksik veya hatalı, düzeltmeden listeye eklenemez";
+inline constexpr const char* kStaffNumberTaken = "Bu sicilde başka kayıt var\r\rBaşka bir kişi girin.";
+inline constexpr const char* kStaffNumberTakenOnPost =
+    "Verdiğiniz sicilde başka kayıt var\r\rBaşka bir kişi girin, veya Esc ye basarak iptal edin";
+inline constexpr const char* kLeaveWithProblems = "Hata/Uyarı var. Çıkayım mı?";
+
+// A weekly or half-day load cell as it is being typed: "", a digit, a digit
+// and "+", or digit "+" digit. A key is taken when the text it makes is one
+// of these, so a digit is taken only first or after the "+".
+bool LoadCellBeingTyped(std::string_view text);
+// A load cell that may be left: "", a digit, or digit "+" digit.
+bool LoadCellComplete(std::string_view text);
+// The exam load: digits only.
+bool ExamLoadText(std::string_view text);
+// A tax base being typed: digits with at most one "." and two decimals.
+bool TaxBaseBeingTyped(std::string_view text);
+// The amount text of a typed tax base ("" is 0.00); nothing when it does not
+// read as one.
+std::optional<std::string> TaxBaseOfTyped(std::string_view text);
+
+// How the window paints a lecturer's panel.
+struct InitialLoadPaint {
+  Rgb identity;          // verdict and identity fields: black for ">", red for "H...", green for "U..."
+  Rgb matrahi;           // red for a base of 0 from the second accrual month on
+  Rgb surchargedFee;     // red when `Ucretzamli` equals `Ucret`
+  Rgb person;            // the current-person label: blue when the verdict begins ">"
+};
+InitialLoadPaint InitialLoadPaintOf(const Record& row, int accrualMonth);
+
+// The questions and refusals.
+std::string DeleteInitialLoadQuestion(const Record& row);
+std::string DeleteAllInitialLoadsQuestion(int rows);
+inline constexpr const char* kWorkbookMissing = "VRÜBS Excel dosyası bulunamadı\r\rDosyadan bilgi okunmadı";
+std::string ImportNeedsAnEmptyList(int rows);
+std::string ImportQuestion(const std::string& workbookPath, const Record& anaveriler);
+
+// Deletes every row with a staff number of the open table, in one
+// transaction; the count deleted.
+int DeleteAllInitialLoads(store::Table& table, const RecalculationProgress& progress = {});
+
+// The printout of every row the table shows, in its order: an empty line,
+// "İLK YÜKLER:", its dashes, then per row the ordering key, staff number,
+// title, names and origin in columns, and the verdict when it is not ">".
+std::vector<std::string> InitialLoadPrintLines(store::Table& table);
+inline constexpr const char* kInitialLoadProblemHeading = "İLK YÜKLER HATA/UYARI:";
+inline constexpr int kInitialLoadProblemDashes = 22;
+
+}  // namespace core

@@ -1,0 +1,184 @@
+#include "ui/vrubs_window.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/message_box.h"
+#include "core/record.h"
+#include "core/schema.h"
+#include "core/table_fixture.h"
+#include "core/test_folder.h"
+#include "platform/workbook_fixture.h"
+#include "store/table.h"
+#include "ui/hoca_denetle.h"
+#include "ui_test_support.h"
+
+namespace ui {
+namespace {
+
+using namespace workbook_fixture;
+using test_folder::TempFolder;
+
+std::string IntegrityOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  std::string out;
+  while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
+                              const std::string& surname, const std::string& code = "NÖ_T") {
+  std::vector<Value> line = {staff, title, first, surname, N(12345678901.0), code, std::string("Ders")};
+  for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
+  return line;
+}
+
+// The year of files written today.
+std::string ThisYear() {
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  return std::to_string(static_cast<int>(std::chrono::year_month_day(today).year()));
+}
+
+class TvrubsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table_fixture::Fill(folder_ / "hocalar.mdb", core::HocalarTableDef(),
+                        {core::Record{{"Sicilno", "11111"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"},
+                                      {"Soyadi", "VELİ"}, {"VergiKimlikNo", "12345678901"}, {"Kontrol", ">"}}});
+    hocalar_ = table_fixture::OpenTable(folder_ / "hocalar.mdb", "Hocalar", "Soyadi");
+    window_.ReportInto(checkList_);
+  }
+
+  // Opens the window modally, runs then inside it and closes it with "Çık".
+  void OpenAndRun(const std::function<void()>& then, std::string budgetYear = ThisYear()) {
+    QTimer::singleShot(0, &window_, [&] {
+      then();
+      window_.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    window_.Open(*hocalar_, {folder_.path().string(), budgetYear}, nullptr);
+  }
+
+  QString Text(const char* name) { return window_.findChild<QLabel*>(QString::fromUtf8(name))->text(); }
+  QPushButton* Oku() { return window_.findChild<QPushButton*>(QStringLiteral("BitBtn1")); }
+  QTableWidget* Sheet() { return window_.findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
+
+  bool app_ = (testing::App(), true);  // before the first widget
+  TempFolder folder_{"borvek-tvrubs"};
+  std::unique_ptr<store::Table> hocalar_;
+  core::ScopedScriptedMessageBox box_;
+  TFHocaDenetle checkList_;
+  TVRUBS window_;
+};
+
+TEST_F(TvrubsTest, OkuAddsTheMissingLecturersAndAClickedLineLeadsToItsGridRow) {
+  WriteXlsx(folder_ / "VRUBS2014.xlsx",
+            {HeaderRow(), CourseLine("11111", "Prof.Dr.", "Ali", "Veli"),
+             CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya", "NÖ_TM"),
+             CourseLine("33333", "Doç.", "Can", "Demir")});
+  std::string located;
+  checkList_.locateLecturer = [&](const std::string& staff) { located = staff; };
+  box_->QueueAnswer("T");
+  OpenAndRun([&] {
+    EXPECT_EQ(Text("Label2").toStdString(), folder_ / "VRUBS2014.xlsx");
+    EXPECT_EQ(Text("Label6"), QStringLiteral("4"));
+    EXPECT_FALSE(window_.findChild<QLabel*>(QStringLiteral("Label7"))->isVisible());
+    ASSERT_TRUE(Oku()->isEnabled());
+    EXPECT_EQ(Sheet()->rowCount(), 5);
+    EXPECT_EQ(Sheet()->item(2, 0)->text(), QStringLiteral("22222"));
+
+    Oku()->click();
+    EXPECT_EQ(Text("Label9"), QStringLiteral("1"));
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].message, folder_ / "VRUBS2014.xlsx" + " dosyasından 1 kişi listeye eklendi");
+    EXPECT_EQ(box_->Shown()[0].title, "BİLGİ:");
+    const std::vector<core::CheckListLine> expected = {
+        {"22222 (2) Doç.Dr. AYŞE KAYA", "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"},
+        {"33333 (4) Doç. CAN DEMİR", "UYARI:Unvan geçersiz, hocalara eklenmedi"}};
+    EXPECT_EQ(checkList_.Lines(), expected);
+    EXPECT_TRUE(checkList_.isVisible());
+
+    // The clerk clicks the second line: the register goes to the lecturer and
+    // the grid to the line of the workbook.
+    checkList_.SelectLine(1);
+    checkList_.ValueListEditor1Click();
+    EXPECT_EQ(located, "33333");
+    EXPECT_EQ(window_.SelectedGridRow(), 4);
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 2);
+  // With the window hidden a click moves only the register.
+  checkList_.SelectLine(0);
+  checkList_.ValueListEditor1Click();
+  EXPECT_EQ(located, "22222");
+  EXPECT_EQ(window_.SelectedGridRow(), 4);
+  hocalar_.reset();
+  EXPECT_EQ(IntegrityOf(folder_ / "hocalar.mdb"), "ok");
+}
+
+TEST_F(TvrubsTest, ACorruptWorkbookLeavesOkuDisabledAndNoGrid) {
+  WriteXlsx(folder_ / "VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
+  std::string bytes = ReadBytes(folder_ / "VRUBS.xlsx");
+  WriteBytes(folder_ / "VRUBS.xlsx", bytes.substr(0, bytes.size() / 3));
+  OpenAndRun([&] {
+    EXPECT_FALSE(Oku()->isEnabled());
+    EXPECT_EQ(Sheet()->rowCount(), 0);
+    EXPECT_EQ(Text("Label6"), QStringLiteral("0"));
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    EXPECT_NE(box_->Shown()[0].message.find(folder_ / "VRUBS.xlsx"), std::string::npos);
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 1);
+}
+
+TEST_F(TvrubsTest, ANewShowingNeverKeepsTheGridOfAnEarlierFile) {
+  WriteXlsx(folder_ / "VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
+  OpenAndRun([&] { EXPECT_EQ(Sheet()->rowCount(), 2); });
+  WriteBytes(folder_ / "VRUBS.xlsx", "bozuk");
+  OpenAndRun([&] {
+    EXPECT_EQ(Sheet()->rowCount(), 0);
+    EXPECT_TRUE(window_.Grid().Empty());
+    EXPECT_FALSE(Oku()->isEnabled());
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 1);
+}
+
+TEST_F(TvrubsTest, NoWorkbookAChangedHeaderOrAnotherYearAreSaid) {
+  OpenAndRun([&] {
+    EXPECT_FALSE(Oku()->isEnabled());
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].message, core::kVrubsNotFound);
+  });
+  box_->Clear();
+  std::vector<Value> header = HeaderRow();
+  header[7] = std::string("Pazartesi");
+  WriteXls(folder_ / "eski.xls", {header, CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
+  std::filesystem::last_write_time(folder_ / "eski.xls",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 800));
+  OpenAndRun([&] {
+    EXPECT_TRUE(window_.findChild<QLabel*>(QStringLiteral("Label7"))->isVisible());
+    ASSERT_TRUE(Oku()->isEnabled());
+    Oku()->click();
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].message, folder_ / "eski.xls" + "doyasının yapısı değişmiş, okunamaz");
+    EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace ui
