@@ -125,7 +125,7 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
   ProgressScope bar(progress, lines);
   {
     ControlsFrozen frozen(hocalar);
-    ScrollHandlerDetached detached(hocalar);
+    store::HookPaused restingScroll(hocalar.AfterScroll);
     CursorKept cursor(hocalar);
     try {
       RequireFields(hocalar, {"Sicilno", "Soyadi", "VergiKimlikNo", "Adi", "Unvani", "Banno", "Bankano",
@@ -356,9 +356,9 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
   ProgressScope bar(progress, lines);
   {
     ControlsFrozen frozenLoads(ilkyukler);
-    ScrollHandlerDetached detachedLoads(ilkyukler);
+    store::HookPaused restingLoadsScroll(ilkyukler.AfterScroll);
     ControlsFrozen frozenRegister(hocalar);
-    ScrollHandlerDetached detachedRegister(hocalar);
+    store::HookPaused restingRegisterScroll(hocalar.AfterScroll);
     CursorKept registerCursor(hocalar);
     try {
       RequireFields(hocalar, {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",
