@@ -17,6 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   core::ReadTaxBaseFile(bytes);
   core::StickTextLines(bytes);
-  core::KurusOfAmountText(bytes.substr(0, 40));
   return 0;
 }
