@@ -25,8 +25,9 @@ int main(int argc, char* argv[]) {
   // Qt sets the locale from the environment; numbers are never read or
   // written through it.
   std::setlocale(LC_NUMERIC, "C");
+  // No display name: the desktop would add it to every window and box title,
+  // which are the program's own texts alone.
   QApplication::setApplicationName(QStringLiteral("BORVEK2000"));
-  QApplication::setApplicationDisplayName(QStringLiteral("BORVEK2000"));
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallQtMessageBox();
 
