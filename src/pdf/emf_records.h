@@ -514,19 +514,6 @@ inline constexpr uint64_t EMF_MAX_BITMAP_PIXELS = 64ull * 1024 * 1024;
 std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage);
 
-// A picture's pixels: 8-bit red, green, blue per pixel, rows from the top.
-struct EmfPixels {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
-    // 1 when every pixel is black or white (a 1-bit picture): the writer may keep it small.
-    bool monochrome = false;
-};
-// The pixels of an uncompressed or bit-field bitmap (BI_RGB 1, 4, 8, 16, 24, 32 bits,
-// BI_BITFIELDS 16 and 32 bits); nothing for JPEG and PNG pictures (their bytes go to the
-// writer as they are) and for a palette index past the palette (read as black).
-std::optional<EmfPixels> DecodeDib(const EmfDib& dib);
-
 // BITBLT, STRETCHBLT, STRETCHDIBITS and TRANSPARENTBLT.
 struct EmfBlt {
     uint32_t type = 0;
