@@ -104,7 +104,16 @@ void TPdfEnum::Ignore(const char* reason)
 
 bool MetafileRecordCallback(TPdfEnum& state, const EmfRecord& record)
 {
-    state.Record(record);
+    // The writer refuses values it cannot write; from a record that is one more bad record.
+    try {
+        state.Record(record);
+    } catch (const EPdfInvalidValue&) {
+        ++state.report.ignored;
+        ++state.report.reasons["yazıcının kabul etmediği değer"];
+    } catch (const EPdfInvalidOperation&) {
+        ++state.report.ignored;
+        ++state.report.reasons["yazıcının kabul etmediği işlem"];
+    }
     return true;
 }
 
