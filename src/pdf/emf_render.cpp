@@ -11,7 +11,6 @@ namespace pdf {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kEllipseK = 0.5522847771644592;
 constexpr uint32_t kColorMask = 0xFFFFFF;
 
 TColor ToColor(EmfColor c) { return static_cast<TColor>(c & kColorMask); }
@@ -328,6 +327,8 @@ void TPdfEnum::EmitOp(const PathOp& op)
     case 'l': canvas.LineTo(op.v[0], op.v[1]); break;
     case 'c': canvas.CurveTo(op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5]); break;
     case 'h': canvas.ClosePath(); break;
+    case 'e': canvas.Ellipse(op.v[0], op.v[1], op.v[2], op.v[3]); break;
+    case 'r': canvas.RoundRect(op.v[0], op.v[1], op.v[0] + op.v[2], op.v[1] + op.v[3], op.v[4], op.v[5]); break;
     default: break;
     }
     pathOpen_ = true;
@@ -379,32 +380,12 @@ void TPdfEnum::PathRect(const Box& b)
     PathClose();
 }
 
-void TPdfEnum::PathEllipse(const Box& b)
+void TPdfEnum::PathShape(char op, const Box& b, double cornerWidth, double cornerHeight)
 {
-    const double rx = b.width / 2, ry = b.height / 2, cx = b.x + rx, cy = b.y + ry;
-    const double kx = rx * kEllipseK, ky = ry * kEllipseK;
-    PathMove(b.x, cy);
-    PathCurve(b.x, cy + ky, cx - kx, b.y + b.height, cx, b.y + b.height);
-    PathCurve(cx + kx, b.y + b.height, b.x + b.width, cy + ky, b.x + b.width, cy);
-    PathCurve(b.x + b.width, cy - ky, cx + kx, b.y, cx, b.y);
-    PathCurve(cx - kx, b.y, b.x, cy - ky, b.x, cy);
-    PathClose();
-}
-
-void TPdfEnum::PathRoundRect(const Box& b, double cw, double ch)
-{
-    const double rx = std::min(std::fabs(cw) / 2, b.width / 2), ry = std::min(std::fabs(ch) / 2, b.height / 2);
-    const double kx = rx * kEllipseK, ky = ry * kEllipseK;
-    const double x1 = b.x, y1 = b.y, x2 = b.x + b.width, y2 = b.y + b.height;
-    PathMove(x1, y1 + ry);
-    PathCurve(x1, y1 + ry - ky, x1 + rx - kx, y1, x1 + rx, y1);  // left-bottom
-    PathLine(x2 - rx, y1);
-    PathCurve(x2 - rx + kx, y1, x2, y1 + ry - ky, x2, y1 + ry);  // right-bottom
-    PathLine(x2, y2 - ry);
-    PathCurve(x2, y2 - ry + ky, x2 - rx + kx, y2, x2 - rx, y2);  // right-top
-    PathLine(x1 + rx, y2);
-    PathCurve(x1 + rx - kx, y2, x1, y2 - ry + ky, x1, y2 - ry);  // left-top
-    PathClose();
+    // The canvas draws ellipses and rounded rectangles; inside a path bracket they wait as one op.
+    const PathOp shape{op, {b.x, b.y, b.width, b.height, cornerWidth, cornerHeight}};
+    if (bracket_) pathOps_.push_back(shape);
+    else EmitOp(shape);
 }
 
 void TPdfEnum::Paint(bool stroke, bool fill, bool evenOdd)
@@ -806,10 +787,10 @@ void TPdfEnum::Shape(const EmfRecord& r)
             pathOpen_ = true;
         }
     } else if (r.type == EMR_ELLIPSE) {
-        PathEllipse(box);
+        PathShape('e', box, 0, 0);
     } else {
         const double cw = std::fabs(MapX(corner.cx) - MapX(0)), ch = std::fabs(MapY(corner.cy) - MapY(0));
-        PathRoundRect(box, cw, ch);
+        PathShape('r', box, cw, ch);
     }
     if (!bracket_) PaintByPenAndBrush(false);
 }

@@ -120,7 +120,7 @@ public:
 
 private:
     struct PathOp {
-        char op;  // 'm', 'l', 'c', 'h'
+        char op;  // 'm', 'l', 'c', 'h'; 'e' ellipse and 'r' rounded rectangle (x, y, w, h, corner)
         double v[6];
     };
     // Remembered PDF state around a "q" ... "Q" group.
@@ -149,8 +149,8 @@ private:
     void PathCurve(double x1, double y1, double x2, double y2, double x3, double y3);
     void PathClose();
     void PathRect(const Box& b);
-    void PathEllipse(const Box& b);
-    void PathRoundRect(const Box& b, double cornerWidth, double cornerHeight);
+    // 'e' an ellipse, 'r' a rounded rectangle with its corner ellipse's size.
+    void PathShape(char op, const Box& b, double cornerWidth, double cornerHeight);
     void EmitOp(const PathOp& op);
     // Paints the open path: stroke and/or fill (even-odd when evenOdd), or ends it unpainted.
     void Paint(bool stroke, bool fill, bool evenOdd);

@@ -572,3 +572,38 @@ TEST(EmfRender, ReportPagesPassEveryRefereeAndReadBackInTurkish)
     const std::string text = referees::Text(path);
     for (const std::u16string& line : lines) EXPECT_NE(text.find(support::WideToUtf8Text(line)), std::string::npos) << text;
 }
+
+TEST(EmfRender, EllipsesAndRoundedRectanglesComeFromTheCanvas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EmfWriter&)> draw;
+        int curves;
+        int lines;
+        const char* paint;
+        const char* start;  // the ellipse at the box's left, half-way up; the rounded one above its corner
+    };
+    const Case cases[] = {
+        {"an ellipse", [](EmfWriter& w) { w.SelectStockObject(BLACK_BRUSH); w.SelectStockObject(NULL_PEN); w.Ellipse({0, 0, 41, 21}); }, 4, 0, "\nf\n", "0 67.5 m\n"},
+        {"a rounded rectangle", [](EmfWriter& w) { w.SelectStockObject(BLACK_PEN); w.RoundRect({0, 0, 41, 21}, {8, 8}); }, 4, 4, "\nS\n", "0 63 m\n"},
+        {"an ellipse in a path bracket", [](EmfWriter& w) {
+             w.BeginPath();
+             w.Ellipse({0, 0, 41, 21});
+             w.EndPath();
+             w.SelectStockObject(GRAY_BRUSH);
+             w.FillPath();
+         },
+         4, 0, "\nf*\n", "0 67.5 m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = Render(c.draw).content;
+        int curves = 0, lines = 0;
+        for (size_t at = content.find(" c\n"); at != std::string::npos; at = content.find(" c\n", at + 1)) ++curves;
+        for (size_t at = content.find(" l\n"); at != std::string::npos; at = content.find(" l\n", at + 1)) ++lines;
+        EXPECT_EQ(curves, c.curves) << content;
+        EXPECT_GE(lines, c.lines) << content;
+        EXPECT_NE(content.find(c.paint), std::string::npos) << content;
+        EXPECT_NE(content.find(c.start), std::string::npos) << content;
+    }
+}
