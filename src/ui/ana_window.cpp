@@ -251,12 +251,21 @@ void TFAna::FormCreate() {
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, &TFAna::ShowClock);
 
+  currentPage_ = kFirst;
+}
+
+void TFAna::FitToScreen() {
+  // The register shows every column without scrolling sideways where the
+  // screen allows; the widths are known once its rows are read.
+  int gridWidth = 0;
+  for (int c = 0; c < registerModel_->columnCount(); ++c) gridWidth += registerGrid_->columnWidth(c);
+  registerGrid_->setMinimumWidth(gridWidth + 64);
   // The window never reaches past the screen's work area; the scroll box
   // shows what does not fit.
-  QSize size = content->sizeHint() + QSize(24, 24);
+  QWidget* content = scroll_->widget();
+  QSize size = content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(48, 56);
   if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
-  currentPage_ = kFirst;
 }
 
 QWidget* TFAna::BuildFirstPage() {
@@ -637,7 +646,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
 
   auto* stamp = Group(page, "GroupBoxDamga", "Damga vergisi");
   auto* stampLayout = new QHBoxLayout(stamp);
-  stampLayout->addWidget(MakeLabel(stamp, "", U("Oran (binde değil, kesir: 0.00759):")));
+  stampLayout->addWidget(MakeLabel(stamp, "", U("Oran (örnek: 0.00759):")));
   stampTax_ = Edit(stamp, "DBEdit41", "Damgavergisi");
   connect(stampTax_, &QLineEdit::editingFinished, this, &TFAna::DBEdit41Exit);
   stampLayout->addWidget(stampTax_);
@@ -861,6 +870,10 @@ void TFAna::FormShow() {
   OpenRegister();
   SetDataEntry(false);
   dataEntryOpened_ = false;
+  if (!fitted_) {
+    fitted_ = true;
+    FitToScreen();
+  }
   scroll_->verticalScrollBar()->setValue(0);
 }
 

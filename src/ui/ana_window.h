@@ -97,6 +97,7 @@ class TFAna : public QDialog {
  private:
   void FormCreate();
   void FormShow();
+  void FitToScreen();
   bool CloseQuery();
   QWidget* BuildFirstPage();
   QWidget* BuildInstitutionPage();
@@ -148,6 +149,7 @@ class TFAna : public QDialog {
   bool previewShown_ = false;
   bool closing_ = false;
   bool closeAccepted_ = false;
+  bool fitted_ = false;
   int currentPage_ = 0;
   int teachingTypeItem_ = -1;
 
