@@ -9,6 +9,7 @@
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
+#include "ui/ana_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);
   };
+  // The master-data window is made at its first opening and kept for the run.
+  options.tasks.openMasterData = [home](QWidget* owner) { ui::TFAna::ShowModal(owner, home); };
   ui::TFBORVEK2000 window(options);
   // The information-system import windows live for the whole run, as the
   // check lists they report into.
