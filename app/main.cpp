@@ -14,6 +14,7 @@
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
+#include "ui/vrbs_window.h"
 #include "ui/vrubs_window.h"
 
 int main(int argc, char* argv[]) {
@@ -45,9 +46,13 @@ int main(int argc, char* argv[]) {
   // The information-system import windows live for the whole run, as the
   // check lists they report into.
   ui::TVRUBS vrubs;
+  ui::TVRBS vrbs;
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;
   vrubs.ReportInto(hocaDenetle);
+  ui::DefaultInitialLoadImportOpener() = [&vrbs](ui::InitialLoadImportTarget& target, QWidget* owner) {
+    vrbs.Open(target, owner);
+  };
   QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window,
                    &ui::TFBORVEK2000::ComeForward);
   QObject::connect(&window, &ui::TFBORVEK2000::ended, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -93,6 +93,14 @@ Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaverile
   return r;
 }
 
+AddLecturerOutcome AddLecturerToNewDayRecord(store::Table& table, const Record& hoca, double orderKey,
+                                             const Record& anaveriler, DayRecordFilter filter) {
+  if (hoca.Get("Kontrol") != KontrolPassed) return AddLecturerOutcome::Incomplete;
+  NewDayRecord(hoca, orderKey, anaveriler, filter).WriteTo(table);
+  table.SetFloat("Sirano", orderKey);
+  return PostNewLecturerRow(table);
+}
+
 void ApplyKindChange(Record& r, const std::string& newKind) {
   r.Set("GiTRB", newKind);
   if (newKind == DayRecordKinds[2]) {

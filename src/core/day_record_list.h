@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/initial_load_list.h"
 #include "core/panel_colours.h"
 #include "core/record.h"
 #include "core/recalculation.h"
@@ -63,6 +64,13 @@ inline constexpr Rgb kLoadGrey{0xCA, 0xCA, 0xCA};
 // later under those filters, kept within 1..12 and the budget year), its days
 // and loads "0", `Kontrol` ">", and the ordering key.
 Record NewDayRecord(const Record& hocalarRow, double orderKey, const Record& anaveriler, DayRecordFilter filter);
+
+// Fills the row being inserted into the open table with NewDayRecord and
+// posts it, as AddLecturerToNewRow does for the initial loads: a register row
+// that has not passed its checks is refused with nothing changed, a broken
+// unique key gives the new row up, any other refusal raises with the row kept.
+AddLecturerOutcome AddLecturerToNewDayRecord(store::Table& table, const Record& hocalarRow, double orderKey,
+                               const Record& anaveriler, DayRecordFilter filter);
 
 // What the kind change does to a record: a make-up gets one teaching type
 // ("NÖ" instead of all three), any other kind all three and no load.

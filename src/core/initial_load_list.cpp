@@ -1,6 +1,7 @@
 #include "core/initial_load_list.h"
 
 #include "core/check_list.h"
+#include "core/initial_loads.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/table_walk.h"
@@ -101,6 +102,27 @@ std::string ImportQuestion(const std::string& workbookPath, const Record& a) {
          " ilk yükleri okunacak. Dosya bu döneme ait olmalı.\r\r"
          "Sicil no, Ad,..bilgileri okutulmuş, IBAN,.. Nereden geliyor gibi eksikleri düzeltilmş olmalı.\r\r"
          "Devam edeyim mi?";
+}
+
+AddLecturerOutcome AddLecturerToNewRow(store::Table& table, const Record& hoca, double orderKey) {
+  if (hoca.Get("Kontrol") != KontrolPassed) return AddLecturerOutcome::Incomplete;
+  Record row;
+  CopyLecturerIdentity(hoca, row);
+  row.Set("Kontrol", std::string(KontrolPassed));
+  row.Set("Matrahi", "0.00");
+  row.WriteTo(table);
+  table.SetFloat("Sirano", orderKey);
+  return PostNewLecturerRow(table);
+}
+
+AddLecturerOutcome PostNewLecturerRow(store::Table& table) {
+  try {
+    table.Post();
+  } catch (const store::KeyViolation&) {
+    table.Cancel();
+    return AddLecturerOutcome::StaffNumberTaken;
+  }
+  return AddLecturerOutcome::Added;
 }
 
 int DeleteAllInitialLoads(store::Table& table, const RecalculationProgress& progress) {

@@ -75,6 +75,23 @@ inline constexpr const char* kWorkbookMissing = "VRÜBS Excel dosyası bulunamad
 std::string ImportNeedsAnEmptyList(int rows);
 std::string ImportQuestion(const std::string& workbookPath, const Record& anaveriler);
 
+// What became of a lecturer picked from the register for a new row.
+enum class AddLecturerOutcome {
+  Added,
+  Incomplete,        // the register row has not passed its checks: nothing changed
+  StaffNumberTaken,  // the list already has the staff number: the new row is given up
+};
+
+// Fills the row being inserted into the open table from the register row
+// (identity, bank, origin and start date, `Kontrol` ">", `Matrahi` "0.00",
+// the ordering key) and posts it. A failure other than a taken staff number
+// raises with the row kept as filled, for the clerk to be told and to retry.
+AddLecturerOutcome AddLecturerToNewRow(store::Table& table, const Record& hocalarRow, double orderKey);
+
+// Posts a new row filled from the register: Added, or StaffNumberTaken with
+// the new row given up when it breaks a unique key; any other refusal raises.
+AddLecturerOutcome PostNewLecturerRow(store::Table& table);
+
 // Deletes every row with a staff number of the open table, in one
 // transaction; the count deleted.
 int DeleteAllInitialLoads(store::Table& table, const RecalculationProgress& progress = {});

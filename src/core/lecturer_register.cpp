@@ -5,6 +5,7 @@
 #include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
+#include "core/origins.h"
 #include "core/record.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"

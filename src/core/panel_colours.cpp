@@ -2,7 +2,35 @@
 
 #include <cstddef>
 
+#include "core/amount.h"
+#include "core/text_routines.h"
+
 namespace core {
+
+RowPaint RowPaintOf(const Record& row, int accrualMonth) {
+  RowPaint paint;
+  const std::string& kontrol = row.Get("Kontrol");
+  const std::string first = CharacterAt(kontrol, 0);
+  PaintColour c = PaintColour::Black;
+  if (first == "H") {
+    c = PaintColour::Red;
+  } else if (first == "B" || first == "G" || first == "R" || first == "T" || first == "İ") {
+    c = PaintColour::Green;
+  }
+  paint.identity = c;
+  paint.sicilToBank = PaintColour::Black;
+  paint.matrahi = PaintColour::Black;
+  if (accrualMonth > 1) {
+    const auto base = Amount::Read(row.Get("Matrahi"));
+    if (!base || base->IsZero()) {
+      paint.matrahi = PaintColour::Red;
+      if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
+    }
+  }
+  paint.surchargedFee = row.Get("Ucretzamli") == row.Get("Ucret") ? PaintColour::Red : PaintColour::Black;
+  paint.header = kontrol == ">" ? PaintColour::Blue : c;
+  return paint;
+}
 
 Rgb RgbOf(PaintColour colour) {
   switch (colour) {

@@ -8,16 +8,28 @@
 #include <string>
 
 #include "core/calendar.h"
-#include "core/recalculation.h"
+#include "core/master_data.h"
+#include "core/record.h"
+#include "core/rgb.h"
 
 namespace core {
 
-struct Rgb {
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+// How the window paints a lecturer's panel.
+enum class PaintColour { Black, Red, Green, Blue };
+struct RowPaint {
+  // By the first letter of `Kontrol`: red for an error, green for applied day
+  // records. Fonts of `Kontrol`, `Sicilno`, `Adi`, `Soyadi`, `Unvani`,
+  // `Banno` and `VergiKimlikNo`.
+  PaintColour identity = PaintColour::Black;
+  // After January a base (`Matrahi`) of 0 is red: on a row without another
+  // colour the fonts of `Sicilno` .. `Matrahi` (controls 1..6) turn red,
+  // otherwise only `Matrahi`.
+  PaintColour sicilToBank = PaintColour::Black;  // controls 1..5 when red
+  PaintColour matrahi = PaintColour::Black;      // control 6
+  PaintColour surchargedFee = PaintColour::Black;  // `Ucretzamli`: red when it equals `Ucret`
+  PaintColour header = PaintColour::Black;         // current-person label: blue when `Kontrol` is ">"
 };
+RowPaint RowPaintOf(const Record& row, int accrualMonth);
 
 Rgb RgbOf(PaintColour colour);
 

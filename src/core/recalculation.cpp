@@ -1,19 +1,13 @@
 #include "core/recalculation.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <system_error>
+#include <unordered_map>
 
 #include "core/amount.h"
 #include "core/message_box.h"
-#include "core/signatories.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
-#include "store/file_names.h"
+#include "support/text.h"
 
 namespace core {
 
@@ -23,138 +17,7 @@ constexpr const char* kIlkyukler = "ilkyükler";
 constexpr const char* kHocalarFile = "hocalar.mdb";
 constexpr const char* kHocalar = "Hocalar";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Blanks and control characters off both ends, as the old string trim did.
-std::string Trim(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
-
-bool OriginSwitches::AllOn() const {
-  return std::all_of(on.begin(), on.end(), [](bool b) { return b; });
-}
-
-OriginSwitches OriginSwitchesOf(const Record& anaveriler) {
-  OriginSwitches switches;
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    switches.on[i] = SwitchOn(anaveriler.Get(std::string(kOrigins[i].field)));
-  }
-  return switches;
-}
-
-bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor) {
-  if (NeredenGeliyor.empty()) return true;
-  const int index = OriginCodeIndex(NeredenGeliyor);
-  return index != 0 && switches.on[static_cast<std::size_t>(index - 1)];
-}
-
-bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
-                         std::string_view Sinavyuku) {
-  if (examMonth && Sinavyuku.empty()) return false;
-  return OriginIncluded(switches, NeredenGeliyor);
-}
-
-std::string OriginCaption(const OriginSwitches& switches) {
-  std::string caption = "Öğretim elemanları:";
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    if (switches.on[i]) caption += " " + TextBefore(kOrigins[i].item, "(");
-  }
-  return caption;
-}
-
-std::optional<int> OriginItemOf(std::string_view NeredenGeliyor) {
-  if (NeredenGeliyor.empty()) return std::nullopt;
-  const std::string marked = "(" + std::string(NeredenGeliyor) + ")";
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    if (kOrigins[i].item.find(marked) != std::string_view::npos) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> ConditionLines(const Record& a) {
-  std::vector<std::string> lines = {
-      "Memur katsayısı: " + a.Get("Memurkatsayisi"),
-      "Damga vergisi: " + a.Get("Damgavergisi"),
-      "Mesai dışı dersler Zam: %" + a.Get("Zam"),
-      "1.vergi dilimi: 0-" + a.Get("Dilim1") + ", %" + a.Get("Yuzde1"),
-  };
-  for (int k = 2; k <= 6; ++k) {
-    const std::string n = std::to_string(k);
-    lines.push_back(n + ".vergi dilimi: " + a.Get("Dilim" + std::to_string(k - 1)) + "-" + a.Get("Dilim" + n) +
-                    ", %" + a.Get("Yuzde" + n));
-  }
-  return lines;
-}
-
-HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std::string_view workDatabase) {
-  HesaplaTexts t;
-  t.windowCaption = kHesaplaCaption + TextBefore(workDatabase, ".mdb");
-  t.universityFaculty = a.Get("Universiteadi") + " " + a.Get("Fakulteadi");
-  t.monthName = calendar.AccrualMonthName;
-  t.budgetYear = a.Get("Butceyili");
-  t.loadLabel = a.Get("Ogretimturu") + " " + a.Get("YukTuru") + " Yükü";
-  t.heading = CutText("YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: " + t.loadLabel + " " + t.budgetYear + " " +
-                          t.monthName + " ayı yük bilgileri",
-                      255);
-  t.loadColumnHeading = a.Get("YukTuru") + " yükü/Ay Zamsız+Zamlı";
-  return t;
-}
-
-int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
-  const std::string written = workFolder + "/" + kSignatoryFileName;
-  const std::string path = store::ResolveCaseBlind(written);
-  std::error_code ec;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
-  if (!file.is_open() || !file) {
-    TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
-    return 1;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Each of the three must stand on a line of its own: a name written twice
-  // must not stand in for a missing one, and one person holding two of the
-  // offices needs one line only.
-  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
-                                            anaveriler.Get("Tahakkuksefi")};
-  std::array<bool, 3> found{};
-  for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
-    const std::string line = Trim(raw);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (line == names[i]) found[i] = true;
-    }
-  }
-  if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
-  TurkishMessageBox(CutText(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
-                                " dosyasında bulunamadı",
-                            255),
-                    "HATA:", "TamamHata1");
-  return 1;
-}
 
 ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
                                   const std::function<void(bool)>& translucent) {
@@ -173,52 +36,6 @@ ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warning
     if (boxed(kReportWarningsQuestion, "SORU:", "EvetHayırSoru2") != "E") return ReportRunDecision::Declined;
   }
   return ReportRunDecision::Proceed;
-}
-
-RowPaint RowPaintOf(const Record& row, int accrualMonth) {
-  RowPaint paint;
-  const std::string& kontrol = row.Get("Kontrol");
-  const std::string first = CharacterAt(kontrol, 0);
-  PaintColour c = PaintColour::Black;
-  if (first == "H") {
-    c = PaintColour::Red;
-  } else if (first == "B" || first == "G" || first == "R" || first == "T" || first == "İ") {
-    c = PaintColour::Green;
-  }
-  paint.identity = c;
-  paint.sicilToBank = PaintColour::Black;
-  paint.matrahi = PaintColour::Black;
-  if (accrualMonth > 1) {
-    const auto base = Amount::Read(row.Get("Matrahi"));
-    if (!base || base->IsZero()) {
-      paint.matrahi = PaintColour::Red;
-      if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
-    }
-  }
-  paint.surchargedFee = row.Get("Ucretzamli") == row.Get("Ucret") ? PaintColour::Red : PaintColour::Black;
-  paint.header = kontrol == ">" ? PaintColour::Blue : c;
-  return paint;
-}
-
-std::string CurrentPersonText(const Record& row) {
-  return row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi");
-}
-
-const std::array<std::string, 78>& BoundFields() {
-  static const std::array<std::string, 78> fields = [] {
-    std::array<std::string, 78> f;
-    const char* head[] = {"Kontrol", "Sicilno", "Adi", "Soyadi", "Unvani", "Bankano", "Matrahi"};
-    for (int i = 0; i < 7; ++i) f[i] = head[i];
-    for (int d = 1; d <= 31; ++d) {
-      f[6 + d] = "T" + std::to_string(d);
-      f[37 + d] = "D" + std::to_string(d);
-    }
-    const char* tail[] = {"Teoriktoplam", "Digertoplam",  "Ucret", "Ucretzamli",   "TeorikTutari",
-                          "Digertutari",  "Ucrettoplami", "Banno", "VergiKimlikNo"};
-    for (int i = 0; i < 9; ++i) f[69 + i] = tail[i];
-    return f;
-  }();
-  return fields;
 }
 
 Recalculation::Recalculation(Setup setup, ProcessValues& values) : setup_(std::move(setup)), values_(values) {
@@ -491,12 +308,12 @@ void Recalculation::SelectSortOrder(int item) {
 }
 
 std::optional<int> Recalculation::FindSurname(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = support::TrimUtf8(text);
   if (trimmed.empty()) return std::nullopt;
   values_.SearchedSurname = TurkishUpperCase(trimmed, 25);
   const std::string& wanted = values_.SearchedSurname.str();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (StartsWith(rows_[i].Get("Soyadi"), wanted)) return static_cast<int>(i);
+    if (rows_[i].Get("Soyadi").starts_with(wanted)) return static_cast<int>(i);
   }
   return std::nullopt;
 }

@@ -423,7 +423,7 @@ uint64_t EmfDib::RowBytes() const
     return (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
 }
 
-std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage)
 {
     if (cbBmi < kBitmapInfoHeaderSize || !record.Holds(offBmi, cbBmi, 1)) return std::nullopt;
@@ -431,6 +431,8 @@ std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t
     if (usage != DIB_RGB_COLORS) return std::nullopt;  // no logical palette to index into
     EmfDib dib;
     dib.usage = usage;
+    dib.info = std::span<const uint8_t>(record.bytes + offBmi, cbBmi);
+    dib.allBits = std::span<const uint8_t>(record.bytes + offBits, cbBits);
     uint32_t headerSize = 0, colorsUsed = 0, sizeImage = 0;
     uint16_t planes = 0;
     record.U32(offBmi, headerSize);
@@ -623,7 +625,7 @@ std::optional<EmfBlt> ReadBlt(const EmfRecord& record)
         }
     }
     if (cbBmi == 0) return b;
-    b.dib = ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage);
+    b.dib = ReadRecordDib(record, offBmi, cbBmi, offBits, cbBits, usage);
     if (!b.dib) return std::nullopt;
     return b;
 }
@@ -1053,8 +1055,11 @@ void EmfWriter::Text(uint32_t type, EmfPoint reference, uint32_t options, const 
                      std::span<const uint8_t> textBytes, uint32_t chars, std::span<const int32_t> dx)
 {
     const size_t start = Begin(type);
-    PutRect(rectangle);  // bounds
-    Put32(1);            // GM_COMPATIBLE
+    // Bounds: the run's own width (its advances), so that a reader trusts the advances.
+    int64_t advance = 0;
+    for (size_t i = 0; i < dx.size(); i += (options & ETO_PDY) ? 2 : 1) advance += dx[i];
+    PutRect({reference.x, rectangle.top, static_cast<int32_t>(reference.x + advance), rectangle.bottom});
+    Put32(1);  // GM_COMPATIBLE
     PutF32(0);
     PutF32(0);
     PutI32(reference.x);

@@ -302,6 +302,8 @@ public:
 
 private:
     TPdfWrite* Out() const;
+    // Adds a registered image to the page's resources (EPdfInvalidValue when it cannot).
+    void NameXObjectOnPage(std::string_view name);
 
     TPdfDocument* document_;
     TPdfPage* page_ = nullptr;
@@ -426,6 +428,7 @@ private:
     void PrepareObjectStreams();
     void WriteObjectsWithoutOffset(bool skipWriteAtEnd);
     void WriteCrossReferenceStream();
+    void DrawImage(const std::string& name, const TPdfBox* destination, const TPdfBox* clip);
 
     std::unique_ptr<TPdfXref> xref_;
     std::unique_ptr<TPdfTrailer> trailer_;
@@ -442,7 +445,6 @@ private:
     TPdfStream* xrefStream_ = nullptr;
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     TPdfOutlineEntry* lastOutline_ = nullptr;
-    TPdfArray* imageList_ = nullptr;
     std::vector<TPdfImage*> images_;
     std::vector<TPdfPage*> pages_;
     int defaultPageWidth_ = 595;

@@ -44,8 +44,8 @@ class ExcelImportWindow : public QDialog {
 
   const core::TextGrid& Grid() const { return grid_; }
   const std::string& WorkbookPath() const { return path_; }
-  // Selects a row of the grid (row 0 the header), as the lecturer check list
-  // does for the line it was clicked on.
+  // Selects a line of the workbook (1 the first under the header), as the
+  // lecturer check list does for the line it was clicked on.
   void SelectGridRow(int row);
   int SelectedGridRow() const;
 

@@ -8,6 +8,7 @@
 
 #include "core/lecturer_register.h"
 #include "core/message_box.h"
+#include "core/text_routines.h"
 #include "core/record.h"
 #include "core/schema.h"
 #include "store/table.h"

@@ -106,5 +106,36 @@ TEST(PanelColours, BackgroundsOfDayControlsFollowTheCalendar) {
   }
 }
 
+TEST(RowPaint, ColoursOfALecturerPanel) {
+  struct Case {
+    const char* kontrol;
+    const char* matrahi;
+    int month;
+    PaintColour identity, sicilToBank, matrah, header;
+  };
+  using P = PaintColour;
+  const Case cases[] = {
+      {">", "1500.00", 4, P::Black, P::Black, P::Black, P::Blue},
+      {">", "0.00", 4, P::Black, P::Red, P::Red, P::Blue},
+      {">", "0", 1, P::Black, P::Black, P::Black, P::Blue},  // January: no base yet
+      {"HATA:Sicil", "0", 4, P::Red, P::Black, P::Red, P::Red},
+      {"G3-5", "100", 4, P::Green, P::Black, P::Black, P::Green},
+      {"İ1-2", "0", 4, P::Green, P::Black, P::Red, P::Green},
+      {"UYARI:x", "100", 4, P::Black, P::Black, P::Black, P::Black},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kontrol) + " " + c.matrahi);
+    Record row{{"Kontrol", c.kontrol}, {"Matrahi", c.matrahi}, {"Ucret", "10.00"}, {"Ucretzamli", "16.00"}};
+    const RowPaint p = RowPaintOf(row, c.month);
+    EXPECT_EQ(p.identity, c.identity);
+    EXPECT_EQ(p.sicilToBank, c.sicilToBank);
+    EXPECT_EQ(p.matrahi, c.matrah);
+    EXPECT_EQ(p.header, c.header);
+    EXPECT_EQ(p.surchargedFee, P::Black);
+  }
+  Record equalFees{{"Kontrol", ">"}, {"Ucret", "90.00"}, {"Ucretzamli", "90.00"}};
+  EXPECT_EQ(RowPaintOf(equalFees, 4).surchargedFee, PaintColour::Red);
+}
+
 }  // namespace
 }  // namespace core

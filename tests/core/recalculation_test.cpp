@@ -428,30 +428,6 @@ TEST_F(RecalculationTest, ReorderDuringTheLoopNeverWritesARowOntoAnother) {
   }
 }
 
-TEST(RecalculationOrigins, FilterOfTheLecturerRows) {
-  OriginSwitches some;
-  some.on = {true, false, true, false, false};  // Fi and ŞidÜ
-  struct Case {
-    const char* origin;
-    const char* exam;
-    bool examMonth;
-    bool passes;
-  };
-  const Case cases[] = {
-      {"", "", false, true},       {"Fi", "", false, true},     {"ÜdF", "", false, false},
-      {"ŞidÜ", "", false, true},   {"ŞddÜ", "", false, false},  {"D", "", false, false},
-      {"X", "", false, false},     {"Fi", "", true, false},     {"Fi", "6", true, true},
-      {"", "", true, false},       {"ÜdF", "6", true, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.origin) + "/" + c.exam + (c.examMonth ? " exam" : " lesson"));
-    EXPECT_EQ(LecturerRowIncluded(some, c.examMonth, c.origin, c.exam), c.passes);
-  }
-  EXPECT_EQ(OriginCaption(some), "Öğretim elemanları: Fakülte içinden  Şehir içi  diğer Üniversitelerden ");
-  EXPECT_EQ(OriginItemOf("ŞddÜ"), 3);
-  EXPECT_EQ(OriginItemOf(""), std::nullopt);
-}
-
 TEST_F(RecalculationTest, ReportRunRefusesOnErrorsAndAsksOnWarnings) {
   struct Case {
     const char* name;
@@ -525,61 +501,6 @@ TEST(RecalculationDecision, ReportRunDecisionByCountsAndAnswer) {
       EXPECT_EQ(box->Shown()[0].layout.spec, question ? "EvetHayırSoru2" : "TamamHata1");
     }
   }
-}
-
-TEST(RecalculationTexts, CaptionsAndConditionLines) {
-  Record a = hesapla_fixture::Master();
-  MonthCalendar calendar = pay_month_fixture::Calendar(30, 1);
-  calendar.AccrualMonthName = "Nisan";
-  const HesaplaTexts t = HesaplaTextsOf(a, calendar, "nisan2024.mdb");
-  EXPECT_EQ(t.windowCaption, "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024");
-  EXPECT_EQ(t.universityFaculty, "Kuzey Üniversitesi Fen Bilimleri Enstitüsü");
-  EXPECT_EQ(t.heading,
-            "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük bilgileri");
-  EXPECT_EQ(t.loadColumnHeading, "Ders yükü/Ay Zamsız+Zamlı");
-  const std::vector<std::string> expected = {
-      "Memur katsayısı: 0.354507",
-      "Damga vergisi: 0.00759",
-      "Mesai dışı dersler Zam: %60",
-      "1.vergi dilimi: 0-110000, %15",
-      "2.vergi dilimi: 110000-230000, %20",
-      "3.vergi dilimi: 230000-580000, %27",
-      "4.vergi dilimi: 580000-3000000, %35",
-      "5.vergi dilimi: 3000000-4000000, %40",
-      "6.vergi dilimi: 4000000-9999999999, %45",
-  };
-  EXPECT_EQ(ConditionLines(a), expected);
-}
-
-TEST(RecalculationPaint, ColoursOfALecturerPanel) {
-  struct Case {
-    const char* kontrol;
-    const char* matrahi;
-    int month;
-    PaintColour identity, sicilToBank, matrah, header;
-  };
-  using P = PaintColour;
-  const Case cases[] = {
-      {">", "1500.00", 4, P::Black, P::Black, P::Black, P::Blue},
-      {">", "0.00", 4, P::Black, P::Red, P::Red, P::Blue},
-      {">", "0", 1, P::Black, P::Black, P::Black, P::Blue},  // January: no base yet
-      {"HATA:Sicil", "0", 4, P::Red, P::Black, P::Red, P::Red},
-      {"G3-5", "100", 4, P::Green, P::Black, P::Black, P::Green},
-      {"İ1-2", "0", 4, P::Green, P::Black, P::Red, P::Green},
-      {"UYARI:x", "100", 4, P::Black, P::Black, P::Black, P::Black},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.kontrol) + " " + c.matrahi);
-    Record row{{"Kontrol", c.kontrol}, {"Matrahi", c.matrahi}, {"Ucret", "10.00"}, {"Ucretzamli", "16.00"}};
-    const RowPaint p = RowPaintOf(row, c.month);
-    EXPECT_EQ(p.identity, c.identity);
-    EXPECT_EQ(p.sicilToBank, c.sicilToBank);
-    EXPECT_EQ(p.matrahi, c.matrah);
-    EXPECT_EQ(p.header, c.header);
-    EXPECT_EQ(p.surchargedFee, P::Black);
-  }
-  Record equalFees{{"Kontrol", ">"}, {"Ucret", "90.00"}, {"Ucretzamli", "90.00"}};
-  EXPECT_EQ(RowPaintOf(equalFees, 4).surchargedFee, PaintColour::Red);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 
 using namespace pdf;
@@ -384,8 +385,10 @@ std::vector<uint8_t> BitmapInfo(int32_t width, int32_t height, uint16_t bits, ui
 
 std::optional<EmfBlt> BltOf(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits)
 {
-    const auto page = Page([&](EmfWriter& w) { w.StretchDIBits({0, 0, 10, 10}, {0, 0, 2, 2}, info, bits); });
-    return ReadBlt(Only(page, EMR_STRETCHDIBITS));
+    // The bitmap views point into the page's bytes, so the page must outlive them.
+    static std::deque<std::vector<uint8_t>> pages;
+    pages.push_back(Page([&](EmfWriter& w) { w.StretchDIBits({0, 0, 10, 10}, {0, 0, 2, 2}, info, bits); }));
+    return ReadBlt(Only(pages.back(), EMR_STRETCHDIBITS));
 }
 
 }  // namespace

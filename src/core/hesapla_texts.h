@@ -1,0 +1,45 @@
+// What the computation window shows in words: its messages, captions and
+// headings (the reports read the university, month and year texts from
+// here too), the condition list and the current-person label. The window
+// shows these as they come.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+
+namespace core {
+
+class Record;
+
+inline constexpr const char* kNobodyWithLoad = "Yükü olan kimse yok";
+inline constexpr const char* kUnexplainedFailure = "Nedeni belirlenemeyen hata oluştu. Programcıya bildiriniz";
+inline constexpr const char* kReportRefused = "HATALAR var\r\rGidermeden Rapor/USB sayfasına geçemezsiniz";
+inline constexpr const char* kReportWarningsQuestion = "UYARILAR var\r\rRAPOR/USB sayfasına geçmek istiyor musunuz?";
+inline constexpr const char* kOnlySelectedOrigins = "UYARI:Sadece seçili olanlar listeye alındı";
+inline constexpr const char* kDayRecordProblemsLabel = "Hata veya uyarı var";
+inline constexpr const char* kHesaplaCaption = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          ";
+
+// The lines of the window's condition list ("Hesap bu koşullara göre yapılıyor").
+std::vector<std::string> ConditionLines(const Record& anaveriler);
+
+// The captions and headings of the computation window; the reports read the
+// university, month and year texts from here too.
+struct HesaplaTexts {
+  std::string windowCaption;
+  std::string universityFaculty;
+  std::string monthName;
+  std::string budgetYear;
+  std::string loadLabel;          // "Normal Öğretim Ders Yükü"
+  std::string heading;            // "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: ..."
+  std::string loadColumnHeading;  // "Ders yükü/Ay Zamsız+Zamlı"
+};
+HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
+                            std::string_view workDatabase);
+
+// `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
+std::string CurrentPersonText(const Record& row);
+
+}  // namespace core
