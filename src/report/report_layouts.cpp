@@ -135,6 +135,17 @@ void RedWhen(Cell& cell, std::function<bool(const core::Record&)> condition) {
 }
 
 bool ZeroPay(const core::Record& row) { return RowAmount(row, "Ucrettoplami").IsZero(); }
+bool ZeroBase(const core::Record& row, int accrualMonth) {
+  return accrualMonth > 1 && RowAmount(row, "Matrahi").IsZero();
+}
+
+// A remark the clerk must look at is red: a check message, no pay, no tax base. The log of the
+// day records applied to a row is only information and stays black.
+bool RemarkIsWarning(const core::Record& row, int accrualMonth) {
+  const std::string& kontrol = row.Get("Kontrol");
+  return kontrol.rfind("HATA:", 0) == 0 || kontrol.rfind("UYARI:", 0) == 0 || ZeroPay(row) ||
+         ZeroBase(row, accrualMonth);
+}
 
 // ------------------------------------------------------------------ schedule
 
@@ -270,8 +281,8 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
                       [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, Body,
                       Align::Left, true);
   remark.fit = Fit::Wrap;
-  remark.onPrint = [](const PrintContext& ctx, CellStyle& style) {
-    if (ctx.row && ctx.row->Get("Kontrol") != ">" && !ctx.row->Get("Kontrol").empty()) style.text = kRed;
+  remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
+    if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
   };
   dc.push_back(std::move(remark));
 
@@ -405,9 +416,7 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
   RedWhen(gross, ZeroPay);
   dc.push_back(std::move(gross));
   Cell base = Value(X(6), 0, Wd(6), 18, Field("Matrahi"), Body, Align::Right, true);
-  RedWhen(base, [accrualMonth](const core::Record& row) {
-    return accrualMonth > 1 && RowAmount(row, "Matrahi").IsZero();
-  });
+  RedWhen(base, [accrualMonth](const core::Record& row) { return ZeroBase(row, accrualMonth); });
   dc.push_back(std::move(base));
   const char* amounts[] = {"Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen"};
   for (int k = 0; k < 4; ++k) dc.push_back(Value(X(7 + k), 0, Wd(7 + k), 18, Field(amounts[k]), Body, Align::Right, true));
@@ -415,8 +424,8 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
                       [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, Small,
                       Align::Left, true);
   remark.fit = Fit::Wrap;
-  remark.onPrint = [](const PrintContext& ctx, CellStyle& style) {
-    if (ctx.row && ctx.row->Get("Kontrol") != ">" && !ctx.row->Get("Kontrol").empty()) style.text = kRed;
+  remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
+    if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
   };
   dc.push_back(std::move(remark));
 
@@ -659,7 +668,7 @@ std::string RowRemark(const core::Record& row, int accrualMonth) {
   const std::string& kontrol = row.Get("Kontrol");
   std::string remark = kontrol == ">" ? std::string() : kontrol;
   if (ZeroPay(row)) remark += kZeroPay;
-  if (accrualMonth > 1 && RowAmount(row, "Matrahi").IsZero()) remark += kZeroBase;
+  if (ZeroBase(row, accrualMonth)) remark += kZeroBase;
   return remark;
 }
 

@@ -238,6 +238,7 @@ TEST(ReportPages, CarryThePreviousFootersTotals) {
 TEST(Schedule, ZeroPayRowIsRedWithItsRemarkAndDayCellsColouredByLetter) {
   Row paid;
   paid.diger = "1+0";
+  paid.kontrol = "G:3-5";
   Row unpaid;
   unpaid.sicil = "10002";
   unpaid.gross = "0.00";
@@ -249,6 +250,9 @@ TEST(Schedule, ZeroPayRowIsRedWithItsRemarkAndDayCellsColouredByLetter) {
   const auto remark = page.Containing("UCRET SIFIR");
   ASSERT_EQ(remark.size(), 1u);
   EXPECT_EQ(CellText(page, *remark[0]), "UCRET SIFIR, Banka listesine alınmadı");
+  EXPECT_EQ(remark[0]->colour, report::kRed);
+  // The log of applied day records is information, not a warning.
+  EXPECT_EQ(Only(page.Find("G:3-5"), "day-record log").colour, report::kBlack);
   const auto hours = page.Find("0+0");
   ASSERT_FALSE(hours.empty());
   for (const auto* t : hours) EXPECT_EQ(t->colour, report::kRed);
