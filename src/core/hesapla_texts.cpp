@@ -63,4 +63,13 @@ std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calen
   return line + ": " + failure.field + " " + quoted + " okunamadı";
 }
 
+std::string ProblemCountText(const char* kind, int count) { return std::string(kind) + ": " + std::to_string(count); }
+
+std::string DayRecordCountersText(const ApplyDayRecordsResult& r) {
+  return "Görev işlenen: " + std::to_string(r.duty) + "  İzin işlenen: " + std::to_string(r.leave) +
+         "  Telafi işlenen: " + std::to_string(r.makeUp) + "  Rapor işlenen: " + std::to_string(r.sick) +
+         "  Başka işlenen: " + std::to_string(r.other) + "  HATA: " + std::to_string(r.problems) +
+         "  UYARI: " + std::to_string(r.orphans) + "  Toplam işlenen: " + std::to_string(r.Applied());
+}
+
 }  // namespace core

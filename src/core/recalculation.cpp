@@ -322,10 +322,12 @@ void Recalculation::StoreVerdict(store::Table::Bookmark mark, const std::string&
 }
 
 ReportRunReport Recalculation::ReportRun(const RecalculationProgress& progress,
-                                         const std::function<void(bool)>& translucent) {
+                                         const std::function<void(bool)>& translucent,
+                                         const std::function<void(const RecalculationReport&)>& recalculated) {
   ReportRunReport report;
   SelectSortOrder(0);
   report.recalculation = RecalculateAll(true, progress);
+  if (recalculated) recalculated(report.recalculation);
   report.decision = DecideReportRun(fileErrorCount_, values_.ErrorFlag, report.recalculation.warnings, translucent);
   return report;
 }
