@@ -9,6 +9,7 @@
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
+#include "ui/ana_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
@@ -25,8 +26,9 @@ int main(int argc, char* argv[]) {
   // Qt sets the locale from the environment; numbers are never read or
   // written through it.
   std::setlocale(LC_NUMERIC, "C");
+  // No display name: the desktop would add it to every window and box title,
+  // which are the program's own texts alone.
   QApplication::setApplicationName(QStringLiteral("BORVEK2000"));
-  QApplication::setApplicationDisplayName(QStringLiteral("BORVEK2000"));
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallQtMessageBox();
 
@@ -42,6 +44,8 @@ int main(int argc, char* argv[]) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);
   };
+  // The master-data window is made at its first opening and kept for the run.
+  options.tasks.openMasterData = [home](QWidget* owner) { ui::TFAna::ShowModal(owner, home); };
   ui::TFBORVEK2000 window(options);
   // The information-system import windows live for the whole run, as the
   // check lists they report into.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/row_failure.h"
 
 namespace core {
 
@@ -41,5 +42,12 @@ HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calen
 
 // `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
 std::string CurrentPersonText(const Record& row);
+
+// The problem line of a row that stopped the computation: "HATA:Nedeni
+// Bilirlenemedi" followed by what could not be read, so the clerk knows what
+// to mend: `: 3 Çarşamba teorik yük "3x" okunamadı (T3)`, `: Matrahi "1,5"
+// okunamadı`, `: ana verilerde Memurkatsayisi "ab" okunamadı`,
+// `: Ucrettoplami yazılamadı, tutar çok büyük`. Without a field, the first part alone.
+std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calendar);
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "core/date_routines.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "core/panel_colours.h"
 #include "core/record.h"
 #include "core/signatories.h"
 #include "store/file_names.h"

@@ -140,6 +140,8 @@ class Recalculation {
 
  private:
   void ReloadRows();
+  // Writes the check field of one row, alone, in a transaction of its own.
+  void StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol);
   void ReadRegister();
   void Show(const std::string& text, const std::string& title, const std::string& spec) const;
 
