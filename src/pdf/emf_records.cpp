@@ -250,40 +250,24 @@ std::optional<EmfPolyDraw> ReadPolyDraw(const EmfRecord& record)
     return draw;
 }
 
-std::optional<uint32_t> ReadValue(const EmfRecord& record)
+namespace {
+
+// The one field of the small records, right after the type and size.
+template <class T>
+std::optional<T> FieldAt8(const EmfRecord& record, bool (EmfRecord::*read)(size_t, T&) const)
 {
-    uint32_t v = 0;
-    if (!record.U32(8, v)) return std::nullopt;
-    return v;
+    T value{};
+    if (!(record.*read)(8, value)) return std::nullopt;
+    return value;
 }
 
-std::optional<EmfPoint> ReadPointRecord(const EmfRecord& record)
-{
-    EmfPoint p;
-    if (!record.Point(8, p)) return std::nullopt;
-    return p;
-}
+}  // namespace
 
-std::optional<EmfSize> ReadSizeRecord(const EmfRecord& record)
-{
-    EmfSize s;
-    if (!record.Size(8, s)) return std::nullopt;
-    return s;
-}
-
-std::optional<EmfRect> ReadRectRecord(const EmfRecord& record)
-{
-    EmfRect r;
-    if (!record.Rect(8, r)) return std::nullopt;
-    return r;
-}
-
-std::optional<float> ReadMiterLimit(const EmfRecord& record)
-{
-    float f = 0;
-    if (!record.F32(8, f)) return std::nullopt;
-    return f;
-}
+std::optional<uint32_t> ReadValue(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::U32); }
+std::optional<EmfPoint> ReadPointRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Point); }
+std::optional<EmfSize> ReadSizeRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Size); }
+std::optional<EmfRect> ReadRectRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Rect); }
+std::optional<float> ReadMiterLimit(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::F32); }
 
 std::optional<EmfRoundRect> ReadRoundRect(const EmfRecord& record)
 {

@@ -601,8 +601,12 @@ void TPdfEnum::Finish()
 
 void TPdfEnum::Header(const EmfRecord& r)
 {
+    // Only the first record is the page's header; another one would throw away the objects
+    // and states the page has built.
+    if (headerSeen_) return Ignore("sayfa ortasında ikinci başlık");
     const auto h = ReadHeader(r);
-    if (!h) return Ignore("ikinci başlık okunamadı");
+    if (!h) return Ignore("başlık okunamadı");
+    headerSeen_ = true;
     objects.assign(h->handles, Object{});
     State& s = states[0];
     s.mapMode = MM_TEXT;

@@ -176,6 +176,7 @@ private:
     void ClipRegion(const EmfRecord& r);
     void PathRecord(const EmfRecord& r);
 
+    bool headerSeen_ = false;
     bool pathOpen_ = false;        // segments written to the page, not painted yet
     bool bracket_ = false;         // between BEGINPATH and ENDPATH
     std::vector<PathOp> pathOps_;  // the bracket's path, painted by a later record

@@ -430,10 +430,13 @@ TEST(EmfRender, BadRecordsAreLeftOutAndCounted)
         const uint8_t empty[] = {2, 0, 0, 0, 1, 0, 0, 0};  // no name
         w.Raw(EMR_GDICOMMENT, std::span(empty, 8));
         w.Raw(200, {});  // a type nobody knows
+        const std::vector<uint8_t> header = EmfWriter(10, 10).Finish();
+        w.Raw(EMR_HEADER, std::span(header).subspan(8, 100));  // a second header
     });
     EXPECT_EQ(r.content, "q\nQ\n");
     EXPECT_TRUE(r.report.Ok());
-    EXPECT_EQ(r.report.ignored, 9u) << r.report.Summary();
+    EXPECT_EQ(r.report.ignored, 10u) << r.report.Summary();
+    EXPECT_EQ(r.report.reasons.at("sayfa ortasında ikinci başlık"), 1u);
     EXPECT_EQ(r.report.reasons.at("SAVEDC 31 düzeyin ötesinde"), 2u);
     EXPECT_EQ(r.report.reasons.at("RESTOREDC kaydedilmemiş bir düzeye"), 2u);
     EXPECT_EQ(r.report.reasons.at("boş ya da tekrarlanan yer imi"), 2u);
