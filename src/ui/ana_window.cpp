@@ -846,7 +846,6 @@ void TFAna::showEvent(QShowEvent* event) {
 }
 
 void TFAna::FormShow() {
-  closeAccepted_ = false;
   auto& values = core::SharedValues();
   if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
     list->locateLecturer = [this](const std::string& staffNumber) {
@@ -1107,12 +1106,9 @@ void TFAna::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  QDialog::closeEvent(event);
-  // A dialog shown with exec() ends its loop only through done().
-  if (!closeAccepted_) {
-    closeAccepted_ = true;
-    QDialog::done(QDialog::Accepted);
-  }
+  // A dialog shown with exec() ends its loop only through done(); it is
+  // hidden, not freed, and shows again at the next "-Ana veriler".
+  QDialog::done(QDialog::Accepted);
 }
 
 bool TFAna::CloseQuery() {

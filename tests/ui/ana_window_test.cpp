@@ -430,6 +430,31 @@ TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
   EXPECT_EQ(window.ActivePage(), 0);
 }
 
+TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("123")));
+  box_->Clear();
+  window.BitBtn1Click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+  EXPECT_TRUE(window.Table1().Active());
+}
+
+TEST_F(AnaWindowTest, TheRegulationIsLookedForInTheHomesHelpFolder) {
+  Open();
+  box_->Clear();
+  QTest::mouseClick(Find<QLabel>("Memo1"), Qt::LeftButton);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, home_ + "/Yardım/EkDersYonetmeligi.pdf dosyası bulunamadı");
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+}
+
 TEST_F(AnaWindowTest, TheRegisterPrintoutReadsBackFromItsPdf) {
   const std::string pdf = root_ + "/hocalar.pdf";
   auto previous = platform::SetTextPrinter(std::make_shared<platform::PdfFileTextPrinter>(pdf));
