@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -471,15 +470,8 @@ TEST_F(AnaWindowTest, TheRegisterPrintoutReadsBackFromItsPdf) {
   window.YazdirClick();
   platform::SetTextPrinter(previous);
 
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf),
-                                           QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(20000));
   QStringList lines;
-  for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed().remove(QLatin1Char('\f'));
-    if (!trimmed.isEmpty()) lines << trimmed.simplified();
-  }
+  for (const QString& line : ui::testing::PdfTextLines(pdf)) lines << line.simplified();
   EXPECT_EQ(lines, (QStringList{QString::fromUtf8("ÖĞRETİM ELEMANLARI:"), QString(29, QLatin1Char('-')),
                                 QString::fromUtf8("20002 Prof.Dr. MEHMET ŞAHİN ŞddÜ HATA:Kimlik no")}));
 }
