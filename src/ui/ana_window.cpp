@@ -1192,6 +1192,14 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) BulClick();
   }
   if (watched == registerGrid_ && event->type() == QEvent::KeyPress) return RegisterKey(static_cast<QKeyEvent*>(event));
+  // Leaving the grid stores the row being typed, as leaving the page does;
+  // its own cell editor and its menus are no leaving.
+  if (watched == registerGrid_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      !registerGrid_->isAncestorOf(QApplication::focusWidget()) && hocalar_.Active() &&
+      hocalar_.State() != store::TableState::Browse) {
+    registerModel_->PostRow();
+  }
   return QDialog::eventFilter(watched, event);
 }
 

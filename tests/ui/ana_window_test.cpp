@@ -393,6 +393,14 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   EXPECT_EQ(window.Table1().Text("Bankano"), "1234-5678901");
   EXPECT_TRUE(model->PostRow());
 
+  // Leaving the grid stores the row being typed.
+  EXPECT_TRUE(model->setData(model->index(0, 8), QStringLiteral("01.09.2010")));
+  ASSERT_EQ(window.Table1().State(), store::TableState::Edit);
+  grid->setFocus();
+  Find<QLineEdit>("DBEditArananSoyadi")->setFocus();
+  EXPECT_EQ(window.Table1().State(), store::TableState::Browse);
+  EXPECT_EQ(window.Table1().Text("iseBaslamaTarihi"), "01.09.2010");
+
   // Delete asks first.
   box_->Clear();
   box_->QueueAnswer("E");
