@@ -846,7 +846,6 @@ void TFAna::showEvent(QShowEvent* event) {
 }
 
 void TFAna::FormShow() {
-  closeAccepted_ = false;
   auto& values = core::SharedValues();
   if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
     list->locateLecturer = [this](const std::string& staffNumber) {
@@ -1107,12 +1106,9 @@ void TFAna::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  QDialog::closeEvent(event);
-  // A dialog shown with exec() ends its loop only through done().
-  if (!closeAccepted_) {
-    closeAccepted_ = true;
-    QDialog::done(QDialog::Accepted);
-  }
+  // A dialog shown with exec() ends its loop only through done(); it is
+  // hidden, not freed, and shows again at the next "-Ana veriler".
+  QDialog::done(QDialog::Accepted);
 }
 
 bool TFAna::CloseQuery() {
@@ -1196,6 +1192,14 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) BulClick();
   }
   if (watched == registerGrid_ && event->type() == QEvent::KeyPress) return RegisterKey(static_cast<QKeyEvent*>(event));
+  // Leaving the grid stores the row being typed, as leaving the page does;
+  // its own cell editor and its menus are no leaving.
+  if (watched == registerGrid_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      !registerGrid_->isAncestorOf(QApplication::focusWidget()) && hocalar_.Active() &&
+      hocalar_.State() != store::TableState::Browse) {
+    registerModel_->PostRow();
+  }
   return QDialog::eventFilter(watched, event);
 }
 

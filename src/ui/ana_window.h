@@ -148,7 +148,6 @@ class TFAna : public QDialog {
   bool dataEntryOpened_ = false;
   bool previewShown_ = false;
   bool closing_ = false;
-  bool closeAccepted_ = false;
   bool fitted_ = false;
   int currentPage_ = 0;
   int teachingTypeItem_ = -1;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -394,6 +393,14 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   EXPECT_EQ(window.Table1().Text("Bankano"), "1234-5678901");
   EXPECT_TRUE(model->PostRow());
 
+  // Leaving the grid stores the row being typed.
+  EXPECT_TRUE(model->setData(model->index(0, 8), QStringLiteral("01.09.2010")));
+  ASSERT_EQ(window.Table1().State(), store::TableState::Edit);
+  grid->setFocus();
+  Find<QLineEdit>("DBEditArananSoyadi")->setFocus();
+  EXPECT_EQ(window.Table1().State(), store::TableState::Browse);
+  EXPECT_EQ(window.Table1().Text("iseBaslamaTarihi"), "01.09.2010");
+
   // Delete asks first.
   box_->Clear();
   box_->QueueAnswer("E");
@@ -430,6 +437,31 @@ TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
   EXPECT_EQ(window.ActivePage(), 0);
 }
 
+TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("123")));
+  box_->Clear();
+  window.BitBtn1Click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+  EXPECT_TRUE(window.Table1().Active());
+}
+
+TEST_F(AnaWindowTest, TheRegulationIsLookedForInTheHomesHelpFolder) {
+  Open();
+  box_->Clear();
+  QTest::mouseClick(Find<QLabel>("Memo1"), Qt::LeftButton);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, home_ + "/Yardım/EkDersYonetmeligi.pdf dosyası bulunamadı");
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+}
+
 TEST_F(AnaWindowTest, TheRegisterPrintoutReadsBackFromItsPdf) {
   const std::string pdf = root_ + "/hocalar.pdf";
   auto previous = platform::SetTextPrinter(std::make_shared<platform::PdfFileTextPrinter>(pdf));
@@ -446,15 +478,8 @@ TEST_F(AnaWindowTest, TheRegisterPrintoutReadsBackFromItsPdf) {
   window.YazdirClick();
   platform::SetTextPrinter(previous);
 
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf),
-                                           QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(20000));
   QStringList lines;
-  for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed().remove(QLatin1Char('\f'));
-    if (!trimmed.isEmpty()) lines << trimmed.simplified();
-  }
+  for (const QString& line : ui::testing::PdfTextLines(pdf)) lines << line.simplified();
   EXPECT_EQ(lines, (QStringList{QString::fromUtf8("ÖĞRETİM ELEMANLARI:"), QString(29, QLatin1Char('-')),
                                 QString::fromUtf8("20002 Prof.Dr. MEHMET ŞAHİN ŞddÜ HATA:Kimlik no")}));
 }
