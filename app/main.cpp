@@ -9,9 +9,11 @@
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
+#include "ui/gitrb_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
+#include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
 #include "ui/vrbs_window.h"
@@ -40,6 +42,14 @@ int main(int argc, char* argv[]) {
   ui::InstallRemovableDiskWindow();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  options.tasks.openInitialLoads = [](QWidget* owner) {
+    ui::TFilkyukler window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  options.tasks.openDutyLeave = [](QWidget* owner) {
+    ui::TFGiTRB window(owner);
     ui::ExecTaskWindow(window, owner);
   };
   ui::TFBORVEK2000 window(options);
