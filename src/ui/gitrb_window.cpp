@@ -348,22 +348,26 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
     connect(dbEdits_[i], &QLineEdit::editingFinished, this, [this] { PostQuietly(); });
   }
 
+  // Who and what on the left, the make-up load on the right.
+  auto* fieldsBox = new QWidget(box);
+  auto* fieldsGrid = new QGridLayout(fieldsBox);
+  fieldsGrid->setContentsMargins(0, 0, 0, 0);
+  fieldsGrid->setHorizontalSpacing(4);
+  fieldsGrid->setVerticalSpacing(2);
   const int editOrder[] = {0, 1, 4, 2, 3};
-  const int editSpans[] = {6, 2, 3, 3, 3};
-  int column = 0;
   for (int k = 0; k < 5; ++k) {
     const auto i = static_cast<std::size_t>(editOrder[k]);
-    grid->addWidget(caption(edits[i].caption), 0, column, 1, editSpans[k]);
-    grid->addWidget(dbEdits_[i], 1, column, 1, editSpans[k]);
-    column += editSpans[k];
+    dbEdits_[i]->setParent(fieldsBox);
+    fieldsGrid->addWidget(caption(edits[i].caption), 0, k);
+    fieldsGrid->addWidget(dbEdits_[i], 1, k);
   }
-  const int listSpans[] = {3, 3, 2, 3, 2, 2};
-  column = 0;
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    grid->addWidget(caption(lists[i].caption), 2, column, 1, listSpans[i]);
-    grid->addWidget(dbComboBoxes_[i], 3, column, 1, listSpans[i]);
-    column += listSpans[i];
+    dbComboBoxes_[i]->setParent(fieldsBox);
+    fieldsGrid->addWidget(caption(lists[i].caption), 2, static_cast<int>(i));
+    fieldsGrid->addWidget(dbComboBoxes_[i], 3, static_cast<int>(i));
   }
+  fieldsGrid->setColumnStretch(0, 2);
+  grid->addWidget(fieldsBox, 0, 0);
   auto* loads = new QGroupBox(QString::fromUtf8("Telafi yükü"), box);
   loads->setObjectName(QStringLiteral("GroupBoxTelafi"));
   auto* loadLayout = new QGridLayout(loads);
@@ -373,9 +377,13 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
   loadLayout->addWidget(new QLabel(QString::fromUtf8("Teorik"), loads), 1, 0);
   loadLayout->addWidget(new QLabel(QString::fromUtf8("Diğer"), loads), 2, 0);
   for (int k = 0; k < 4; ++k) {
-    loadLayout->addWidget(dbEdits_[static_cast<std::size_t>(kFirstLoadEdit + k)], 1 + k / 2, 1 + k % 2);
+    BoundEdit* edit = dbEdits_[static_cast<std::size_t>(kFirstLoadEdit + k)];
+    edit->setParent(loads);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 16);
+    loadLayout->addWidget(edit, 1 + k / 2, 1 + k % 2);
   }
-  grid->addWidget(loads, 0, column, 4, 4);
+  grid->addWidget(loads, 0, 1);
+  grid->setColumnStretch(0, 1);
   return box;
 }
 
@@ -536,7 +544,12 @@ void TFGiTRB::ApplyRowColours() {
     dbComboBoxes_[i]->setPalette(palette);
   }
   const std::string& kontrol = current.Get("Kontrol");
-  dbEdits_[0]->setToolTip(kontrol == ">" || kontrol.empty() ? QString() : QText(kontrol));
+  const bool passed = kontrol == ">" || kontrol.empty();
+  dbEdits_[0]->setToolTip(passed ? QString() : QText(kontrol));
+  // On black, ">" is not seen and a message stands out in red.
+  QPalette verdict = dbEdits_[0]->palette();
+  verdict.setColor(QPalette::Text, passed ? Qt::black : Qt::red);
+  dbEdits_[0]->setPalette(verdict);
 }
 
 void TFGiTRB::ShowCurrentPerson() {

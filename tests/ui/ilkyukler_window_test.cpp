@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/hesapla_fixture.h"
@@ -363,6 +364,34 @@ TEST_F(IlkyuklerWindowTest, PrintsTheCheckedListAndTheProblemList) {
   EXPECT_EQ(printer_->printed[1],
             (std::vector<std::string>{"", "İLK YÜKLER HATA/UYARI:", std::string(22, '-'),
                                       "00003 Can DEMİR  HATA:Silinmiş kayıt"}));
+}
+
+TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
+  WorkFolder folder("ilkyuk-clean");
+  Lecturer busy = hesapla_fixture::Busy("00004", "Zeynep", "ÖZTÜRK");
+  Lecturer outside = Clean("00005", "Mehmet", "ŞAHİN", "Öğr.Gör.", "ŞddÜ");
+  outside.weekly["T06"] = "2+1";  // Saturday: all three hours surcharged
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ", "Prof. Dr."), Clean("00002", "Ayşe", "KAYA"),
+                                          Clean("00003", "Can", "DEMİR", "Okutman", "ÜdF"), busy, outside});
+  auto window = Opened(folder);
+  EXPECT_TRUE(window->ProblemLines().empty());
+  EXPECT_FALSE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+  // Fees: indicator x 0.354507 x the origin's multiplier (2 from outside the city).
+  const std::vector<std::tuple<const char*, const char*, const char*, const char*>> expected = {
+      {"00001", "4+1", "106.35", "170.16"},  // 300: 106.3521
+      {"00003", "4+1", "49.63", "79.40"},    // 140: 49.63098
+      {"00004", "11+0", "106.35", "170.16"},
+      {"00005", "4+4", "113.44", "181.50"},  // 160 x 2: 113.44224
+  };
+  const auto stored = folder.StoredRows();
+  for (const auto& [sicil, weekly, fee, surcharged] : expected) {
+    SCOPED_TRACE(sicil);
+    EXPECT_EQ(stored.at(sicil).Get("Teoriktoplam"), weekly);
+    EXPECT_EQ(stored.at(sicil).Get("Ucret"), fee);
+    EXPECT_EQ(stored.at(sicil).Get("Ucretzamli"), surcharged);
+  }
+  EXPECT_EQ(stored.at("00004").Get("Digertoplam"), "9+0");
   if (const char* folderForPictures = std::getenv("BORVEK_SCREENSHOTS")) {
     window->resize(1400, 900);
     window->grab().save(QString::fromUtf8(folderForPictures) + QStringLiteral("/initial-loads-window.png"));
