@@ -89,7 +89,6 @@ TFGiTRB::~TFGiTRB() {
 
 void TFGiTRB::FormCreate() {
   setWindowTitle(QString::fromUtf8(kFirstCaption));
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setToolTip(QString::fromUtf8(kWindowHint));
   move(10, 10);
   // The running check list of the day records takes this window's keys.

@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "core/daily_cells.h"
 #include "core/file_routines.h"
 #include "core/initial_load_list.h"
 #include "core/initial_loads.h"
@@ -439,8 +440,10 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   halfGrid->setVerticalSpacing(1);
   eveLabel_ = caption(halfDays, "Arife (yarım gün)");
   eveLabel_->setObjectName(QStringLiteral("LabelArife"));
+  eveLabel_->installEventFilter(this);
   republicLabel_ = caption(halfDays, "28 Ekim (yarım gün)");
   republicLabel_->setObjectName(QStringLiteral("Label28Ekim"));
+  republicLabel_->installEventFilter(this);
   halfGrid->addWidget(eveLabel_, 0, 0, 1, 2);
   halfGrid->addWidget(republicLabel_, 0, 2, 1, 2);
   for (int k = 0; k < 4; ++k) {
@@ -1109,6 +1112,19 @@ bool TFilkyukler::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == panel1_ && event->type() == QEvent::MouseButtonDblClick) {
     SetPanel1Enabled(true);
+    return true;
+  }
+  if ((watched == eveLabel_ || watched == republicLabel_) && event->type() == QEvent::MouseButtonRelease) {
+    // In a lesson month the clerk may quiet the reminder once the loads are in.
+    if (options_.anaveriler.Get("YukTuru") == core::kLessonLoadType) {
+      if (timer1_->isActive()) {
+        timer1_->stop();
+        blinkRed_ = true;
+        Timer1Timer();
+      } else {
+        timer1_->start();
+      }
+    }
     return true;
   }
   if ((watched == totalRows_ || watched == problemRows_) && event->type() == QEvent::MouseButtonRelease) {

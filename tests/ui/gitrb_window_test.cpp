@@ -365,5 +365,25 @@ TEST_F(GiTRBWindowTest, PrintsTheCheckedList) {
   }
 }
 
+TEST_F(GiTRBWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
+  for (const char* file : {"GiTRB.mdb", "hocalar.mdb"}) {
+    SCOPED_TRACE(file);
+    WorkFolder folder("gitrb-missing");
+    folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+    TFGiTRB::Options o;
+    o.workFolder = folder.Path();
+    o.anaveriler = folder.StoredMaster();
+    o.calendar = folder.Calendar();
+    std::filesystem::remove(folder.File(file));
+    box_->Clear();
+    TFGiTRB window(o);
+    window.show();
+    EXPECT_FALSE(window.FormShow());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_FALSE(box_->Shown().empty());
+    EXPECT_NE(box_->Shown().back().message.find(file), std::string::npos) << box_->Shown().back().message;
+  }
+}
+
 }  // namespace
 }  // namespace ui
