@@ -10,9 +10,11 @@
 #include "platform/single_instance.h"
 #include "support/library.h"
 #include "ui/ana_window.h"
+#include "ui/gitrb_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
+#include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
 #include "ui/vrbs_window.h"
@@ -46,6 +48,14 @@ int main(int argc, char* argv[]) {
   };
   // The master-data window is made at its first opening and kept for the run.
   options.tasks.openMasterData = [home](QWidget* owner) { ui::TFAna::ShowModal(owner, home); };
+  options.tasks.openInitialLoads = [](QWidget* owner) {
+    ui::TFilkyukler window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  options.tasks.openDutyLeave = [](QWidget* owner) {
+    ui::TFGiTRB window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
   ui::TFBORVEK2000 window(options);
   // The information-system import windows live for the whole run, as the
   // check lists they report into.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDateTime>
 #include <QLabel>
@@ -403,6 +404,31 @@ void ShowHelpFor(QPushButton* sender) {
   if (main) main->lower();
   platform::ShowHelp(caption, folder);
   if (main) main->raise();
+}
+
+core::RecalculationProgress TaskProgress(QProgressBar* windowBar) {
+  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
+  core::RecalculationProgress p;
+  p.begin = [windowBar, mainBar](int maximum) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (!bar) continue;
+      bar->setRange(0, maximum);
+      bar->setValue(0);
+      bar->show();
+    }
+  };
+  p.step = [windowBar, mainBar](int position) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->setValue(position);
+    }
+    QCoreApplication::processEvents();
+  };
+  p.end = [windowBar, mainBar] {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->hide();
+    }
+  };
+  return p;
 }
 
 int ExecTaskWindow(QDialog& window, QWidget* owner) {
