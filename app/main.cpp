@@ -64,6 +64,10 @@ int main(int argc, char* argv[]) {
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;
   vrubs.ReportInto(hocaDenetle);
+  ui::TFAna::DefaultLecturerImportOpener() = [&vrubs](store::Table& hocalar, const std::string& workFolder,
+                                                      const std::string& budgetYear, QWidget* owner) {
+    vrubs.Open(hocalar, {workFolder, budgetYear}, owner);
+  };
   ui::DefaultInitialLoadImportOpener() = [&vrbs](ui::InitialLoadImportTarget& target, QWidget* owner) {
     vrbs.Open(target, owner);
   };
