@@ -6,6 +6,7 @@
 
 #include "core/message_box.h"
 #include "core/program_home.h"
+#include "help_guide/embedded_guide.h"
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
   ui::MainWindowOptions options;
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  options.helpGuide = help_guide::EmbeddedGuide();
   ui::InstallRemovableDiskWindow();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);

@@ -23,6 +23,7 @@
 
 #include "core/calendar.h"
 #include "core/date_routines.h"
+#include "core/help_file.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
@@ -243,6 +244,7 @@ void TFBORVEK2000::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   if (FormShow()) {
     started_ = true;
+    PlaceHelpGuide();
     FormActivate();
   } else {
     startStopped_ = true;
@@ -278,6 +280,16 @@ bool TFBORVEK2000::FormShow() {
       return false;
   }
   return false;
+}
+
+// A guide that cannot be written is told once, at the start; the program
+// itself works on without it.
+void TFBORVEK2000::PlaceHelpGuide() {
+  const core::HelpFilePlacement placement =
+      core::PlaceHelpFile(options_.programHome, options_.helpGuide, core::ProgramFileTime());
+  if (!placement.failure.empty()) {
+    Show("Yardım dosyası yerleştirilemedi.\r\r" + placement.failure, "UYARI:", "TamamUyarı1");
+  }
 }
 
 void TFBORVEK2000::FormActivate() {
