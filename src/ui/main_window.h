@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/recalculation.h"
 #include "platform/release_check.h"
@@ -44,6 +45,9 @@ struct MainWindowOptions {
   platform::ReleaseCheckConfig releaseCheck;
   std::shared_ptr<platform::Downloader> downloader;  // Qt Network when not set
   TaskWindowHooks tasks;
+  // The help guide the program carries, placed in the home's "Yardım" folder
+  // once the start has prepared the home; empty places nothing.
+  std::string_view helpGuide;
 };
 
 class TFBORVEK2000 : public QWidget {
@@ -100,6 +104,7 @@ class TFBORVEK2000 : public QWidget {
   void OpenMonthTask(const std::function<bool()>& refuse, const std::function<void(QWidget*)>& open);
   int Draw();
   void ShowDownloadProgress(std::int64_t received, std::int64_t total);
+  void PlaceHelpGuide();
 
   MainWindowOptions options_;
   bool shownOnce_ = false;
