@@ -71,6 +71,8 @@ class TFGiTRB : public ListTaskWindow {
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;
+  // The records' unique key is their ordering key, not the staff number.
+  const char* KeyTakenMessage() const override { return core::kDayRecordKeyTaken; }
 
  private:
   void FormCreate();

@@ -256,7 +256,7 @@ void ListTaskWindow::BitBtn9Click() {
     return;
   }
   if (outcome == core::AddLecturerOutcome::StaffNumberTaken) {
-    core::TurkishMessageBox(core::kStaffNumberTaken, "HATA:", "TamamHata1");
+    core::TurkishMessageBox(KeyTakenMessage(), "HATA:", "TamamHata1");
   } else {
     core::SharedValues().SearchedSurname = picked->Get("Soyadi");
     search_->setText(QText(core::SharedValues().SearchedSurname.str()));

@@ -95,6 +95,8 @@ class ListTaskWindow : public QDialog {
   virtual core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) = 0;
   // After "Ekle" or "Vazgeç" (and any given-up row): the window shows the row now current.
   virtual void AfterNewRow() {}
+  // What the clerk is told when the new row breaks the list's unique key.
+  virtual const char* KeyTakenMessage() const { return core::kStaffNumberTaken; }
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
