@@ -14,6 +14,7 @@
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
+#include "ui/report_window.h"
 #include "ui/vrubs_window.h"
 
 int main(int argc, char* argv[]) {
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
   ui::InstallRemovableDiskWindow();
+  ui::InstallReportWindows();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);

@@ -31,7 +31,9 @@
 #include "core/removable_disk.h"
 #include "core/startup.h"
 #include "core/text_routines.h"
+#include "platform/text_printer.h"
 #include "platform/viewer.h"
+#include "report/hesapla_printouts.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -223,7 +225,13 @@ void TFHesapla::BuildControls() {
   grid_->setMinimumHeight(240);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
-  layout->addWidget(grid_, 1);
+  auto* gridRow = new QHBoxLayout;
+  gridRow->addWidget(grid_, 1);
+  auto* printTable = Button(content, "BitBtn11", "Yazdır");
+  printTable->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printTable, &QPushButton::clicked, this, &TFHesapla::BitBtn11Click);
+  gridRow->addWidget(printTable, 0, Qt::AlignTop);
+  layout->addLayout(gridRow, 1);
   scroll_->setWidget(content);
   BuildFloatingPanels(content);
 }
@@ -423,7 +431,11 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   layout->addWidget(panelErrors_, 0, 0);
   layout->addWidget(panelWarnings_, 0, 1);
   layout->addWidget(close, 0, 2);
-  layout->addWidget(problems_, 1, 0, 1, 3);
+  auto* printProblems = Button(problemPanel_, "BitBtn7", "Yazdır");
+  printProblems->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printProblems, &QPushButton::clicked, this, &TFHesapla::BitBtn7Click);
+  layout->addWidget(printProblems, 0, 3);
+  layout->addWidget(problems_, 1, 0, 1, 4);
   // Over the lower right of the lecturer list, clear of the counters and the
   // month total; the clerk can drag it elsewhere.
   problemPanel_->setGeometry(700, 600, 660, 260);
@@ -440,6 +452,10 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   auto* closeOrphans = Button(orphanPanel_, "BitBtn6", "Kapat");
   connect(closeOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn6Click);
   orphanLayout->addWidget(orphans_);
+  auto* printOrphans = Button(orphanPanel_, "BitBtn1", "Yazdır");
+  printOrphans->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn1Click);
+  orphanLayout->addWidget(printOrphans);
   orphanLayout->addWidget(closeOrphans);
   orphanPanel_->setGeometry(40, 600, 520, 200);
   orphanPanel_->hide();
@@ -550,6 +566,7 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
   const std::string current = CurrentRow() >= 0 && CurrentRow() < static_cast<int>(engine_->Rows().size())
                                   ? engine_->Rows()[static_cast<std::size_t>(CurrentRow())].Get("Sicilno")
                                   : std::string();
+  lastRecalculationFailed_ = report.failed;
   model_->Reset();
   const auto& lines = engine_->Problems().Lines();
   problems_->setRowCount(static_cast<int>(lines.size()));
@@ -727,6 +744,35 @@ void TFHesapla::RadioGroup1Click(int item) {
   model_->Reset();
   GoToRow(RowOfSicilno(engine_->Rows(), sicilno));
   dbEdits_[3]->setFocus();
+}
+
+void TFHesapla::BitBtn7Click() {
+  std::vector<core::CheckListLine> lines;
+  for (int i = 0; i < problems_->rowCount(); ++i) {
+    const QTableWidgetItem* key = problems_->item(i, 0);
+    const QTableWidgetItem* message = problems_->item(i, 1);
+    lines.push_back({key ? key->text().toStdString() : std::string(),
+                     message ? message->text().toStdString() : std::string()});
+  }
+  platform::CurrentTextPrinter().PrintLines(report::ProblemListPrintLines(lines), "HESAPLA HATA/UYARI");
+}
+
+void TFHesapla::BitBtn11Click() {
+  if (busy_) return;
+  BitBtn2Click();
+  problemPanel_->hide();
+  // A table that could not be computed is not printed as if it had been.
+  if (lastRecalculationFailed_) return;
+  platform::CurrentTextPrinter().PrintLines(report::ComputationTablePrintLines(engine_->Rows()), "HESAPLA");
+}
+
+void TFHesapla::BitBtn1Click() {
+  std::vector<std::string> lines;
+  const QString text = orphans_->toPlainText();
+  if (!text.isEmpty()) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  }
+  platform::CurrentTextPrinter().PrintLines(report::OrphanPrintLines(lines), "HESAPLA LİSTESİNDE OLMAYANLAR");
 }
 
 void TFHesapla::keyPressEvent(QKeyEvent* event) {
