@@ -1,19 +1,14 @@
 #include "core/recalculation.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <system_error>
+#include <unordered_map>
 
 #include "core/amount.h"
 #include "core/message_box.h"
-#include "core/signatories.h"
+#include "core/schema.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
-#include "store/file_names.h"
+#include "support/text.h"
 
 namespace core {
 
@@ -23,138 +18,7 @@ constexpr const char* kIlkyukler = "ilkyükler";
 constexpr const char* kHocalarFile = "hocalar.mdb";
 constexpr const char* kHocalar = "Hocalar";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Blanks and control characters off both ends, as the old string trim did.
-std::string Trim(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
-
-bool OriginSwitches::AllOn() const {
-  return std::all_of(on.begin(), on.end(), [](bool b) { return b; });
-}
-
-OriginSwitches OriginSwitchesOf(const Record& anaveriler) {
-  OriginSwitches switches;
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    switches.on[i] = SwitchOn(anaveriler.Get(std::string(kOrigins[i].field)));
-  }
-  return switches;
-}
-
-bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor) {
-  if (NeredenGeliyor.empty()) return true;
-  const int index = OriginCodeIndex(NeredenGeliyor);
-  return index != 0 && switches.on[static_cast<std::size_t>(index - 1)];
-}
-
-bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
-                         std::string_view Sinavyuku) {
-  if (examMonth && Sinavyuku.empty()) return false;
-  return OriginIncluded(switches, NeredenGeliyor);
-}
-
-std::string OriginCaption(const OriginSwitches& switches) {
-  std::string caption = "Öğretim elemanları:";
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    if (switches.on[i]) caption += " " + TextBefore(kOrigins[i].item, "(");
-  }
-  return caption;
-}
-
-std::optional<int> OriginItemOf(std::string_view NeredenGeliyor) {
-  if (NeredenGeliyor.empty()) return std::nullopt;
-  const std::string marked = "(" + std::string(NeredenGeliyor) + ")";
-  for (std::size_t i = 0; i < kOrigins.size(); ++i) {
-    if (kOrigins[i].item.find(marked) != std::string_view::npos) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> ConditionLines(const Record& a) {
-  std::vector<std::string> lines = {
-      "Memur katsayısı: " + a.Get("Memurkatsayisi"),
-      "Damga vergisi: " + a.Get("Damgavergisi"),
-      "Mesai dışı dersler Zam: %" + a.Get("Zam"),
-      "1.vergi dilimi: 0-" + a.Get("Dilim1") + ", %" + a.Get("Yuzde1"),
-  };
-  for (int k = 2; k <= 6; ++k) {
-    const std::string n = std::to_string(k);
-    lines.push_back(n + ".vergi dilimi: " + a.Get("Dilim" + std::to_string(k - 1)) + "-" + a.Get("Dilim" + n) +
-                    ", %" + a.Get("Yuzde" + n));
-  }
-  return lines;
-}
-
-HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std::string_view workDatabase) {
-  HesaplaTexts t;
-  t.windowCaption = kHesaplaCaption + TextBefore(workDatabase, ".mdb");
-  t.universityFaculty = a.Get("Universiteadi") + " " + a.Get("Fakulteadi");
-  t.monthName = calendar.AccrualMonthName;
-  t.budgetYear = a.Get("Butceyili");
-  t.loadLabel = a.Get("Ogretimturu") + " " + a.Get("YukTuru") + " Yükü";
-  t.heading = CutText("YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: " + t.loadLabel + " " + t.budgetYear + " " +
-                          t.monthName + " ayı yük bilgileri",
-                      255);
-  t.loadColumnHeading = a.Get("YukTuru") + " yükü/Ay Zamsız+Zamlı";
-  return t;
-}
-
-int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
-  const std::string written = workFolder + "/" + kSignatoryFileName;
-  const std::string path = store::ResolveCaseBlind(written);
-  std::error_code ec;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
-  if (!file.is_open() || !file) {
-    TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
-    return 1;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Each of the three must stand on a line of its own: a name written twice
-  // must not stand in for a missing one, and one person holding two of the
-  // offices needs one line only.
-  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
-                                            anaveriler.Get("Tahakkuksefi")};
-  std::array<bool, 3> found{};
-  for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
-    const std::string line = Trim(raw);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (line == names[i]) found[i] = true;
-    }
-  }
-  if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
-  TurkishMessageBox(CutText(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
-                                " dosyasında bulunamadı",
-                            255),
-                    "HATA:", "TamamHata1");
-  return 1;
-}
 
 ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
                                   const std::function<void(bool)>& translucent) {
@@ -173,52 +37,6 @@ ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warning
     if (boxed(kReportWarningsQuestion, "SORU:", "EvetHayırSoru2") != "E") return ReportRunDecision::Declined;
   }
   return ReportRunDecision::Proceed;
-}
-
-RowPaint RowPaintOf(const Record& row, int accrualMonth) {
-  RowPaint paint;
-  const std::string& kontrol = row.Get("Kontrol");
-  const std::string first = CharacterAt(kontrol, 0);
-  PaintColour c = PaintColour::Black;
-  if (first == "H") {
-    c = PaintColour::Red;
-  } else if (first == "B" || first == "G" || first == "R" || first == "T" || first == "İ") {
-    c = PaintColour::Green;
-  }
-  paint.identity = c;
-  paint.sicilToBank = PaintColour::Black;
-  paint.matrahi = PaintColour::Black;
-  if (accrualMonth > 1) {
-    const auto base = Amount::Read(row.Get("Matrahi"));
-    if (!base || base->IsZero()) {
-      paint.matrahi = PaintColour::Red;
-      if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
-    }
-  }
-  paint.surchargedFee = row.Get("Ucretzamli") == row.Get("Ucret") ? PaintColour::Red : PaintColour::Black;
-  paint.header = kontrol == ">" ? PaintColour::Blue : c;
-  return paint;
-}
-
-std::string CurrentPersonText(const Record& row) {
-  return row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi");
-}
-
-const std::array<std::string, 78>& BoundFields() {
-  static const std::array<std::string, 78> fields = [] {
-    std::array<std::string, 78> f;
-    const char* head[] = {"Kontrol", "Sicilno", "Adi", "Soyadi", "Unvani", "Bankano", "Matrahi"};
-    for (int i = 0; i < 7; ++i) f[i] = head[i];
-    for (int d = 1; d <= 31; ++d) {
-      f[6 + d] = "T" + std::to_string(d);
-      f[37 + d] = "D" + std::to_string(d);
-    }
-    const char* tail[] = {"Teoriktoplam", "Digertoplam",  "Ucret", "Ucretzamli",   "TeorikTutari",
-                          "Digertutari",  "Ucrettoplami", "Banno", "VergiKimlikNo"};
-    for (int i = 0; i < 9; ++i) f[69 + i] = tail[i];
-    return f;
-  }();
-  return fields;
 }
 
 Recalculation::Recalculation(Setup setup, ProcessValues& values) : setup_(std::move(setup)), values_(values) {
@@ -251,6 +69,7 @@ void Recalculation::ReadRegister() {
   store::Table hocalar;
   hocalar.SetConnectionString(store::BuildConnectionString(setup_.workFolder, kHocalarFile));
   hocalar.SetTableName(kHocalar);
+  hocalar.SetRequiredFields(store::FieldNames(HocalarTableDef()));
   hocalar.SetIndexFieldNames("Sicilno");
   hocalar.Open();
   register_ = RegisterLookupOf(hocalar);
@@ -298,6 +117,9 @@ OpenReport Recalculation::Open() {
     table1_.Close();
     table1_.SetConnectionString(store::BuildConnectionString(setup_.workFolder, setup_.workDatabase));
     table1_.SetTableName(kIlkyukler);
+    // A file missing a column the month is read or written through is refused
+    // here, by name, instead of failing every row.
+    table1_.SetRequiredFields(store::FieldNames(IlkyuklerTableDef()));
     table1_.SetIndexFieldNames("Sirano");
     const OriginSwitches switches = switches_;
     const bool exam = ExamMonth();
@@ -373,13 +195,11 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // wrong figure.
   std::optional<Amount> total = Amount();
   std::optional<std::size_t> failedAt;
+  RowFailure failure;
   for (std::size_t i = 0; i < computed.size(); ++i) {
     if (progress.step) progress.step(static_cast<int>(i));
     Record& row = computed[i];
-    if (CalculateRow(row, month) != 0) {
-      // The loop stops here; the row's line names it in the problem list, so
-      // the clerk can go to it from there as from any other error.
-      problems_.Set(row, kUnexplainedRowError);
+    if (CalculateRow(row, month, &failure) != 0) {
       failedAt = i;
       break;
     }
@@ -399,10 +219,12 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // rows of one staff number each keep their own results.
   std::vector<Record> written;
   std::vector<store::Table::Bookmark> writtenMarks;
+  // A failure of the file itself (full disk, locked or read-only file) is
+  // told in its own words; no lecturer is to blame for it.
+  std::optional<std::string> storeFailure;
   if (!failedAt && table1_.Active()) {
     std::unordered_map<store::Table::Bookmark, std::size_t> byMark;
     for (std::size_t k = 0; k < beforeMarks.size(); ++k) byMark.emplace(beforeMarks[k], k);
-    std::size_t i = 0;
     try {
       if (beforeMarks.size() != before.size()) throw store::StoreError("Kayıt listesi değişmiş");
       store::Transaction transaction(*table1_.GetDatabase());
@@ -415,7 +237,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
           if (found == byMark.end() || written.size() >= computed.size()) {
             throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
           }
-          i = found->second;
+          const std::size_t i = found->second;
           const Record& old = before[i];
           const Record& after = computed[i];
           bool changed = false;
@@ -433,18 +255,38 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
       }
       transaction.Commit();
       table1_.First();
-    } catch (const std::exception&) {
-      failedAt = std::min(i, computed.empty() ? 0 : computed.size() - 1);
+    } catch (const std::exception& e) {
+      storeFailure = store::ErrorText(e);
     }
   }
 
   if (failedAt) {
-    values_.ErrorFlag = 1;
-    const Record& row = computed.empty() ? Record() : computed[*failedAt];
+    // Only the verdict of the row that stopped the loop is stored: the grid,
+    // the problem list and the file then say the same, and the rows computed
+    // before it are given up with the rest of the month.
+    const Record& row = computed[*failedAt];
+    const std::string line = RowFailureLine(failure, setup_.calendar);
+    problems_.Clear();
+    problems_.Set(row, line);
     Show(CutText(row.Get("Sicilno") + " " + row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi") +
                      "\r\r" + kUnexplainedFailure,
                  255),
          "HATA:", "TamamHata1");
+    if (table1_.Active() && *failedAt < beforeMarks.size()) {
+      try {
+        StoreVerdict(beforeMarks[*failedAt], line);
+      } catch (const std::exception& e) {
+        storeFailure = store::ErrorText(e);
+      }
+    }
+  }
+  if (storeFailure) {
+    // Nothing of this run reached the file, so nothing of it is listed.
+    problems_.Clear();
+    Show(*storeFailure, "HATA:", "TamamHata1");
+  }
+  if (failedAt || storeFailure) {
+    values_.ErrorFlag = 1;
     report.failed = true;
     ReloadRows();
   } else if (table1_.Active()) {
@@ -467,11 +309,25 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   return report;
 }
 
+void Recalculation::StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol) {
+  store::Transaction transaction(*table1_.GetDatabase());
+  {
+    const ControlsFrozen frozen(table1_);
+    table1_.GotoBookmark(mark);
+    table1_.Edit();
+    table1_.SetText("Kontrol", kontrol);
+    table1_.Post();
+  }
+  transaction.Commit();
+}
+
 ReportRunReport Recalculation::ReportRun(const RecalculationProgress& progress,
-                                         const std::function<void(bool)>& translucent) {
+                                         const std::function<void(bool)>& translucent,
+                                         const std::function<void(const RecalculationReport&)>& recalculated) {
   ReportRunReport report;
   SelectSortOrder(0);
   report.recalculation = RecalculateAll(true, progress);
+  if (recalculated) recalculated(report.recalculation);
   report.decision = DecideReportRun(fileErrorCount_, values_.ErrorFlag, report.recalculation.warnings, translucent);
   return report;
 }
@@ -491,12 +347,12 @@ void Recalculation::SelectSortOrder(int item) {
 }
 
 std::optional<int> Recalculation::FindSurname(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = support::TrimUtf8(text);
   if (trimmed.empty()) return std::nullopt;
   values_.SearchedSurname = TurkishUpperCase(trimmed, 25);
   const std::string& wanted = values_.SearchedSurname.str();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (StartsWith(rows_[i].Get("Soyadi"), wanted)) return static_cast<int>(i);
+    if (rows_[i].Get("Soyadi").starts_with(wanted)) return static_cast<int>(i);
   }
   return std::nullopt;
 }

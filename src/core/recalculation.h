@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/hesapla_texts.h"
+#include "core/lecturer_fields.h"
+#include "core/origins.h"
+#include "core/signatory_check.h"
 #include "core/check_list.h"
-#include "core/master_data.h"
+#include "core/process_values.h"
 #include "core/month_build.h"
 #include "core/record.h"
 #include "core/row_amounts.h"
@@ -28,78 +32,6 @@
 #include "store/table.h"
 
 namespace core {
-
-inline constexpr const char* kNobodyWithLoad = "Yükü olan kimse yok";
-inline constexpr const char* kUnexplainedFailure = "Nedeni belirlenemeyen hata oluştu. Programcıya bildiriniz";
-inline constexpr const char* kReportRefused = "HATALAR var\r\rGidermeden Rapor/USB sayfasına geçemezsiniz";
-inline constexpr const char* kReportWarningsQuestion = "UYARILAR var\r\rRAPOR/USB sayfasına geçmek istiyor musunuz?";
-inline constexpr const char* kOnlySelectedOrigins = "UYARI:Sadece seçili olanlar listeye alındı";
-inline constexpr const char* kDayRecordProblemsLabel = "Hata veya uyarı var";
-inline constexpr const char* kSignatoryFileName = "Yetkililer.txt";
-inline constexpr const char* kHesaplaCaption = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          ";
-
-// The five origins in the order of the window's origin list, with their code,
-// the master-data switch that includes them and the list text.
-struct OriginEntry {
-  std::string_view code;    // "Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"
-  std::string_view field;   // "Fi", "Udf", "Sidu", "Sddu", "D"
-  std::string_view item;    // "Fakülte içinden (Fi)" ...
-};
-inline constexpr std::array<OriginEntry, 5> kOrigins = {{
-    {OriginCodes[0], OriginSwitchFields[0], "Fakülte içinden (Fi)"},
-    {OriginCodes[1], OriginSwitchFields[1], "Üniversitenin diğer Fakültelerinden (ÜdF)"},
-    {OriginCodes[2], OriginSwitchFields[2], "Şehir içi  diğer Üniversitelerden (ŞidÜ)"},
-    {OriginCodes[3], OriginSwitchFields[3], "Şehir dışı diğer Üniversitelerden (ŞddÜ)"},
-    {OriginCodes[4], OriginSwitchFields[4], "Dışarıdan (D)"},
-}};
-
-// The origin switches of the master data, in the order of kOrigins.
-struct OriginSwitches {
-  std::array<bool, 5> on{};
-  bool AllOn() const;
-};
-OriginSwitches OriginSwitchesOf(const Record& anaveriler);
-
-// An empty origin always passes; a known code passes when its switch is on;
-// any other code does not pass.
-bool OriginIncluded(const OriginSwitches& switches, std::string_view NeredenGeliyor);
-
-// Whether a lecturer row takes part in the month: its origin passes, and in an
-// exam month it has an exam load.
-bool LecturerRowIncluded(const OriginSwitches& switches, bool examMonth, std::string_view NeredenGeliyor,
-                         std::string_view Sinavyuku);
-
-// "Öğretim elemanları:" and, for each origin switched on, a blank and its list
-// text up to the "(".
-std::string OriginCaption(const OriginSwitches& switches);
-
-// Index into kOrigins of the item whose text holds "(" + code + ")"; nothing
-// for an empty or unknown code.
-std::optional<int> OriginItemOf(std::string_view NeredenGeliyor);
-
-// The lines of the window's condition list ("Hesap bu koşullara göre yapılıyor").
-std::vector<std::string> ConditionLines(const Record& anaveriler);
-
-// The captions and headings of the computation window; the reports read the
-// university, month and year texts from here too.
-struct HesaplaTexts {
-  std::string windowCaption;
-  std::string universityFaculty;
-  std::string monthName;
-  std::string budgetYear;
-  std::string loadLabel;          // "Normal Öğretim Ders Yükü"
-  std::string heading;            // "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: ..."
-  std::string loadColumnHeading;  // "Ders yükü/Ay Zamsız+Zamlı"
-};
-HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
-                            std::string_view workDatabase);
-
-// The signatory check: the head of the unit, the faculty secretary and the
-// accrual officer of the master data must each stand on a line of the working
-// folder's signatory file (lines trimmed, the file name matched case-blind).
-// Shows its message and returns 1 when the file is missing or a name is not
-// in it; 0 otherwise.
-int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler);
 
 enum class ReportRunDecision {
   Refused,   // an error stands: the clerk was told, nothing more happens
@@ -112,34 +44,6 @@ enum class ReportRunDecision {
 // translucent(false) after it, so the window can fade behind it.
 ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
                                   const std::function<void(bool)>& translucent = {});
-
-// How the window paints a lecturer's panel.
-enum class PaintColour { Black, Red, Green, Blue };
-struct RowPaint {
-  // By the first letter of `Kontrol`: red for an error, green for applied day
-  // records. Fonts of `Kontrol`, `Sicilno`, `Adi`, `Soyadi`, `Unvani`,
-  // `Banno` and `VergiKimlikNo`.
-  PaintColour identity = PaintColour::Black;
-  // After January a base (`Matrahi`) of 0 is red: on a row without another
-  // colour the fonts of `Sicilno` .. `Matrahi` (controls 1..6) turn red,
-  // otherwise only `Matrahi`.
-  PaintColour sicilToBank = PaintColour::Black;  // controls 1..5 when red
-  PaintColour matrahi = PaintColour::Black;      // control 6
-  PaintColour surchargedFee = PaintColour::Black;  // `Ucretzamli`: red when it equals `Ucret`
-  PaintColour header = PaintColour::Black;         // current-person label: blue when `Kontrol` is ">"
-};
-RowPaint RowPaintOf(const Record& row, int accrualMonth);
-
-// `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
-std::string CurrentPersonText(const Record& row);
-
-// The 78 bound fields of a lecturer panel, by control index (`DBEdit0`..`DBEdit77`).
-const std::array<std::string, 78>& BoundFields();
-
-// The sort orders of the lecturer list, by item of the sort-order group.
-inline constexpr std::array<std::string_view, 5> kSortFields = {"Sirano", "Sicilno", "Adi", "Soyadi", "Unvani"};
-inline constexpr std::array<std::string_view, 5> kSortItems = {"Verilişine göre    ", "Sicile göre", "Ada göre",
-                                                              "Soyada göre", "Unvana göre"};
 
 // Progress of a long loop: begin(maximum), step(position) per row, end().
 // The window moves its bars and lets pending events run in step.
@@ -204,9 +108,11 @@ class Recalculation {
   RecalculationReport RecalculateAll(bool reportRun = false, const RecalculationProgress& progress = {});
 
   // "Rapor/USB": the sort order back to its first item, a recalculation with
-  // taxes, then the decision.
+  // taxes, then the decision. recalculated (when given) is called between the
+  // two, so the window shows the month before any question about it.
   ReportRunReport ReportRun(const RecalculationProgress& progress = {},
-                            const std::function<void(bool)>& translucent = {});
+                            const std::function<void(bool)>& translucent = {},
+                            const std::function<void(const RecalculationReport&)>& recalculated = {});
 
   void Close();
 
@@ -221,6 +127,9 @@ class Recalculation {
   // The row of a problem line's key (its staff number), or nothing.
   std::optional<int> RowOfProblemKey(const std::string& key) const;
 
+  // The lecturer rows the month is computed on, as the list shows them (in
+  // the current order and origin filter); it stays open while the object lives.
+  store::Table& LecturerTable() { return table1_; }
   const std::vector<Record>& Rows() const { return rows_; }
   const ProblemList& Problems() const { return problems_; }
   const std::vector<std::string>& OrphanLines() const { return orphans_; }
@@ -236,6 +145,8 @@ class Recalculation {
 
  private:
   void ReloadRows();
+  // Writes the check field of one row, alone, in a transaction of its own.
+  void StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol);
   void ReadRegister();
   void Show(const std::string& text, const std::string& title, const std::string& spec) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ class RecalculationTest : public ::testing::Test {
  protected:
   void SetUp() override { values_.ErrorFlag = 0; }
 
-  std::unique_ptr<Recalculation> Make(const WorkFolder& folder) {
+  std::unique_ptr<Recalculation> Make(const WorkFolder& folder, const std::function<void(Record&)>& change = {}) {
     Recalculation::Setup setup;
     setup.workFolder = folder.Path();
     setup.workDatabase = hesapla_fixture::kDatabase;
     setup.anaveriler = folder.StoredMaster();
+    if (change) change(setup.anaveriler);
     setup.calendar = folder.Calendar();
     return std::make_unique<Recalculation>(setup, values_);
   }
@@ -98,7 +100,7 @@ TEST_F(RecalculationTest, ListsProblemsAndShowsTheMonthTotalOnlyWithoutErrors) {
   EXPECT_EQ(values_.ErrorFlag, 0);
 }
 
-TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
+TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
   WorkFolder folder("failure");
   Lecturer broken = Clean("00002", "Ece", "SARI");
   broken.weekly["T04"] = "x";  // every Thursday cell becomes "x"
@@ -116,17 +118,26 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
   EXPECT_EQ(report.totalText, "HATA");
   EXPECT_GE(values_.ErrorFlag, 1);
   EXPECT_EQ(ShownCount("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
-  // The row that stopped the loop stands in the problem list as an error; the
-  // rows after it were not reached.
+  // The row that stopped the loop stands in the problem list as an error
+  // naming the cell to mend (4 April 2024 is a Thursday); the rows after it
+  // were not reached.
+  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 4 Perşembe teorik yük \"x\" okunamadı (T4)";
   ASSERT_EQ(r->Problems().Lines().size(), 1u);
   EXPECT_EQ(r->Problems().Lines()[0].key, "00002 Ece SARI");
-  EXPECT_EQ(r->Problems().Lines()[0].message, "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(r->Problems().Lines()[0].message, verdict);
   EXPECT_EQ(report.errors, 1);
-  // The first row was computed before the failure, but the month is stored
-  // whole or not at all.
-  EXPECT_EQ(folder.StoredRows().at("00001").Get("Ucrettoplami"), "");
-  EXPECT_EQ(folder.StoredRows().at("00001").Fields(), before.at("00001").Fields());
+  // The list, the rows the grid shows and the file agree on that row's
+  // verdict; nothing else of the month is stored, not even the first row
+  // computed before the failure.
+  const auto after = folder.StoredRows();
+  EXPECT_EQ(after.at("00002").Get("Kontrol"), verdict);
+  Record expected = before.at("00002");
+  expected.Set("Kontrol", verdict);
+  EXPECT_EQ(after.at("00002").Fields(), expected.Fields());
+  EXPECT_EQ(after.at("00001").Fields(), before.at("00001").Fields());
+  EXPECT_EQ(after.at("00003").Fields(), before.at("00003").Fields());
   EXPECT_EQ(r->Rows().at(0).Get("Ucrettoplami"), "");
+  EXPECT_EQ(r->Rows().at(1).Get("Kontrol"), verdict);
 
   // The failure blocks the reports.
   box_->Clear();
@@ -141,6 +152,7 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     bool removeFile;
     std::vector<std::string> lines;
     std::string message;  // filled below where it needs the folder
+    std::vector<const char*> unnamedOffices = {};  // master-data fields left empty
   };
   WorkFolder folder("signatories");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
@@ -153,6 +165,12 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
       // A name written twice does not stand in for the missing one.
       {"head twice", false,
        {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+      // An office without a name is named, even when the file has a blank line.
+      {"secretary unnamed", false, {hesapla_fixture::kHead, "", hesapla_fixture::kAccrualOfficer},
+       "Ana verilerde Fakülte sekreteri adı boş.\r\rAna veriler penceresinde yazınız.", {"Fakultesekreteri"}},
+      {"head and accrual officer unnamed", false, {" ", hesapla_fixture::kSecretary},
+       "Ana verilerde İta amiri, Tahakkuk şefi adı boş.\r\rAna veriler penceresinde yazınız.",
+       {"Itaamiri", "Tahakkuksefi"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +178,9 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     values_.ErrorFlag = 0;
     std::filesystem::remove(folder.File("yetkililer.txt"));
     if (!c.removeFile) folder.WriteSignatories(c.lines);
-    auto r = Make(folder);
+    auto r = Make(folder, [&](Record& master) {
+      for (const char* field : c.unnamedOffices) master.Set(field, " ");
+    });
     const OpenReport open = r->Open();
     EXPECT_FALSE(open.opened);
     EXPECT_TRUE(open.beep);
@@ -428,30 +448,6 @@ TEST_F(RecalculationTest, ReorderDuringTheLoopNeverWritesARowOntoAnother) {
   }
 }
 
-TEST(RecalculationOrigins, FilterOfTheLecturerRows) {
-  OriginSwitches some;
-  some.on = {true, false, true, false, false};  // Fi and ŞidÜ
-  struct Case {
-    const char* origin;
-    const char* exam;
-    bool examMonth;
-    bool passes;
-  };
-  const Case cases[] = {
-      {"", "", false, true},       {"Fi", "", false, true},     {"ÜdF", "", false, false},
-      {"ŞidÜ", "", false, true},   {"ŞddÜ", "", false, false},  {"D", "", false, false},
-      {"X", "", false, false},     {"Fi", "", true, false},     {"Fi", "6", true, true},
-      {"", "", true, false},       {"ÜdF", "6", true, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.origin) + "/" + c.exam + (c.examMonth ? " exam" : " lesson"));
-    EXPECT_EQ(LecturerRowIncluded(some, c.examMonth, c.origin, c.exam), c.passes);
-  }
-  EXPECT_EQ(OriginCaption(some), "Öğretim elemanları: Fakülte içinden  Şehir içi  diğer Üniversitelerden ");
-  EXPECT_EQ(OriginItemOf("ŞddÜ"), 3);
-  EXPECT_EQ(OriginItemOf(""), std::nullopt);
-}
-
 TEST_F(RecalculationTest, ReportRunRefusesOnErrorsAndAsksOnWarnings) {
   struct Case {
     const char* name;
@@ -525,61 +521,6 @@ TEST(RecalculationDecision, ReportRunDecisionByCountsAndAnswer) {
       EXPECT_EQ(box->Shown()[0].layout.spec, question ? "EvetHayırSoru2" : "TamamHata1");
     }
   }
-}
-
-TEST(RecalculationTexts, CaptionsAndConditionLines) {
-  Record a = hesapla_fixture::Master();
-  MonthCalendar calendar = pay_month_fixture::Calendar(30, 1);
-  calendar.AccrualMonthName = "Nisan";
-  const HesaplaTexts t = HesaplaTextsOf(a, calendar, "nisan2024.mdb");
-  EXPECT_EQ(t.windowCaption, "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024");
-  EXPECT_EQ(t.universityFaculty, "Kuzey Üniversitesi Fen Bilimleri Enstitüsü");
-  EXPECT_EQ(t.heading,
-            "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük bilgileri");
-  EXPECT_EQ(t.loadColumnHeading, "Ders yükü/Ay Zamsız+Zamlı");
-  const std::vector<std::string> expected = {
-      "Memur katsayısı: 0.354507",
-      "Damga vergisi: 0.00759",
-      "Mesai dışı dersler Zam: %60",
-      "1.vergi dilimi: 0-110000, %15",
-      "2.vergi dilimi: 110000-230000, %20",
-      "3.vergi dilimi: 230000-580000, %27",
-      "4.vergi dilimi: 580000-3000000, %35",
-      "5.vergi dilimi: 3000000-4000000, %40",
-      "6.vergi dilimi: 4000000-9999999999, %45",
-  };
-  EXPECT_EQ(ConditionLines(a), expected);
-}
-
-TEST(RecalculationPaint, ColoursOfALecturerPanel) {
-  struct Case {
-    const char* kontrol;
-    const char* matrahi;
-    int month;
-    PaintColour identity, sicilToBank, matrah, header;
-  };
-  using P = PaintColour;
-  const Case cases[] = {
-      {">", "1500.00", 4, P::Black, P::Black, P::Black, P::Blue},
-      {">", "0.00", 4, P::Black, P::Red, P::Red, P::Blue},
-      {">", "0", 1, P::Black, P::Black, P::Black, P::Blue},  // January: no base yet
-      {"HATA:Sicil", "0", 4, P::Red, P::Black, P::Red, P::Red},
-      {"G3-5", "100", 4, P::Green, P::Black, P::Black, P::Green},
-      {"İ1-2", "0", 4, P::Green, P::Black, P::Red, P::Green},
-      {"UYARI:x", "100", 4, P::Black, P::Black, P::Black, P::Black},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.kontrol) + " " + c.matrahi);
-    Record row{{"Kontrol", c.kontrol}, {"Matrahi", c.matrahi}, {"Ucret", "10.00"}, {"Ucretzamli", "16.00"}};
-    const RowPaint p = RowPaintOf(row, c.month);
-    EXPECT_EQ(p.identity, c.identity);
-    EXPECT_EQ(p.sicilToBank, c.sicilToBank);
-    EXPECT_EQ(p.matrahi, c.matrah);
-    EXPECT_EQ(p.header, c.header);
-    EXPECT_EQ(p.surchargedFee, P::Black);
-  }
-  Record equalFees{{"Kontrol", ">"}, {"Ucret", "90.00"}, {"Ucretzamli", "90.00"}};
-  EXPECT_EQ(RowPaintOf(equalFees, 4).surchargedFee, PaintColour::Red);
 }
 
 }  // namespace

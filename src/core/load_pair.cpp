@@ -1,18 +1,10 @@
-#include "core/master_data.h"
+#include "core/load_pair.h"
+
+#include <string>
+
+#include "core/text_routines.h"
 
 namespace core {
-
-ProcessValues& SharedValues() {
-  static ProcessValues values;
-  return values;
-}
-
-int OriginCodeIndex(std::string_view code) {
-  for (std::size_t i = 0; i < OriginCodes.size(); ++i) {
-    if (OriginCodes[i] == code) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
 
 int ParseLoadPair(std::string_view text, int& hoursWithoutSurcharge, int& hoursWithSurcharge) {
   hoursWithoutSurcharge = 0;
@@ -35,12 +27,6 @@ int ParseLoadPair(std::string_view text, int& hoursWithoutSurcharge, int& hoursW
   hoursWithoutSurcharge = first[0] - '0';
   hoursWithSurcharge = third[0] - '0';
   return 0;
-}
-
-std::string CheckPathFits(std::string_view path, std::size_t width) {
-  if (TextLength(path) <= width) return "";
-  return "Yol çok uzun: en çok " + std::to_string(width) + " karakter olabilir (" + std::to_string(TextLength(path)) +
-         " karakter).\r" + std::string(path) + "\rDaha kısa bir klasör seçiniz.";
 }
 
 }  // namespace core

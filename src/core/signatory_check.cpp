@@ -1,0 +1,86 @@
+#include "core/signatory_check.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "core/message_box.h"
+#include "core/record.h"
+#include "core/signatories.h"
+#include "core/text_routines.h"
+#include "store/file_names.h"
+#include "support/text.h"
+
+namespace core {
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
+  const std::string written = workFolder + "/" + kSignatoryFileName;
+  const std::string path = store::ResolveCaseBlind(written);
+  std::error_code ec;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
+  if (!file.is_open() || !file) {
+    TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
+                                            anaveriler.Get("Tahakkuksefi")};
+  // An office without a name would match any blank line of the file, and the
+  // message below would be built of blanks: the clerk is told which office
+  // to fill in instead.
+  static constexpr std::array<const char*, 3> kOffices = {"İta amiri", "Fakülte sekreteri", "Tahakkuk şefi"};
+  std::string unnamed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!support::TrimUtf8(names[i]).empty()) continue;
+    unnamed += std::string(unnamed.empty() ? "" : ", ") + kOffices[i];
+  }
+  if (!unnamed.empty()) {
+    TurkishMessageBox("Ana verilerde " + unnamed + " adı boş.\r\rAna veriler penceresinde yazınız.", "HATA:",
+                      "TamamHata1");
+    return 1;
+  }
+  // Each of the three must stand on a line of its own: a name written twice
+  // must not stand in for a missing one, and one person holding two of the
+  // offices needs one line only.
+  std::array<bool, 3> found{};
+  for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
+    const std::string line = support::TrimUtf8(raw);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (line == names[i]) found[i] = true;
+    }
+  }
+  if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
+  TurkishMessageBox(CutText(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
+                                " dosyasında bulunamadı",
+                            255),
+                    "HATA:", "TamamHata1");
+  return 1;
+}
+
+}  // namespace core

@@ -1,0 +1,198 @@
+#include "ui/controls.h"
+
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QValidator>
+#include <QWidget>
+
+#include "core/message_box.h"
+
+namespace ui {
+
+namespace {
+
+// Puts the key filter between the clerk and the text: typing, pasting and
+// dropping all pass it.
+class FilterValidator : public QValidator {
+ public:
+  FilterValidator(KeyFilter filter, QObject* parent) : QValidator(parent), filter_(std::move(filter)) {}
+
+  State validate(QString& input, int& position) const override {
+    const std::string before = StdText(input.left(position));
+    const std::string after = StdText(input.mid(position));
+    const QString filteredBefore = QText(core::FilterText(filter_, before));
+    input = filteredBefore + QText(core::FilterText(filter_, after));
+    position = static_cast<int>(filteredBefore.size());
+    return Acceptable;
+  }
+
+ private:
+  KeyFilter filter_;
+};
+
+}  // namespace
+
+QString QText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string StdText(const QString& text) { return text.toStdString(); }
+
+QColor ColourOf(core::Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setAutoDefault(false);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromUtf8(name));
+  return label;
+}
+
+QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent) {
+  return new FilterValidator(std::move(filter), parent);
+}
+
+void ShowStoreFailure(const std::exception& failure) {
+  core::TurkishMessageBox(store::ErrorText(failure), "HATA:", "TamamHata1");
+}
+
+std::vector<store::Listening> FollowCurrentRow(store::Table& table, std::function<void()> show) {
+  std::vector<store::Listening> listening;
+  const auto shown = [show = std::move(show)](store::Table& t) {
+    if (!t.ControlsDisabled()) show();
+  };
+  for (store::Hook* hook : {&table.AfterScroll, &table.AfterPost, &table.AfterCancel, &table.AfterInsert,
+                            &table.AfterDelete, &table.AfterRefresh}) {
+    listening.emplace_back(*hook, shown);
+  }
+  return listening;
+}
+
+BoundEdit::BoundEdit(store::Table& table, std::string field, QWidget* parent)
+    : QLineEdit(parent), table_(table), field_(std::move(field)) {
+  listening_ = FollowCurrentRow(table_, [this] { ShowField(); });
+  connect(this, &QLineEdit::textEdited, this, &BoundEdit::Write);
+  ShowField();
+}
+
+void BoundEdit::SetKeyFilter(KeyFilter filter) {
+  filter_ = std::move(filter);
+  setValidator(filter_ ? MakeFilterValidator(filter_, this) : nullptr);
+}
+
+void BoundEdit::SetEntryGate(EntryGate gate) { gate_ = std::move(gate); }
+
+void BoundEdit::ShowField() {
+  if (writing_) return;
+  const QSignalBlocker quiet(this);
+  std::string text;
+  try {
+    if (table_.Active() && table_.HasField(field_)) {
+      text = table_.Text(field_);
+      // Typing stops at the field's width instead of being cut unseen.
+      const int width = table_.Field(field_).width;
+      setMaxLength(width > 0 ? width : 32767);
+    }
+  } catch (const std::exception&) {
+    // A field the file lacks shows nothing; opening the table names it.
+  }
+  const QString shown = QText(text);
+  if (this->text() != shown) setText(shown);
+}
+
+void BoundEdit::Write(const QString& text) {
+  if (isReadOnly()) return;
+  if (gate_ && !gate_()) {
+    ShowField();
+    return;
+  }
+  try {
+    // Editing an empty table starts a new row, whose hooks would show the
+    // empty row over what is being typed.
+    writing_ = true;
+    table_.Edit();
+    table_.SetText(field_, StdText(text));
+    writing_ = false;
+  } catch (const std::exception& failure) {
+    writing_ = false;
+    ShowField();
+    ShowStoreFailure(failure);
+  }
+}
+
+BoundLabel::BoundLabel(store::Table& table, std::string field, QWidget* parent)
+    : QLabel(parent), table_(table), field_(std::move(field)) {
+  listening_ = FollowCurrentRow(table_, [this] { ShowField(); });
+  ShowField();
+}
+
+void BoundLabel::ShowField() {
+  std::string text;
+  try {
+    if (table_.Active() && table_.HasField(field_)) text = table_.Text(field_);
+  } catch (const std::exception&) {
+  }
+  setText(QText(text));
+}
+
+BoundComboBox::BoundComboBox(store::Table& table, std::string field, QWidget* parent)
+    : QComboBox(parent), table_(table), field_(std::move(field)) {
+  setEditable(false);
+  listening_ = FollowCurrentRow(table_, [this] { ShowField(); });
+  connect(this, &QComboBox::activated, this, &BoundComboBox::Write);
+  ShowField();
+}
+
+void BoundComboBox::SetItems(const std::vector<std::string>& items) {
+  if (items == items_) return;
+  items_ = items;
+  ShowField();
+}
+
+void BoundComboBox::SetEntryGate(EntryGate gate) { gate_ = std::move(gate); }
+
+void BoundComboBox::ShowField() {
+  const QSignalBlocker quiet(this);
+  std::string text;
+  try {
+    if (table_.Active() && !table_.IsEmpty() && table_.HasField(field_)) text = table_.Text(field_);
+  } catch (const std::exception&) {
+  }
+  clear();
+  for (const auto& item : items_) addItem(QText(item));
+  int index = findText(QText(text), Qt::MatchExactly);
+  if (index < 0 && !text.empty()) {
+    // Shown as stored, apart from the items, so that a look is never a change.
+    insertItem(0, QText(text));
+    index = 0;
+  }
+  setCurrentIndex(index);
+}
+
+void BoundComboBox::Write(int index) {
+  const std::string text = StdText(itemText(index));
+  try {
+    if (gate_ && !gate_()) {
+      ShowField();
+      return;
+    }
+    if (!table_.Active() || (table_.IsEmpty() && table_.State() == store::TableState::Browse)) {
+      ShowField();
+      return;
+    }
+    if (table_.Text(field_) == text) return;
+    table_.Edit();
+    table_.SetText(field_, text);
+  } catch (const std::exception& failure) {
+    ShowField();
+    ShowStoreFailure(failure);
+    return;
+  }
+  emit picked();
+}
+
+}  // namespace ui

@@ -1,0 +1,131 @@
+// The small pieces every window is built from: buttons and labels carrying
+// their component names, text and colour conversions, and the controls bound
+// to a field of a table's current row (the DBEdit and DBText of the old
+// windows). A bound control follows the table by its hooks: it shows the
+// current row after every move, post, cancel and refresh, stays still while
+// the table's controls are frozen, and writes what the clerk types through
+// the table's Edit rules. Failures reach the clerk through the message-box
+// service, in the store's own words.
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/list_columns.h"
+#include "core/rgb.h"
+#include "store/table.h"
+
+class QObject;
+class QPushButton;
+class QValidator;
+class QWidget;
+
+namespace ui {
+
+QString QText(std::string_view utf8);
+std::string StdText(const QString& text);
+QColor ColourOf(core::Rgb colour);
+
+// A button that never presses itself on Enter: a dialog's default button
+// would start a recalculation or close the window behind the clerk's back.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// Shows a failure of the store (a broken unique key, a locked or read-only
+// file, a text that is no number for a number field) with its own reason,
+// through the message-box service.
+void ShowStoreFailure(const std::exception& failure);
+
+using core::KeyFilter;
+
+// A validator that passes what is typed, pasted or dropped through the key
+// filter: for line edits and grid cell editors alike.
+QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent);
+
+// Whether the clerk may change data now. A closed gate says why itself (the
+// list windows answer "Değişiklik için veri girişini açmalısınız") and the
+// change is dropped.
+using EntryGate = std::function<bool()>;
+
+// A line edit bound to a field of the current row. Read only, it only shows;
+// otherwise each change is written into the row (the table goes into edit
+// state), and the row is posted by whatever leaves it: a move, the window.
+class BoundEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  BoundEdit(store::Table& table, std::string field, QWidget* parent = nullptr);
+
+  const std::string& Field() const { return field_; }
+  void SetKeyFilter(KeyFilter filter);
+  void SetEntryGate(EntryGate gate);
+  // Shows the field of the current row again.
+  void ShowField();
+
+ private:
+  void Write(const QString& text);
+
+  store::Table& table_;
+  std::string field_;
+  KeyFilter filter_;
+  EntryGate gate_;
+  bool writing_ = false;  // the row shown again during a write must not undo the typing
+  std::vector<store::Listening> listening_;
+};
+
+// A label showing a field of the current row.
+class BoundLabel : public QLabel {
+  Q_OBJECT
+ public:
+  BoundLabel(store::Table& table, std::string field, QWidget* parent = nullptr);
+  void ShowField();
+
+ private:
+  store::Table& table_;
+  std::string field_;
+  std::vector<store::Listening> listening_;
+};
+
+// A drop-down list bound to a field of the current row: the DBComboBox of the
+// old windows. It shows the field's text, also one that is not among its
+// items (an older file's value is shown as stored and never written back by
+// merely moving to the row); only an item the clerk picks is written, the
+// table going into edit state, after which picked() is emitted.
+class BoundComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  BoundComboBox(store::Table& table, std::string field, QWidget* parent = nullptr);
+
+  const std::string& Field() const { return field_; }
+  void SetItems(const std::vector<std::string>& items);
+  void SetEntryGate(EntryGate gate);
+  void ShowField();
+
+ signals:
+  void picked();
+
+ private:
+  void Write(int index);
+
+  store::Table& table_;
+  std::string field_;
+  std::vector<std::string> items_;
+  EntryGate gate_;
+  std::vector<store::Listening> listening_;
+};
+
+// The listeners a bound view keeps on a table: it shows again after every
+// move, post, cancel, insert, delete and refresh, except while the table's
+// controls are frozen (the refresh at the freeze's end catches up).
+std::vector<store::Listening> FollowCurrentRow(store::Table& table, std::function<void()> show);
+
+}  // namespace ui

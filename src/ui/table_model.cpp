@@ -1,0 +1,347 @@
+#include "ui/table_model.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+constexpr std::size_t kNoField = std::numeric_limits<std::size_t>::max();
+
+// Cell editors that pass the column's key filter and stop at the field's width.
+class FilterDelegate : public QStyledItemDelegate {
+ public:
+  FilterDelegate(TableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr || index.column() >= static_cast<int>(model_->Columns().size())) return editor;
+    const GridColumn& column = model_->Columns()[static_cast<std::size_t>(index.column())];
+    if (column.keyFilter) line->setValidator(MakeFilterValidator(column.keyFilter, line));
+    const store::Table& table = model_->Table();
+    if (table.Active() && table.HasField(column.field)) {
+      const int width = table.Field(column.field).width;
+      if (width > 0) line->setMaxLength(width);
+    }
+    return editor;
+  }
+
+ private:
+  TableModel* model_;
+};
+
+}  // namespace
+
+TableModel::TableModel(store::Table& table, std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), columns_(std::move(columns)) {
+  const auto unlessFrozen = [this](void (TableModel::*react)()) {
+    return [this, react](store::Table& t) {
+      if (!t.ControlsDisabled()) (this->*react)();
+    };
+  };
+  for (store::Hook* hook : {&table_.AfterRefresh, &table_.AfterInsert, &table_.AfterDelete, &table_.AfterCancel}) {
+    listening_.emplace_back(*hook, unlessFrozen(&TableModel::Refresh));
+  }
+  listening_.emplace_back(table_.AfterPost, [this](store::Table& t) {
+    if (!t.ControlsDisabled()) RowChanged(t.CurrentRow());
+  });
+  listening_.emplace_back(table_.AfterScroll, [this](store::Table& t) {
+    if (!t.ControlsDisabled()) emit currentRowChanged(t.CurrentRow());
+  });
+  Reset();
+}
+
+TableModel::~TableModel() = default;
+
+void TableModel::SetColumns(std::vector<GridColumn> columns) {
+  columns_ = std::move(columns);
+  Reset();
+}
+
+int TableModel::ColumnOf(const std::string& field) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].field == field) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TableModel::SetPainter(Painter painter) {
+  painter_ = std::move(painter);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TableModel::Reset() {
+  beginResetModel();
+  fieldIndexes_.assign(columns_.size(), kNoField);
+  if (table_.Active()) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (table_.HasField(columns_[i].field)) fieldIndexes_[i] = table_.FieldIndex(columns_[i].field);
+    }
+  }
+  rows_ = table_.Active() ? table_.RecordCount() : 0;
+  endResetModel();
+}
+
+void TableModel::Refresh() {
+  Reset();
+  emit currentRowChanged(CurrentRow());
+}
+
+void TableModel::RowChanged(int row) {
+  if (row < 0 || row >= rows_ || columns_.empty()) return;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+std::size_t TableModel::FieldIndexOf(int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= fieldIndexes_.size()) return kNoField;
+  return fieldIndexes_[static_cast<std::size_t>(column)];
+}
+
+int TableModel::CurrentRow() const { return table_.Active() ? table_.CurrentRow() : -1; }
+
+bool TableModel::MoveTo(int row) {
+  if (!table_.Active() || row == table_.CurrentRow()) return true;
+  try {
+    return table_.MoveTo(row);
+  } catch (const std::exception& failure) {
+    // The row being left stays as the clerk left it, and so does the grid.
+    ShowStoreFailure(failure);
+    emit currentRowChanged(CurrentRow());
+    return false;
+  }
+}
+
+bool TableModel::PostRow() {
+  if (!table_.Active()) return true;
+  try {
+    table_.Post();
+    return true;
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    RowChanged(CurrentRow());
+    return false;
+  }
+}
+
+void TableModel::CancelRow() {
+  if (!table_.Active()) return;
+  try {
+    table_.Cancel();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+bool TableModel::DeleteRow(const std::function<bool()>& confirm) {
+  if (!table_.Active() || table_.IsEmpty() || !EntryOpen()) return false;
+  if (confirm && !confirm()) return false;
+  try {
+    table_.Delete();
+    return true;
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    Refresh();
+    return false;
+  }
+}
+
+bool TableModel::AppendRow() {
+  if (!table_.Active() || !EntryOpen()) return false;
+  try {
+    table_.Append();
+    return true;
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    Refresh();
+    return false;
+  }
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  const int row = index.row();
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+      const std::size_t field = FieldIndexOf(column);
+      if (field == kNoField) return QString();
+      return QText(table_.RowText(row, field));
+    }
+    case Qt::ForegroundRole:
+      if (painter_) {
+        if (const auto text = painter_(table_, row, column).text) return ColourOf(*text);
+      }
+      return {};
+    case Qt::BackgroundRole:
+      if (painter_) {
+        if (const auto back = painter_(table_, row, column).back) return ColourOf(*back);
+      }
+      return {};
+    case Qt::ToolTipRole:
+      if (hint_) {
+        if (const std::string hint = hint_(table_, row, column); !hint.empty()) return QText(hint);
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  if (section < 0 || static_cast<std::size_t>(section) >= columns_.size()) return {};
+  const GridColumn& column = columns_[static_cast<std::size_t>(section)];
+  if (role == Qt::DisplayRole) return QText(column.caption.empty() ? column.field : column.caption);
+  if (role == Qt::ToolTipRole && !column.hint.empty()) return QText(column.hint);
+  return {};
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const auto column = static_cast<std::size_t>(index.column());
+  if (column < columns_.size() && !columns_[column].readOnly && FieldIndexOf(index.column()) != kNoField) {
+    flags |= Qt::ItemIsEditable;
+  }
+  return flags;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+  const std::size_t field = FieldIndexOf(index.column());
+  const std::string text = core::FilterText(column.keyFilter, StdText(value.toString()));
+  if (text == table_.RowText(index.row(), field)) return true;  // nothing changed: the row stays untouched
+  if (!EntryOpen() || !MoveTo(index.row())) return false;
+  try {
+    table_.Edit();
+    table_.SetText(column.field, text);
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    return false;
+  }
+  RowChanged(table_.CurrentRow());
+  return true;
+}
+
+TableGrid::TableGrid(TableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+  setModel(model_);
+  setItemDelegate(new FilterDelegate(model_, this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setWordWrap(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  connect(model_, &TableModel::currentRowChanged, this, &TableGrid::FollowCursor);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    FitColumns();
+    FollowCursor(model_->CurrentRow());
+  });
+  FitColumns();
+  FollowCursor(model_->CurrentRow());
+}
+
+void TableGrid::FitColumns() {
+  const QFontMetrics cells = fontMetrics();
+  const QFontMetrics captions = horizontalHeader()->fontMetrics();
+  // Room for the cell's margins and the grid line.
+  const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
+  const store::Table& table = model_->Table();
+  const int rows = model_->rowCount();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const GridColumn& column = model_->Columns()[static_cast<std::size_t>(c)];
+    int width = column.width > 0 ? cells.horizontalAdvance(QString(column.width, QLatin1Char('0'))) : 0;
+    for (const QString& line : model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split('\n')) {
+      width = std::max(width, captions.horizontalAdvance(line) + padding);
+    }
+    if (table.Active() && table.HasField(column.field)) {
+      const std::size_t field = table.FieldIndex(column.field);
+      for (int r = 0; r < rows; ++r) width = std::max(width, cells.horizontalAdvance(QText(table.RowText(r, field))));
+    }
+    setColumnWidth(c, width + padding);
+  }
+}
+
+void TableGrid::FollowCursor(int row) {
+  following_ = true;
+  if (row < 0 || row >= model_->rowCount()) {
+    selectionModel()->clearCurrentIndex();
+  } else {
+    const int column = std::max(0, currentIndex().column());
+    const QModelIndex target = model_->index(row, column);
+    if (currentIndex() != target) selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
+  }
+  following_ = false;
+}
+
+void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (following_ || !current.isValid() || current.row() == model_->CurrentRow()) return;
+  if (!model_->MoveTo(current.row())) {
+    // The row being left was refused and stays current; the grid goes back
+    // to it once this change is over.
+    QTimer::singleShot(0, this, [this] { FollowCursor(model_->CurrentRow()); });
+  }
+}
+
+bool TableGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if ((editTriggers() & trigger) && index.isValid() && (model_->flags(index) & Qt::ItemIsEditable) &&
+      state() != EditingState && !model_->EntryOpen()) {
+    return false;
+  }
+  return QTableView::edit(index, trigger, event);
+}
+
+void TableGrid::PasteIntoCurrentCell() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !(model_->flags(current) & Qt::ItemIsEditable)) return;
+  QString text = QApplication::clipboard()->text();
+  text = text.left(text.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]"))));
+  model_->setData(current, text, Qt::EditRole);
+}
+
+void TableGrid::keyPressEvent(QKeyEvent* event) {
+  if (state() != EditingState) {
+    if (event->matches(QKeySequence::Paste)) {
+      PasteIntoCurrentCell();
+      return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+      model_->DeleteRow(confirmDelete);
+      return;
+    }
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && allowInsert) {
+      model_->AppendRow();
+      return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        model_->Table().Active() && model_->Table().State() != store::TableState::Browse) {
+      model_->CancelRow();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+}  // namespace ui
