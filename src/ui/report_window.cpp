@@ -21,6 +21,7 @@
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
+#include "report/report_pdf.h"
 #include "ui/hesapla_window.h"
 #include "ui/rapor_usbdisk_window.h"
 
@@ -324,7 +325,18 @@ void TReportWindow::BitBtn4Click() {
 }
 
 void TReportWindow::BitBtn11Click() {
-  // The PDF export comes with the metafile translation of the PDF writer.
+  if (busy_) return;
+  // The viewer would hold the old file open while it is written again.
+  platform::ClosePdfViewer();
+  BitBtn5Click();
+  if (!prepared_.Ok()) return;
+  const std::string path = PdfPath();
+  std::string error;
+  if (!report::SaveReportPdf(prepared_, path, error)) {
+    core::TurkishMessageBox(error, "HATA:", "TamamHata1");
+    return;
+  }
+  platform::PdfViewer::Instance().Open(QString::fromStdString(path));
 }
 
 std::string TReportWindow::PdfPath() const {

@@ -4,6 +4,7 @@
 #include "ui/report_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +23,11 @@
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/schema.h"
+#include "core/test_folder.h"
 #include "pdf/referees.h"
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"
+#include "platform/viewer.h"
 #include "report/report_fixture.h"
 #include "ui/rapor_usbdisk_window.h"
 #include "ui_test_support.h"
@@ -357,6 +361,94 @@ TEST_F(ReportWindowTest, TransferButtonsOpenTheirReportOwnedByTheApplication) {
   }
   TFrapor_USBdisk::DefaultReportHooks() = savedHooks;
   core::SharedValues() = saved;
+}
+
+// A viewer program that notes the arguments it was started with and, when it is stopped, which
+// file stood at the path at that moment.
+class RecordingViewer {
+ public:
+  explicit RecordingViewer(const std::string& folder)
+      : script_(folder + "/gosterici.sh"), log_(folder + "/gosterici.log"),
+        before_(platform::PdfViewer::Instance().ViewerProgram()) {
+    test_folder::WriteFile(script_, "#!/bin/sh\n"
+                                    "trap 'echo \"durdu $(stat -c %i \"$1\")\" >> \"" + log_ + "\"; exit 0' TERM\n"
+                                    "echo \"$#|$1|$(stat -c %i \"$1\")\" >> \"" + log_ + "\"\n"
+                                    "while :; do sleep 0.05; done\n");
+    fs::permissions(script_, fs::perms::owner_all);
+    platform::PdfViewer::Instance().SetViewerProgram(QString::fromStdString(script_));
+  }
+  ~RecordingViewer() {
+    platform::ClosePdfViewer();
+    platform::PdfViewer::Instance().SetViewerProgram(before_);
+  }
+  // The lines written so far, once the last start has written its own.
+  std::vector<std::string> Lines(size_t atLeast) const {
+    std::vector<std::string> lines;
+    for (int wait = 0; wait < 200; ++wait) {
+      lines.clear();
+      std::istringstream in(referees::ReadWhole(log_));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= atLeast) break;
+      QTest::qWait(10);
+    }
+    return lines;
+  }
+
+ private:
+  std::string script_;
+  std::string log_;
+  QString before_;
+};
+
+std::string Inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? std::to_string(st.st_ino) : "0";
+}
+
+TEST_F(ReportWindowTest, SavesThePdfIntoTheWorkingFolderAndShowsItInTheViewer) {
+  // A working folder whose name has blanks: the path still reaches the viewer as one argument.
+  folder_ += "/çalışma klasörü";
+  fs::create_directories(folder_);
+  RecordingViewer viewer(folder_);
+  auto window = Open(report::ReportKind::Schedule, report_fixture::Many(40));
+  const std::string path = folder_ + "/ÇİZELGE.pdf";
+  EXPECT_EQ(window->PdfPath(), path);
+
+  Button(*window, 11)->click();
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(referees::Complaints(path), std::vector<std::string>{});
+  EXPECT_EQ(PdfPageCount(path), window->Prepared().PageCount());
+  const std::string first = Inode(path);
+  auto lines = viewer.Lines(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "1|" + path + "|" + first);
+
+  // Again: the first viewer is stopped while the old file still stands, then the file is
+  // replaced and shown anew.
+  Button(*window, 11)->click();
+  const std::string second = Inode(path);
+  EXPECT_NE(second, first);
+  lines = viewer.Lines(3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "durdu " + first);
+  EXPECT_EQ(lines[2], "1|" + path + "|" + second);
+  EXPECT_TRUE(box_->Shown().empty());
+}
+
+TEST_F(ReportWindowTest, AFailedSaveSaysWhereKeepsWhatWasThereAndShowsNothing) {
+  RecordingViewer viewer(folder_);
+  // Where the file should go stands a folder of that name: the file cannot take its place.
+  const std::string path = folder_ + "/BORDRO.pdf";
+  fs::create_directories(path + "/eski");
+  auto window = Open(report::ReportKind::Payroll, report_fixture::Many(10));
+  Button(*window, 11)->click();
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+  EXPECT_NE(box_->Shown()[0].message.find(path + " dosyası kaydedilemedi"), std::string::npos)
+      << box_->Shown()[0].message;
+  EXPECT_TRUE(fs::is_directory(path + "/eski"));
+  EXPECT_TRUE(viewer.Lines(0).empty());
+  EXPECT_FALSE(platform::PdfViewer::Instance().ViewerRunning());
 }
 
 }  // namespace
