@@ -10,9 +10,12 @@
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
+#include "ui/ana_window.h"
+#include "ui/gitrb_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
+#include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
 #include "ui/vrbs_window.h"
@@ -26,8 +29,9 @@ int main(int argc, char* argv[]) {
   // Qt sets the locale from the environment; numbers are never read or
   // written through it.
   std::setlocale(LC_NUMERIC, "C");
+  // No display name: the desktop would add it to every window and box title,
+  // which are the program's own texts alone.
   QApplication::setApplicationName(QStringLiteral("BORVEK2000"));
-  QApplication::setApplicationDisplayName(QStringLiteral("BORVEK2000"));
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallQtMessageBox();
 
@@ -44,6 +48,16 @@ int main(int argc, char* argv[]) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);
   };
+  // The master-data window is made at its first opening and kept for the run.
+  options.tasks.openMasterData = [home](QWidget* owner) { ui::TFAna::ShowModal(owner, home); };
+  options.tasks.openInitialLoads = [](QWidget* owner) {
+    ui::TFilkyukler window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  options.tasks.openDutyLeave = [](QWidget* owner) {
+    ui::TFGiTRB window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
   ui::TFBORVEK2000 window(options);
   // The information-system import windows live for the whole run, as the
   // check lists they report into.
@@ -52,6 +66,10 @@ int main(int argc, char* argv[]) {
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;
   vrubs.ReportInto(hocaDenetle);
+  ui::TFAna::DefaultLecturerImportOpener() = [&vrubs](store::Table& hocalar, const std::string& workFolder,
+                                                      const std::string& budgetYear, QWidget* owner) {
+    vrubs.Open(hocalar, {workFolder, budgetYear}, owner);
+  };
   ui::DefaultInitialLoadImportOpener() = [&vrbs](ui::InitialLoadImportTarget& target, QWidget* owner) {
     vrbs.Open(target, owner);
   };

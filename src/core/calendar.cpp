@@ -240,23 +240,18 @@ void MarkDateRange(MonthCalendar& calendar, std::string_view from, std::string_v
   if (days < 0) return;
   const auto first = ReadDateText(from);
   const auto last = ReadDateText(to);
-  if (!first || !last) return;
-  const auto inAccrualMonth = [&calendar](const std::chrono::year_month_day& d) {
-    return MonthOf(d) == calendar.AccrualMonth && YearOf(d) == calendar.BudgetYear;
-  };
-  long firstDay = 0;
-  long lastDay = 0;
-  if (inAccrualMonth(*first)) {
-    firstDay = DayOf(*first);
-    lastDay = static_cast<long>(DayOf(*first)) + days;
-  } else if (inAccrualMonth(*last)) {
-    firstDay = 1;
-    lastDay = DayOf(*last);
-  } else {
-    return;
+  if (!first || !last || calendar.AccrualMonth < 1 || calendar.AccrualMonth > 12) return;
+  // The days the range shares with the accrual month, whichever ends lie
+  // outside it: a holiday from the month before to the month after covers
+  // every day between.
+  using namespace std::chrono;
+  const sys_days monthStart{year{calendar.BudgetYear} / month{static_cast<unsigned>(calendar.AccrualMonth)} / day{1}};
+  const long lastDayOfMonth = std::min<long>(calendar.DaysInAccrualMonth, 31);
+  const sys_days start = std::max(sys_days{*first}, monthStart);
+  const sys_days end = std::min(sys_days{*last}, monthStart + std::chrono::days{lastDayOfMonth - 1});
+  for (sys_days d = start; d <= end; d += std::chrono::days{1}) {
+    calendar.DayMarks[static_cast<std::size_t>((d - monthStart).count())] = std::string(mark);
   }
-  lastDay = std::min<long>({lastDay, calendar.DaysInAccrualMonth, 31});
-  for (long d = firstDay; d <= lastDay; ++d) calendar.DayMarks[d - 1] = std::string(mark);
 }
 
 void FindFeastEveDay(MonthCalendar& calendar, const CalendarMasterData& data, CalendarNotices& notices) {

@@ -59,6 +59,20 @@ DayRecordPaint DayRecordPaintOf(const Record& dayRecord, AccrualMonthOf accrual)
 inline constexpr Rgb kFuchsia{255, 0, 255};
 inline constexpr Rgb kLoadGrey{0xCA, 0xCA, 0xCA};
 
+// The colours of one grid cell of a record's line, by its field.
+CellColours DayRecordCellColours(const Record& dayRecord, const std::string& field, AccrualMonthOf accrual);
+
+// The grid line of a record, left to right: verdict, ordering key, staff
+// number, title, names, kind, teaching type, year, month, days, make-up loads.
+std::vector<ListColumn> DayRecordColumns();
+
+// The nine edits of the current record's panel (`DBEdit0`..`DBEdit8`): verdict,
+// staff number, first name, surname, title, the four make-up loads.
+const std::vector<ListColumn>& DayRecordPanelEdits();
+// The six lists (`DBComboBox1`..`DBComboBox6`): kind, teaching type, year,
+// month, first day, last day.
+const std::vector<ListColumn>& DayRecordPanelLists();
+
 // A new record of the lecturer picked from the register (a `Hocalar` row): a
 // duty trip for all teaching types in the accrual month (a month earlier or
 // later under those filters, kept within 1..12 and the budget year), its days

@@ -1,6 +1,9 @@
 #include "core/hesapla_texts.h"
 
+#include "core/month_names.h"
+#include "core/number_text.h"
 #include "core/record.h"
+#include "core/row_checks.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -36,6 +39,37 @@ HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std:
 
 std::string CurrentPersonText(const Record& row) {
   return row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi");
+}
+
+std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calendar) {
+  std::string line = kUnexplainedRowError;
+  if (failure.field.empty()) return line;
+  const std::string quoted = "\"" + failure.text + "\"";
+  if (failure.kind == RowFailure::Kind::TooLarge) return line + ": " + failure.field + " yazılamadı, tutar çok büyük";
+  if (failure.masterData) return line + ": ana verilerde " + failure.field + " " + quoted + " okunamadı";
+  // A daily cell is named by its date as the clerk sees it on the calendar.
+  const char load = failure.field.front();
+  const auto day = failure.field.size() > 1 ? ReadDigits(std::string_view(failure.field).substr(1), 2, Blanks::Refused)
+                                            : std::nullopt;
+  if ((load == 'T' || load == 'D') && day && *day >= 1 && *day <= 31) {
+    std::string weekday;
+    const std::string& shortName = calendar.DayShortNames[static_cast<std::size_t>(*day - 1)];
+    for (std::size_t i = 0; i < WeekDayShortNames.size(); ++i) {
+      if (WeekDayShortNames[i] == shortName) weekday = " " + std::string(WeekDayNames[i]);
+    }
+    return line + ": " + std::to_string(*day) + weekday + (load == 'T' ? " teorik" : " diğer") + " yük " + quoted +
+           " okunamadı (" + failure.field + ")";
+  }
+  return line + ": " + failure.field + " " + quoted + " okunamadı";
+}
+
+std::string ProblemCountText(const char* kind, int count) { return std::string(kind) + ": " + std::to_string(count); }
+
+std::string DayRecordCountersText(const ApplyDayRecordsResult& r) {
+  return "Görev işlenen: " + std::to_string(r.duty) + "  İzin işlenen: " + std::to_string(r.leave) +
+         "  Telafi işlenen: " + std::to_string(r.makeUp) + "  Rapor işlenen: " + std::to_string(r.sick) +
+         "  Başka işlenen: " + std::to_string(r.other) + "  HATA: " + std::to_string(r.problems) +
+         "  UYARI: " + std::to_string(r.orphans) + "  Toplam işlenen: " + std::to_string(r.Applied());
 }
 
 }  // namespace core

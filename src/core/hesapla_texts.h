@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/apply_day_records.h"
 #include "core/calendar.h"
+#include "core/row_failure.h"
 
 namespace core {
 
@@ -41,5 +43,27 @@ HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calen
 
 // `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
 std::string CurrentPersonText(const Record& row);
+
+// The problem line of a row that stopped the computation: "HATA:Nedeni
+// Bilirlenemedi" followed by what could not be read, so the clerk knows what
+// to mend: `: 3 Çarşamba teorik yük "3x" okunamadı (T3)`, `: Matrahi "1,5"
+// okunamadı`, `: ana verilerde Memurkatsayisi "ab" okunamadı`,
+// `: Ucrettoplami yazılamadı, tutar çok büyük`. Without a field, the first part alone.
+std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calendar);
+
+// Captions of the window's counters and labels.
+inline constexpr const char* kAllRowsCaption = "Kayıtlı kişi:";
+inline constexpr const char* kActiveRowsCaption = "Listedeki kişi:";
+inline constexpr const char* kProblemsCaption = "Hata+Uyarı:";
+inline constexpr const char* kErrorsCaption = "Hata:";
+inline constexpr const char* kWarningsCaption = "Uyarı:";
+inline constexpr const char* kTotalCaption = "Ayın toplam ücreti TL:";
+inline constexpr const char* kUsbCaption = "USB bellek adı:";
+
+// "HATA: 2", "UYARI: 0": the counters over the problem list.
+std::string ProblemCountText(const char* kind, int count);
+
+// What the day records did when the window opened, by kind.
+std::string DayRecordCountersText(const ApplyDayRecordsResult& records);
 
 }  // namespace core

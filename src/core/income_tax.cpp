@@ -8,6 +8,7 @@
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/record.h"
+#include "core/row_failure.h"
 
 namespace core {
 
@@ -86,34 +87,42 @@ long double IncomeTax(long double base, long double gross, const TaxBrackets& br
 
 namespace {
 
-int ComputeTaxesSteps(Record& row, const Record& anaveriler) {
-  const auto gross = ReadNumber(row.Get("Ucrettoplami"));
-  const auto base = ReadNumber(row.Get("Matrahi"));
+int ComputeTaxesSteps(Record& row, const Record& anaveriler, RowFailure* failure) {
+  const auto gross = ReadFieldNumber(row, "Ucrettoplami", false, failure);
+  if (!gross) return 1;
+  const auto base = ReadFieldNumber(row, "Matrahi", false, failure);
+  if (!base) return 1;
+  for (int k = 1; k <= 6; ++k) {
+    for (const char* name : {"Dilim", "Yuzde"}) {
+      if (k == 6 && std::string(name) == "Dilim") continue;  // the sixth limit is only shown
+      if (!ReadFieldNumber(anaveriler, name + std::to_string(k), true, failure)) return 1;
+    }
+  }
   const auto brackets = ReadTaxBrackets(anaveriler);
-  if (!gross || !base || !brackets) return 1;
-  row.Set("Gelirvergisi", AmountText(IncomeTax(*base, *gross, *brackets)));
+  if (!brackets) return 1;
+  if (!SetAmountField(row, "Gelirvergisi", IncomeTax(*base, *gross, *brackets), failure)) return 1;
 
-  const auto stampRate = ReadNumber(anaveriler.Get("Damgavergisi"));
+  const auto stampRate = ReadFieldNumber(anaveriler, "Damgavergisi", true, failure);
   if (!stampRate) return 1;
-  row.Set("Damgavergisi", AmountText(*stampRate * *gross));
+  if (!SetAmountField(row, "Damgavergisi", *stampRate * *gross, failure)) return 1;
 
   // The deductions and the net are made of the amounts as they were cut, so
   // that the printed columns add up to the kuruş.
-  const auto incomeTax = ReadNumber(row.Get("Gelirvergisi"));
-  const auto stampTax = ReadNumber(row.Get("Damgavergisi"));
+  const auto incomeTax = ReadFieldNumber(row, "Gelirvergisi", false, failure);
+  const auto stampTax = ReadFieldNumber(row, "Damgavergisi", false, failure);
   if (!incomeTax || !stampTax) return 1;
-  row.Set("KesintiToplami", AmountText(*incomeTax + *stampTax));
-  const auto deductions = ReadNumber(row.Get("KesintiToplami"));
+  if (!SetAmountField(row, "KesintiToplami", *incomeTax + *stampTax, failure)) return 1;
+  const auto deductions = ReadFieldNumber(row, "KesintiToplami", false, failure);
   if (!deductions) return 1;
-  row.Set("Netelegecen", AmountText(*gross - *deductions));
+  if (!SetAmountField(row, "Netelegecen", *gross - *deductions, failure)) return 1;
   return 0;
 }
 
 }  // namespace
 
-int ComputeTaxes(Record& row, const Record& anaveriler) {
+int ComputeTaxes(Record& row, const Record& anaveriler, RowFailure* failure) {
   try {
-    return ComputeTaxesSteps(row, anaveriler);
+    return ComputeTaxesSteps(row, anaveriler, failure);
   } catch (const std::exception&) {
     // An amount too large to write fails the row as a text that cannot be
     // read does, keeping the fields after the failing step.

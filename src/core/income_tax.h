@@ -9,6 +9,7 @@
 namespace core {
 
 class Record;
+struct RowFailure;
 
 // The brackets of `anaveriler`: bracket 1 runs up to Dilim1, bracket k from
 // Dilim(k-1) to Dilimk, bracket 6 from Dilim5 upwards without end (Dilim6 is
@@ -34,7 +35,7 @@ long double IncomeTax(long double base, long double gross, const TaxBrackets& br
 // and stamp-tax rate. The deductions are the sum of the two taxes as already
 // cut to amount text, the net pay the gross less those deductions. Returns 0;
 // 1 when a text it needs is not a number, in which case the fields after the
-// failing step are left as they were.
-int ComputeTaxes(Record& row, const Record& anaveriler);
+// failing step are left as they were, and failure (when given) names the field.
+int ComputeTaxes(Record& row, const Record& anaveriler, RowFailure* failure = nullptr);
 
 }  // namespace core

@@ -1,5 +1,8 @@
 #include "core/lecturer_fields.h"
 
+#include "core/month_names.h"
+#include "core/number_text.h"
+
 namespace core {
 
 const std::array<std::string, 78>& BoundFields() {
@@ -17,6 +20,89 @@ const std::array<std::string, 78>& BoundFields() {
     return f;
   }();
   return fields;
+}
+
+namespace {
+
+struct FieldHeading {
+  std::string_view field;
+  std::string_view caption;
+  int width;  // characters of the longest value
+};
+
+// Captions as the pay schedule, the payroll and the bank list head them.
+constexpr FieldHeading kHeadings[] = {
+    {"Kontrol", "Açıklama", 30},
+    {"Sicilno", "Sicil No", 5},
+    {"Adi", "Adı", 25},
+    {"Soyadi", "Soyadı", 25},
+    {"Unvani", "Unvanı", 25},
+    {"Bankano", "Banka Hesap No", 12},
+    {"Matrahi", "Matrah TL", 12},
+    {"Teoriktoplam", "Teorik Saat", 7},
+    {"Digertoplam", "Diğer Saat", 7},
+    {"Ucret", "Ücret TL", 9},
+    {"Ucretzamli", "Zamlı Ücret TL", 9},
+    {"TeorikTutari", "Teorik Tutar TL", 10},
+    {"Digertutari", "Diğer Tutar TL", 10},
+    {"Ucrettoplami", "Toplam Ücret TL", 10},
+    {"Gelirvergisi", "Gelir Vergisi TL", 10},
+    {"Damgavergisi", "Damga Vergisi TL", 10},
+    {"KesintiToplami", "Kesintiler TL", 10},
+    {"Netelegecen", "Net Ele Geçen TL", 10},
+    {"Banno", "IBAN", 26},
+    {"VergiKimlikNo", "T.C. Kimlik No", 11},
+};
+
+const FieldHeading* HeadingOf(std::string_view field) {
+  for (const FieldHeading& h : kHeadings) {
+    if (h.field == field) return &h;
+  }
+  return nullptr;
+}
+
+// 1..31 for a daily cell "T1".."T31" or "D1".."D31", else 0.
+int DayOfCell(std::string_view field) {
+  if (field.size() < 2 || (field.front() != 'T' && field.front() != 'D')) return 0;
+  const int day = ReadDigits(field.substr(1), 2, Blanks::Refused).value_or(0);
+  return day >= 1 && day <= 31 && std::to_string(day) == field.substr(1) ? day : 0;
+}
+
+}  // namespace
+
+std::string FieldCaption(std::string_view field) {
+  if (const FieldHeading* h = HeadingOf(field)) return std::string(h->caption);
+  if (const int day = DayOfCell(field)) return std::string(1, field.front()) + std::to_string(day);
+  return std::string(field);
+}
+
+std::vector<ListColumn> LecturerGridColumns(const MonthCalendar& calendar) {
+  std::vector<ListColumn> columns;
+  const auto add = [&](std::string_view field) {
+    const FieldHeading* h = HeadingOf(field);
+    columns.push_back({std::string(field), FieldCaption(field), h ? h->width : 0, true, {}, ""});
+  };
+  for (std::string_view field : {"Sicilno", "Adi", "Soyadi", "Unvani", "Kontrol"}) add(field);
+  for (const char load : {'T', 'D'}) {
+    for (int day = 1; day <= 31; ++day) {
+      const std::string field = load + std::to_string(day);
+      const std::string& shortName = calendar.DayShortNames[static_cast<std::size_t>(day - 1)];
+      std::string weekday;
+      for (std::size_t i = 0; i < WeekDayShortNames.size(); ++i) {
+        if (WeekDayShortNames[i] == shortName) weekday = std::string(WeekDayNames[i]);
+      }
+      ListColumn column{field, FieldCaption(field) + "\n" + shortName, 3, true, {}, ""};
+      column.hint = std::to_string(day) + (weekday.empty() ? "" : " " + weekday) +
+                    (load == 'T' ? ": teorik ders yükü" : ": diğer ders yükü") + " (zamsız+zamlı)";
+      columns.push_back(std::move(column));
+    }
+  }
+  for (std::string_view field : {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari",
+                                 "Ucrettoplami", "Matrahi", "Gelirvergisi", "Damgavergisi", "KesintiToplami",
+                                 "Netelegecen", "Bankano", "Banno", "VergiKimlikNo"}) {
+    add(field);
+  }
+  return columns;
 }
 
 }  // namespace core

@@ -5,6 +5,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/list_columns.h"
 
 namespace core {
 
@@ -15,5 +19,17 @@ const std::array<std::string, 78>& BoundFields();
 inline constexpr std::array<std::string_view, 5> kSortFields = {"Sirano", "Sicilno", "Adi", "Soyadi", "Unvani"};
 inline constexpr std::array<std::string_view, 5> kSortItems = {"Verilişine göre    ", "Sicile göre", "Ada göre",
                                                               "Soyada göre", "Unvana göre"};
+
+// The heading of a lecturer field as the clerk knows it from the reports
+// ("Sicil No", "Adı", "Net Ele Geçen"); a day cell is "T" or "D" and its day.
+// The field name itself for a field without one.
+std::string FieldCaption(std::string_view field);
+
+// The columns of the computation window's lecturer list, all read only:
+// identity first, the daily cells of both loads headed by their day and
+// weekday, the hours and amounts, the taxes and net pay, and the bank and
+// identity numbers. Widths hold the longest value each field may have, so
+// names, IBANs and identity numbers are never cut.
+std::vector<ListColumn> LecturerGridColumns(const MonthCalendar& calendar);
 
 }  // namespace core

@@ -3,13 +3,14 @@
 #include <cstddef>
 
 #include "core/amount.h"
+#include "core/lecturer_fields.h"
 #include "core/text_routines.h"
 
 namespace core {
 
-RowPaint RowPaintOf(const Record& row, int accrualMonth) {
+RowPaint RowPaintOf(std::string_view kontrol, std::string_view matrahi, std::string_view ucret,
+                    std::string_view ucretzamli, int accrualMonth) {
   RowPaint paint;
-  const std::string& kontrol = row.Get("Kontrol");
   const std::string first = CharacterAt(kontrol, 0);
   PaintColour c = PaintColour::Black;
   if (first == "H") {
@@ -21,15 +22,19 @@ RowPaint RowPaintOf(const Record& row, int accrualMonth) {
   paint.sicilToBank = PaintColour::Black;
   paint.matrahi = PaintColour::Black;
   if (accrualMonth > 1) {
-    const auto base = Amount::Read(row.Get("Matrahi"));
+    const auto base = Amount::Read(matrahi);
     if (!base || base->IsZero()) {
       paint.matrahi = PaintColour::Red;
       if (c == PaintColour::Black) paint.sicilToBank = PaintColour::Red;
     }
   }
-  paint.surchargedFee = row.Get("Ucretzamli") == row.Get("Ucret") ? PaintColour::Red : PaintColour::Black;
+  paint.surchargedFee = ucretzamli == ucret ? PaintColour::Red : PaintColour::Black;
   paint.header = kontrol == ">" ? PaintColour::Blue : c;
   return paint;
+}
+
+RowPaint RowPaintOf(const Record& row, int accrualMonth) {
+  return RowPaintOf(row.Get("Kontrol"), row.Get("Matrahi"), row.Get("Ucret"), row.Get("Ucretzamli"), accrualMonth);
 }
 
 Rgb RgbOf(PaintColour colour) {
@@ -56,15 +61,35 @@ int DayOfControl(int index) {
   return 0;
 }
 
-Rgb FontOfControl(int index, const RowPaint& paint) {
-  if (index == 0 || index == 76 || index == 77) return RgbOf(paint.identity);
-  if (index >= 1 && index <= 4) {
+Rgb FontOfField(std::string_view field, const RowPaint& paint) {
+  if (field == "Kontrol" || field == "Banno" || field == "VergiKimlikNo") return RgbOf(paint.identity);
+  if (field == "Sicilno" || field == "Adi" || field == "Soyadi" || field == "Unvani") {
     return RgbOf(paint.sicilToBank == PaintColour::Red ? paint.sicilToBank : paint.identity);
   }
-  if (index == 5) return RgbOf(paint.sicilToBank);
-  if (index == 6) return RgbOf(paint.matrahi);
-  if (index == 72) return RgbOf(paint.surchargedFee);
+  if (field == "Bankano") return RgbOf(paint.sicilToBank);
+  if (field == "Matrahi") return RgbOf(paint.matrahi);
+  if (field == "Ucretzamli") return RgbOf(paint.surchargedFee);
   return {0, 0, 0};
+}
+
+Rgb FontOfControl(int index, const RowPaint& paint) {
+  if (index < 0 || index >= static_cast<int>(BoundFields().size())) return {0, 0, 0};
+  const Rgb font = FontOfField(BoundFields()[static_cast<std::size_t>(index)], paint);
+  // The check-field control is black; a ">" in black on it would be a black
+  // block the clerk cannot read.
+  if (index == 0 && font == Rgb{0, 0, 0}) return {255, 255, 255};
+  return font;
+}
+
+CellColours LecturerCellColours(std::string_view field, const RowPaint& paint, const MonthCalendar& calendar) {
+  CellColours colours;
+  colours.text = FontOfField(field, paint);
+  if (field.size() >= 2 && (field.front() == 'T' || field.front() == 'D')) {
+    int day = 0;
+    for (const char c : field.substr(1)) day = c >= '0' && c <= '9' && day < 100 ? day * 10 + (c - '0') : 100;
+    if (day >= 1 && day <= 31) colours.back = DayMarkColour(calendar.DayMarks[static_cast<std::size_t>(day - 1)]);
+  }
+  return colours;
 }
 
 std::optional<Rgb> BaseOfControl(int index, const MonthCalendar& calendar) {

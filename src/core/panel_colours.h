@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/calendar.h"
 #include "core/master_data.h"
@@ -30,6 +31,9 @@ struct RowPaint {
   PaintColour header = PaintColour::Black;         // current-person label: blue when `Kontrol` is ">"
 };
 RowPaint RowPaintOf(const Record& row, int accrualMonth);
+// The same from the four texts it depends on, as a list reads them by row.
+RowPaint RowPaintOf(std::string_view kontrol, std::string_view matrahi, std::string_view ucret,
+                    std::string_view ucretzamli, int accrualMonth);
 
 Rgb RgbOf(PaintColour colour);
 
@@ -41,8 +45,17 @@ std::optional<Rgb> DayMarkColour(const std::string& mark);
 // of one load, 38..68 those of the other.
 int DayOfControl(int index);
 
-// The font of bound control `index` on a row painted as `paint`.
+// The font of a field on a row painted as `paint`.
+Rgb FontOfField(std::string_view field, const RowPaint& paint);
+
+// The font of bound control `index` on a row painted as `paint`: its field's,
+// except that the black check-field control writes a black font in white.
 Rgb FontOfControl(int index, const RowPaint& paint);
+
+// A cell of the lecturer list: the field's font, and behind a daily cell the
+// colour of its day mark. Nothing else is coloured: the check field shows
+// its text on the list's own background, never as a black block.
+CellColours LecturerCellColours(std::string_view field, const RowPaint& paint, const MonthCalendar& calendar);
 
 // The background of bound control `index`, or none for the window's own.
 std::optional<Rgb> BaseOfControl(int index, const MonthCalendar& calendar);

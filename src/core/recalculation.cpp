@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "core/message_box.h"
+#include "core/schema.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "support/text.h"
@@ -68,6 +69,7 @@ void Recalculation::ReadRegister() {
   store::Table hocalar;
   hocalar.SetConnectionString(store::BuildConnectionString(setup_.workFolder, kHocalarFile));
   hocalar.SetTableName(kHocalar);
+  hocalar.SetRequiredFields(store::FieldNames(HocalarTableDef()));
   hocalar.SetIndexFieldNames("Sicilno");
   hocalar.Open();
   register_ = RegisterLookupOf(hocalar);
@@ -115,6 +117,9 @@ OpenReport Recalculation::Open() {
     table1_.Close();
     table1_.SetConnectionString(store::BuildConnectionString(setup_.workFolder, setup_.workDatabase));
     table1_.SetTableName(kIlkyukler);
+    // A file missing a column the month is read or written through is refused
+    // here, by name, instead of failing every row.
+    table1_.SetRequiredFields(store::FieldNames(IlkyuklerTableDef()));
     table1_.SetIndexFieldNames("Sirano");
     const OriginSwitches switches = switches_;
     const bool exam = ExamMonth();
@@ -190,13 +195,11 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // wrong figure.
   std::optional<Amount> total = Amount();
   std::optional<std::size_t> failedAt;
+  RowFailure failure;
   for (std::size_t i = 0; i < computed.size(); ++i) {
     if (progress.step) progress.step(static_cast<int>(i));
     Record& row = computed[i];
-    if (CalculateRow(row, month) != 0) {
-      // The loop stops here; the row's line names it in the problem list, so
-      // the clerk can go to it from there as from any other error.
-      problems_.Set(row, kUnexplainedRowError);
+    if (CalculateRow(row, month, &failure) != 0) {
       failedAt = i;
       break;
     }
@@ -216,10 +219,12 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // rows of one staff number each keep their own results.
   std::vector<Record> written;
   std::vector<store::Table::Bookmark> writtenMarks;
+  // A failure of the file itself (full disk, locked or read-only file) is
+  // told in its own words; no lecturer is to blame for it.
+  std::optional<std::string> storeFailure;
   if (!failedAt && table1_.Active()) {
     std::unordered_map<store::Table::Bookmark, std::size_t> byMark;
     for (std::size_t k = 0; k < beforeMarks.size(); ++k) byMark.emplace(beforeMarks[k], k);
-    std::size_t i = 0;
     try {
       if (beforeMarks.size() != before.size()) throw store::StoreError("Kayıt listesi değişmiş");
       store::Transaction transaction(*table1_.GetDatabase());
@@ -232,7 +237,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
           if (found == byMark.end() || written.size() >= computed.size()) {
             throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
           }
-          i = found->second;
+          const std::size_t i = found->second;
           const Record& old = before[i];
           const Record& after = computed[i];
           bool changed = false;
@@ -250,18 +255,38 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
       }
       transaction.Commit();
       table1_.First();
-    } catch (const std::exception&) {
-      failedAt = std::min(i, computed.empty() ? 0 : computed.size() - 1);
+    } catch (const std::exception& e) {
+      storeFailure = store::ErrorText(e);
     }
   }
 
   if (failedAt) {
-    values_.ErrorFlag = 1;
-    const Record& row = computed.empty() ? Record() : computed[*failedAt];
+    // Only the verdict of the row that stopped the loop is stored: the grid,
+    // the problem list and the file then say the same, and the rows computed
+    // before it are given up with the rest of the month.
+    const Record& row = computed[*failedAt];
+    const std::string line = RowFailureLine(failure, setup_.calendar);
+    problems_.Clear();
+    problems_.Set(row, line);
     Show(CutText(row.Get("Sicilno") + " " + row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi") +
                      "\r\r" + kUnexplainedFailure,
                  255),
          "HATA:", "TamamHata1");
+    if (table1_.Active() && *failedAt < beforeMarks.size()) {
+      try {
+        StoreVerdict(beforeMarks[*failedAt], line);
+      } catch (const std::exception& e) {
+        storeFailure = store::ErrorText(e);
+      }
+    }
+  }
+  if (storeFailure) {
+    // Nothing of this run reached the file, so nothing of it is listed.
+    problems_.Clear();
+    Show(*storeFailure, "HATA:", "TamamHata1");
+  }
+  if (failedAt || storeFailure) {
+    values_.ErrorFlag = 1;
     report.failed = true;
     ReloadRows();
   } else if (table1_.Active()) {
@@ -284,11 +309,25 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   return report;
 }
 
+void Recalculation::StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol) {
+  store::Transaction transaction(*table1_.GetDatabase());
+  {
+    const ControlsFrozen frozen(table1_);
+    table1_.GotoBookmark(mark);
+    table1_.Edit();
+    table1_.SetText("Kontrol", kontrol);
+    table1_.Post();
+  }
+  transaction.Commit();
+}
+
 ReportRunReport Recalculation::ReportRun(const RecalculationProgress& progress,
-                                         const std::function<void(bool)>& translucent) {
+                                         const std::function<void(bool)>& translucent,
+                                         const std::function<void(const RecalculationReport&)>& recalculated) {
   ReportRunReport report;
   SelectSortOrder(0);
   report.recalculation = RecalculateAll(true, progress);
+  if (recalculated) recalculated(report.recalculation);
   report.decision = DecideReportRun(fileErrorCount_, values_.ErrorFlag, report.recalculation.warnings, translucent);
   return report;
 }

@@ -108,9 +108,11 @@ class Recalculation {
   RecalculationReport RecalculateAll(bool reportRun = false, const RecalculationProgress& progress = {});
 
   // "Rapor/USB": the sort order back to its first item, a recalculation with
-  // taxes, then the decision.
+  // taxes, then the decision. recalculated (when given) is called between the
+  // two, so the window shows the month before any question about it.
   ReportRunReport ReportRun(const RecalculationProgress& progress = {},
-                            const std::function<void(bool)>& translucent = {});
+                            const std::function<void(bool)>& translucent = {},
+                            const std::function<void(const RecalculationReport&)>& recalculated = {});
 
   void Close();
 
@@ -125,6 +127,9 @@ class Recalculation {
   // The row of a problem line's key (its staff number), or nothing.
   std::optional<int> RowOfProblemKey(const std::string& key) const;
 
+  // The lecturer rows the month is computed on, as the list shows them (in
+  // the current order and origin filter); it stays open while the object lives.
+  store::Table& LecturerTable() { return table1_; }
   const std::vector<Record>& Rows() const { return rows_; }
   const ProblemList& Problems() const { return problems_; }
   const std::vector<std::string>& OrphanLines() const { return orphans_; }
@@ -140,6 +145,8 @@ class Recalculation {
 
  private:
   void ReloadRows();
+  // Writes the check field of one row, alone, in a transaction of its own.
+  void StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol);
   void ReadRegister();
   void Show(const std::string& text, const std::string& title, const std::string& spec) const;
 

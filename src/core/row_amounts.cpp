@@ -8,6 +8,7 @@
 #include "core/income_tax.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
+#include "core/row_failure.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -129,39 +130,60 @@ MonthComputation PrepareMonthComputation(const Record& anaveriler, const MonthCa
   return month;
 }
 
-bool ComputeHourlyFee(Record& row, const MonthComputation& month) {
-  if (!month.fees.readable) return false;
+bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* failure) {
   const Record& a = month.anaveriler;
-  std::optional<long double> indicator = 0.0L;
+  if (!month.fees.readable) {
+    // Named in the order they are read: the first that fails.
+    if (!ReadFieldNumber(a, "Memurkatsayisi", true, failure)) return false;
+    for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {
+      if (a.Get("Ogretimturu") == TeachingTypeNames[i] &&
+          !ReadFieldNumber(a, "Carp1" + std::to_string(i + 1), true, failure)) {
+        return false;
+      }
+    }
+    if (month.LessonMonth()) ReadFieldNumber(a, "Zam", true, failure);
+    return false;
+  }
+  std::string indicatorField;
   if (!month.LessonMonth()) {
-    indicator = FieldNumber(a, "GostergeSinav");
+    indicatorField = "GostergeSinav";
   } else {
     const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
-    if (letter == "P") indicator = FieldNumber(a, "Gostergeprof");
-    else if (letter == "D") indicator = FieldNumber(a, "Gostergedoc");
-    else if (letter == "Y") indicator = FieldNumber(a, "GostergeYrdDoc");
-    else if (letter == "Ö") indicator = FieldNumber(a, "Gostergeogrgor");
-    else if (letter == "O") indicator = FieldNumber(a, "Gostergeokutman");
+    if (letter == "P") indicatorField = "Gostergeprof";
+    else if (letter == "D") indicatorField = "Gostergedoc";
+    else if (letter == "Y") indicatorField = "GostergeYrdDoc";
+    else if (letter == "Ö") indicatorField = "Gostergeogrgor";
+    else if (letter == "O") indicatorField = "Gostergeokutman";
   }
+  std::optional<long double> indicator = 0.0L;
+  if (!indicatorField.empty()) indicator = ReadFieldNumber(a, indicatorField, true, failure);
+  if (!indicator) return false;
   const auto origin = OriginMultiplier(a, row.Get("NeredenGeliyor"));
-  if (!indicator || !origin) return false;
+  if (!origin) {
+    // The multiplier of the lecturer's origin; a code written in part ("F")
+    // names the first unreadable one.
+    const int k = OriginCodeIndex(row.Get("NeredenGeliyor"));
+    for (int i = k > 0 ? k : 1; i <= (k > 0 ? k : 5); ++i) {
+      if (!ReadFieldNumber(a, "Carp2" + std::to_string(i), true, failure)) break;
+    }
+    return false;
+  }
   const long double fee = *indicator * month.fees.coefficient * month.fees.teachingTypeMultiplier * *origin;
-  row.Set("Ucret", AmountText(fee));
-  row.Set("Ucretzamli", AmountText(fee * (month.fees.surchargePercent / 100 + 1)));
-  return true;
+  return SetAmountField(row, "Ucret", fee, failure) &&
+         SetAmountField(row, "Ucretzamli", fee * (month.fees.surchargePercent / 100 + 1), failure);
 }
 
 namespace {
 
-int CalculateRowSteps(Record& row, const MonthComputation& month) {
+int CalculateRowSteps(Record& row, const MonthComputation& month, RowFailure* failure) {
   for (const char* field :
        {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari", "Ucrettoplami"}) {
     row.Set(field, "");
   }
-  if (!ComputeHourlyFee(row, month)) return 1;
+  if (!ComputeHourlyFee(row, month, failure)) return 1;
   // The amounts are made from the fees as stored, already cut to kuruş.
-  const auto fee = ReadNumber(row.Get("Ucret"));
-  const auto surchargedFee = ReadNumber(row.Get("Ucretzamli"));
+  const auto fee = ReadFieldNumber(row, "Ucret", false, failure);
+  const auto surchargedFee = ReadFieldNumber(row, "Ucretzamli", false, failure);
   if (!fee || !surchargedFee) return 1;
 
   const bool lessonMonth = month.LessonMonth();
@@ -170,9 +192,15 @@ int CalculateRowSteps(Record& row, const MonthComputation& month) {
   for (int d = 1; d <= days; ++d) {
     const std::string& mark = month.calendar.DayMarks[d - 1];
     if (mark == kHoliday || mark == kNoSuchDate) continue;
-    const auto theory = ReadDayCell(row.Get("T" + std::to_string(d)));
-    const auto other = ReadDayCell(row.Get("D" + std::to_string(d)));
-    if (!theory || !other) return 1;
+    const std::string theoryField = "T" + std::to_string(d);
+    const std::string otherField = "D" + std::to_string(d);
+    const auto theory = ReadDayCell(row.Get(theoryField));
+    const auto other = ReadDayCell(row.Get(otherField));
+    if (!theory || !other) {
+      const std::string& field = theory ? otherField : theoryField;
+      if (failure != nullptr) *failure = {field, row.Get(field), RowFailure::Kind::Unreadable, false};
+      return 1;
+    }
     DayCellHours t = *theory, o = *other;
     // Every lesson of a Saturday is outside working hours.
     if (mark == kSaturday && lessonMonth) {
@@ -186,24 +214,24 @@ int CalculateRowSteps(Record& row, const MonthComputation& month) {
   }
   row.Set("Teoriktoplam", std::to_string(tz) + "+" + std::to_string(tm));
   row.Set("Digertoplam", std::to_string(dz) + "+" + std::to_string(dm));
-  row.Set("TeorikTutari", AmountText(tz * *fee + tm * *surchargedFee));
-  row.Set("Digertutari", AmountText(dz * *fee + dm * *surchargedFee));
+  if (!SetAmountField(row, "TeorikTutari", tz * *fee + tm * *surchargedFee, failure)) return 1;
+  if (!SetAmountField(row, "Digertutari", dz * *fee + dm * *surchargedFee, failure)) return 1;
 
   // The gross is the sum of the two amounts as stored, so the columns add up.
-  const auto theoryAmount = ReadNumber(row.Get("TeorikTutari"));
-  const auto otherAmount = ReadNumber(row.Get("Digertutari"));
+  const auto theoryAmount = ReadFieldNumber(row, "TeorikTutari", false, failure);
+  const auto otherAmount = ReadFieldNumber(row, "Digertutari", false, failure);
   if (!theoryAmount || !otherAmount) return 1;
-  row.Set("Ucrettoplami", AmountText(*theoryAmount + *otherAmount));
+  if (!SetAmountField(row, "Ucrettoplami", *theoryAmount + *otherAmount, failure)) return 1;
 
-  if (month.reportRun && ComputeTaxes(row, month.anaveriler) != 0) return 1;
+  if (month.reportRun && ComputeTaxes(row, month.anaveriler, failure) != 0) return 1;
   return 0;
 }
 
 }  // namespace
 
-int CalculateRow(Record& row, const MonthComputation& month) {
+int CalculateRow(Record& row, const MonthComputation& month, RowFailure* failure) {
   try {
-    return CalculateRowSteps(row, month);
+    return CalculateRowSteps(row, month, failure);
   } catch (const std::exception&) {
     // A number that reads but gives an amount too large to write (an
     // indicator of "1e309") fails the row like one that cannot be read.

@@ -11,6 +11,7 @@
 
 #include "core/calendar.h"
 #include "core/record.h"
+#include "core/row_failure.h"
 
 namespace core {
 
@@ -73,14 +74,15 @@ MonthComputation PrepareMonthComputation(const Record& anaveriler, const MonthCa
 // Writes `Ucret` and `Ucretzamli` of the row: indicator of the title (the exam
 // indicator in an exam month) x coefficient x teaching-type multiplier x origin
 // multiplier, and that x (1 + surcharge / 100). False when a text it needs is
-// not a number.
-bool ComputeHourlyFee(Record& row, const MonthComputation& month);
+// not a number; failure (when given) names it.
+bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* failure = nullptr);
 
 // Computes the row's hours (`Teoriktoplam`, `Digertoplam`), fees and amounts
 // (`TeorikTutari`, `Digertutari`, `Ucrettoplami`) and, on a report run, its
 // taxes. Returns 0; 1 when a cell or a master-data text is not a number, in
-// which case the row keeps what was written before the failing step. Never
-// raises for bad input.
-int CalculateRow(Record& row, const MonthComputation& month);
+// which case the row keeps what was written before the failing step and
+// failure (when given) names the field that stopped it. Never raises for bad
+// input.
+int CalculateRow(Record& row, const MonthComputation& month, RowFailure* failure = nullptr);
 
 }  // namespace core

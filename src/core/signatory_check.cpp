@@ -49,11 +49,25 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
     return 1;
   }
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
+                                            anaveriler.Get("Tahakkuksefi")};
+  // An office without a name would match any blank line of the file, and the
+  // message below would be built of blanks: the clerk is told which office
+  // to fill in instead.
+  static constexpr std::array<const char*, 3> kOffices = {"İta amiri", "Fakülte sekreteri", "Tahakkuk şefi"};
+  std::string unnamed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!support::TrimUtf8(names[i]).empty()) continue;
+    unnamed += std::string(unnamed.empty() ? "" : ", ") + kOffices[i];
+  }
+  if (!unnamed.empty()) {
+    TurkishMessageBox("Ana verilerde " + unnamed + " adı boş.\r\rAna veriler penceresinde yazınız.", "HATA:",
+                      "TamamHata1");
+    return 1;
+  }
   // Each of the three must stand on a line of its own: a name written twice
   // must not stand in for a missing one, and one person holding two of the
   // offices needs one line only.
-  const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
-                                            anaveriler.Get("Tahakkuksefi")};
   std::array<bool, 3> found{};
   for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
     const std::string line = support::TrimUtf8(raw);

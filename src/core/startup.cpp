@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/program_home.h"
 #include "core/record.h"
+#include "core/schema.h"
 #include "core/text_routines.h"
 #include "store/file_names.h"
 
@@ -22,6 +23,10 @@ void OpenOn(store::Table& table, const std::string& folder, const std::string& f
   table.Close();
   table.SetConnectionString(store::BuildConnectionString(folder, file));
   table.SetTableName(tableName);
+  // A file without a column the program reads (an empty budget year would
+  // follow) is refused by name when it opens.
+  const store::TableDef def = std::string_view(tableName) == kAnaverilerTable ? AnaveriTableDef() : IlkyuklerTableDef();
+  table.SetRequiredFields(store::FieldNames(def));
   table.Open();
 }
 

@@ -31,7 +31,8 @@
 //                          (the run's width is the sum of its dx array); vertical TA_TOP (0) /
 //                          TA_BOTTOM (8) / TA_BASELINE (24): the reference point is on the
 //                          font's ascent line, descent line or baseline; TA_UPDATECP (1) draws
-//                          at the current position and moves it to the reference point.
+//                          at the current position and moves it past the run (to its right end
+//                          for TA_LEFT, its left end for TA_RIGHT).
 //   SETPOLYFILLMODE n      ALTERNATE (1, even-odd) or WINDING (2) for polygons and paths.
 //   CREATEPEN h            pen into object slot h: style (PS_SOLID 0, PS_DASH 1, PS_DOT 2,
 //                          PS_DASHDOT 3, PS_DASHDOTDOT 4, PS_NULL 5; end cap in bits 8-11:
@@ -85,7 +86,10 @@
 //   STRETCHDIBITS, BITBLT, STRETCHBLT, TRANSPARENTBLT
 //                          a device-independent bitmap drawn into the destination box.
 //   GRADIENTFILL           rectangles or triangles filled with one colour each.
-//   SETPIXELV              one pixel. GDICOMMENT: outline, bookmark and link comments.
+//   SETMITERLIMIT f        the miter limit (a float), written when above 0.1.
+//   SETPIXELV              one pixel. GDICOMMENT: first byte 0 an outline (level byte, title),
+//                          1 a bookmark (name), 2 a link (16-byte rectangle, bookmark name), at
+//                          the current position's height; texts are UTF-8 up to a zero byte.
 #pragma once
 
 #include <array>
@@ -513,19 +517,6 @@ struct EmfDib {
 inline constexpr uint64_t EMF_MAX_BITMAP_PIXELS = 64ull * 1024 * 1024;
 std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage);
-
-// A picture's pixels: 8-bit red, green, blue per pixel, rows from the top.
-struct EmfPixels {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
-    // 1 when every pixel is black or white (a 1-bit picture): the writer may keep it small.
-    bool monochrome = false;
-};
-// The pixels of an uncompressed or bit-field bitmap (BI_RGB 1, 4, 8, 16, 24, 32 bits,
-// BI_BITFIELDS 16 and 32 bits); nothing for JPEG and PNG pictures (their bytes go to the
-// writer as they are) and for a palette index past the palette (read as black).
-std::optional<EmfPixels> DecodeDib(const EmfDib& dib);
 
 // BITBLT, STRETCHBLT, STRETCHDIBITS and TRANSPARENTBLT.
 struct EmfBlt {

@@ -92,6 +92,9 @@ ReleaseCheckConfig ReleaseCheckConfig::FromEnvironment() {
 void RunReleaseCheck(const ReleaseCheckConfig& config, const ReleaseCheckPaths& paths,
                      const std::string& versionText, Downloader& downloader,
                      const Downloader::Progress& progress) {
+  // Without a release page there is nobody to ask about it: the plea is for
+  // a page that fails to answer.
+  if (config.pageUrl.empty()) return;
   try {
     const std::string info = paths.programFolder + "/info.txt";
     RemoveQuietly(info);

@@ -19,9 +19,17 @@ std::string QuoteName(std::string_view name) {
 MissingTable::MissingTable(const std::string& table, std::string file)
     : StoreError("Tablo bulunamadı: " + table), file_(std::move(file)) {}
 
+MissingField::MissingField(const std::string& table, const std::string& field, std::string file)
+    : StoreError("Alan bulunamadı: " + field + " (" + table + ")"), file_(std::move(file)) {}
+
 std::string ErrorText(const std::exception& failure) {
   if (const auto* missing = dynamic_cast<const MissingTable*>(&failure); missing && !missing->File().empty()) {
     return std::string(missing->what()) + " (" + missing->File() + ")";
+  }
+  if (const auto* missing = dynamic_cast<const MissingField*>(&failure); missing && !missing->File().empty()) {
+    std::string text = missing->what();
+    text.insert(text.size() - 1, ", " + missing->File());  // inside the closing parenthesis
+    return text;
   }
   return failure.what();
 }

@@ -194,6 +194,7 @@ struct Table::Impl {
   std::string tableName;
   std::string storedName;  // the name as the file spells it
   std::string indexField;
+  std::vector<std::string> requiredFields;
   FilterFn filter;
   bool filtered = false;
   bool active = false;
@@ -514,6 +515,15 @@ std::shared_ptr<Database> Table::GetDatabase() const { return impl_->active ? im
 void Table::SetTableName(const std::string& name) { impl_->tableName = name; }
 const std::string& Table::TableName() const { return impl_->tableName; }
 
+void Table::SetRequiredFields(std::vector<std::string> fields) { impl_->requiredFields = std::move(fields); }
+
+std::vector<std::string> FieldNames(const TableDef& def) {
+  std::vector<std::string> names;
+  names.reserve(def.fields.size());
+  for (const FieldDef& field : def.fields) names.push_back(field.name);
+  return names;
+}
+
 void Table::Open() {
   Impl& m = *impl_;
   if (m.active) return;
@@ -530,6 +540,9 @@ void Table::Open() {
     m.fields = db->Describe(stored).fields;
     m.fieldByName.clear();
     for (std::size_t i = 0; i < m.fields.size(); ++i) m.fieldByName.emplace(m.fields[i].name, i);
+    for (const std::string& required : m.requiredFields) {
+      if (!HasField(required)) throw MissingField(stored, required, db->Path());
+    }
     m.IndexKeys(m.indexField);
     m.Load();
     m.BuildWalk();

@@ -40,8 +40,21 @@ class MissingTable : public StoreError {
   std::string file_;
 };
 
+// A field the program reads is not in the table: the file was made by
+// another program or for another use. The message names the field and the
+// table; File() names the file.
+class MissingField : public StoreError {
+ public:
+  MissingField(const std::string& table, const std::string& field, std::string file);
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
 // The text to show the clerk for a failure: its message, and for a missing
-// table the file too ("Tablo bulunamadı: Hocalar (/…/hocalar.mdb)").
+// table or field the file too ("Tablo bulunamadı: Hocalar (/…/hocalar.mdb)",
+// "Alan bulunamadı: Matrahi (ilkyükler, /…/nisan2024.mdb)").
 std::string ErrorText(const std::exception& failure);
 
 enum class FieldType { Text, Float, Integer, Boolean };
@@ -57,6 +70,9 @@ struct TableDef {
   std::vector<FieldDef> fields;
   std::vector<std::string> uniqueFields;  // each one a unique key of its own
 };
+
+// The names of a table's fields, in order.
+std::vector<std::string> FieldNames(const TableDef& def);
 
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "\" + file + ";" +
 // "Persist Security Info=False"
@@ -222,7 +238,12 @@ class Table {
   void SetTableName(const std::string& name);
   const std::string& TableName() const;
 
-  void Open();   // raises StoreError for a missing file or table
+  // Fields the table must have, matched as Text matches them: Open refuses
+  // a table that lacks one with MissingField, before anything reads an
+  // empty text where a value should be. Takes effect at the next Open.
+  void SetRequiredFields(std::vector<std::string> fields);
+
+  void Open();   // raises StoreError for a missing file, table or required field
   void Close();  // an unposted edit is discarded
   bool Active() const;
   TableState State() const;

@@ -139,4 +139,60 @@ void BoundLabel::ShowField() {
   setText(QText(text));
 }
 
+BoundComboBox::BoundComboBox(store::Table& table, std::string field, QWidget* parent)
+    : QComboBox(parent), table_(table), field_(std::move(field)) {
+  setEditable(false);
+  listening_ = FollowCurrentRow(table_, [this] { ShowField(); });
+  connect(this, &QComboBox::activated, this, &BoundComboBox::Write);
+  ShowField();
+}
+
+void BoundComboBox::SetItems(const std::vector<std::string>& items) {
+  if (items == items_) return;
+  items_ = items;
+  ShowField();
+}
+
+void BoundComboBox::SetEntryGate(EntryGate gate) { gate_ = std::move(gate); }
+
+void BoundComboBox::ShowField() {
+  const QSignalBlocker quiet(this);
+  std::string text;
+  try {
+    if (table_.Active() && !table_.IsEmpty() && table_.HasField(field_)) text = table_.Text(field_);
+  } catch (const std::exception&) {
+  }
+  clear();
+  for (const auto& item : items_) addItem(QText(item));
+  int index = findText(QText(text), Qt::MatchExactly);
+  if (index < 0 && !text.empty()) {
+    // Shown as stored, apart from the items, so that a look is never a change.
+    insertItem(0, QText(text));
+    index = 0;
+  }
+  setCurrentIndex(index);
+}
+
+void BoundComboBox::Write(int index) {
+  const std::string text = StdText(itemText(index));
+  try {
+    if (gate_ && !gate_()) {
+      ShowField();
+      return;
+    }
+    if (!table_.Active() || (table_.IsEmpty() && table_.State() == store::TableState::Browse)) {
+      ShowField();
+      return;
+    }
+    if (table_.Text(field_) == text) return;
+    table_.Edit();
+    table_.SetText(field_, text);
+  } catch (const std::exception& failure) {
+    ShowField();
+    ShowStoreFailure(failure);
+    return;
+  }
+  emit picked();
+}
+
 }  // namespace ui

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/list_columns.h"
 #include "core/rgb.h"
@@ -90,6 +92,34 @@ class BoundLabel : public QLabel {
  private:
   store::Table& table_;
   std::string field_;
+  std::vector<store::Listening> listening_;
+};
+
+// A drop-down list bound to a field of the current row: the DBComboBox of the
+// old windows. It shows the field's text, also one that is not among its
+// items (an older file's value is shown as stored and never written back by
+// merely moving to the row); only an item the clerk picks is written, the
+// table going into edit state, after which picked() is emitted.
+class BoundComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  BoundComboBox(store::Table& table, std::string field, QWidget* parent = nullptr);
+
+  const std::string& Field() const { return field_; }
+  void SetItems(const std::vector<std::string>& items);
+  void SetEntryGate(EntryGate gate);
+  void ShowField();
+
+ signals:
+  void picked();
+
+ private:
+  void Write(int index);
+
+  store::Table& table_;
+  std::string field_;
+  std::vector<std::string> items_;
+  EntryGate gate_;
   std::vector<store::Listening> listening_;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/hesapla_window.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,110 +25,52 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/hesapla_texts.h"
+#include "core/lecturer_fields.h"
 #include "core/message_box.h"
 #include "core/panel_colours.h"
 #include "core/removable_disk.h"
 #include "core/startup.h"
 #include "core/text_routines.h"
 #include "platform/viewer.h"
+#include "ui/controls.h"
 #include "ui/main_window.h"
+#include "ui/table_model.h"
 
 namespace ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QColor ColourOf(core::Rgb c) { return QColor(c.red, c.green, c.blue); }
-
-QColor ColourOf(core::PaintColour c) { return ColourOf(core::RgbOf(c)); }
+QString Q(const std::string& text) { return QText(text); }
 
 std::optional<QColor> ColourOf(const std::optional<core::Rgb>& c) {
   if (!c) return std::nullopt;
-  return ColourOf(*c);
+  return ui::ColourOf(*c);
 }
 
-QColor FontColour(int index, const core::RowPaint& paint) { return ColourOf(core::FontOfControl(index, paint)); }
-
-std::optional<QColor> BaseColour(int index, const core::MonthCalendar& calendar) {
-  return ColourOf(core::BaseOfControl(index, calendar));
-}
-
-// The last row of `rows` whose `Sicilno` is `sicilno`, or the first row.
-int RowOfSicilno(const std::vector<core::Record>& rows, const std::string& sicilno) {
-  int found = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].Get("Sicilno") == sicilno) found = static_cast<int>(i);
-  }
-  return found;
+// The paint of a row of the lecturer list, from the four fields it depends on.
+core::RowPaint PaintOfRow(const store::Table& table, int row, int accrualMonth) {
+  return core::RowPaintOf(table.RowText(row, "Kontrol"), table.RowText(row, "Matrahi"), table.RowText(row, "Ucret"),
+                          table.RowText(row, "Ucretzamli"), accrualMonth);
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromUtf8(name));
-  // A dialog presses its default button on Enter; here Enter must never
-  // close the window or start a recalculation behind the clerk's back.
-  b->setAutoDefault(false);
-  return b;
+  return MakeButton(parent, name, QString::fromUtf8(caption));
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromUtf8(name));
-  return l;
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) { return MakeLabel(parent, name, text); }
+
+// A caption and its counter side by side, so a number never stands alone.
+QWidget* Counter(QWidget* parent, const char* caption, QLabel* value) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new QLabel(QString::fromUtf8(caption), box));
+  row->addWidget(value, 1);
+  return box;
 }
 
 }  // namespace
-
-// The lecturer rows as the grid shows them, one line per lecturer and one
-// column per bound field; read only.
-class LecturerGridModel : public QAbstractTableModel {
- public:
-  LecturerGridModel(const core::Recalculation& engine, QObject* parent)
-      : QAbstractTableModel(parent), engine_(engine) {}
-
-  void Reset() {
-    beginResetModel();
-    endResetModel();
-  }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(engine_.Rows().size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(core::BoundFields().size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    const auto& rows = engine_.Rows();
-    if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) return {};
-    const core::Record& row = rows[static_cast<std::size_t>(index.row())];
-    const int column = index.column();
-    switch (role) {
-      case Qt::DisplayRole:
-        return Q(row.Get(core::BoundFields()[static_cast<std::size_t>(column)]));
-      case Qt::ForegroundRole:
-        return FontColour(column, core::RowPaintOf(row, engine_.Settings().calendar.AccrualMonth));
-      case Qt::BackgroundRole:
-        if (auto base = BaseColour(column, engine_.Settings().calendar)) return *base;
-        return {};
-      case Qt::ToolTipRole:
-        if (column == 0 && row.Get("Kontrol") != ">") return Q(row.Get("Kontrol"));
-        return {};
-      default:
-        return {};
-    }
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    return Q(core::BoundFields()[static_cast<std::size_t>(section)]);
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-  }
-
- private:
-  const core::Recalculation& engine_;
-};
 
 std::function<void(TFHesapla&)>& TFHesapla::DefaultRemovableDiskOpener() {
   static std::function<void(TFHesapla&)> opener;
@@ -164,7 +105,11 @@ TFHesapla::TFHesapla(Options options, QWidget* parent)
   FormCreate();
 }
 
-TFHesapla::~TFHesapla() = default;
+// The list and its model go before the engine's table they read.
+TFHesapla::~TFHesapla() {
+  delete grid_;
+  delete model_;
+}
 
 void TFHesapla::FormCreate() {
   move(20, 20);
@@ -210,18 +155,25 @@ void TFHesapla::BuildControls() {
   layout->addWidget(BuildPanel1());
   layout->addWidget(BuildCurrentRowPanel());
 
-  model_ = new LecturerGridModel(*engine_, this);
-  grid_ = new QTableView(content);
+  const int accrualMonth = options_.calendar.AccrualMonth;
+  model_ = new TableModel(engine_->LecturerTable(), core::LecturerGridColumns(options_.calendar), this);
+  model_->SetPainter([this, accrualMonth](const store::Table& table, int row, int column) {
+    const std::string& field = model_->Columns()[static_cast<std::size_t>(column)].field;
+    return core::LecturerCellColours(field, PaintOfRow(table, row, accrualMonth), options_.calendar);
+  });
+  model_->SetHint([](const store::Table& table, int row, int column) {
+    if (column != 4) return std::string();  // the check field
+    const std::string kontrol = table.RowText(row, "Kontrol");
+    return kontrol != ">" ? kontrol : std::string();
+  });
+  grid_ = new TableGrid(model_, content);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
-  grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setDefaultSectionSize(48);
-  grid_->verticalHeader()->setDefaultSectionSize(22);
-  grid_->setWordWrap(false);
+  // Day captions stand on two lines: the day and its weekday.
+  grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
   grid_->setMinimumHeight(240);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowCurrent(); });
+  connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);
   scroll_->setWidget(content);
@@ -347,12 +299,12 @@ QWidget* TFHesapla::BuildPanel1() {
   totalLabel_->setToolTip(QString::fromUtf8("Ayın toplam ek ders ücreti"));
   // A click on the counters checks again, as the button does.
   for (QLabel* counter : {problemCount_, errorCount_, warningCount_}) counter->installEventFilter(this);
-  layout->addWidget(allRowsLabel_, 1, 4);
-  layout->addWidget(activeRowsLabel_, 1, 5);
-  layout->addWidget(problemCount_, 2, 0);
-  layout->addWidget(errorCount_, 2, 1);
-  layout->addWidget(warningCount_, 2, 2);
-  layout->addWidget(totalLabel_, 2, 3);
+  layout->addWidget(Counter(panel1_, core::kAllRowsCaption, allRowsLabel_), 1, 4);
+  layout->addWidget(Counter(panel1_, core::kActiveRowsCaption, activeRowsLabel_), 1, 5);
+  layout->addWidget(Counter(panel1_, core::kProblemsCaption, problemCount_), 2, 0);
+  layout->addWidget(Counter(panel1_, core::kErrorsCaption, errorCount_), 2, 1);
+  layout->addWidget(Counter(panel1_, core::kWarningsCaption, warningCount_), 2, 2);
+  layout->addWidget(Counter(panel1_, core::kTotalCaption, totalLabel_), 2, 3);
   layout->addWidget(dayRecordProblems_, 2, 4);
   layout->addWidget(usbLabel_, 2, 5);
   layout->addWidget(dayRecordCounters_, 3, 0, 1, 6);
@@ -372,32 +324,60 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   grid->setHorizontalSpacing(1);
   grid->setVerticalSpacing(1);
   personLabel_ = Label(box, "LabelKisi");
-  grid->addWidget(personLabel_, 0, 0, 1, 12);
+  grid->addWidget(personLabel_, 0, 0, 1, 16);
   loadColumnLabel_ = Label(box, "LabelYukBasligi");
-  grid->addWidget(loadColumnLabel_, 0, 12, 1, 12);
+  grid->addWidget(loadColumnLabel_, 0, 16, 1, 16);
+  store::Table& table = engine_->LecturerTable();
+  const QFontMetrics metrics = fontMetrics();
   for (int i = 0; i < 78; ++i) {
-    auto* edit = new QLineEdit(box);
+    const std::string& field = core::BoundFields()[static_cast<std::size_t>(i)];
+    auto* edit = new BoundEdit(table, field, box);
     edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
     edit->setReadOnly(true);
     edit->setProperty("tag", i);
-    edit->setToolTip(Q(core::BoundFields()[static_cast<std::size_t>(i)]));
+    edit->setToolTip(Q(core::FieldCaption(field)));
     dbEdits_[static_cast<std::size_t>(i)] = edit;
   }
-  // Identity and bank on the first line, the days of T and D under each
-  // other, the totals and amounts last.
-  const int head[] = {0, 1, 2, 3, 4, 5, 6, 76, 77};
-  const int spans[] = {8, 2, 4, 4, 3, 4, 3, 8, 3};
+  // Whole values, never cut: the 11 digits of an identity number, the 26
+  // characters of an IBAN, and names and titles of their full width.
+  const auto wide = [&](int index, int characters) {
+    dbEdits_[static_cast<std::size_t>(index)]->setMinimumWidth(
+        metrics.horizontalAdvance(QString(characters, QLatin1Char('W'))) / 2 +
+        metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) / 2 + 16);
+  };
+  const auto digits = [&](int index, int characters) {
+    dbEdits_[static_cast<std::size_t>(index)]->setMinimumWidth(
+        metrics.horizontalAdvance(QStringLiteral("TR") + QString(characters, QLatin1Char('0'))) + 16);
+  };
+  digits(77, 11);  // VergiKimlikNo
+  digits(76, 24);  // Banno: "TR" and 24 digits
+  digits(5, 12);   // Bankano
+  for (int index : {2, 3, 4}) wide(index, 20);
+  // Each box under its caption: identity and bank on the first line, the days
+  // of both loads under their day numbers, the totals and amounts last.
+  const int head[] = {1, 2, 3, 4, 0, 5, 6, 76, 77};
+  const int spans[] = {2, 4, 4, 4, 5, 3, 3, 7, 3};
   int column = 0;
   for (int k = 0; k < 9; ++k) {
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(head[k])], 1, column, 1, spans[k]);
+    const int index = head[k];
+    grid->addWidget(Label(box, "", Q(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 1,
+                    column, 1, spans[k]);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 2, column, 1, spans[k]);
     column += spans[k];
   }
+  grid->addWidget(Label(box, "LabelTeorik", QString::fromUtf8("Teorik")), 4, 0);
+  grid->addWidget(Label(box, "LabelDiger", QString::fromUtf8("Diğer")), 5, 0);
   for (int d = 1; d <= 31; ++d) {
-    grid->addWidget(Label(box, "", QString::number(d)), 2, d - 1, Qt::AlignCenter);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 3, d - 1);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 4, d - 1);
+    grid->addWidget(Label(box, "", QString::number(d)), 3, d, Qt::AlignCenter);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 4, d);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 5, d);
   }
-  for (int k = 0; k < 7; ++k) grid->addWidget(dbEdits_[static_cast<std::size_t>(69 + k)], 5, k * 4, 1, 4);
+  for (int k = 0; k < 7; ++k) {
+    const int index = 69 + k;
+    grid->addWidget(Label(box, "", Q(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 6,
+                    1 + k * 4, 1, 4);
+    grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 7, 1 + k * 4, 1, 4);
+  }
   return box;
 }
 
@@ -491,7 +471,6 @@ bool TFHesapla::FormShow() {
   ShowDayRecordCounters(open.build);
   dayRecordProblems_->setVisible(open.dayRecordProblems);
   if (open.beep) QApplication::beep();
-  model_->Reset();
 
   BeforeRecalculation();
   AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
@@ -500,18 +479,7 @@ bool TFHesapla::FormShow() {
 }
 
 void TFHesapla::ShowDayRecordCounters(const core::MonthBuildResult& build) {
-  const core::ApplyDayRecordsResult& r = build.records;
-  dayRecordCounters_->setText(QString::fromUtf8("Görev işlenen: %1  İzin işlenen: %2  Telafi işlenen: %3  "
-                                                "Rapor işlenen: %4  Başka işlenen: %5  HATA: %6  UYARI: %7  "
-                                                "Toplam işlenen: %8")
-                                  .arg(r.duty)
-                                  .arg(r.leave)
-                                  .arg(r.makeUp)
-                                  .arg(r.sick)
-                                  .arg(r.other)
-                                  .arg(r.problems)
-                                  .arg(r.orphans)
-                                  .arg(r.Applied()));
+  dayRecordCounters_->setText(Q(core::DayRecordCountersText(build.records)));
 }
 
 core::RecalculationProgress TFHesapla::ProgressBars() {
@@ -547,10 +515,8 @@ void TFHesapla::BeforeRecalculation() {
 }
 
 void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
-  const std::string current = CurrentRow() >= 0 && CurrentRow() < static_cast<int>(engine_->Rows().size())
-                                  ? engine_->Rows()[static_cast<std::size_t>(CurrentRow())].Get("Sicilno")
-                                  : std::string();
-  model_->Reset();
+  const store::Table& table = engine_->LecturerTable();
+  const store::Table::Bookmark current = table.Active() ? table.GetBookmark() : 0;
   const auto& lines = engine_->Problems().Lines();
   problems_->setRowCount(static_cast<int>(lines.size()));
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -566,8 +532,8 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
   originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
   errorCount_->setText(QString::number(report.errors));
   warningCount_->setText(QString::number(report.warnings));
-  panelErrors_->setText(QStringLiteral("HATA: %1").arg(report.errors));
-  panelWarnings_->setText(QStringLiteral("UYARI: %1").arg(report.warnings));
+  panelErrors_->setText(Q(core::ProblemCountText("HATA", report.errors)));
+  panelWarnings_->setText(Q(core::ProblemCountText("UYARI", report.warnings)));
   if (!engine_->OrphanLines().empty()) {
     QStringList text;
     for (const auto& line : engine_->OrphanLines()) text << Q(line);
@@ -589,7 +555,7 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
       located = true;
     }
   }
-  if (!located) GoToRow(RowOfSicilno(engine_->Rows(), current));
+  if (!located) GoToRow(std::max(0, table.RowOfBookmark(current)));
   if (!report.totalIsError) {
     totalLabel_->setText(Q(report.totalText));
     totalLabel_->setStyleSheet(QStringLiteral("color: black"));
@@ -602,46 +568,36 @@ void TFHesapla::SetPanel1Enabled(bool on) {
   for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
 }
 
-int TFHesapla::CurrentRow() const {
-  const QModelIndex current = grid_->currentIndex();
-  return current.isValid() ? current.row() : -1;
-}
+int TFHesapla::CurrentRow() const { return model_->CurrentRow(); }
 
 void TFHesapla::GoToRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) {
-    ShowCurrent();
-    return;
-  }
-  const int column = std::max(0, grid_->currentIndex().column());
-  grid_->setCurrentIndex(model_->index(row, column));
-  grid_->scrollTo(model_->index(row, column));
+  if (row >= 0 && row < model_->rowCount()) model_->MoveTo(row);
   ShowCurrent();
 }
 
 void TFHesapla::ShowCurrent() {
-  const int row = CurrentRow();
-  const auto& rows = engine_->Rows();
-  if (row < 0 || row >= static_cast<int>(rows.size())) {
-    for (QLineEdit* edit : dbEdits_) edit->clear();
+  const store::Table& table = engine_->LecturerTable();
+  const int row = table.Active() ? table.CurrentRow() : -1;
+  if (row < 0) {
     personLabel_->clear();
     return;
   }
-  const core::Record& r = rows[static_cast<std::size_t>(row)];
-  const core::RowPaint paint = core::RowPaintOf(r, options_.calendar.AccrualMonth);
+  const core::RowPaint paint = PaintOfRow(table, row, options_.calendar.AccrualMonth);
   for (int i = 0; i < 78; ++i) {
     QLineEdit* edit = dbEdits_[static_cast<std::size_t>(i)];
-    edit->setText(Q(r.Get(core::BoundFields()[static_cast<std::size_t>(i)])));
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, FontColour(i, paint));
-    palette.setColor(QPalette::Base, BaseColour(i, options_.calendar).value_or(QColor(255, 255, 255)));
+    palette.setColor(QPalette::Text, ui::ColourOf(core::FontOfControl(i, paint)));
+    palette.setColor(QPalette::Base,
+                     ColourOf(core::BaseOfControl(i, options_.calendar)).value_or(QColor(255, 255, 255)));
     edit->setPalette(palette);
   }
-  dbEdits_[0]->setToolTip(r.Get("Kontrol") != ">" ? Q(r.Get("Kontrol")) : QString());
-  personLabel_->setText(Q(core::CurrentPersonText(r)));
+  const std::string kontrol = table.Text("Kontrol");
+  dbEdits_[0]->setToolTip(kontrol != ">" ? Q(kontrol) : Q(core::FieldCaption("Kontrol")));
+  personLabel_->setText(Q(table.Text("Unvani") + " " + table.Text("Adi") + " " + table.Text("Soyadi")));
   QPalette palette = personLabel_->palette();
-  palette.setColor(QPalette::WindowText, ColourOf(paint.header));
+  palette.setColor(QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header)));
   personLabel_->setPalette(palette);
-  const auto origin = core::OriginItemOf(r.Get("NeredenGeliyor"));
+  const auto origin = core::OriginItemOf(table.Text("NeredenGeliyor"));
   for (std::size_t i = 0; i < originItems_.size(); ++i) {
     originItems_[i]->setChecked(origin && static_cast<std::size_t>(*origin) == i);
   }
@@ -658,14 +614,11 @@ void TFHesapla::BitBtn2Click() {
 void TFHesapla::BitBtn8Click() {
   if (busy_) return;
   sortItems_[0]->setChecked(true);
-  RadioGroup1Click(0);
   BeforeRecalculation();
-  const core::RecalculationReport report = engine_->RecalculateAll(true, ProgressBars());
-  AfterRecalculation(report);
-  const core::ReportRunDecision decision =
-      core::DecideReportRun(engine_->FileErrorCount(), core::SharedValues().ErrorFlag, report.warnings,
-                            [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); });
-  if (decision != core::ReportRunDecision::Proceed) return;
+  const core::ReportRunReport run = engine_->ReportRun(
+      ProgressBars(), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
+      [this](const core::RecalculationReport& report) { AfterRecalculation(report); });
+  if (run.decision != core::ReportRunDecision::Proceed) return;
   platform::ClosePdfViewer();
   BitBtn4Click();
   if (!openRemovableDisk) return;
@@ -717,15 +670,10 @@ void TFHesapla::RadioGroup1Click(int item) {
     sortItems_[static_cast<std::size_t>(engine_->SortOrder())]->setChecked(true);
     return;
   }
-  const int row = CurrentRow();
-  const std::string sicilno =
-      row >= 0 && row < static_cast<int>(engine_->Rows().size())
-          ? engine_->Rows()[static_cast<std::size_t>(row)].Get("Sicilno")
-          : std::string();
   if (item == engine_->SortOrder()) return;
+  // The table keeps its cursor on the same lecturer through the new order.
   engine_->SelectSortOrder(item);
-  model_->Reset();
-  GoToRow(RowOfSicilno(engine_->Rows(), sicilno));
+  ShowCurrent();
   dbEdits_[3]->setFocus();
 }
 
@@ -752,7 +700,7 @@ void TFHesapla::FormActivate() {
   std::string label;
   core::FindUsbDisk(drive, label);
   core::SharedValues().UsbVolumeLabel = label;
-  usbLabel_->setText(QString::fromUtf8("USB bellek adı:") + Q(label));
+  usbLabel_->setText(QString::fromUtf8(core::kUsbCaption) + Q(label));
   scroll_->verticalScrollBar()->setValue(0);
 }
 

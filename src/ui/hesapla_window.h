@@ -32,7 +32,8 @@ class QWidget;
 
 namespace ui {
 
-class LecturerGridModel;
+class TableGrid;
+class TableModel;
 
 class TFHesapla : public QDialog {
   Q_OBJECT
@@ -104,8 +105,8 @@ class TFHesapla : public QDialog {
   bool closing_ = false;
 
   QScrollArea* scroll_ = nullptr;
-  LecturerGridModel* model_ = nullptr;
-  QTableView* grid_ = nullptr;  // DBCtrlGrid1
+  TableModel* model_ = nullptr;
+  TableGrid* grid_ = nullptr;  // DBCtrlGrid1
   std::array<QLineEdit*, 78> dbEdits_{};
   QLineEdit* search_ = nullptr;  // DBEdit78
   QWidget* panel1_ = nullptr;

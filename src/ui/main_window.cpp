@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDateTime>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "platform/single_instance.h"
 #include "platform/viewer.h"
 #include "store/table.h"
+#include "ui/controls.h"
 #include "ui/jpeg_image.h"
 #include "ui/logo_jpeg.h"
 
@@ -64,10 +66,8 @@ void ApplyHintSettings() {
   QToolTip::setPalette(tips);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint, QRect geometry) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(QString::fromUtf8(hint));
+QPushButton* PlacedButton(QWidget* parent, const char* name, const char* caption, const char* hint, QRect geometry) {
+  QPushButton* button = MakeButton(parent, name, QString::fromUtf8(caption), QString::fromUtf8(hint));
   button->setGeometry(geometry);
   return button;
 }
@@ -166,17 +166,17 @@ TFBORVEK2000::TFBORVEK2000(MainWindowOptions options, QWidget* parent)
   label0->setObjectName(QStringLiteral("Label0"));
   label0->hide();
 
-  auto* bitBtn2 = MakeButton(this, "BitBtn2", "-Hesapla", "Ücretler hesaplanır , raporlar, yazdırılır, USB disk hazırlanır",
+  auto* bitBtn2 = PlacedButton(this, "BitBtn2", "-Hesapla", "Ücretler hesaplanır , raporlar, yazdırılır, USB disk hazırlanır",
                              QRect(90, 35, 95, 24));
-  auto* bitBtn4 = MakeButton(this, "BitBtn4", "-Ana veriler", "Yapılması gereken ilk ayarlardır", QRect(188, 35, 95, 24));
-  auto* bitBtn5 = MakeButton(this, "BitBtn5", "-İlk yükler",
+  auto* bitBtn4 = PlacedButton(this, "BitBtn4", "-Ana veriler", "Yapılması gereken ilk ayarlardır", QRect(188, 35, 95, 24));
+  auto* bitBtn5 = PlacedButton(this, "BitBtn5", "-İlk yükler",
                              "Dönem içinde ders veren öğretim elemanlarının haftalık yükleri verilir",
                              QRect(90, 62, 95, 24));
-  auto* bitBtn3 = MakeButton(this, "BitBtn3", "-Görev-İzin...", "Görev, İzin, Rapor, Telafi... bilgileri verilir",
+  auto* bitBtn3 = PlacedButton(this, "BitBtn3", "-Görev-İzin...", "Görev, İzin, Rapor, Telafi... bilgileri verilir",
                              QRect(188, 62, 95, 24));
-  bitBtn6_ = MakeButton(this, "BitBtn6", "Yardım", "Yardım sayfasını görüntüler", QRect(286, 35, 87, 24));
+  bitBtn6_ = PlacedButton(this, "BitBtn6", "Yardım", "Yardım sayfasını görüntüler", QRect(286, 35, 87, 24));
   bitBtn6_->setCursor(Qt::WhatsThisCursor);
-  auto* bitBtn1 = MakeButton(this, "BitBtn1", "Çık", "Program kapatılır", QRect(286, 62, 87, 24));
+  auto* bitBtn1 = PlacedButton(this, "BitBtn1", "Çık", "Program kapatılır", QRect(286, 62, 87, 24));
   connect(bitBtn2, &QPushButton::clicked, this, &TFBORVEK2000::BitBtn2Click);
   connect(bitBtn4, &QPushButton::clicked, this, &TFBORVEK2000::BitBtn4Click);
   connect(bitBtn5, &QPushButton::clicked, this, &TFBORVEK2000::BitBtn5Click);
@@ -416,6 +416,31 @@ void ShowHelpFor(QPushButton* sender) {
   if (main) main->lower();
   platform::ShowHelp(caption, folder);
   if (main) main->raise();
+}
+
+core::RecalculationProgress TaskProgress(QProgressBar* windowBar) {
+  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
+  core::RecalculationProgress p;
+  p.begin = [windowBar, mainBar](int maximum) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (!bar) continue;
+      bar->setRange(0, maximum);
+      bar->setValue(0);
+      bar->show();
+    }
+  };
+  p.step = [windowBar, mainBar](int position) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->setValue(position);
+    }
+    QCoreApplication::processEvents();
+  };
+  p.end = [windowBar, mainBar] {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->hide();
+    }
+  };
+  return p;
 }
 
 int ExecTaskWindow(QDialog& window, QWidget* owner) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/recalculation.h"
 #include "platform/release_check.h"
 
 class QDialog;
@@ -125,6 +126,11 @@ std::string AbsoluteProgramHome(const std::string& programHome);
 
 // The help handler shared with the task windows' help buttons.
 void ShowHelpFor(QPushButton* sender);
+
+// The progress of a task window's long walk: its own bar and the main
+// window's move together, and pending events run at each step so the window
+// stays responsive. Both bars are hidden again at the end.
+core::RecalculationProgress TaskProgress(QProgressBar* windowBar);
 
 // Shows a task window modal to its owner only (Qt::WindowModal), so the
 // check-list windows stay usable while it is open; returns its result.

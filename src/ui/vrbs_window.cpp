@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/message_box.h"
-#include "ui/main_window.h"
 #include "core/vrubs_import.h"
 
 namespace ui {
@@ -32,7 +31,7 @@ int TVRBS::Open(InitialLoadImportTarget& target, QWidget* owner) {
   // The initial-loads window found the workbook; the window looks in its folder again for its date.
   SetSource({std::filesystem::path(target.WorkbookPath()).parent_path().string(),
              target.MasterData().Get("Butceyili")});
-  const int answer = ExecTaskWindow(*this, owner);
+  const int answer = ExecOver(owner);
   target_ = nullptr;
   return answer;
 }

@@ -166,6 +166,16 @@ int ExcelImportWindow::SelectedGridRow() const {
 
 void ExcelImportWindow::BitBtn2Click() { close(); }
 
+int ExcelImportWindow::ExecOver(QWidget* owner) {
+  QWidget* before = parentWidget();
+  const Qt::WindowFlags flags = windowFlags();
+  const int answer = ExecTaskWindow(*this, owner);
+  // Made at start, the window outlives the one it was shown over: it must not
+  // go down with it as its child.
+  if (parentWidget() != before) setParent(before, flags);
+  return answer;
+}
+
 core::ImportProgress ExcelImportWindow::Progress() {
   core::ImportProgress p;
   p.begin = [this](int lines) {
@@ -223,7 +233,7 @@ void TVRUBS::ReportInto(TFHocaDenetle& checkList) {
 int TVRUBS::Open(store::Table& hocalar, Source source, QWidget* owner) {
   hocalar_ = &hocalar;
   SetSource(std::move(source));
-  const int answer = ExecTaskWindow(*this, owner);
+  const int answer = ExecOver(owner);
   hocalar_ = nullptr;
   return answer;
 }

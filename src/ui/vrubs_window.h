@@ -60,6 +60,9 @@ class ExcelImportWindow : public QDialog {
   virtual void BitBtn1Click() = 0;  // "Oku"
 
   void SetSource(Source source) { source_ = std::move(source); }
+  // Shown modally over owner (so the check lists stay usable), and given
+  // back its own parent afterwards.
+  int ExecOver(QWidget* owner);
   // Progress over the lines, shown on the window's bar while "Oku" runs;
   // "Oku" and "Çık" wait meanwhile.
   core::ImportProgress Progress();

@@ -107,17 +107,19 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
   };
   const std::vector<Case> cases = {
       // Master data the rates are read from.
-      {"coefficient not a number", master("Memurkatsayisi", "ab"), Expect::Failed, ""},
-      {"coefficient empty", master("Memurkatsayisi", ""), Expect::Failed, ""},
-      {"coefficient too large", master("Memurkatsayisi", "1e309"), Expect::Failed, ""},
-      {"coefficient with a thousands separator", master("Memurkatsayisi", "1,000.50"), Expect::Failed, ""},
+      {"coefficient not a number", master("Memurkatsayisi", "ab"), Expect::Failed,
+       "ana verilerde Memurkatsayisi \"ab\" okunamadı"},
+      {"coefficient empty", master("Memurkatsayisi", ""), Expect::Failed, "ana verilerde Memurkatsayisi \"\" okunamadı"},
+      {"coefficient too large", master("Memurkatsayisi", "1e309"), Expect::Failed, "Ucret yazılamadı, tutar çok büyük"},
+      {"coefficient with a thousands separator", master("Memurkatsayisi", "1,000.50"), Expect::Failed,
+       "Memurkatsayisi \"1,000.50\""},
       {"negative coefficient", master("Memurkatsayisi", "-5"), Expect::RowError, "HATA:Ücret"},
-      {"surcharge not a number", master("Zam", "%60"), Expect::Failed, ""},
-      {"indicator not a number", master("Gostergedoc", "ab"), Expect::Failed, ""},
-      {"origin multiplier not a number", master("Carp21", "x"), Expect::Failed, ""},
-      {"stamp tax not a number", master("Damgavergisi", "0,759"), Expect::Failed, ""},
-      {"bracket limit not a number", master("Dilim2", "230.000,00"), Expect::Failed, ""},
-      {"bracket rate not a number", master("Yuzde1", "ab"), Expect::Failed, ""},
+      {"surcharge not a number", master("Zam", "%60"), Expect::Failed, "ana verilerde Zam \"%60\" okunamadı"},
+      {"indicator not a number", master("Gostergedoc", "ab"), Expect::Failed, "Gostergedoc \"ab\""},
+      {"origin multiplier not a number", master("Carp21", "x"), Expect::Failed, "Carp21 \"x\""},
+      {"stamp tax not a number", master("Damgavergisi", "0,759"), Expect::Failed, "Damgavergisi \"0,759\""},
+      {"bracket limit not a number", master("Dilim2", "230.000,00"), Expect::Failed, "Dilim2 \"230.000,00\""},
+      {"bracket rate not a number", master("Yuzde1", "ab"), Expect::Failed, "Yuzde1 \"ab\""},
       {"unknown teaching type", master("Ogretimturu", "Gece"), Expect::RowError, "HATA:Ücret"},
       {"unknown load type", master("YukTuru", "Ek"), Expect::Refused, "Yük türü \"Ek\" okunamadı"},
       {"load type NULL", [](const WorkFolder& f, Record& a) {
@@ -137,16 +139,19 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       // The lecturer rows.
       {"load cell 9+9+ cut to its width", [](const WorkFolder& f, Record&) { SetAll(f, "T01", "'9+9+'"); },
        Expect::Computed, ""},
-      {"load cell +", [](const WorkFolder& f, Record&) { SetAll(f, "T01", "'+'"); }, Expect::Failed, ""},
-      {"load cell ğ", [](const WorkFolder& f, Record&) { SetAll(f, "T01", "'ğ'"); }, Expect::Failed, ""},
-      {"load cell 12", [](const WorkFolder& f, Record&) { SetAll(f, "D02", "'12'"); }, Expect::Failed, ""},
+      {"load cell +", [](const WorkFolder& f, Record&) { SetAll(f, "T01", "'+'"); }, Expect::Failed,
+       "1 Pazartesi teorik yük \"+\" okunamadı (T1)"},
+      {"load cell ğ", [](const WorkFolder& f, Record&) { SetAll(f, "T01", "'ğ'"); }, Expect::Failed,
+       "teorik yük \"ğ\" okunamadı (T"},
+      {"load cell 12", [](const WorkFolder& f, Record&) { SetAll(f, "D02", "'12'"); }, Expect::Failed,
+       "diğer yük \"12\" okunamadı (D"},
       {"huge ordering key", [](const WorkFolder& f, Record&) { SetAll(f, "Sirano", "1e308"); }, Expect::Computed, ""},
       {"ordering key that is text", [](const WorkFolder& f, Record&) { SetAll(f, "Sirano", "'abc'"); },
        Expect::Computed, ""},
       {"tax base too large", [](const WorkFolder& f, Record&) { SetAll(f, "Matrahi", "'1e309'"); }, Expect::RowError,
        "HATA:Nedeni Bilirlenemedi"},
       {"tax base with a thousands separator", [](const WorkFolder& f, Record&) { SetAll(f, "Matrahi", "'1,000.50'"); },
-       Expect::Failed, ""},
+       Expect::Failed, "Matrahi \"1,000.50\" okunamadı"},
       {"every field NULL but the staff number",
        [](const WorkFolder& f, Record&) {
          for (const auto& field : IlkyuklerTableDef().fields) {
@@ -157,6 +162,12 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"initial-load table without a day", [](const WorkFolder& f, Record&) {
          Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "T15");
        }, Expect::Refused, "Alan bulunamadı: T15"},
+      {"initial-load table without the tax base", [](const WorkFolder& f, Record&) {
+         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Matrahi");
+       }, Expect::Refused, "Alan bulunamadı: Matrahi (ilkyükler, "},
+      {"initial-load table without the IBAN", [](const WorkFolder& f, Record&) {
+         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Banno");
+       }, Expect::Refused, "Alan bulunamadı: Banno (ilkyükler, "},
       {"working database that is not a database", [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File(hesapla_fixture::kDatabase), "bu bir veritabanı değil");
        }, Expect::Refused, "veritabanı değil"},
@@ -183,9 +194,11 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"register without staff numbers", [](const WorkFolder& f, Record&) {
          Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Sicilno");
        }, Expect::Refused, "Alan bulunamadı: Sicilno"},
+      // A file without a column the month reads is refused by name, not
+      // blamed on every row.
       {"register without titles", [](const WorkFolder& f, Record&) {
          Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Unvani");
-       }, Expect::RowError, "HATA:Değişmiş kayıt"},
+       }, Expect::Refused, "Alan bulunamadı: Unvani (Hocalar, "},
       // The signatory file.
       {"signatories saved as Unicode", [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File("yetkililer.txt"), Utf16Le({"Harcama yetkilileri:", hesapla_fixture::kHead,
@@ -207,8 +220,9 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
          std::filesystem::remove(f.File("yetkililer.txt"));
          std::filesystem::create_directory(f.File("yetkililer.txt"));
        }, Expect::Refused, "dosyası bulunamadı"},
-      // A file that cannot be written: the month is computed, not one row stored.
-      {"working database that may only be read", [](const WorkFolder&, Record&) {}, Expect::Failed, ""},
+      // A file that cannot be written: the month is computed, not one row
+      // stored, and the file's own reason is told, not a lecturer blamed.
+      {"working database that may only be read", [](const WorkFolder&, Record&) {}, Expect::Failed, "salt okunur"},
   };
 
   for (const Case& c : cases) {
@@ -250,24 +264,44 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
         store::Database::Open(db)->Execute("PRAGMA query_only = ON");
       }
       const std::string afterOpen = Bytes(db);
+      const auto rowsAfterOpen = folder.StoredRows();
       const RecalculationReport report = r.RecalculateAll();
       const std::string afterRecalculation = Bytes(db);
+      const auto rowsAfterRecalculation = folder.StoredRows();
       const ReportRunReport run = r.ReportRun();
       const std::string afterReportRun = Bytes(db);
       store::Database::Open(db)->Execute("PRAGMA query_only = OFF");
       const CheckListLine* line = r.Problems().Find("00001");
       switch (c.expect) {
-        case Expect::Failed:
+        case Expect::Failed: {
           // Some rates are read only when the taxes are: then the run for the
           // reports is the one that fails.
           EXPECT_TRUE(run.recalculation.failed);
           EXPECT_EQ(run.decision, ReportRunDecision::Refused);
-          EXPECT_TRUE(AnyShownContains(*box, kUnexplainedFailure));
-          if (report.failed) {
-            EXPECT_TRUE(afterRecalculation == afterOpen) << "half a month was written";
+          if (c.name == "working database that may only be read") {
+            EXPECT_TRUE(AnyShownContains(*box, c.text));
+            EXPECT_FALSE(AnyShownContains(*box, kUnexplainedFailure));
+            EXPECT_TRUE(r.Problems().Lines().empty());
+            EXPECT_TRUE(afterReportRun == afterOpen) << "a row was written";
+            break;
           }
-          EXPECT_TRUE(afterReportRun == afterRecalculation) << "half a month was written";
+          EXPECT_TRUE(AnyShownContains(*box, kUnexplainedFailure));
+          // The row that stopped the run is its only line and names what to
+          // mend; the file holds that verdict in the row's check field, and
+          // nothing else of the month.
+          ASSERT_EQ(r.Problems().Lines().size(), 1u);
+          const CheckListLine& stop = r.Problems().Lines()[0];
+          EXPECT_EQ(stop.message.rfind(kUnexplainedRowError, 0), 0u) << stop.message;
+          EXPECT_NE(stop.message.find(c.text), std::string::npos) << stop.message;
+          const auto& before = report.failed ? rowsAfterOpen : rowsAfterRecalculation;
+          for (const auto& [sicilno, stored] : folder.StoredRows()) {
+            SCOPED_TRACE(sicilno);
+            Record expected = before.at(sicilno);
+            if (StaffNumberOfKey(stop.key) == sicilno) expected.Set("Kontrol", stop.message);
+            EXPECT_EQ(stored.Fields(), expected.Fields());
+          }
           break;
+        }
         case Expect::RowError: {
           EXPECT_FALSE(report.failed);
           EXPECT_GT(report.errors, 0);

@@ -399,6 +399,14 @@ TEST(Calendar, MarkDateRangeMarksOnlyDaysOfTheAccrualMonth) {
       {"stale range ending in the budget year", 12, 2007, 31, "31.12.2006", "03.01.2007", {}},
       {"range starting in the budget year, ending in a later January", 1, 2007, 31, "31.12.2007", "02.01.2008", {}},
       {"range over the year end, its January", 1, 2008, 31, "31.12.2007", "02.01.2008", {1, 2}},
+      // A range that holds the whole month marks the whole month, not none of it.
+      {"from the month before to the month after", 7, 2016, 31, "30.06.2016", "02.08.2016",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
+      {"over a whole short February", 2, 2016, 29, "31.12.2015", "01.03.2016",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+      {"ending on the last day", 4, 2016, 30, "28.03.2016", "30.04.2016",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+      {"starting the day after the month", 4, 2016, 30, "01.05.2016", "10.06.2016", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

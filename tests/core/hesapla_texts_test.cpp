@@ -36,5 +36,29 @@ TEST(HesaplaTexts, CaptionsAndConditionLines) {
   EXPECT_EQ(ConditionLines(a), expected);
 }
 
+TEST(HesaplaTexts, TheStoppingRowsLineNamesWhatToMend) {
+  // April 2024: the 3rd is a Wednesday, the 6th a Saturday.
+  const MonthCalendar calendar = pay_month_fixture::Calendar(30, 1);
+  using Kind = RowFailure::Kind;
+  const struct {
+    RowFailure failure;
+    std::string line;
+  } cases[] = {
+      {{"T3", "3x", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)"},
+      {{"D6", "+", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: 6 Cumartesi diğer yük \"+\" okunamadı (D6)"},
+      {{"Matrahi", "1,5", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: Matrahi \"1,5\" okunamadı"},
+      {{"Memurkatsayisi", "ab", Kind::Unreadable, true},
+       "HATA:Nedeni Bilirlenemedi: ana verilerde Memurkatsayisi \"ab\" okunamadı"},
+      {{"Ucrettoplami", "", Kind::TooLarge, false}, "HATA:Nedeni Bilirlenemedi: Ucrettoplami yazılamadı, tutar çok büyük"},
+      // Not a day: a field whose name only begins like one.
+      {{"Teoriktoplam", "x", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: Teoriktoplam \"x\" okunamadı"},
+      {{}, "HATA:Nedeni Bilirlenemedi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(RowFailureLine(c.failure, calendar), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace core

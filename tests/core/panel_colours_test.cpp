@@ -137,5 +137,49 @@ TEST(RowPaint, ColoursOfALecturerPanel) {
   EXPECT_EQ(RowPaintOf(equalFees, 4).surchargedFee, PaintColour::Red);
 }
 
+TEST(PanelColours, TheCheckFieldNeverShowsABlackBlock) {
+  const RowPaint passed = RowPaintOf(">", "100.00", "88.62", "141.80", 4);
+  // In the panel the control stays black, its ">" white.
+  EXPECT_EQ(FontOfControl(0, passed), (Rgb{255, 255, 255}));
+  EXPECT_EQ(BaseOfControl(0, MonthCalendar{}), kBlack);
+  // In the list the check field has the list's own background and a black ">".
+  const CellColours cell = LecturerCellColours("Kontrol", passed, MonthCalendar{});
+  EXPECT_EQ(cell.text, kBlack);
+  EXPECT_FALSE(cell.back.has_value());
+  // An error stays red in both.
+  const RowPaint failed = RowPaintOf("HATA:Silinmiş kayıt", "100.00", "88.62", "141.80", 4);
+  EXPECT_EQ(FontOfControl(0, failed), kRed);
+  EXPECT_EQ(LecturerCellColours("Kontrol", failed, MonthCalendar{}).text, kRed);
+}
+
+TEST(PanelColours, ListCellsTakeTheRowsFontsAndTheirDaysMarks) {
+  MonthCalendar calendar;
+  calendar.DayMarks.fill("N");
+  calendar.DayMarks[5] = kSaturday;
+  calendar.DayMarks[30] = kNoSuchDate;
+  // A zero base after January turns the identity fields red; a surcharged fee
+  // equal to the plain fee is red.
+  const RowPaint paint = RowPaintOf(">", "0.00", "88.62", "88.62", 4);
+  const struct {
+    const char* field;
+    Rgb text;
+    std::optional<Rgb> back;
+  } cases[] = {
+      {"Sicilno", kRed, std::nullopt},       {"Soyadi", kRed, std::nullopt},
+      {"Bankano", kRed, std::nullopt},       {"Matrahi", kRed, std::nullopt},
+      {"Ucretzamli", kRed, std::nullopt},    {"Ucret", kBlack, std::nullopt},
+      {"Netelegecen", kBlack, std::nullopt}, {"Banno", kBlack, std::nullopt},
+      {"T6", kBlack, Rgb{0xFF, 0x99, 0x00}}, {"D6", kBlack, Rgb{0xFF, 0x99, 0x00}},
+      {"T31", kBlack, Rgb{192, 192, 192}},   {"T1", kBlack, std::nullopt},
+      {"Teoriktoplam", kBlack, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const CellColours colours = LecturerCellColours(c.field, paint, calendar);
+    EXPECT_EQ(colours.text, c.text);
+    EXPECT_EQ(colours.back, c.back);
+  }
+}
+
 }  // namespace
 }  // namespace core

@@ -206,7 +206,7 @@ TEST(BankFile, ReadBackTellsASendableFileFromABrokenOne) {
   EXPECT_FALSE(empty.faulty);
 }
 
-TEST(TaxBaseFile, ReadBackCountsAndSumsEveryLine) {
+TEST(StickTaxBaseFile, ReadBackCountsAndSumsEveryLine) {
   const core::TaxBaseFileView two = core::ReadTaxBaseFile("10001   1234567.89\r\n10002   15.10\r\n");
   EXPECT_FALSE(two.faulty);
   EXPECT_EQ(two.countText, "2");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ class RecalculationTest : public ::testing::Test {
  protected:
   void SetUp() override { values_.ErrorFlag = 0; }
 
-  std::unique_ptr<Recalculation> Make(const WorkFolder& folder) {
+  std::unique_ptr<Recalculation> Make(const WorkFolder& folder, const std::function<void(Record&)>& change = {}) {
     Recalculation::Setup setup;
     setup.workFolder = folder.Path();
     setup.workDatabase = hesapla_fixture::kDatabase;
     setup.anaveriler = folder.StoredMaster();
+    if (change) change(setup.anaveriler);
     setup.calendar = folder.Calendar();
     return std::make_unique<Recalculation>(setup, values_);
   }
@@ -98,7 +100,7 @@ TEST_F(RecalculationTest, ListsProblemsAndShowsTheMonthTotalOnlyWithoutErrors) {
   EXPECT_EQ(values_.ErrorFlag, 0);
 }
 
-TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
+TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
   WorkFolder folder("failure");
   Lecturer broken = Clean("00002", "Ece", "SARI");
   broken.weekly["T04"] = "x";  // every Thursday cell becomes "x"
@@ -116,17 +118,26 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesNothing) {
   EXPECT_EQ(report.totalText, "HATA");
   EXPECT_GE(values_.ErrorFlag, 1);
   EXPECT_EQ(ShownCount("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
-  // The row that stopped the loop stands in the problem list as an error; the
-  // rows after it were not reached.
+  // The row that stopped the loop stands in the problem list as an error
+  // naming the cell to mend (4 April 2024 is a Thursday); the rows after it
+  // were not reached.
+  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 4 Perşembe teorik yük \"x\" okunamadı (T4)";
   ASSERT_EQ(r->Problems().Lines().size(), 1u);
   EXPECT_EQ(r->Problems().Lines()[0].key, "00002 Ece SARI");
-  EXPECT_EQ(r->Problems().Lines()[0].message, "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(r->Problems().Lines()[0].message, verdict);
   EXPECT_EQ(report.errors, 1);
-  // The first row was computed before the failure, but the month is stored
-  // whole or not at all.
-  EXPECT_EQ(folder.StoredRows().at("00001").Get("Ucrettoplami"), "");
-  EXPECT_EQ(folder.StoredRows().at("00001").Fields(), before.at("00001").Fields());
+  // The list, the rows the grid shows and the file agree on that row's
+  // verdict; nothing else of the month is stored, not even the first row
+  // computed before the failure.
+  const auto after = folder.StoredRows();
+  EXPECT_EQ(after.at("00002").Get("Kontrol"), verdict);
+  Record expected = before.at("00002");
+  expected.Set("Kontrol", verdict);
+  EXPECT_EQ(after.at("00002").Fields(), expected.Fields());
+  EXPECT_EQ(after.at("00001").Fields(), before.at("00001").Fields());
+  EXPECT_EQ(after.at("00003").Fields(), before.at("00003").Fields());
   EXPECT_EQ(r->Rows().at(0).Get("Ucrettoplami"), "");
+  EXPECT_EQ(r->Rows().at(1).Get("Kontrol"), verdict);
 
   // The failure blocks the reports.
   box_->Clear();
@@ -141,6 +152,7 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     bool removeFile;
     std::vector<std::string> lines;
     std::string message;  // filled below where it needs the folder
+    std::vector<const char*> unnamedOffices = {};  // master-data fields left empty
   };
   WorkFolder folder("signatories");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
@@ -153,6 +165,12 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
       // A name written twice does not stand in for the missing one.
       {"head twice", false,
        {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+      // An office without a name is named, even when the file has a blank line.
+      {"secretary unnamed", false, {hesapla_fixture::kHead, "", hesapla_fixture::kAccrualOfficer},
+       "Ana verilerde Fakülte sekreteri adı boş.\r\rAna veriler penceresinde yazınız.", {"Fakultesekreteri"}},
+      {"head and accrual officer unnamed", false, {" ", hesapla_fixture::kSecretary},
+       "Ana verilerde İta amiri, Tahakkuk şefi adı boş.\r\rAna veriler penceresinde yazınız.",
+       {"Itaamiri", "Tahakkuksefi"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +178,9 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     values_.ErrorFlag = 0;
     std::filesystem::remove(folder.File("yetkililer.txt"));
     if (!c.removeFile) folder.WriteSignatories(c.lines);
-    auto r = Make(folder);
+    auto r = Make(folder, [&](Record& master) {
+      for (const char* field : c.unnamedOffices) master.Set(field, " ");
+    });
     const OpenReport open = r->Open();
     EXPECT_FALSE(open.opened);
     EXPECT_TRUE(open.beep);

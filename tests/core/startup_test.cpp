@@ -343,10 +343,14 @@ TEST_F(StartupTest, FallBackNamesWhyTheWorkingFileCouldNotBeUsed) {
     const char* why;
     std::string reasonStart;
     bool readOnly;
+    std::string spoil = "DROP TABLE \"ilkyükler\"";
   };
   const Case cases[] = {
       {"no initial-load table", "Tablo bulunamadı: ilkyükler (", false},
       {"read-only file", "Veritabanı salt okunur, yazılamıyor: ", true},
+      // Without its budget year the month would be built for no year at all.
+      {"no budget-year column", "Alan bulunamadı: Butceyili (anaveriler, ", false,
+       "ALTER TABLE anaveriler DROP COLUMN Butceyili"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -360,7 +364,7 @@ TEST_F(StartupTest, FallBackNamesWhyTheWorkingFileCouldNotBeUsed) {
     if (c.readOnly) {
       held->Execute("PRAGMA query_only = ON");
     } else {
-      held->Execute("DROP TABLE \"ilkyükler\"");
+      held->Execute(c.spoil);
     }
     box_->Clear();
     const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);

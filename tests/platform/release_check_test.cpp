@@ -69,8 +69,16 @@ class ReleaseCheckTest : public ::testing::Test {
   core::ScopedScriptedMessageBox box_;
 };
 
-TEST_F(ReleaseCheckTest, NoAddressEndsAfterTheRequest) {
+TEST_F(ReleaseCheckTest, NoAddressAsksNothingAndSaysNothing) {
   config_ = {};
+  std::ofstream(paths_.programFolder + "/info.txt") << "eski";
+  platform::RunReleaseCheck(config_, paths_, "Sürüm:1997-10 Haziran 2016", downloader_);
+  EXPECT_TRUE(box_->Shown().empty());
+  EXPECT_TRUE(downloader_.asked.empty());
+}
+
+TEST_F(ReleaseCheckTest, APageThatDoesNotAnswerEndsAfterTheRequest) {
+  downloader_.pages.clear();
   platform::RunReleaseCheck(config_, paths_, "Sürüm:1997-10 Haziran 2016", downloader_);
   ASSERT_EQ(box_->Shown().size(), 1u);
   EXPECT_EQ(box_->Shown()[0].title, "RİCA:");

@@ -134,5 +134,29 @@ TEST_F(ErrorText_, MissingTableNamesItsFile) {
   EXPECT_EQ(ErrorText(StoreError("Tablo açık değil: Hocalar")), "Tablo açık değil: Hocalar");
 }
 
+TEST_F(ErrorText_, ATableWithoutAFieldTheProgramReadsIsRefusedAtOpen) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  Table t;
+  t.SetConnectionString(path);
+  t.SetTableName("hocalar");
+  t.SetRequiredFields({"sicilno", "Soyadi", "Matrahi"});
+  int refreshes = 0;
+  t.AfterRefresh.Add([&](Table&) { ++refreshes; });
+  try {
+    t.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const MissingField& e) {
+    EXPECT_EQ(std::string(e.what()), "Alan bulunamadı: Matrahi (Hocalar)");
+    EXPECT_EQ(e.File(), path);
+    EXPECT_EQ(ErrorText(e), "Alan bulunamadı: Matrahi (Hocalar, " + path + ")");
+  }
+  EXPECT_FALSE(t.Active());
+  EXPECT_EQ(refreshes, 0);
+  // Names are matched as the fields are read: in any case.
+  t.SetRequiredFields(FieldNames(testing::LecturerTable()));
+  t.Open();
+  EXPECT_EQ(t.Text("Soyadi"), "Ak");
+}
+
 }  // namespace
 }  // namespace store

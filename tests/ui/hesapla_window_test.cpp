@@ -26,6 +26,7 @@
 #include "core/removable_disk.h"
 #include "core/schema.h"
 #include "platform/viewer.h"
+#include "ui/table_model.h"
 #include "ui_test_support.h"
 
 namespace ui {
@@ -436,6 +437,119 @@ TEST_F(HesaplaWindowTest, ExamMonthWithoutExamWeekClosesAtOnce) {
   EXPECT_FALSE(window.isVisible());
   // Nothing was rebuilt.
   EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
+}
+
+// The list is the shared grid over the lecturer rows: headed as the reports
+// head it, following the cursor both ways, with net pay and taxes shown once
+// the report run has computed them.
+TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer) {
+  WorkFolder folder("window-list");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA"),
+                                           Clean("00003", "Can", "DEMİR")});
+  TFHesapla window(OptionsOf(folder));
+  window.openRemovableDisk = [](TFHesapla&) {};
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+  ASSERT_NE(grid, nullptr);
+  TableModel* model = grid->Model();
+  const auto column = [&](const char* field) { return model->ColumnOf(field); };
+  const auto caption = [&](const char* field) {
+    return model->headerData(column(field), Qt::Horizontal, Qt::DisplayRole).toString();
+  };
+  EXPECT_EQ(caption("Sicilno"), QStringLiteral("Sicil No"));
+  EXPECT_EQ(caption("Soyadi"), QString::fromUtf8("Soyadı"));
+  EXPECT_EQ(caption("Unvani"), QString::fromUtf8("Unvanı"));
+  EXPECT_EQ(caption("T1"), QStringLiteral("T1\nPt"));
+  EXPECT_EQ(caption("Netelegecen"), QString::fromUtf8("Net Ele Geçen TL"));
+
+  // The clerk picks a lecturer in the list: the panel shows him.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(model->index(2, column("Adi"))).center());
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00003"));
+  EXPECT_EQ(TextOf(window, "LabelKisi"), QString::fromUtf8("Doç. Dr. Can DEMİR"));
+  // The search moves the table: the list follows.
+  auto* search = window.findChild<QLineEdit*>(QStringLiteral("DBEdit78"));
+  search->setText(QStringLiteral("KAY"));
+  window.Button1Click();
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00002"));
+
+  // Net pay and taxes stand in every row once the report run computed them.
+  box_->Clear();
+  window.findChild<QPushButton*>(QStringLiteral("BitBtn8"))->click();
+  const auto stored = folder.StoredRows();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const std::string sicilno = model->data(model->index(row, column("Sicilno")), Qt::DisplayRole).toString().toStdString();
+    SCOPED_TRACE(sicilno);
+    for (const char* field : {"Gelirvergisi", "Damgavergisi", "Netelegecen"}) {
+      const QString shown = model->data(model->index(row, column(field)), Qt::DisplayRole).toString();
+      EXPECT_FALSE(shown.isEmpty()) << field;
+      EXPECT_EQ(shown.toStdString(), stored.at(sicilno).Get(field)) << field;
+    }
+  }
+}
+
+TEST_F(HesaplaWindowTest, IdentityAndIbanAreShownWhole) {
+  WorkFolder folder("window-whole");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  TFHesapla window(OptionsOf(folder));
+  window.resize(1400, 900);
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  const auto whole = [&](const char* name, const QString& expected) {
+    SCOPED_TRACE(name);
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(name));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), expected);
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(expected));
+  };
+  whole("DBEdit77", QStringLiteral("12345678901"));
+  whole("DBEdit76", QStringLiteral("TR120001000000012341234567"));
+  whole("DBEdit5", QStringLiteral("1234-1234567"));
+  auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+  TableModel* model = grid->Model();
+  for (const char* field : {"Banno", "VergiKimlikNo", "Adi", "Soyadi", "Unvani", "Kontrol"}) {
+    SCOPED_TRACE(field);
+    const int c = model->ColumnOf(field);
+    const QString text = model->data(model->index(0, c), Qt::DisplayRole).toString();
+    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(text));
+  }
+  // The check field is readable on the list: ">" in black on the list's own colour.
+  const QModelIndex kontrol = model->index(0, model->ColumnOf("Kontrol"));
+  EXPECT_EQ(model->data(kontrol, Qt::DisplayRole).toString(), QStringLiteral(">"));
+  EXPECT_FALSE(model->data(kontrol, Qt::BackgroundRole).isValid());
+}
+
+// A row that cannot be computed stops the recalculation; the list, the
+// problem panel and the file then say the same about it.
+TEST_F(HesaplaWindowTest, AStoppedRecalculationLeavesListProblemsAndFileInAgreement) {
+  WorkFolder folder("window-stopped");
+  Lecturer broken = Clean("00002", "Ece", "SARI");
+  broken.weekly["T03"] = "3x";  // every Wednesday: "3x" cannot be read
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), broken});
+  TFHesapla window(OptionsOf(folder));
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  EXPECT_EQ(Shown("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
+  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)";
+  const std::vector<std::pair<std::string, std::string>> expected = {{"00002 Ece SARI", verdict}};
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(folder.StoredRows().at("00002").Get("Kontrol"), verdict);
+  auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+  TableModel* model = grid->Model();
+  bool listed = false;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->data(model->index(row, model->ColumnOf("Sicilno")), Qt::DisplayRole).toString() != "00002") continue;
+    listed = true;
+    EXPECT_EQ(model->data(model->index(row, model->ColumnOf("Kontrol")), Qt::DisplayRole).toString().toStdString(),
+              verdict);
+  }
+  EXPECT_TRUE(listed);
+  // The window went to the stopping row; its check box says the same.
+  EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00002"));
+  EXPECT_EQ(TextOf(window, "DBEdit0").toStdString(), verdict);
+  EXPECT_EQ(TextOf(window, "LabelToplam"), QStringLiteral("HATA"));
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using ui::TFBORVEK2000;
 
+class DeadPage : public platform::Downloader {
+ public:
+  bool DownloadUrlToFile(const std::string&, const std::string&, const Progress&) override { return false; }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +81,9 @@ class MainWindowTest : public ::testing::Test {
     ui::MainWindowOptions options;
     options.programHome = home_;
     options.drawNumber = [draw] { return draw; };
+    // A release page that does not answer.
+    options.releaseCheck.pageUrl = "https://ornek.invalid/surum.html";
+    options.downloader = std::make_shared<DeadPage>();
     options.tasks.openComputation = [this](QWidget*) { ++computationOpened_; };
     options.tasks.openDutyLeave = [this](QWidget*) { ++dutyLeaveOpened_; };
     options.tasks.openInitialLoads = [this](QWidget*) { ++initialLoadsOpened_; };
