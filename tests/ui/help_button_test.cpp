@@ -27,7 +27,10 @@
 #include "core/startup.h"
 #include "help_guide/embedded_guide.h"
 #include "platform/viewer.h"
+#include "ui/ana_window.h"
+#include "ui/gitrb_window.h"
 #include "ui/hesapla_window.h"
+#include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
 #include "ui_test_support.h"
@@ -209,6 +212,28 @@ TEST_F(HelpButtons, YardimOfEveryTaskWindowShowsTheGuide) {
   ui::TFrapor_USBdisk usb(transfer);
   usb.show();
   ExpectYardimShowsTheGuide(usb);
+
+  ui::TFilkyukler::Options loads;
+  loads.workFolder = folder.Path();
+  loads.workDatabase = hesapla_fixture::kDatabase;
+  loads.anaveriler = folder.StoredMaster();
+  loads.calendar = folder.Calendar();
+  ui::TFilkyukler ilkyukler(loads);
+  ilkyukler.show();
+  ExpectYardimShowsTheGuide(ilkyukler);
+
+  ui::TFGiTRB::Options records;
+  records.workFolder = folder.Path();
+  records.anaveriler = folder.StoredMaster();
+  records.calendar = folder.Calendar();
+  ui::TFGiTRB gitrb(records);
+  gitrb.show();
+  ExpectYardimShowsTheGuide(gitrb);
+
+  // The master-data window works on the main window's own working file.
+  ui::TFAna ana(home_);
+  ana.show();
+  ExpectYardimShowsTheGuide(ana);
 }
 
 }  // namespace
