@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/hesapla_fixture.h"
+#include "core/test_folder.h"
 #include "core/help_file.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
@@ -40,15 +40,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test_folder::ReadFile;
 
-class NoVolumes : public core::VolumeProvider {
- public:
-  std::vector<core::Volume> ListVolumes() override { return {}; }
-};
+// A list window's options on the fixture's working folder.
+template <class Options>
+Options OnFolder(const hesapla_fixture::WorkFolder& folder) {
+  Options options;
+  options.workFolder = folder.Path();
+  options.workDatabase = hesapla_fixture::kDatabase;
+  options.anaveriler = folder.StoredMaster();
+  options.calendar = folder.Calendar();
+  return options;
+}
 
 class HelpButtons : public ::testing::Test {
  protected:
@@ -67,7 +70,7 @@ class HelpButtons : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
     viewerBefore_ = platform::PdfViewer::Instance().ViewerProgram();
     platform::PdfViewer::Instance().SetViewerProgram(QString::fromStdString(script));
-    volumesBefore_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
+    volumesBefore_ = core::SetVolumeProvider(std::make_shared<ui::testing::NoVolumes>());
     valuesBefore_ = core::SharedValues();
     core::SharedValues() = core::ProcessValues{};
   }
@@ -108,7 +111,7 @@ class HelpButtons : public ::testing::Test {
   std::vector<std::vector<std::string>> Starts() {
     EXPECT_TRUE(QTest::qWaitFor([] { return !platform::PdfViewer::Instance().ViewerRunning(); }, 10000));
     std::vector<std::vector<std::string>> starts;
-    std::istringstream lines(Read(log_));
+    std::istringstream lines(ReadFile(log_));
     for (std::string line; std::getline(lines, line);) {
       if (line == "--") {
         starts.emplace_back();
@@ -147,7 +150,7 @@ class HelpButtons : public ::testing::Test {
 TEST_F(HelpButtons, FirstStartPlacesTheGuideAndYardimOfTheMainWindowShowsIt) {
   ui::TFBORVEK2000& main = StartMain(help_guide::EmbeddedGuide());
   ASSERT_TRUE(main.Started());
-  EXPECT_EQ(Read(GuidePath()), help_guide::EmbeddedGuide());
+  EXPECT_EQ(ReadFile(GuidePath()), help_guide::EmbeddedGuide());
   EXPECT_EQ(GuideMessages(), 0);
   ExpectYardimShowsTheGuide(main);
 }
@@ -169,7 +172,7 @@ TEST_F(HelpButtons, AGuidePlacedByHandIsKeptWhenNewerAndReplacedWhenOlder) {
     fs::last_write_time(GuidePath(), core::ProgramFileTime() + c.age);
     ui::TFBORVEK2000& main = StartMain("%PDF- programın kılavuzu");
     ASSERT_TRUE(main.Started());
-    EXPECT_EQ(Read(GuidePath()), c.replaced ? "%PDF- programın kılavuzu" : "%PDF- elle konmuş kılavuz");
+    EXPECT_EQ(ReadFile(GuidePath()), c.replaced ? "%PDF- programın kılavuzu" : "%PDF- elle konmuş kılavuz");
     ExpectYardimShowsTheGuide(main);
     main_.reset();
     core::MainTables().Table1.Close();
@@ -191,12 +194,7 @@ TEST_F(HelpButtons, YardimOfEveryTaskWindowShowsTheGuide) {
 
   hesapla_fixture::WorkFolder folder("yardim");
   folder.Write(hesapla_fixture::Master(), {hesapla_fixture::Clean("00001", "Ali", "VELİ")});
-  ui::TFHesapla::Options computation;
-  computation.workFolder = folder.Path();
-  computation.workDatabase = hesapla_fixture::kDatabase;
-  computation.anaveriler = folder.StoredMaster();
-  computation.calendar = folder.Calendar();
-  ui::TFHesapla hesapla(computation);
+  ui::TFHesapla hesapla(OnFolder<ui::TFHesapla::Options>(folder));
   hesapla.show();
   ASSERT_TRUE(hesapla.FormShow());
   box_->Clear();
@@ -213,12 +211,7 @@ TEST_F(HelpButtons, YardimOfEveryTaskWindowShowsTheGuide) {
   usb.show();
   ExpectYardimShowsTheGuide(usb);
 
-  ui::TFilkyukler::Options loads;
-  loads.workFolder = folder.Path();
-  loads.workDatabase = hesapla_fixture::kDatabase;
-  loads.anaveriler = folder.StoredMaster();
-  loads.calendar = folder.Calendar();
-  ui::TFilkyukler ilkyukler(loads);
+  ui::TFilkyukler ilkyukler(OnFolder<ui::TFilkyukler::Options>(folder));
   ilkyukler.show();
   ExpectYardimShowsTheGuide(ilkyukler);
 
