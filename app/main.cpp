@@ -6,14 +6,20 @@
 
 #include "core/message_box.h"
 #include "core/program_home.h"
+#include "help_guide/embedded_guide.h"
 #include "platform/qt_message_box.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
+#include "ui/ana_window.h"
+#include "ui/gitrb_window.h"
 #include "ui/hata_uyari.h"
 #include "ui/hesapla_window.h"
 #include "ui/hoca_denetle.h"
+#include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
+#include "ui/report_window.h"
+#include "ui/vrbs_window.h"
 #include "ui/vrubs_window.h"
 
 int main(int argc, char* argv[]) {
@@ -37,18 +43,38 @@ int main(int argc, char* argv[]) {
   ui::MainWindowOptions options;
   options.programHome = home;
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
+  options.helpGuide = help_guide::EmbeddedGuide();
   ui::InstallRemovableDiskWindow();
+  ui::InstallReportWindows();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  // The master-data window is made at its first opening and kept for the run.
+  options.tasks.openMasterData = [home](QWidget* owner) { ui::TFAna::ShowModal(owner, home); };
+  options.tasks.openInitialLoads = [](QWidget* owner) {
+    ui::TFilkyukler window(owner);
+    ui::ExecTaskWindow(window, owner);
+  };
+  options.tasks.openDutyLeave = [](QWidget* owner) {
+    ui::TFGiTRB window(owner);
     ui::ExecTaskWindow(window, owner);
   };
   ui::TFBORVEK2000 window(options);
   // The information-system import windows live for the whole run, as the
   // check lists they report into.
   ui::TVRUBS vrubs;
+  ui::TVRBS vrbs;
   ui::TfHataUyari hataUyari;
   ui::TFHocaDenetle hocaDenetle;
   vrubs.ReportInto(hocaDenetle);
+  ui::TFAna::DefaultLecturerImportOpener() = [&vrubs](store::Table& hocalar, const std::string& workFolder,
+                                                      const std::string& budgetYear, QWidget* owner) {
+    vrubs.Open(hocalar, {workFolder, budgetYear}, owner);
+  };
+  ui::DefaultInitialLoadImportOpener() = [&vrbs](ui::InitialLoadImportTarget& target, QWidget* owner) {
+    vrbs.Open(target, owner);
+  };
   QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window,
                    &ui::TFBORVEK2000::ComeForward);
   QObject::connect(&window, &ui::TFBORVEK2000::ended, &app, &QApplication::quit, Qt::QueuedConnection);

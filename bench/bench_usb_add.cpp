@@ -162,8 +162,8 @@ void BM_PeerFileBytesInMemory(benchmark::State& state) {
     r.Bankano = row.Get("Bankano");
     r.VergiKimlikNo = row.Get("VergiKimlikNo");
     r.iseBaslamaTarihi = row.Get("iseBaslamaTarihi");
-    r.Ucrettoplami = 185456;
-    r.Netelegecen = 150006;
+    r.Ucrettoplami = core::Amount::FromKurus(185456);
+    r.Netelegecen = core::Amount::FromKurus(150006);
     ledger.push_back(std::move(r));
   }
   const core::PaymentInstitution institution{"TR120001000123456789012345", "1234-98765", "FBE"};

@@ -73,6 +73,64 @@ DayRecordPaint DayRecordPaintOf(const Record& r, AccrualMonthOf accrual) {
   return paint;
 }
 
+CellColours DayRecordCellColours(const Record& r, const std::string& field, AccrualMonthOf accrual) {
+  const DayRecordPaint paint = DayRecordPaintOf(r, accrual);
+  CellColours colours;
+  colours.text = paint.fields;
+  if (field == "Yil" || field == "Ay") colours.text = paint.yearMonth;
+  const bool load = field == "TeorikZamsiz" || field == "TeorikZamli" || field == "DigerZamsiz" || field == "DigerZamli";
+  if (load && paint.loadsGreyed) colours.text = kLoadGrey;
+  return colours;
+}
+
+std::vector<ListColumn> DayRecordColumns() {
+  return {
+      {"Kontrol", "Hata/Uyarı", 4, true, {}, "Kaydın denetim sonucu"},
+      {"Sirano", "Sıra", 3, true, {}, "Verilişine göre sıra"},
+      {"Sicilno", "Sicil no", 5, true, {}, {}},
+      {"Unvani", "Unvan", 11, true, {}, {}},
+      {"Adi", "Ad", 12, true, {}, {}},
+      {"Soyadi", "Soyad", 12, true, {}, {}},
+      {"GiTRB", "GİTRB", 7, true, {}, "Görevli, İzinli, Telafi, Raporlu, Başka"},
+      {"OgretimTuru", "Öğretim\ntürü", 8, true, {}, {}},
+      {"Yil", "Yıl", 4, true, {}, {}},
+      {"Ay", "Ay", 10, true, {}, {}},
+      {"BasladigiGun", "Başladığı\ngün", 2, true, {}, {}},
+      {"BittigiGun", "Bittiği\ngün", 2, true, {}, {}},
+      {"TeorikZamsiz", "Teorik\nZamsız", 1, true, {}, "Telafi yükü"},
+      {"TeorikZamli", "Teorik\nZamlı", 1, true, {}, "Telafi yükü"},
+      {"DigerZamsiz", "Diğer\nZamsız", 1, true, {}, "Telafi yükü"},
+      {"DigerZamli", "Diğer\nZamlı", 1, true, {}, "Telafi yükü"},
+  };
+}
+
+const std::vector<ListColumn>& DayRecordPanelEdits() {
+  static const std::vector<ListColumn> edits = {
+      {"Kontrol", "Hata/Uyarı", 0, true, {}, {}},
+      {"Sicilno", "Sicil no", 0, true, {}, {}},
+      {"Adi", "Ad", 0, true, {}, {}},
+      {"Soyadi", "Soyad", 0, true, SurnameKeyFilter(), "Eklenecek kişinin soyadını yazın"},
+      {"Unvani", "Unvan", 0, true, {}, {}},
+      {"TeorikZamsiz", "Teorik zamsız", 0, false, DigitKeyFilter(), "Telafi yükü"},
+      {"TeorikZamli", "Teorik zamlı", 0, false, DigitKeyFilter(), "Telafi yükü"},
+      {"DigerZamsiz", "Diğer zamsız", 0, false, DigitKeyFilter(), "Telafi yükü"},
+      {"DigerZamli", "Diğer zamlı", 0, false, DigitKeyFilter(), "Telafi yükü"},
+  };
+  return edits;
+}
+
+const std::vector<ListColumn>& DayRecordPanelLists() {
+  static const std::vector<ListColumn> lists = {
+      {"GiTRB", "GİTRB", 0, false, {}, "Görevli, İzinli, Telafi, Raporlu, Başka"},
+      {"OgretimTuru", "Öğretim türü", 0, false, {}, {}},
+      {"Yil", "Yıl", 0, false, {}, {}},
+      {"Ay", "Ay", 0, false, {}, {}},
+      {"BasladigiGun", "Başladığı gün", 0, false, {}, {}},
+      {"BittigiGun", "Bittiği gün", 0, false, {}, {}},
+  };
+  return lists;
+}
+
 Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaveriler, DayRecordFilter filter) {
   Record r;
   r.Set("Kontrol", std::string(KontrolPassed));
@@ -91,6 +149,14 @@ Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaverile
     r.Set(field, "0");
   }
   return r;
+}
+
+AddLecturerOutcome AddLecturerToNewDayRecord(store::Table& table, const Record& hoca, double orderKey,
+                                             const Record& anaveriler, DayRecordFilter filter) {
+  if (hoca.Get("Kontrol") != KontrolPassed) return AddLecturerOutcome::Incomplete;
+  NewDayRecord(hoca, orderKey, anaveriler, filter).WriteTo(table);
+  table.SetFloat("Sirano", orderKey);
+  return PostNewLecturerRow(table);
 }
 
 void ApplyKindChange(Record& r, const std::string& newKind) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/initial_load_list.h"
 #include "core/panel_colours.h"
 #include "core/record.h"
 #include "core/recalculation.h"
@@ -58,11 +59,32 @@ DayRecordPaint DayRecordPaintOf(const Record& dayRecord, AccrualMonthOf accrual)
 inline constexpr Rgb kFuchsia{255, 0, 255};
 inline constexpr Rgb kLoadGrey{0xCA, 0xCA, 0xCA};
 
+// The colours of one grid cell of a record's line, by its field.
+CellColours DayRecordCellColours(const Record& dayRecord, const std::string& field, AccrualMonthOf accrual);
+
+// The grid line of a record, left to right: verdict, ordering key, staff
+// number, title, names, kind, teaching type, year, month, days, make-up loads.
+std::vector<ListColumn> DayRecordColumns();
+
+// The nine edits of the current record's panel (`DBEdit0`..`DBEdit8`): verdict,
+// staff number, first name, surname, title, the four make-up loads.
+const std::vector<ListColumn>& DayRecordPanelEdits();
+// The six lists (`DBComboBox1`..`DBComboBox6`): kind, teaching type, year,
+// month, first day, last day.
+const std::vector<ListColumn>& DayRecordPanelLists();
+
 // A new record of the lecturer picked from the register (a `Hocalar` row): a
 // duty trip for all teaching types in the accrual month (a month earlier or
 // later under those filters, kept within 1..12 and the budget year), its days
 // and loads "0", `Kontrol` ">", and the ordering key.
 Record NewDayRecord(const Record& hocalarRow, double orderKey, const Record& anaveriler, DayRecordFilter filter);
+
+// Fills the row being inserted into the open table with NewDayRecord and
+// posts it, as AddLecturerToNewRow does for the initial loads: a register row
+// that has not passed its checks is refused with nothing changed, a broken
+// unique key gives the new row up, any other refusal raises with the row kept.
+AddLecturerOutcome AddLecturerToNewDayRecord(store::Table& table, const Record& hocalarRow, double orderKey,
+                               const Record& anaveriler, DayRecordFilter filter);
 
 // What the kind change does to a record: a make-up gets one teaching type
 // ("NÖ" instead of all three), any other kind all three and no load.
@@ -78,6 +100,9 @@ std::vector<std::string> AllowedYears(int thisYear);
 
 // The year list's warning for a year outside the teaching year, or nothing.
 std::optional<std::string> YearOutsideTeachingYear(const std::string& Yil, const std::string& Ogretimyili);
+
+// A new record whose ordering key another record already has.
+inline constexpr const char* kDayRecordKeyTaken = "Önceki bir kayıt ile çakışıyor";
 
 // The questions of the deletions.
 std::string DeleteDayRecordQuestion(const Record& dayRecord);

@@ -278,8 +278,10 @@ bool DeleteFileWithMessage(const std::string& path) {
 
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {
   const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temporary = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  temporary += "/.";
+  temporary += target.filename().string();
+  temporary += ".XXXXXX";
   FileDescriptor out(::mkstemp(temporary.data()));
   if (out.get() < 0) return ErrorText(errno);
   // mkstemp makes the file private; the clerk's other programs read it too.

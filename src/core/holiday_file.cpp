@@ -9,6 +9,7 @@
 #include "core/date_routines.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "core/panel_colours.h"
 #include "core/record.h"
 #include "core/signatories.h"
 #include "store/file_names.h"
@@ -34,19 +35,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 // "dd.mm.yyyy" with digits in every other place; "00.00.0000" (not in use) too.
@@ -122,7 +110,7 @@ HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
 
 std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates) {
   std::array<bool, 7> given{};
-  for (const std::string_view line : Lines(text)) {
+  for (const std::string_view line : ClerkTextLines(text)) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty()) continue;
     for (int kind = kFirstHolidayKind; kind <= kLastHolidayKind; ++kind) {

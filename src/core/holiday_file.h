@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/panel_colours.h"
+#include "core/rgb.h"
 
 namespace core {
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/lecturer_register.h"
+#include "core/list_columns.h"
 #include "core/panel_colours.h"
 #include "core/record.h"
 #include "core/recalculation.h"
@@ -38,7 +40,6 @@ inline constexpr const char* kTaxBaseHint = "Matrahı değiştirebilirsiniz";
 inline constexpr const char* kTaxBaseTypingMessage = "Matrahı 12345.67 biçiminde yazınız";
 inline constexpr const char* kEveReminder = "Arife (yarım gün) yüklerini vermeyi unutmayınız";
 inline constexpr const char* kRepublicEveReminder = "28 Ekim (yarım gün) yüklerini vermeyi unutmayınız";
-inline constexpr const char* kDataEntryClosed = "Değişiklik için veri girişini açmalısınız";
 inline constexpr const char* kIncompleteLecturer = "Bu kişinin bilgileri eksik veya hatalı, düzeltmeden listeye eklenemez";
 inline constexpr const char* kStaffNumberTaken = "Bu sicilde başka kayıt var\r\rBaşka bir kişi girin.";
 inline constexpr const char* kStaffNumberTakenOnPost =
@@ -59,6 +60,27 @@ bool TaxBaseBeingTyped(std::string_view text);
 // read as one.
 std::optional<std::string> TaxBaseOfTyped(std::string_view text);
 
+// Key filters of the typed fields: a load cell takes digits and "+" (the
+// whole cell is judged by LoadCellBeingTyped), an exam load or a make-up load
+// digits, a tax base digits and ".", a surname being searched the Turkish
+// capitals (a small letter becomes its capital).
+KeyFilter LoadCellKeyFilter();
+KeyFilter DigitKeyFilter();
+KeyFilter TaxBaseKeyFilter();
+KeyFilter SurnameKeyFilter();
+
+// The grid line of a lecturer: verdict, ordering key, identity, origin, base,
+// the week's theory and other cells, totals, fees, exam and half-day loads.
+std::vector<ListColumn> InitialLoadColumns();
+
+// The 32 edits of the current lecturer's panel (`DBEdit0`..`DBEdit31`), in
+// that order: caption, field, whether the clerk types in it, key filter, hint.
+const std::vector<ListColumn>& InitialLoadPanelFields();
+
+// The register as the pick panel shows it: staff number, title, names and
+// origin under the given caption.
+std::vector<ListColumn> RegisterPickColumns(const std::string& originCaption);
+
 // How the window paints a lecturer's panel.
 struct InitialLoadPaint {
   Rgb identity;          // verdict and identity fields: black for ">", red for "H...", green for "U..."
@@ -68,12 +90,33 @@ struct InitialLoadPaint {
 };
 InitialLoadPaint InitialLoadPaintOf(const Record& row, int accrualMonth);
 
+// The colours of one grid cell of a lecturer's line: the paint of its field,
+// and the Saturday and Sunday cells on the calendar's colours.
+CellColours InitialLoadCellColours(const Record& row, const std::string& field, int accrualMonth);
+
 // The questions and refusals.
 std::string DeleteInitialLoadQuestion(const Record& row);
 std::string DeleteAllInitialLoadsQuestion(int rows);
 inline constexpr const char* kWorkbookMissing = "VRÜBS Excel dosyası bulunamadı\r\rDosyadan bilgi okunmadı";
 std::string ImportNeedsAnEmptyList(int rows);
 std::string ImportQuestion(const std::string& workbookPath, const Record& anaveriler);
+
+// What became of a lecturer picked from the register for a new row.
+enum class AddLecturerOutcome {
+  Added,
+  Incomplete,        // the register row has not passed its checks: nothing changed
+  StaffNumberTaken,  // the list already has the staff number: the new row is given up
+};
+
+// Fills the row being inserted into the open table from the register row
+// (identity, bank, origin and start date, `Kontrol` ">", `Matrahi` "0.00",
+// the ordering key) and posts it. A failure other than a taken staff number
+// raises with the row kept as filled, for the clerk to be told and to retry.
+AddLecturerOutcome AddLecturerToNewRow(store::Table& table, const Record& hocalarRow, double orderKey);
+
+// Posts a new row filled from the register: Added, or StaffNumberTaken with
+// the new row given up when it breaks a unique key; any other refusal raises.
+AddLecturerOutcome PostNewLecturerRow(store::Table& table);
 
 // Deletes every row with a staff number of the open table, in one
 // transaction; the count deleted.

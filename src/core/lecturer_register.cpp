@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "core/origins.h"
 #include "core/record.h"
+#include "core/schema.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/table.h"
@@ -58,9 +59,20 @@ bool ApplyBankanoDerivation(Record& row) {
   return true;
 }
 
+std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar) {
+  const std::string staffNumber = hocalar.Text("Sicilno");
+  if (TextLength(staffNumber) != 5) return std::string(kStaffNumberTooShort);
+  const int current = hocalar.CurrentRow();
+  const std::size_t field = hocalar.FieldIndex("Sicilno");
+  for (int row = 0; row < hocalar.RecordCount(); ++row) {
+    if (row != current && hocalar.RowText(row, field) == staffNumber) return std::string(kStaffNumberRefused);
+  }
+  return std::nullopt;
+}
+
 bool PostLecturer(store::Table& hocalar, bool deriveBankano) {
-  if (TextLength(hocalar.Text("Sicilno")) != 5) {
-    TurkishMessageBox(kStaffNumberTooShort, "HATA:", "TamamHata1");
+  if (const auto refusal = LecturerPostRefusal(hocalar)) {
+    TurkishMessageBox(*refusal, "HATA:", "TamamHata1");
     return false;
   }
   if (deriveBankano) {
@@ -251,18 +263,27 @@ GridKeyResult FilterLecturerGridKey(const GridKeyInput& input) {
   return result;
 }
 
-std::string FilterLecturerPaste(int column, std::string_view text, std::size_t width) {
-  std::string kept;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size() && count < width;) {
-    const std::string c = CharacterAt(text.substr(i), 0);
-    i += c.empty() ? 1 : c.size();
-    const std::string upper = TurkishUpCaseChar(c);
-    if (upper == "%" || upper == "'" || !LecturerColumnAccepts(column, upper)) continue;
-    kept += upper;
-    ++count;
+std::vector<ListColumn> RegisterColumns() {
+  const store::TableDef def = HocalarTableDef();
+  std::vector<ListColumn> columns;
+  for (int c = 0; c < static_cast<int>(kLecturerColumns.size()); ++c) {
+    const LecturerColumn& spec = kLecturerColumns[static_cast<std::size_t>(c)];
+    ListColumn column;
+    column.field = spec.field;
+    column.caption = spec.caption;
+    for (const auto& field : def.fields) {
+      if (field.name == spec.field) column.width = field.width;
+    }
+    column.readOnly = spec.readOnly || c == kTitleColumn || c == kOriginColumn;
+    column.keyFilter = [c](std::string_view character) -> std::optional<std::string> {
+      if (character == "%" || character == "'") return std::nullopt;
+      std::string upper = TurkishUpCaseChar(character);
+      if (!LecturerColumnAccepts(c, upper)) return std::nullopt;
+      return upper;
+    };
+    columns.push_back(std::move(column));
   }
-  return kept;
+  return columns;
 }
 
 std::string SurnameSearchKey(std::string_view text) {

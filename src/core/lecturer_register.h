@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/check_list.h"
-#include "core/panel_colours.h"
+#include "core/list_columns.h"
+#include "core/rgb.h"
 
 namespace store {
 class Table;
@@ -36,6 +37,12 @@ bool ApplyBankanoDerivation(Record& hocalarRow);
 
 inline constexpr const char* kStaffNumberTooShort = "Sicilno yetersiz";
 inline constexpr const char* kStaffNumberRefused = "Sicilno hatalı veya bu sicilde başka kayıt var";
+
+// Why the current row of the open register may not be stored, or nothing: a
+// staff number that is not exactly 5 characters ("Sicilno yetersiz"), or one
+// that another row of the table already has ("Sicilno hatalı veya bu sicilde
+// başka kayıt var"). The other rows are read without moving the cursor.
+std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar);
 
 // Stores the current row of the open register, which is in edit or insert
 // state. A staff number that is not exactly 5 characters ("Sicilno yetersiz")
@@ -153,10 +160,12 @@ GridKeyResult FilterLecturerGridKey(const GridKeyInput& input);
 // Whether the column takes the (upper-case) character.
 bool LecturerColumnAccepts(int column, std::string_view character);
 
-// Text pasted into a cell passes as typed keys would: each character in
-// Turkish upper case, those the column refuses dropped, the rest cut to the
-// field's width.
-std::string FilterLecturerPaste(int column, std::string_view text, std::size_t width);
+// The grid's columns for the shared grid: caption, width of the field, and
+// the key filter of each column (the character in Turkish capitals, or
+// dropped when the column refuses it, "%" and "'" everywhere). Text pasted
+// into a cell passes the same filter, then the field's width. The title and
+// origin columns take their values from their menus only.
+std::vector<ListColumn> RegisterColumns();
 
 // The searched surname: the trimmed text in Turkish capitals, cut to 25.
 std::string SurnameSearchKey(std::string_view text);

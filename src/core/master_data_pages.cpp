@@ -6,6 +6,7 @@
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/record.h"
+#include "core/signatories.h"
 #include "core/text_routines.h"
 #include "store/file_names.h"
 
@@ -166,6 +167,15 @@ std::optional<std::string> BudgetYearInRange(std::string_view Butceyili, YearRan
   const auto year = ReadDigits(Butceyili, 4);
   if (!year || (*year >= allowed.first && *year <= allowed.last)) return std::nullopt;
   return FourDigits(std::clamp(*year, allowed.first, allowed.last));
+}
+
+Record BudgetPageLeaveChanges(const Record& anaveriler, std::string_view unitCode, YearRange allowed) {
+  Record changes;
+  if (auto faculty = FacultyNameAfterLeaving(anaveriler.Get("Fakulteadi"), unitCode)) {
+    changes.Set("Fakulteadi", *faculty);
+  }
+  if (auto year = BudgetYearInRange(anaveriler.Get("Butceyili"), allowed)) changes.Set("Butceyili", *year);
+  return changes;
 }
 
 bool ReligiousHolidaysUndefined(const Record& anaveriler) {

@@ -129,6 +129,11 @@ MasterDataHeader HeaderOf(const Record& anaveriler, std::string_view workDatabas
 // already is, or is not a number.
 std::optional<std::string> BudgetYearInRange(std::string_view Butceyili, YearRange allowed);
 
+// What leaving the budget page stores: a faculty name that is none of the
+// units' own becomes this unit's, and the budget year is kept inside the
+// years the program allows. Only the fields that change are in the record.
+Record BudgetPageLeaveChanges(const Record& anaveriler, std::string_view unitCode, YearRange allowed);
+
 // "Çık" warns while a religious feast has no dates.
 bool ReligiousHolidaysUndefined(const Record& anaveriler);
 

@@ -71,9 +71,9 @@ std::string Person(std::string_view sicil, std::string_view adi, std::string_vie
   return std::string(sicil) + " " + std::string(adi) + " " + std::string(soyadi);
 }
 
-std::int64_t LedgerAmount(const store::Table& giden, const char* field, const std::string& path) {
+Amount LedgerAmount(const store::Table& giden, const char* field, const std::string& path) {
   const std::string text = giden.Text(field);
-  if (auto kurus = KurusOfAmountText(text)) return *kurus;
+  if (auto amount = Amount::Read(text)) return *amount;
   throw LedgerError(path + ": " + Person(giden.Text("SicilNo"), giden.Text("Adi"), giden.Text("Soyadi")) + " kaydının " +
                     field + " tutarı okunamadı: \"" + text + "\"");
 }
@@ -135,18 +135,22 @@ struct Merge {
   std::vector<bool> changed;          // per record
   int netCount = 0;
   int taxBaseCount = 0;
-  std::int64_t netSum = 0;
-  std::int64_t taxBaseSum = 0;
+  Amount netSum;
+  Amount taxBaseSum;
 };
 
-std::int64_t RowAmount(const Record& row, const char* field) {
-  if (auto kurus = KurusOfAmountText(row.Get(field))) return *kurus;
+Amount RowAmount(const Record& row, const char* field) {
+  if (auto amount = Amount::Read(row.Get(field))) return *amount;
   throw LedgerError(Person(row.Get("Sicilno"), row.Get("Adi"), row.Get("Soyadi")) + ": " + field +
                     " tutarı okunamadı: \"" + row.Get(field) + "\"\r\rUSB belleğe aktarma yapılmadı");
 }
 
-void AddTo(std::int64_t& sum, std::int64_t amount, const std::string& who) {
-  if (__builtin_add_overflow(sum, amount, &sum)) throw LedgerError(who + ": tutar çok büyük");
+void AddTo(Amount& sum, Amount amount, const std::string& who) {
+  try {
+    sum += amount;
+  } catch (const AmountOverflow&) {
+    throw LedgerError(who + ": tutar çok büyük");
+  }
 }
 
 Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const std::string& heading) {
@@ -158,8 +162,8 @@ Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const
   for (std::size_t i = 0; i < merge.records.size(); ++i) bySicil.emplace(merge.records[i].SicilNo, i);
   for (const Record& row : rows) {
     const std::string who = Person(row.Get("Sicilno"), row.Get("Adi"), row.Get("Soyadi"));
-    const std::int64_t taxBase = RowAmount(row, "Ucrettoplami");
-    const std::int64_t net = RowAmount(row, "Netelegecen");
+    const Amount taxBase = RowAmount(row, "Ucrettoplami");
+    const Amount net = RowAmount(row, "Netelegecen");
     auto [at, isNew] = bySicil.emplace(row.Get("Sicilno"), merge.records.size());
     if (isNew) {
       LedgerRecord r;
@@ -182,7 +186,7 @@ Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const
     AddTo(merge.taxBaseSum, taxBase, who);
     AddTo(merge.netSum, net, who);
     ++merge.taxBaseCount;
-    if (r.Netelegecen > 0) ++merge.netCount;
+    if (r.Netelegecen > Amount()) ++merge.netCount;
   }
   return merge;
 }
@@ -221,8 +225,8 @@ void WriteMerge(const std::shared_ptr<store::Database>& db, const Merge& merge, 
       giden.SetText("iseBaslamaTarihi", r.iseBaslamaTarihi);
       giden.SetText("Baslik", r.Baslik);
     }
-    giden.SetText("Ucrettoplami", KurusGeneralText(r.Ucrettoplami));
-    giden.SetText("Netelegecen", KurusGeneralText(r.Netelegecen));
+    giden.SetText("Ucrettoplami", AmountGeneralText(r.Ucrettoplami));
+    giden.SetText("Netelegecen", AmountGeneralText(r.Netelegecen));
     giden.Post();
   }
   adds.Append();
@@ -421,8 +425,8 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     merge = std::move(*checked);
     add.key = key.key;
     add.line = key.key + "->BANKAya eklenen: " + std::to_string(merge.netCount) + " kişi, " +
-               KurusGeneralText(merge.netSum) + " TL, " + "MATRAHa eklenen: " + std::to_string(merge.taxBaseCount) +
-               " kişi, " + KurusGeneralText(merge.taxBaseSum) + " TL";
+               AmountGeneralText(merge.netSum) + " TL, " + "MATRAHa eklenen: " + std::to_string(merge.taxBaseCount) +
+               " kişi, " + AmountGeneralText(merge.taxBaseSum) + " TL";
     WriteMerge(db, merge, add);
   } catch (const LedgerError& failure) {
     TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
@@ -443,9 +447,9 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
   result.summary = ana.Get("Fakulteadi") + ", " + MonthNameOf(ana.Get("Aitolduguay")) + ", " + ana.Get("Butceyili") +
                    " USB bellekte " + std::to_string(result.records) + " kişi kayıtlı. Bunlardan:\r" +
                    std::to_string(result.netCount) + " kişinin NETi USB belleğe eklendi:\r" + "Eklenen NET   =" +
-                   KurusGeneralText(result.netSum) + " TL\n\r" + std::to_string(result.taxBaseCount) +
+                   AmountGeneralText(result.netSum) + " TL\n\r" + std::to_string(result.taxBaseCount) +
                    " kişinin MATRAHı USB belleğe eklendi:\r" + "Eklenen MATRAH=" +
-                   KurusGeneralText(result.taxBaseSum) + " TL";
+                   AmountGeneralText(result.taxBaseSum) + " TL";
   TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
   return result;
 }

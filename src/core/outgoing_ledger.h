@@ -97,8 +97,8 @@ struct AddResult {
   int records = 0;           // persons in the ledger after the add
   int netCount = 0;          // persons of this computation with net pay on the stick
   int taxBaseCount = 0;      // rows of this computation added
-  std::int64_t netSum = 0;   // kuruş added
-  std::int64_t taxBaseSum = 0;
+  Amount netSum;             // added by this computation
+  Amount taxBaseSum;
 };
 
 // "USB belleğe ekle": adds the computed rows (`Sicilno`, names, bank data,

@@ -1,9 +1,7 @@
 #include "core/payment_files.h"
 
 #include <charconv>
-#include <limits>
 
-#include "core/master_data.h"
 #include "core/text_routines.h"
 #include "support/codepage.h"
 #include "support/text.h"
@@ -22,17 +20,11 @@ bool AllDigits(std::string_view text) {
 
 // "digits.dd" with exactly two decimals, as the files print amounts (zeros on
 // the left allowed); nothing for anything else.
-std::optional<std::int64_t> PrintedKurus(std::string_view text) {
+std::optional<Amount> PrintedAmount(std::string_view text) {
   const auto point = text.find('.');
   if (point == std::string_view::npos || point == 0 || text.size() - point != 3) return std::nullopt;
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view cents = text.substr(point + 1);
-  if (!AllDigits(whole) || !AllDigits(cents)) return std::nullopt;
-  std::int64_t lira = 0;
-  auto [end, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), lira);
-  if (ec != std::errc() || end != whole.data() + whole.size()) return std::nullopt;
-  if (lira > (std::numeric_limits<std::int64_t>::max() - 99) / 100) return std::nullopt;
-  return lira * 100 + (cents[0] - '0') * 10 + (cents[1] - '0');
+  if (!AllDigits(text.substr(0, point)) || !AllDigits(text.substr(point + 1))) return std::nullopt;
+  return Amount::Read(text);
 }
 
 std::string PersonOf(const LedgerRecord& r) {
@@ -82,39 +74,10 @@ std::string Decoded(std::string_view bytes) { return support::Cp1254ToUtf8(bytes
 
 }  // namespace
 
-std::optional<std::int64_t> KurusOfAmountText(std::string_view text) {
-  std::string cut;
-  try {
-    cut = TruncateTo2Decimals(text);
-  } catch (const AmountTextError&) {
-    return std::nullopt;
-  }
-  const bool negative = !cut.empty() && cut.front() == '-';
-  auto kurus = PrintedKurus(negative ? std::string_view(cut).substr(1) : std::string_view(cut));
-  if (!kurus) return std::nullopt;
-  return negative ? -*kurus : *kurus;
-}
-
-std::string KurusGeneralText(std::int64_t kurus) {
-  const bool negative = kurus < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100);
-  const unsigned cents = static_cast<unsigned>(magnitude % 100);
-  if (cents != 0) {
-    text += '.';
-    text += static_cast<char>('0' + cents / 10);
-    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
-  }
-  return text;
-}
-
-std::string KurusFixedText(std::int64_t kurus) {
-  const bool negative = kurus < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
-  const unsigned cents = static_cast<unsigned>(magnitude % 100);
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100) + ".";
-  text += static_cast<char>('0' + cents / 10);
-  text += static_cast<char>('0' + cents % 10);
+std::string AmountGeneralText(Amount amount) {
+  std::string text = amount.Text();
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
   return text;
 }
 
@@ -135,19 +98,23 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   }
 
   int count = 0;
-  std::int64_t total = 0;
+  Amount total;
   bool totalOverflow = false;
   for (const LedgerRecord& r : ledger) {
     const std::string who = PersonOf(r);
     if (TextLength(support::TrimUtf8(r.SicilNo)) != 5) problems.push_back(who + "sicil no 5 karakter olmalı");
     for (const auto& [amount, name] : {std::pair{r.Ucrettoplami, "matrah"}, std::pair{r.Netelegecen, "net"}}) {
-      if (KurusGeneralText(amount).size() > kLedgerAmountWidth) {
-        problems.push_back(who + "birikmiş " + name + " tutarı 12 karakteri aşıyor: " + KurusGeneralText(amount));
+      if (AmountGeneralText(amount).size() > kLedgerAmountWidth) {
+        problems.push_back(who + "birikmiş " + name + " tutarı 12 karakteri aşıyor: " + AmountGeneralText(amount));
       }
     }
-    if (r.Netelegecen <= 0) continue;
+    if (r.Netelegecen <= Amount()) continue;
     ++count;
-    if (__builtin_add_overflow(total, r.Netelegecen, &total)) totalOverflow = true;
+    try {
+      total += r.Netelegecen;
+    } catch (const AmountOverflow&) {
+      totalOverflow = true;
+    }
     if (TextLength(support::TrimUtf8(r.Banno)) != 26) problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(support::TrimUtf8(r.Banno)));
     const std::string identity = support::TrimUtf8(r.VergiKimlikNo);
     if (identity.size() != 11 || !AllDigits(identity)) {
@@ -166,7 +133,7 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     if (TextLength(r.Unvani) > 50) problems.push_back(who + "unvan 50 karakteri aşıyor");
   }
   if (count > 99999) problems.push_back("BANKA dosyası en çok 99999 kişi alır");
-  if (totalOverflow || KurusFixedText(total).size() > 15) {
+  if (totalOverflow || total.Text().size() > 15) {
     problems.push_back("BANKA dosyasının net toplamı 15 karaktere sığmıyor");
   }
   return problems;
@@ -179,23 +146,23 @@ std::string BankHeaderLine(const PaymentInstitution& institution) {
 
 std::string BankDetailLine(const LedgerRecord& r, const PaymentInstitution& institution) {
   return "D0" + ZeroPadded(support::TrimUtf8(TextBefore(r.Bankano, "-")), 4) + ZeroPadded(support::TrimUtf8(TextAfter(r.Bankano, "-")), 7) +
-         support::TrimUtf8(r.Banno) + ZeroPadded(KurusFixedText(r.Netelegecen), 15) + BlankPadded(FullName(r), 25) +
+         support::TrimUtf8(r.Banno) + ZeroPadded(r.Netelegecen.Text(), 15) + BlankPadded(FullName(r), 25) +
          BlankPadded(TurkishUpperCase(institution.unitCode) + " EK DERS ÜCRETİ", 30) + support::TrimUtf8(r.VergiKimlikNo) + "C" +
          BlankPadded(r.Unvani, 50) + DateDigits(support::TrimUtf8(r.iseBaslamaTarihi));
 }
 
-std::string BankTrailerLine(int count, std::int64_t totalKurus) {
-  return "T" + ZeroPadded(std::to_string(count), 5) + ZeroPadded(KurusFixedText(totalKurus), 15);
+std::string BankTrailerLine(int count, Amount total) {
+  return "T" + ZeroPadded(std::to_string(count), 5) + ZeroPadded(total.Text(), 15);
 }
 
-std::string TaxBaseLine(const LedgerRecord& r) { return support::TrimUtf8(r.SicilNo) + "   " + KurusFixedText(r.Ucrettoplami); }
+std::string TaxBaseLine(const LedgerRecord& r) { return support::TrimUtf8(r.SicilNo) + "   " + r.Ucrettoplami.Text(); }
 
 std::string BankFileBytes(const std::vector<LedgerRecord>& ledger, const PaymentInstitution& institution) {
   std::string text = BankHeaderLine(institution) + "\r\n\r\n";
   int count = 0;
-  std::int64_t total = 0;
+  Amount total;
   for (const LedgerRecord& r : ledger) {
-    if (r.Netelegecen <= 0) continue;
+    if (r.Netelegecen <= Amount()) continue;
     text += BankDetailLine(r, institution) + "\r\n";
     ++count;
     total += r.Netelegecen;
@@ -236,21 +203,25 @@ BankFileView ReadBankFile(std::string_view bytes) {
   if (lines.size() >= 3) {
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
       const std::string_view detail = lines[i];
-      std::optional<std::int64_t> net;
-      if (detail.size() == 179 && detail.substr(0, 2) == "D0") net = PrintedKurus(detail.substr(39, 15));
+      std::optional<Amount> net;
+      if (detail.size() == 179 && detail.substr(0, 2) == "D0") net = PrintedAmount(detail.substr(39, 15));
       if (!net) {
         fail(std::to_string(i + 1) + ". satır 179 karakterlik \"D0\" satırı değil");
         continue;
       }
       ++view.detailCount;
-      view.detailSum += *net;
+      try {
+        view.detailSum += *net;
+      } catch (const AmountOverflow&) {
+        fail("ayrıntı satırlarının toplamı çok büyük");
+      }
     }
     const std::string_view trailer = lines.back();
-    std::optional<std::int64_t> total;
+    std::optional<Amount> total;
     int count = 0;
     if (trailer.size() == 21 && trailer.front() == 'T' && AllDigits(trailer.substr(1, 5))) {
       std::from_chars(trailer.data() + 1, trailer.data() + 6, count);
-      total = PrintedKurus(trailer.substr(6, 15));
+      total = PrintedAmount(trailer.substr(6, 15));
     }
     if (!total) {
       fail("son satır 21 karakterlik \"T\" satırı değil");
@@ -258,7 +229,7 @@ BankFileView ReadBankFile(std::string_view bytes) {
       view.trailerCount = count;
       view.trailerTotal = *total;
       view.countText = std::to_string(count);
-      view.totalText = KurusGeneralText(*total) + " TL";
+      view.totalText = AmountGeneralText(*total) + " TL";
       if (count != view.detailCount || *total != view.detailSum) {
         fail("son satırın kişi sayısı ve toplamı ayrıntı satırlarını tutmuyor");
       }
@@ -277,10 +248,10 @@ TaxBaseFileView ReadTaxBaseFile(std::string_view bytes) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     view.lines.push_back(Decoded(line));
     const auto blank = line.find(' ');
-    std::optional<std::int64_t> amount;
+    std::optional<Amount> amount;
     if (blank != std::string_view::npos && blank > 0) {
       const std::string rest = support::TrimUtf8(std::string(line.substr(blank)));
-      if (!rest.empty() && rest.find(' ') == std::string::npos) amount = KurusOfAmountText(rest);
+      if (!rest.empty() && rest.find(' ') == std::string::npos) amount = Amount::Read(rest);
     }
     if (!amount) {
       if (!view.faulty) view.fault = std::to_string(i + 1) + ". satır sicil no, boşluk ve tutar değil: \"" + Decoded(line) + "\"";
@@ -288,10 +259,15 @@ TaxBaseFileView ReadTaxBaseFile(std::string_view bytes) {
       continue;
     }
     ++view.count;
-    view.total += *amount;
+    try {
+      view.total += *amount;
+    } catch (const AmountOverflow&) {
+      if (!view.faulty) view.fault = "tutarların toplamı çok büyük";
+      view.faulty = true;
+    }
   }
   view.countText = std::to_string(view.count);
-  view.totalText = KurusFixedText(view.total) + " TL";
+  view.totalText = view.total.Text() + " TL";
   return view;
 }
 

@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/amount.h"
+
 namespace core {
 
-// One person of the ledger `giden`, amounts in kuruş.
+// One person of the ledger `giden`.
 struct LedgerRecord {
   std::string SicilNo;
   std::string Unvani;
@@ -27,8 +29,8 @@ struct LedgerRecord {
   std::string VergiKimlikNo;
   std::string iseBaslamaTarihi;
   std::string Baslik;
-  std::int64_t Ucrettoplami = 0;  // accumulated tax base
-  std::int64_t Netelegecen = 0;   // accumulated net pay
+  Amount Ucrettoplami;  // accumulated tax base
+  Amount Netelegecen;   // accumulated net pay
 };
 
 // The header's values from the master data.
@@ -38,13 +40,9 @@ struct PaymentInstitution {
   std::string unitCode;       // "FBE": the description of every detail line
 };
 
-// Amount texts of the ledger and the files. Amounts are read from their text
-// with two decimals cut, as the amount text of the program always cut them.
-std::optional<std::int64_t> KurusOfAmountText(std::string_view text);
-// "1234.5", "1620", "0", "-3.05": the ledger's and the log's number text.
-std::string KurusGeneralText(std::int64_t kurus);
-// "1234.50", "0.00": two decimals always.
-std::string KurusFixedText(std::int64_t kurus);
+// The ledger's and the log's number text: the amount without trailing zeros
+// after the point, "1234.5", "1620", "0", "-3.05".
+std::string AmountGeneralText(Amount amount);
 
 inline constexpr const char* kBankShortName = "KAVÜ";
 inline constexpr std::size_t kLedgerAmountWidth = 12;
@@ -62,7 +60,7 @@ std::string TaxBaseFileBytes(const std::vector<LedgerRecord>& ledger);
 // The single lines, as text (UTF-8, no line end).
 std::string BankHeaderLine(const PaymentInstitution& institution);
 std::string BankDetailLine(const LedgerRecord& record, const PaymentInstitution& institution);
-std::string BankTrailerLine(int count, std::int64_t totalKurus);
+std::string BankTrailerLine(int count, Amount total);
 std::string TaxBaseLine(const LedgerRecord& record);
 
 // The bank file read back from the stick.
@@ -74,9 +72,9 @@ struct BankFileView {
   std::string iban;                // header positions 2-27
   std::string account;             // header positions 69-80
   int trailerCount = 0;
-  std::int64_t trailerTotal = 0;   // kuruş
+  Amount trailerTotal;
   int detailCount = 0;
-  std::int64_t detailSum = 0;      // kuruş
+  Amount detailSum;
   std::string countText;           // `Label1`
   std::string totalText;           // `Label3`: general number text + " TL"
 };
@@ -88,7 +86,7 @@ struct TaxBaseFileView {
   bool faulty = false;
   std::string fault;               // names the line that cannot be read
   int count = 0;
-  std::int64_t total = 0;          // kuruş
+  Amount total;
   std::string countText;           // `Label4`
   std::string totalText;           // `Label6`: two decimals + " TL"
 };

@@ -77,19 +77,6 @@ std::string TrimmedLine(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
-std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 void AddOnce(std::vector<std::string>& list, std::string name) {
   if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return;
   list.push_back(std::move(name));
@@ -132,6 +119,19 @@ const UnitPresets* PresetsOf(std::string_view unitCode) {
 
 }  // namespace
 
+std::vector<std::string_view> ClerkTextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 SignatoryLists SignatoryListsOf(std::string_view text) {
   SignatoryLists lists;
   const struct {
@@ -141,7 +141,7 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
   } sections[] = {{"harcama", 2, &lists.spendingAuthorities},
                   {"fakülte", 1, &lists.secretaries},
                   {"muhasebe", 2, &lists.accountingOfficials}};
-  const std::vector<std::string_view> lines = TextLines(text);
+  const std::vector<std::string_view> lines = ClerkTextLines(text);
   std::size_t from = 0;
   for (const auto& section : sections) {
     std::size_t keywordLine = from;

@@ -18,6 +18,10 @@ class Record;
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.
 std::string SignatoryFileText(const std::string& bytes);
 
+// The lines of such a text, whichever line ends its editor wrote (CR LF, LF
+// or CR); a last line without its end is a line too.
+std::vector<std::string_view> ClerkTextLines(std::string_view text);
+
 // The three lists of people who sign: the spending authorities (`Itaamiri`),
 // the faculty or institute secretaries (`Fakultesekreteri`) and the accounting
 // officials who draw up the papers (`Tahakkuksefi`).

@@ -125,7 +125,7 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
   ProgressScope bar(progress, lines);
   {
     ControlsFrozen frozen(hocalar);
-    store::HookPaused detached(hocalar.AfterScroll);
+    store::HookPaused restingScroll(hocalar.AfterScroll);
     CursorKept cursor(hocalar);
     try {
       RequireFields(hocalar, {"Sicilno", "Soyadi", "VergiKimlikNo", "Adi", "Unvani", "Banno", "Bankano",
@@ -356,9 +356,9 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
   ProgressScope bar(progress, lines);
   {
     ControlsFrozen frozenLoads(ilkyukler);
-    store::HookPaused detachedLoads(ilkyukler.AfterScroll);
+    store::HookPaused restingLoadsScroll(ilkyukler.AfterScroll);
     ControlsFrozen frozenRegister(hocalar);
-    store::HookPaused detachedRegister(hocalar.AfterScroll);
+    store::HookPaused restingRegisterScroll(hocalar.AfterScroll);
     CursorKept registerCursor(hocalar);
     try {
       RequireFields(hocalar, {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",

@@ -43,8 +43,18 @@ std::string TrimBlanks(std::string_view text) {
 // Lower case in which the dotted and the dotless i are one letter, as file
 // names were compared: "GITRB" and "gitrb" name one file.
 std::string FoldedName(std::string_view name) {
-  std::string folded = store::TurkishLower(name);
-  for (std::size_t at; (at = folded.find("ı")) != std::string::npos;) folded.replace(at, std::string("ı").size(), "i");
+  const std::string lower = store::TurkishLower(name);
+  static constexpr std::string_view kDotless = "ı";
+  std::string folded;
+  folded.reserve(lower.size());
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if (std::string_view(lower).substr(i, kDotless.size()) == kDotless) {
+      folded += 'i';
+      i += kDotless.size() - 1;
+    } else {
+      folded += lower[i];
+    }
+  }
   return folded;
 }
 

@@ -250,40 +250,24 @@ std::optional<EmfPolyDraw> ReadPolyDraw(const EmfRecord& record)
     return draw;
 }
 
-std::optional<uint32_t> ReadValue(const EmfRecord& record)
+namespace {
+
+// The one field of the small records, right after the type and size.
+template <class T>
+std::optional<T> FieldAt8(const EmfRecord& record, bool (EmfRecord::*read)(size_t, T&) const)
 {
-    uint32_t v = 0;
-    if (!record.U32(8, v)) return std::nullopt;
-    return v;
+    T value{};
+    if (!(record.*read)(8, value)) return std::nullopt;
+    return value;
 }
 
-std::optional<EmfPoint> ReadPointRecord(const EmfRecord& record)
-{
-    EmfPoint p;
-    if (!record.Point(8, p)) return std::nullopt;
-    return p;
-}
+}  // namespace
 
-std::optional<EmfSize> ReadSizeRecord(const EmfRecord& record)
-{
-    EmfSize s;
-    if (!record.Size(8, s)) return std::nullopt;
-    return s;
-}
-
-std::optional<EmfRect> ReadRectRecord(const EmfRecord& record)
-{
-    EmfRect r;
-    if (!record.Rect(8, r)) return std::nullopt;
-    return r;
-}
-
-std::optional<float> ReadMiterLimit(const EmfRecord& record)
-{
-    float f = 0;
-    if (!record.F32(8, f)) return std::nullopt;
-    return f;
-}
+std::optional<uint32_t> ReadValue(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::U32); }
+std::optional<EmfPoint> ReadPointRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Point); }
+std::optional<EmfSize> ReadSizeRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Size); }
+std::optional<EmfRect> ReadRectRecord(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::Rect); }
+std::optional<float> ReadMiterLimit(const EmfRecord& record) { return FieldAt8(record, &EmfRecord::F32); }
 
 std::optional<EmfRoundRect> ReadRoundRect(const EmfRecord& record)
 {
@@ -423,7 +407,7 @@ uint64_t EmfDib::RowBytes() const
     return (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
 }
 
-std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage)
 {
     if (cbBmi < kBitmapInfoHeaderSize || !record.Holds(offBmi, cbBmi, 1)) return std::nullopt;
@@ -431,6 +415,8 @@ std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t
     if (usage != DIB_RGB_COLORS) return std::nullopt;  // no logical palette to index into
     EmfDib dib;
     dib.usage = usage;
+    dib.info = std::span<const uint8_t>(record.bytes + offBmi, cbBmi);
+    dib.allBits = std::span<const uint8_t>(record.bytes + offBits, cbBits);
     uint32_t headerSize = 0, colorsUsed = 0, sizeImage = 0;
     uint16_t planes = 0;
     record.U32(offBmi, headerSize);
@@ -493,91 +479,6 @@ std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t
     return dib;
 }
 
-namespace {
-
-// Value of a masked field scaled to 0-255.
-uint8_t MaskedChannel(uint32_t pixel, uint32_t mask)
-{
-    if (!mask) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    const uint32_t max = mask >> shift;
-    const uint32_t value = (pixel & mask) >> shift;
-    return static_cast<uint8_t>((static_cast<uint64_t>(value) * 255 + max / 2) / max);
-}
-
-}  // namespace
-
-std::optional<EmfPixels> DecodeDib(const EmfDib& dib)
-{
-    if (dib.compression != BI_RGB && dib.compression != BI_BITFIELDS) return std::nullopt;
-    if (dib.width <= 0 || dib.height == 0 || dib.height == std::numeric_limits<int32_t>::min()) return std::nullopt;
-    const uint32_t rows = static_cast<uint32_t>(dib.height < 0 ? -static_cast<int64_t>(dib.height) : dib.height);
-    const uint64_t rowBytes = dib.RowBytes();
-    if (rowBytes * rows > dib.bits.size()) return std::nullopt;
-    EmfPixels out;
-    out.width = dib.width;
-    out.height = static_cast<int32_t>(rows);
-    out.monochrome = dib.bitCount == 1;
-    out.rgb.resize(static_cast<size_t>(dib.width) * rows * 3);
-    const size_t entries = dib.palette.size() / 4;
-    for (uint32_t y = 0; y < rows; ++y) {
-        // Bottom-up unless the height is negative.
-        const uint32_t sourceRow = dib.height > 0 ? rows - 1 - y : y;
-        const uint8_t* src = dib.bits.data() + sourceRow * rowBytes;
-        uint8_t* dst = out.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(dib.width) * 3;
-        for (int32_t x = 0; x < dib.width; ++x, dst += 3) {
-            const auto ux = static_cast<uint32_t>(x);
-            switch (dib.bitCount) {
-            case 1:
-            case 4:
-            case 8: {
-                const uint32_t bitsAt = ux * dib.bitCount;
-                const uint8_t byte = src[bitsAt / 8];
-                const uint32_t index = (byte >> (8 - dib.bitCount - bitsAt % 8)) & ((1u << dib.bitCount) - 1);
-                if (index < entries) {
-                    const uint8_t* q = dib.palette.data() + index * 4;
-                    dst[0] = q[2];
-                    dst[1] = q[1];
-                    dst[2] = q[0];
-                } else {
-                    dst[0] = dst[1] = dst[2] = 0;
-                }
-                break;
-            }
-            case 16: {
-                const uint32_t pixel = static_cast<uint32_t>(src[ux * 2] | src[ux * 2 + 1] << 8);
-                dst[0] = MaskedChannel(pixel, dib.masks[0]);
-                dst[1] = MaskedChannel(pixel, dib.masks[1]);
-                dst[2] = MaskedChannel(pixel, dib.masks[2]);
-                break;
-            }
-            case 24:
-                dst[0] = src[ux * 3 + 2];
-                dst[1] = src[ux * 3 + 1];
-                dst[2] = src[ux * 3];
-                break;
-            case 32: {
-                const uint32_t pixel = Load32(src + ux * 4);
-                dst[0] = MaskedChannel(pixel, dib.masks[0]);
-                dst[1] = MaskedChannel(pixel, dib.masks[1]);
-                dst[2] = MaskedChannel(pixel, dib.masks[2]);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-    }
-    if (out.monochrome)
-        for (size_t i = 0; i < out.rgb.size(); ++i)
-            if (out.rgb[i] != 0 && out.rgb[i] != 255) {
-                out.monochrome = false;
-                break;
-            }
-    return out;
-}
-
 std::optional<EmfBlt> ReadBlt(const EmfRecord& record)
 {
     EmfBlt b;
@@ -623,7 +524,7 @@ std::optional<EmfBlt> ReadBlt(const EmfRecord& record)
         }
     }
     if (cbBmi == 0) return b;
-    b.dib = ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage);
+    b.dib = ReadRecordDib(record, offBmi, cbBmi, offBits, cbBits, usage);
     if (!b.dib) return std::nullopt;
     return b;
 }
@@ -1053,8 +954,11 @@ void EmfWriter::Text(uint32_t type, EmfPoint reference, uint32_t options, const 
                      std::span<const uint8_t> textBytes, uint32_t chars, std::span<const int32_t> dx)
 {
     const size_t start = Begin(type);
-    PutRect(rectangle);  // bounds
-    Put32(1);            // GM_COMPATIBLE
+    // Bounds: the run's own width (its advances), so that a reader trusts the advances.
+    int64_t advance = 0;
+    for (size_t i = 0; i < dx.size(); i += (options & ETO_PDY) ? 2 : 1) advance += dx[i];
+    PutRect({reference.x, rectangle.top, static_cast<int32_t>(reference.x + advance), rectangle.bottom});
+    Put32(1);  // GM_COMPATIBLE
     PutF32(0);
     PutF32(0);
     PutI32(reference.x);

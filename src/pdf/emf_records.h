@@ -31,7 +31,8 @@
 //                          (the run's width is the sum of its dx array); vertical TA_TOP (0) /
 //                          TA_BOTTOM (8) / TA_BASELINE (24): the reference point is on the
 //                          font's ascent line, descent line or baseline; TA_UPDATECP (1) draws
-//                          at the current position and moves it to the reference point.
+//                          at the current position and moves it past the run (to its right end
+//                          for TA_LEFT, its left end for TA_RIGHT).
 //   SETPOLYFILLMODE n      ALTERNATE (1, even-odd) or WINDING (2) for polygons and paths.
 //   CREATEPEN h            pen into object slot h: style (PS_SOLID 0, PS_DASH 1, PS_DOT 2,
 //                          PS_DASHDOT 3, PS_DASHDOTDOT 4, PS_NULL 5; end cap in bits 8-11:
@@ -66,22 +67,29 @@
 //   INTERSECTCLIPRECT r    clip := clip ∩ r (logical units, right and bottom exclusive).
 //   EXTSELECTCLIPRGN       RGN_COPY (5) without region data resets the clip to the page.
 //   SAVEDC                 pushes the whole drawing state (at most 31 deep; deeper is ignored).
-//   RESTOREDC n            n < 0: pops -n states; n > 0: returns to the state saved at depth
-//                          n; a restore that would go below depth 0 is ignored.
+//   RESTOREDC n            n < 0: back -n states; n > 0: back to the state the n-th SAVEDC
+//                          still saved put away (depth n - 1); a restore to a state never saved
+//                          is ignored.
 //   EXTTEXTOUTW            one run of text in the current font and text colour at the
 //                          reference point, aligned by SETTEXTALIGN. dx holds the advance of
 //                          every character in logical units (x, y pairs with ETO_PDY); the
 //                          run is spread to the sum of dx: the translator widens its spaces
 //                          (or scales the run when it has none), so a justified line ends
-//                          exactly where its dx sum says. ETO_CLIPPED (4): drawn clipped to
-//                          the rectangle; ETO_OPAQUE (2): the rectangle is first filled with
-//                          the current brush (not white, not null). Underline and strike-out
-//                          lines come from the font.
+//                          exactly where its dx sum says. A rectangle that is not empty clips
+//                          the run (the reports give each text its cell; ETO_CLIPPED (4) says
+//                          so too); ETO_OPAQUE (2): the rectangle is first filled with the
+//                          current brush (unless white or null; so is it when the background
+//                          mode is OPAQUE and the background colour is the brush's).
+//                          Underline and strike-out lines come from the font. The record's
+//                          bounds are the run's advance width from the reference point.
 //   EXTTEXTOUTA            as EXTTEXTOUTW with Windows-1254 bytes.
 //   STRETCHDIBITS, BITBLT, STRETCHBLT, TRANSPARENTBLT
 //                          a device-independent bitmap drawn into the destination box.
 //   GRADIENTFILL           rectangles or triangles filled with one colour each.
-//   SETPIXELV              one pixel. GDICOMMENT: outline, bookmark and link comments.
+//   SETMITERLIMIT f        the miter limit (a float), written when above 0.1.
+//   SETPIXELV              one pixel. GDICOMMENT: first byte 0 an outline (level byte, title),
+//                          1 a bookmark (name), 2 a link (16-byte rectangle, bookmark name), at
+//                          the current position's height; texts are UTF-8 up to a zero byte.
 #pragma once
 
 #include <array>
@@ -499,26 +507,16 @@ struct EmfDib {
     std::span<const uint8_t> palette;  // 4 bytes per entry (B, G, R, reserved)
     std::span<const uint8_t> bits;
     uint32_t usage = DIB_RGB_COLORS;
+    // The whole bitmap info (header and colour table) and all the bits the record holds.
+    std::span<const uint8_t> info;
+    std::span<const uint8_t> allBits;
     // Bytes of one row of the bits (rows are padded to 4 bytes).
     uint64_t RowBytes() const;
 };
 // Pictures larger than this many pixels are refused (a 2,000-page report holds none near it).
 inline constexpr uint64_t EMF_MAX_BITMAP_PIXELS = 64ull * 1024 * 1024;
-std::optional<EmfDib> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage);
-
-// A picture's pixels: 8-bit red, green, blue per pixel, rows from the top.
-struct EmfPixels {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
-    // 1 when every pixel is black or white (a 1-bit picture): the writer may keep it small.
-    bool monochrome = false;
-};
-// The pixels of an uncompressed or bit-field bitmap (BI_RGB 1, 4, 8, 16, 24, 32 bits,
-// BI_BITFIELDS 16 and 32 bits); nothing for JPEG and PNG pictures (their bytes go to the
-// writer as they are) and for a palette index past the palette (read as black).
-std::optional<EmfPixels> DecodeDib(const EmfDib& dib);
 
 // BITBLT, STRETCHBLT, STRETCHDIBITS and TRANSPARENTBLT.
 struct EmfBlt {

@@ -20,6 +20,7 @@ class TStream;
 namespace pdf {
 
 class TPdfDocument;
+struct TPdfRenderReport;
 
 // Pixels per inch of the screen the report pages are laid out for. The report layer records its
 // pages in these pixels and the writer turns them into points (72 per inch) with the same number.
@@ -276,6 +277,14 @@ public:
     void DrawXObject(std::string_view name, double x, double y, double width, double height, double clipX,
                      double clipY, double clipWidth, double clipHeight);
 
+    // Draws a page's metafile records (emf_records.h) onto this page (emf_render.h): scale times
+    // 72 / 96 points per logical unit, offsets in points, text spread by horizontal scaling (0),
+    // word spacing (1) or character positions (2), scaling between the kerning bounds left out,
+    // text clipped to its rectangle when textClipping is 0. Says what it left out and why.
+    TPdfRenderReport RenderMetaFile(const uint8_t* data, size_t size, double scale = 1, double offsetX = 0,
+                                    double offsetY = 0, uint8_t textPositioning = 1, double kerningBottom = 99,
+                                    double kerningTop = 101, uint8_t textClipping = 0);
+
     // Placement state the metafile translation keeps between records (it sets and reads these;
     // the operators above never use them).
     double factor = 0.75;              // 72 / screen pixels per inch
@@ -302,6 +311,8 @@ public:
 
 private:
     TPdfWrite* Out() const;
+    // Adds a registered image to the page's resources (EPdfInvalidValue when it cannot).
+    void NameXObjectOnPage(std::string_view name);
 
     TPdfDocument* document_;
     TPdfPage* page_ = nullptr;
@@ -426,6 +437,7 @@ private:
     void PrepareObjectStreams();
     void WriteObjectsWithoutOffset(bool skipWriteAtEnd);
     void WriteCrossReferenceStream();
+    void DrawImage(const std::string& name, const TPdfBox* destination, const TPdfBox* clip);
 
     std::unique_ptr<TPdfXref> xref_;
     std::unique_ptr<TPdfTrailer> trailer_;

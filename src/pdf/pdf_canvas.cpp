@@ -5,6 +5,7 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_images.h"
 #include "support/codepage.h"
+#include "support/text.h"
 
 namespace pdf {
 namespace {
@@ -564,17 +565,22 @@ void TPdfCanvas::RoundRect(double x1, double y1, double x2, double y2, double co
     ClosePath();
 }
 
-void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double width, double height)
+void TPdfCanvas::NameXObjectOnPage(std::string_view name)
 {
     TPdfImage* image = GetDoc()->FindXObject(name);
     if (!image)
-        throw EPdfInvalidValue("DrawXObject: unknown " + std::string(name));
+        throw EPdfInvalidValue(support::FormatPercentText("DrawXObject: unknown %", {name}));
     TPdfDictionary* resources = GetPage()->DictionaryByName("Resources");
     TPdfDictionary* xobjects = resources ? resources->DictionaryByName("XObject") : nullptr;
     if (!xobjects)
         throw EPdfInvalidValue("DrawXObject: no XObject");
     if (!xobjects->ValueByName(name))
         xobjects->AddItem(name, image);
+}
+
+void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double width, double height)
+{
+    NameXObjectOnPage(name);
     SaveGraphicsState();
     ConcatToCTM(width, 0, 0, height, x, y, 6);
     ExecuteXObject(name);
@@ -584,15 +590,7 @@ void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double w
 void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double width, double height, double clipX,
                              double clipY, double clipWidth, double clipHeight)
 {
-    TPdfImage* image = GetDoc()->FindXObject(name);
-    if (!image)
-        throw EPdfInvalidValue("DrawXObject: unknown " + std::string(name));
-    TPdfDictionary* resources = GetPage()->DictionaryByName("Resources");
-    TPdfDictionary* xobjects = resources ? resources->DictionaryByName("XObject") : nullptr;
-    if (!xobjects)
-        throw EPdfInvalidValue("DrawXObject: no XObject");
-    if (!xobjects->ValueByName(name))
-        xobjects->AddItem(name, image);
+    NameXObjectOnPage(name);
     SaveGraphicsState();
     Rectangle(clipX, clipY, clipWidth, clipHeight);
     Clip();

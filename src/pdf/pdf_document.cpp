@@ -431,7 +431,9 @@ double TPdfDocument::ModificationDate() const
 
 std::string TPdfDocument::RegisterFont(TPdfFont* font)
 {
-    font->resourceName = "F" + std::to_string(fonts_.size());
+    std::string name("F");
+    name += std::to_string(fonts_.size());
+    font->resourceName = std::move(name);
     fonts_.push_back(font);
     wrappers_.emplace_back(font);
     return font->resourceName;
@@ -569,6 +571,8 @@ void TPdfDocument::SaveToStreamDirectPageFlush(bool flushCurrentPage)
     if (flushCurrentPage)
         canvas_->GetPage()->saveAtTheEnd = false;
     WriteObjectsWithoutOffset(true);
+    // What was written leaves memory now: that is what flushing pages is for.
+    saving_->Flush();
 }
 
 void TPdfDocument::SaveToStreamDirectEnd()
@@ -621,7 +625,10 @@ void TPdfDocument::PrepareObjectStreams()
         std::string table;
         for (size_t i = 0; i < members.size(); ++i) {
             TPdfXrefEntry& entry = xref_->Entry(members[i]);
-            table += std::to_string(members[i]) + " " + std::to_string(bodyWriter.Position()) + " ";
+            table += std::to_string(members[i]);
+            table += ' ';
+            table += std::to_string(bodyWriter.Position());
+            table += ' ';
             entry.value->WriteOwnValue(bodyWriter);
             bodyWriter.Add('\n');
             entry.objectStreamNumber = objects->ObjectNumber();
@@ -697,20 +704,23 @@ void TPdfDocument::WriteXmpMetadata()
     x += "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Dadeviv PDF engine\">\n";
     x += "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
     x += "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
-    x += "<xmp:CreateDate>" + IsoDate(created) + "</xmp:CreateDate>\n";
-    x += "<xmp:ModifyDate>" + IsoDate(modified) + "</xmp:ModifyDate>\n";
-    x += "<xmp:CreatorTool>" + XmlEscaped(info_->Text("Creator")) + "</xmp:CreatorTool>\n";
+    auto element = [&x](std::string_view open, const std::string& value, std::string_view close) {
+        x.append(open).append(value).append(close);
+    };
+    element("<xmp:CreateDate>", IsoDate(created), "</xmp:CreateDate>\n");
+    element("<xmp:ModifyDate>", IsoDate(modified), "</xmp:ModifyDate>\n");
+    element("<xmp:CreatorTool>", XmlEscaped(info_->Text("Creator")), "</xmp:CreatorTool>\n");
     x += "</rdf:Description>\n";
     x += "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n";
-    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info_->Text("Title")) +
-         "</rdf:li></rdf:Alt></dc:title>\n";
-    x += "<dc:creator><rdf:Seq><rdf:li>" + XmlEscaped(info_->Text("Author")) + "</rdf:li></rdf:Seq></dc:creator>\n";
-    x += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info_->Text("Subject")) +
-         "</rdf:li></rdf:Alt></dc:description>\n";
+    element("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">", XmlEscaped(info_->Text("Title")),
+            "</rdf:li></rdf:Alt></dc:title>\n");
+    element("<dc:creator><rdf:Seq><rdf:li>", XmlEscaped(info_->Text("Author")), "</rdf:li></rdf:Seq></dc:creator>\n");
+    element("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">", XmlEscaped(info_->Text("Subject")),
+            "</rdf:li></rdf:Alt></dc:description>\n");
     x += "</rdf:Description>\n";
     x += "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n";
-    x += "<pdf:Keywords>" + XmlEscaped(info_->Text("Keywords")) + "</pdf:Keywords>\n";
-    x += std::string("<pdf:Producer>") + kProducer + "</pdf:Producer>\n";
+    element("<pdf:Keywords>", XmlEscaped(info_->Text("Keywords")), "</pdf:Keywords>\n");
+    element("<pdf:Producer>", kProducer, "</pdf:Producer>\n");
     x += "</rdf:Description>\n";
     x += "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n";
     x += "<pdfaid:part>1</pdfaid:part>\n<pdfaid:conformance>A</pdfaid:conformance>\n";
@@ -720,6 +730,17 @@ void TPdfDocument::WriteXmpMetadata()
 
 // ---------------------------------------------------------------------------------------------
 // Images
+
+namespace {
+
+std::string ImageName(size_t index)
+{
+    std::string name("Img");
+    name += std::to_string(index);
+    return name;
+}
+
+}  // namespace
 
 int TPdfDocument::RegisterXObject(TPdfObject* object, std::string_view name)
 {
@@ -732,7 +753,7 @@ int TPdfDocument::RegisterXObject(TPdfObject* object, std::string_view name)
         xref_->AddObject(object);
     if (!stream->Attributes().ValueByName("Name")) {
         if (FindXObject(name))
-            throw EPdfInvalidValue("RegisterXObject: dup name " + std::string(name));
+            throw EPdfInvalidValue(support::FormatPercentText("RegisterXObject: dup name %", {name}));
         auto* image = dynamic_cast<TPdfImage*>(object);
         if (image)
             images_.push_back(image);
@@ -745,9 +766,9 @@ int TPdfDocument::RegisterXObject(TPdfObject* object, std::string_view name)
 void TPdfDocument::AddXObject(std::string_view name, TPdfImage* image)
 {
     if (FindXObject(name))
-        throw EPdfInvalidValue("AddXObject: dup name " + std::string(name));
+        throw EPdfInvalidValue(support::FormatPercentText("AddXObject: dup name %", {name}));
     if (!image || image->Attributes().TypeOf() != "XObject" || !image->Attributes().ValueByName("Subtype"))
-        throw EPdfInvalidValue("AddXObject: invalid TPdfImage " + std::string(name));
+        throw EPdfInvalidValue(support::FormatPercentText("AddXObject: invalid TPdfImage %", {name}));
     RegisterXObject(image, name);
 }
 
@@ -757,6 +778,17 @@ TPdfImage* TPdfDocument::FindXObject(std::string_view name) const
         if (image->Attributes().NameByName("Name") == name)
             return image;
     return nullptr;
+}
+
+void TPdfDocument::DrawImage(const std::string& name, const TPdfBox* destination, const TPdfBox* clip)
+{
+    if (!destination)
+        return;
+    if (clip)
+        canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
+                             clip->left, clip->top, clip->width, clip->height);
+    else
+        canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
 }
 
 std::string TPdfDocument::CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfBox* destination, const TPdfBox* clip)
@@ -779,7 +811,7 @@ std::string TPdfDocument::CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfB
             }
     }
     if (name.empty()) {
-        name = "Img" + std::to_string(images_.size());
+        name = ImageName(images_.size());
         TPdfImage* image;
         if (jpegQuality_ > 0) {
             TPdfJpeg jpeg;
@@ -796,13 +828,7 @@ std::string TPdfDocument::CreateOrGetImage(const TPdfBitmap& bitmap, const TPdfB
         image->digest = digest;
         image->content = std::move(content);
     }
-    if (destination) {
-        if (clip)
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
-                                 clip->left, clip->top, clip->width, clip->height);
-        else
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
-    }
+    DrawImage(name, destination, clip);
     return name;
 }
 
@@ -821,19 +847,13 @@ std::string TPdfDocument::CreateOrGetJpeg(const TPdfJpeg& jpeg, const TPdfBox* d
                 break;
             }
     if (name.empty()) {
-        name = "Img" + std::to_string(images_.size());
+        name = ImageName(images_.size());
         auto* image = new TPdfImage(this, jpeg, true);
         AddXObject(name, image);
         image->digest = digest;
         image->content = jpeg.data;
     }
-    if (destination) {
-        if (clip)
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height,
-                                 clip->left, clip->top, clip->width, clip->height);
-        else
-            canvas_->DrawXObject(name, destination->left, destination->top, destination->width, destination->height);
-    }
+    DrawImage(name, destination, clip);
     return name;
 }
 
@@ -864,7 +884,7 @@ void TPdfDocument::CreateBookMark(std::string_view name, double top)
 {
     for (const auto& [existing, destination] : bookmarks_)
         if (existing == name)
-            throw EPdfInvalidValue("Duplicated or void bookmark name \"" + std::string(name) + "\"");
+            throw EPdfInvalidValue(support::FormatPercentText("Duplicated or void bookmark name \"%\"", {name}));
     if (name.empty())
         throw EPdfInvalidValue("Duplicated or void bookmark name \"\"");
     auto destination = std::make_unique<TPdfDestination>(this, canvas_->GetPage(), 0);

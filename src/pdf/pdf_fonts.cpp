@@ -85,7 +85,8 @@ TPdfFont::TPdfFont(TPdfXref* xref, std::string_view name)
     auto* dictionary = new TPdfDictionary(xref);
     if (xref)
         xref->AddObject(dictionary);
-    data_ = dictionary;
+    // Written at the end: the widths and the font file are added only then.
+    SetData(dictionary);
 }
 
 int TPdfFontWinAnsi::GetAnsiCharWidth(uint8_t c) const
@@ -275,8 +276,12 @@ void TPdfFontTrueType::WriteCidFont()
     cid->AddItemInteger("DW", defaultWidth);
     if (document->PdfA1() || !fixedWidth) {
         std::string w = "[";
-        for (const auto& [c, pair] : usedWide)
-            w += std::to_string(pair.second) + "[" + std::to_string(pair.first) + "]";
+        for (const auto& [c, pair] : usedWide) {
+            w += std::to_string(pair.second);
+            w += '[';
+            w += std::to_string(pair.first);
+            w += ']';
+        }
         w += "]";
         cid->AddItemRawText("W", w);
     }

@@ -359,12 +359,12 @@ TPdfStream::~TPdfStream() = default;
 
 int64_t TPdfStream::DataLength() const
 {
-    return isCompressed_ ? rawLength_ : writer_->Position();
+    return isCompressed_ ? rawLength_ : writer_ ? writer_->Position() : 0;
 }
 
 void TPdfStream::CompressNow()
 {
-    if (isCompressed_ || filter != "FlateDecode")
+    if (isCompressed_ || filter != "FlateDecode" || !writer_)
         return;
     writer_->Flush();
     const int64_t length = writer_->Position();
@@ -373,12 +373,21 @@ void TPdfStream::CompressNow()
     support::TRawByteStringStream packed;
     support::CompressToStream(data_->Memory(), static_cast<uint32_t>(length), packed, 7, true);
     compressed_ = packed.DataString();
+    compressed_.shrink_to_fit();
     rawLength_ = length;
     isCompressed_ = true;
-    // Only the compressed bytes stay; the writer starts over on an empty memory stream.
+    // Only the compressed bytes stay; a writer is made again should anything follow.
     writer_.reset();
-    data_ = std::make_unique<support::THeapMemoryStream>();
-    writer_ = std::make_unique<TPdfWrite>(document_, *data_);
+    data_.reset();
+}
+
+TPdfWrite& TPdfStream::Writer()
+{
+    if (!writer_) {
+        data_ = std::make_unique<support::THeapMemoryStream>();
+        writer_ = std::make_unique<TPdfWrite>(document_, *data_);
+    }
+    return *writer_;
 }
 
 void TPdfStream::WriteOwnValue(TPdfWrite& w)
@@ -389,7 +398,7 @@ void TPdfStream::WriteOwnValue(TPdfWrite& w)
         bytes = std::move(compressed_);
         compressed_.clear();
     } else {
-        writer_->Flush();
+        Writer().Flush();
         const int64_t length = writer_->Position();
         if (filter == "FlateDecode" && length >= 100) {
             support::TRawByteStringStream packed;
@@ -412,8 +421,7 @@ void TPdfStream::WriteOwnValue(TPdfWrite& w)
     w.Add("\nstream\n").Add(bytes).Add("\nendstream");
     // The data is written once: the memory goes back now.
     writer_.reset();
-    data_ = std::make_unique<support::THeapMemoryStream>();
-    writer_ = std::make_unique<TPdfWrite>(document_, *data_);
+    data_.reset();
     isCompressed_ = false;
 }
 

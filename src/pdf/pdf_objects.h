@@ -193,7 +193,7 @@ public:
     void WriteOwnValue(TPdfWrite& w) override;
 
     TPdfDictionary& Attributes() { return *attributes_; }
-    TPdfWrite& Writer() { return *writer_; }
+    TPdfWrite& Writer();
     // Compresses what was written so far and frees the raw bytes (a finished page's content),
     // so that a long document keeps one page's worth of raw content in memory.
     void CompressNow();

@@ -129,10 +129,15 @@ std::string DecodeOfficeEscapes(std::string_view text) {
   return out;
 }
 
-std::string_view LocalName(const char* name) {
-  std::string_view n(name);
-  auto colon = n.rfind(':');
-  return colon == std::string_view::npos ? n : n.substr(colon + 1);
+// Whether an element or attribute has the local name given. Most parts carry
+// no prefix, so the plain comparison comes first and the prefix is looked for
+// only when it fails.
+bool Named(const char* name, std::string_view local) {
+  std::size_t i = 0;
+  while (i < local.size() && name[i] == local[i]) ++i;
+  if (i == local.size() && name[i] == '\0') return true;
+  const char* colon = std::strrchr(name, ':');
+  return colon != nullptr && std::string_view(colon + 1) == local;
 }
 
 bool EndsWith(std::string_view s, std::string_view tail) {
@@ -323,7 +328,7 @@ std::unique_ptr<XmlPart> LoadPart(ZipArchive& zip, const std::string& name) {
 
 pugi::xml_node Child(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && LocalName(c.name()) == local) return c;
+    if (c.type() == pugi::node_element && Named(c.name(), local)) return c;
   }
   return {};
 }
@@ -339,9 +344,8 @@ pugi::xml_node RootElement(const pugi::xml_document& doc) {
 // with a prefix when prefixed is asked, so a sheet's own "id" is never taken).
 const char* Attribute(pugi::xml_node node, std::string_view local, bool prefixed = false) {
   for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view name(a.name());
-    if (LocalName(a.name()) != local) continue;
-    if (prefixed && name.find(':') == std::string_view::npos) continue;
+    if (!Named(a.name(), local)) continue;
+    if (prefixed && std::strchr(a.name(), ':') == nullptr) continue;
     return a.value();
   }
   return nullptr;
@@ -355,9 +359,8 @@ void CollectText(pugi::xml_node node, std::string& out) {
     pugi::xml_node n = stack.back();
     stack.pop_back();
     if (n.type() != pugi::node_element) continue;
-    std::string_view local = LocalName(n.name());
-    if (local == "rPh" || local == "phoneticPr") continue;
-    if (local == "t") {
+    if (Named(n.name(), "rPh") || Named(n.name(), "phoneticPr")) continue;
+    if (Named(n.name(), "t")) {
       for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling()) {
         if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata) out += t.value();
       }
@@ -425,7 +428,7 @@ std::unordered_map<std::string, Relationship> ReadRelationships(ZipArchive& zip,
   if (!doc) return rels;
   const std::string folder = PartFolder(part);
   for (pugi::xml_node r = RootElement(doc->doc).first_child(); r; r = r.next_sibling()) {
-    if (r.type() != pugi::node_element || LocalName(r.name()) != "Relationship") continue;
+    if (r.type() != pugi::node_element || !Named(r.name(), "Relationship")) continue;
     const char* mode = Attribute(r, "TargetMode");
     if (mode != nullptr && EqualsNoCase(mode, "External")) continue;
     const char* id = Attribute(r, "Id");
@@ -483,14 +486,14 @@ Styles ReadStyles(ZipArchive& zip, const std::optional<std::string>& part) {
   pugi::xml_node root = RootElement(doc->doc);
   std::map<long, bool> custom;
   for (pugi::xml_node f = Child(Child(root, "numFmts"), "numFmt"); f; f = f.next_sibling()) {
-    if (f.type() != pugi::node_element || LocalName(f.name()) != "numFmt") continue;
+    if (f.type() != pugi::node_element || !Named(f.name(), "numFmt")) continue;
     const char* id = Attribute(f, "numFmtId");
     const char* code = Attribute(f, "formatCode");
     if (id == nullptr || code == nullptr) continue;
     if (auto n = ReadWhole(id)) custom[*n] = IsDateFormatCode(code);
   }
   for (pugi::xml_node xf = Child(root, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
-    if (xf.type() != pugi::node_element || LocalName(xf.name()) != "xf") continue;
+    if (xf.type() != pugi::node_element || !Named(xf.name(), "xf")) continue;
     bool isDate = false;
     if (const char* id = Attribute(xf, "numFmtId")) {
       if (auto n = ReadWhole(id)) {
@@ -509,7 +512,7 @@ std::vector<std::string> ReadSharedStrings(ZipArchive& zip, const std::optional<
   auto doc = LoadPart(zip, *part);
   if (!doc) return strings;
   for (pugi::xml_node si = RootElement(doc->doc).first_child(); si; si = si.next_sibling()) {
-    if (si.type() == pugi::node_element && LocalName(si.name()) == "si") strings.push_back(StringItemText(si));
+    if (si.type() == pugi::node_element && Named(si.name(), "si")) strings.push_back(StringItemText(si));
   }
   return strings;
 }
@@ -529,14 +532,14 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
   std::vector<Cell> cells;
   int row = -1;
   for (pugi::xml_node r = Child(worksheet, "sheetData").first_child(); r; r = r.next_sibling()) {
-    if (r.type() != pugi::node_element || LocalName(r.name()) != "row") continue;
+    if (r.type() != pugi::node_element || !Named(r.name(), "row")) continue;
     // A row without its number follows the one before it; so does a cell.
     const char* rowRef = Attribute(r, "r");
     std::optional<long> rowNumber = rowRef != nullptr ? ReadWhole(rowRef) : std::nullopt;
     row = rowNumber && *rowNumber >= 1 && *rowNumber <= kMaxRows ? static_cast<int>(*rowNumber - 1) : row + 1;
     int column = -1;
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element || LocalName(c.name()) != "c") continue;
+      if (c.type() != pugi::node_element || !Named(c.name(), "c")) continue;
       int cellRow = row;
       const char* ref = Attribute(c, "r");
       auto place = ref != nullptr ? ParseReference(ref) : std::nullopt;
@@ -591,7 +594,7 @@ core::TextGrid ReadXlsx(std::string_view bytes) {
   auto workbook = LoadPart(zip, workbookPart);
   if (!workbook) Refuse(Refusal::Broken, "çalışma kitabı bölümü yok");
   pugi::xml_node root = RootElement(workbook->doc);
-  if (LocalName(root.name()) != "workbook") Refuse(Refusal::Broken, "çalışma kitabı bölümü yok");
+  if (!Named(root.name(), "workbook")) Refuse(Refusal::Broken, "çalışma kitabı bölümü yok");
 
   bool date1904 = false;
   if (const char* d = Attribute(Child(root, "workbookPr"), "date1904")) {
@@ -602,7 +605,7 @@ core::TextGrid ReadXlsx(std::string_view bytes) {
   // The first worksheet in tab order, hidden or not; chart, dialog and macro
   // sheets are not worksheets.
   for (pugi::xml_node s = Child(root, "sheets").first_child(); s; s = s.next_sibling()) {
-    if (s.type() != pugi::node_element || LocalName(s.name()) != "sheet") continue;
+    if (s.type() != pugi::node_element || !Named(s.name(), "sheet")) continue;
     const char* id = Attribute(s, "id", true);
     if (id == nullptr) continue;
     auto rel = rels.find(id);
@@ -610,7 +613,7 @@ core::TextGrid ReadXlsx(std::string_view bytes) {
     auto sheet = LoadPart(zip, rel->second.target);
     if (!sheet) Refuse(Refusal::Broken, rel->second.target + " yok");
     pugi::xml_node sheetRoot = RootElement(sheet->doc);
-    if (LocalName(sheetRoot.name()) != "worksheet") continue;
+    if (!Named(sheetRoot.name(), "worksheet")) continue;
     std::vector<std::string> shared = ReadSharedStrings(zip, TargetOfType(rels, "/sharedStrings"));
     Styles styles = ReadStyles(zip, TargetOfType(rels, "/styles"));
     return core::TextGrid(ReadWorksheetCells(sheetRoot, shared, styles, date1904));
@@ -645,14 +648,14 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
   std::vector<Cell> cells;
   int row = -1;
   for (pugi::xml_node r = Child(sheet, "Table").first_child(); r; r = r.next_sibling()) {
-    if (r.type() != pugi::node_element || LocalName(r.name()) != "Row") continue;
+    if (r.type() != pugi::node_element || !Named(r.name(), "Row")) continue;
     const char* index = AttributeLocal(r, "Index");
     auto n = index != nullptr ? ReadWhole(index) : std::nullopt;
     row = n && *n >= 1 && *n <= kMaxRows ? static_cast<int>(*n - 1) : row + 1;
     if (row >= kMaxRows) break;
     int column = -1;
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element || LocalName(c.name()) != "Cell") continue;
+      if (c.type() != pugi::node_element || !Named(c.name(), "Cell")) continue;
       const char* cellIndex = AttributeLocal(c, "Index");
       auto ci = cellIndex != nullptr ? ReadWhole(cellIndex) : std::nullopt;
       column = ci && *ci >= 1 && *ci <= kMaxColumns ? static_cast<int>(*ci - 1) : column + 1;
@@ -842,7 +845,7 @@ core::TextGrid ReadMarkup(std::string_view bytes) {
   auto result = part.doc.load_buffer_inplace(part.text.data(), part.text.size(), options, pugi::encoding_auto);
   if (result) {
     pugi::xml_node root = RootElement(part.doc);
-    if (root && LocalName(root.name()) == "Workbook") return ReadSpreadsheetMl(root);
+    if (root && Named(root.name(), "Workbook")) return ReadSpreadsheetMl(root);
   }
   return ReadHtml(bytes);
 }

@@ -201,7 +201,7 @@ void TTextWriter::AddCurrency(Currency value)
     Append(text.data(), text.size());
 }
 
-void TTextWriter::AddDouble(double value)
+void TTextWriter::AddFloat(double value, int significantDigits)
 {
     if (!std::isfinite(value)) {
         Append("null", 4);
@@ -211,23 +211,12 @@ void TTextWriter::AddDouble(double value)
         Add('0');
         return;
     }
-    const std::string text = FloatToUtf8(value, 15);
+    const std::string text = FloatToUtf8(value, significantDigits);
     Append(text.data(), text.size());
 }
 
-void TTextWriter::AddSingle(float value)
-{
-    if (!std::isfinite(value)) {
-        Append("null", 4);
-        return;
-    }
-    if (value == 0) {
-        Add('0');
-        return;
-    }
-    const std::string text = FloatToUtf8(value, 8);
-    Append(text.data(), text.size());
-}
+void TTextWriter::AddDouble(double value) { AddFloat(value, 15); }
+void TTextWriter::AddSingle(float value) { AddFloat(value, 8); }
 
 void TTextWriter::AddDateTime(double dateTime, char quote)
 {

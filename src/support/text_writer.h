@@ -85,6 +85,7 @@ public:
 
 protected:
     void Append(const char* data, size_t size);
+    void AddFloat(double value, int significantDigits);
 
 private:
     TStream* stream_;

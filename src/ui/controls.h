@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -18,11 +19,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/list_columns.h"
 #include "core/rgb.h"
 #include "store/table.h"
 
+class QKeyEvent;
 class QObject;
 class QPushButton;
 class QValidator;
@@ -92,6 +95,47 @@ class BoundLabel : public QLabel {
   std::string field_;
   std::vector<store::Listening> listening_;
 };
+
+// A drop-down list bound to a field of the current row: the DBComboBox of the
+// old windows. It shows the field's text, also one that is not among its
+// items (an older file's value is shown as stored and never written back by
+// merely moving to the row); only an item the clerk picks is written, the
+// table going into edit state, after which picked() is emitted.
+class BoundComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  BoundComboBox(store::Table& table, std::string field, QWidget* parent = nullptr);
+
+  const std::string& Field() const { return field_; }
+  void SetItems(const std::vector<std::string>& items);
+  void SetEntryGate(EntryGate gate);
+  void ShowField();
+
+ signals:
+  void picked();
+
+ private:
+  void Write(int index);
+
+  store::Table& table_;
+  std::string field_;
+  std::vector<std::string> items_;
+  EntryGate gate_;
+  std::vector<store::Listening> listening_;
+};
+
+// A floating panel (a problem list, a pick list) that the clerk moves with
+// the left mouse button held on its frame.
+void MakeDraggable(QWidget* panel);
+
+// Hands every key pressed in target to handler first; a key it answers true
+// for goes no further.
+void OnKeyPress(QWidget* target, std::function<bool(QKeyEvent& key)> handler);
+
+// The surname search edit of a list window: what is typed becomes Turkish
+// capitals, Enter and a double click run find, and with findAsTyped every key
+// runs it too; a click selects the whole text.
+void MakeSurnameSearch(QLineEdit* edit, std::function<void()> find, bool findAsTyped);
 
 // The listeners a bound view keeps on a table: it shows again after every
 // move, post, cancel, insert, delete and refresh, except while the table's

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDateTime>
 #include <QLabel>
@@ -22,6 +23,7 @@
 
 #include "core/calendar.h"
 #include "core/date_routines.h"
+#include "core/help_file.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
@@ -242,6 +244,7 @@ void TFBORVEK2000::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   if (FormShow()) {
     started_ = true;
+    PlaceHelpGuide();
     FormActivate();
   } else {
     startStopped_ = true;
@@ -277,6 +280,16 @@ bool TFBORVEK2000::FormShow() {
       return false;
   }
   return false;
+}
+
+// A guide that cannot be written is told once, at the start; the program
+// itself works on without it.
+void TFBORVEK2000::PlaceHelpGuide() {
+  const core::HelpFilePlacement placement =
+      core::PlaceHelpFile(options_.programHome, options_.helpGuide, core::ProgramFileTime());
+  if (!placement.failure.empty()) {
+    Show("Yardım dosyası yerleştirilemedi.\r\r" + placement.failure, "UYARI:", "TamamUyarı1");
+  }
 }
 
 void TFBORVEK2000::FormActivate() {
@@ -403,6 +416,31 @@ void ShowHelpFor(QPushButton* sender) {
   if (main) main->lower();
   platform::ShowHelp(caption, folder);
   if (main) main->raise();
+}
+
+core::RecalculationProgress TaskProgress(QProgressBar* windowBar) {
+  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
+  core::RecalculationProgress p;
+  p.begin = [windowBar, mainBar](int maximum) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (!bar) continue;
+      bar->setRange(0, maximum);
+      bar->setValue(0);
+      bar->show();
+    }
+  };
+  p.step = [windowBar, mainBar](int position) {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->setValue(position);
+    }
+    QCoreApplication::processEvents();
+  };
+  p.end = [windowBar, mainBar] {
+    for (QProgressBar* bar : {windowBar, mainBar}) {
+      if (bar) bar->hide();
+    }
+  };
+  return p;
 }
 
 int ExecTaskWindow(QDialog& window, QWidget* owner) {

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "core/recalculation.h"
 #include "platform/release_check.h"
 
 class QDialog;
@@ -43,6 +45,9 @@ struct MainWindowOptions {
   platform::ReleaseCheckConfig releaseCheck;
   std::shared_ptr<platform::Downloader> downloader;  // Qt Network when not set
   TaskWindowHooks tasks;
+  // The help guide the program carries, placed in the home's "Yardım" folder
+  // once the start has prepared the home; empty places nothing.
+  std::string_view helpGuide;
 };
 
 class TFBORVEK2000 : public QWidget {
@@ -99,6 +104,7 @@ class TFBORVEK2000 : public QWidget {
   void OpenMonthTask(const std::function<bool()>& refuse, const std::function<void(QWidget*)>& open);
   int Draw();
   void ShowDownloadProgress(std::int64_t received, std::int64_t total);
+  void PlaceHelpGuide();
 
   MainWindowOptions options_;
   bool shownOnce_ = false;
@@ -120,6 +126,11 @@ std::string AbsoluteProgramHome(const std::string& programHome);
 
 // The help handler shared with the task windows' help buttons.
 void ShowHelpFor(QPushButton* sender);
+
+// The progress of a task window's long walk: its own bar and the main
+// window's move together, and pending events run at each step so the window
+// stays responsive. Both bars are hidden again at the end.
+core::RecalculationProgress TaskProgress(QProgressBar* windowBar);
 
 // Shows a task window modal to its owner only (Qt::WindowModal), so the
 // check-list windows stay usable while it is open; returns its result.

@@ -8,9 +8,11 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <array>
 
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "ui/main_window.h"
 #include "store/table.h"
 #include "ui/hoca_denetle.h"
 
@@ -18,7 +20,9 @@ namespace ui {
 
 namespace {
 
-constexpr int kWidth = 900;
+constexpr int kWidth = 1010;
+// Staff number, title, names, identity number, the two data types, then the days.
+constexpr std::array<int, 14> kColumnWidths = {62, 92, 100, 100, 100, 78, 100, 46, 46, 46, 46, 46, 46, 46};
 constexpr int kGridTop = 150;
 constexpr int kGridHeight = 440;
 
@@ -125,30 +129,52 @@ void ExcelImportWindow::FormShow() {
 
 void ExcelImportWindow::FillGrid() {
   // The sheet is a text grid, not a table of the store: the stock item grid
-  // shows it, one item per cell holding a value.
+  // shows it, one item per cell holding a value. Its first row heads the
+  // columns, so each line of the workbook is numbered as the check list
+  // names it: "12345 (7) ..." is the grid's line 7.
   sheet_->setUpdatesEnabled(false);
   sheet_->clearContents();
-  sheet_->setRowCount(grid_.Rows());
+  sheet_->setRowCount(std::max(0, grid_.Rows() - 1));
   sheet_->setColumnCount(grid_.Columns());
+  QStringList titles;
+  for (int c = 0; c < grid_.Columns(); ++c) {
+    const std::string& title = grid_.At(0, c);
+    titles << (title.empty() ? QString::number(c + 1) : Q(title));
+  }
+  sheet_->setHorizontalHeaderLabels(titles);
+  for (int c = 0; c < grid_.Columns(); ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    sheet_->setColumnWidth(c, i < kColumnWidths.size() ? kColumnWidths[i] : 60);
+  }
   for (const auto& cell : grid_.Cells()) {
-    sheet_->setItem(cell.row, cell.column, new QTableWidgetItem(Q(cell.text)));
+    if (cell.row > 0) sheet_->setItem(cell.row - 1, cell.column, new QTableWidgetItem(Q(cell.text)));
   }
   sheet_->setUpdatesEnabled(true);
   personLabel_->setText(QString::number(core::VrubsPersonCount(grid_)));
 }
 
 void ExcelImportWindow::SelectGridRow(int row) {
-  if (row < 0 || row >= sheet_->rowCount()) return;
-  sheet_->selectRow(row);
-  sheet_->scrollTo(sheet_->model()->index(row, 0));
+  if (row < 1 || row > sheet_->rowCount()) return;
+  sheet_->selectRow(row - 1);
+  sheet_->scrollTo(sheet_->model()->index(row - 1, 0));
 }
 
 int ExcelImportWindow::SelectedGridRow() const {
   const auto rows = sheet_->selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.front().row();
+  return rows.isEmpty() ? -1 : rows.front().row() + 1;
 }
 
 void ExcelImportWindow::BitBtn2Click() { close(); }
+
+int ExcelImportWindow::ExecOver(QWidget* owner) {
+  QWidget* before = parentWidget();
+  const Qt::WindowFlags flags = windowFlags();
+  const int answer = ExecTaskWindow(*this, owner);
+  // Made at start, the window outlives the one it was shown over: it must not
+  // go down with it as its child.
+  if (parentWidget() != before) setParent(before, flags);
+  return answer;
+}
 
 core::ImportProgress ExcelImportWindow::Progress() {
   core::ImportProgress p;
@@ -207,9 +233,7 @@ void TVRUBS::ReportInto(TFHocaDenetle& checkList) {
 int TVRUBS::Open(store::Table& hocalar, Source source, QWidget* owner) {
   hocalar_ = &hocalar;
   SetSource(std::move(source));
-  if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
-  setWindowModality(Qt::WindowModal);
-  const int answer = exec();
+  const int answer = ExecOver(owner);
   hocalar_ = nullptr;
   return answer;
 }

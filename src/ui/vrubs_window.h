@@ -44,8 +44,8 @@ class ExcelImportWindow : public QDialog {
 
   const core::TextGrid& Grid() const { return grid_; }
   const std::string& WorkbookPath() const { return path_; }
-  // Selects a row of the grid (row 0 the header), as the lecturer check list
-  // does for the line it was clicked on.
+  // Selects a line of the workbook (1 the first under the header), as the
+  // lecturer check list does for the line it was clicked on.
   void SelectGridRow(int row);
   int SelectedGridRow() const;
 
@@ -60,6 +60,9 @@ class ExcelImportWindow : public QDialog {
   virtual void BitBtn1Click() = 0;  // "Oku"
 
   void SetSource(Source source) { source_ = std::move(source); }
+  // Shown modally over owner (so the check lists stay usable), and given
+  // back its own parent afterwards.
+  int ExecOver(QWidget* owner);
   // Progress over the lines, shown on the window's bar while "Oku" runs;
   // "Oku" and "Çık" wait meanwhile.
   core::ImportProgress Progress();

@@ -234,3 +234,33 @@ TEST_F(DayRecordFile, PrintoutInColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DayRecordFile, ALecturerFromTheRegisterBecomesANewRecord) {
+  const core::Record hoca{{"Sicilno", "55555"}, {"Unvani", "Doç.Dr."}, {"Adi", "Ayşe"},
+                          {"Soyadi", "KAYA"},   {"Neredengeliyor", "D"}, {"Kontrol", ">"}};
+  const core::Record a{{"Butceyili", "2015"}, {"Aitolduguay", "03"}};
+  table_->Last();
+  table_->Append();
+  EXPECT_EQ(core::AddLecturerToNewDayRecord(*table_, hoca, 7, a, DayRecordFilter::After),
+            core::AddLecturerOutcome::Added);
+  auto stored = table_fixture::OpenTable(path_, core::kDayRecordTable);
+  ASSERT_TRUE(stored->Locate("Sicilno", "55555"));
+  EXPECT_EQ(stored->Text("Sirano"), "7");
+  EXPECT_EQ(stored->Text("Ay"), "4- Nisan");
+  EXPECT_EQ(stored->Text("NeredenGeliyor"), "D");
+
+  core::Record incomplete = hoca;
+  incomplete.Set("Kontrol", "HATA:Unvan");
+  table_->Append();
+  EXPECT_EQ(core::AddLecturerToNewDayRecord(*table_, incomplete, 8, a, DayRecordFilter::All),
+            core::AddLecturerOutcome::Incomplete);
+  // The ordering key of another record is a broken unique key: the new row goes.
+  EXPECT_EQ(core::AddLecturerToNewDayRecord(*table_, hoca, 7, a, DayRecordFilter::All),
+            core::AddLecturerOutcome::StaffNumberTaken);
+  EXPECT_EQ(table_->State(), store::TableState::Browse);
+  EXPECT_EQ(Keys().size(), 7u);
+}
+
+}  // namespace

@@ -158,3 +158,51 @@ TEST_F(InitialLoadFile, DeleteAllTakesEveryRowWithAStaffNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+const core::Record kRegistered{{"Sicilno", "30003"},        {"Adi", "Can"},          {"Soyadi", "DEMİR"},
+                               {"Unvani", "Doç.Dr."},       {"VergiKimlikNo", "12345678901"},
+                               {"Banno", "TR120001000000012341234567"}, {"Bankano", "1234-1234567"},
+                               {"Neredengeliyor", "ŞidÜ"},  {"iseBaslamaTarihi", "01.09.2015"},
+                               {"Kontrol", ">"}};
+
+TEST_F(InitialLoadFile, ALecturerFromTheRegisterFillsTheNewRow) {
+  table_->Last();
+  table_->Append();
+  EXPECT_EQ(core::AddLecturerToNewRow(*table_, kRegistered, 4), core::AddLecturerOutcome::Added);
+  EXPECT_EQ(table_->State(), store::TableState::Browse);
+  auto stored = table_fixture::OpenTable(path_, core::kInitialLoadTable);
+  ASSERT_TRUE(stored->Locate("Sicilno", "30003"));
+  EXPECT_EQ(stored->Text("Sirano"), "4");
+  EXPECT_EQ(stored->Text("NeredenGeliyor"), "ŞidÜ");
+  EXPECT_EQ(stored->Text("iseBaslamaTarihi"), "01.09.2015");
+  EXPECT_EQ(stored->Text("Bankano"), "1234-1234567");
+  EXPECT_EQ(stored->Text("Matrahi"), "0.00");
+  EXPECT_EQ(stored->Text("Kontrol"), ">");
+}
+
+TEST_F(InitialLoadFile, AnIncompleteOrTakenLecturerAddsNothing) {
+  core::Record incomplete = kRegistered;
+  incomplete.Set("Kontrol", "HATA:IBAN");
+  table_->Append();
+  EXPECT_EQ(core::AddLecturerToNewRow(*table_, incomplete, 4), core::AddLecturerOutcome::Incomplete);
+  EXPECT_EQ(table_->State(), store::TableState::Insert);  // the clerk may pick another
+
+  core::Record taken = kRegistered;
+  taken.Set("Sicilno", "20002");
+  EXPECT_EQ(core::AddLecturerToNewRow(*table_, taken, 4), core::AddLecturerOutcome::StaffNumberTaken);
+  EXPECT_EQ(table_->State(), store::TableState::Browse);
+  EXPECT_EQ(table_fixture::OpenTable(path_, core::kInitialLoadTable)->RecordCount(), 3);
+}
+
+TEST_F(InitialLoadFile, AnyOtherRefusalKeepsTheFilledRow) {
+  table_->GetDatabase()->Execute(
+      "CREATE TRIGGER refuse BEFORE INSERT ON \"ilkyükler\" BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+  table_->Append();
+  EXPECT_THROW(core::AddLecturerToNewRow(*table_, kRegistered, 4), store::StoreError);
+  EXPECT_EQ(table_->State(), store::TableState::Insert);
+  EXPECT_EQ(table_->Text("Sicilno"), "30003");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "core/text_routines.h"
 #include "core/record.h"
 #include "core/schema.h"
+#include "core/text_routines.h"
 #include "store/table.h"
 #include "table_fixture.h"
 #include "test_folder.h"
@@ -127,26 +128,37 @@ TEST(RegisterGridKeys, EachColumnTakesItsOwnCharactersInCapitals) {
 }
 
 TEST(RegisterGridKeys, PastedTextPassesAsTypedKeysAndTheFieldsWidth) {
+  const std::vector<ListColumn> columns = RegisterColumns();
+  ASSERT_EQ(columns.size(), 9u);
   struct Case {
     int column;
     const char* text;
-    std::size_t width;
-    const char* kept;
+    const char* kept;  // after the filter and the field's width
   };
   const Case cases[] = {
-      {1, "123 456-78901x9", 11, "12345678901"},
-      {4, "öztürk (ali)", 20, "ÖZTÜRK (ALİ)"},
-      {0, "ab12345", 5, "AB123"},
-      {3, "çğıöşü", 3, "ÇĞI"},
-      {3, "a%b'c", 20, "ABC"},
-      {5, "tr 12 3400", 26, "TR123400"},
-      {2, "Prof.Dr.", 11, ""},
-      {8, "01/09/2010", 10, "01092010"},
+      {1, "123 456-78901x9", "12345678901"},
+      {4, "öztürk (ali)", "ÖZTÜRK (ALİ)"},
+      {0, "ab12345", "AB123"},
+      {3, "çğıöşü çğıöşü çğıöşü çğıöşü", "ÇĞIÖŞÜ ÇĞIÖŞÜ ÇĞIÖŞÜ"},
+      {3, "a%b'c", "ABC"},
+      {5, "tr 12 3400", "TR123400"},
+      {8, "01/09/2010", "01092010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(FilterLecturerPaste(c.column, c.text, c.width), c.kept);
+    const ListColumn& column = columns[static_cast<std::size_t>(c.column)];
+    EXPECT_EQ(CutText(FilterText(column.keyFilter, c.text), static_cast<std::size_t>(column.width)), c.kept);
   }
+  // Titles and origins come from their menus; the branch-account number from the IBAN.
+  for (int column : {kTitleColumn, kBranchAccountColumn, kOriginColumn}) {
+    EXPECT_TRUE(columns[static_cast<std::size_t>(column)].readOnly) << column;
+  }
+  EXPECT_FALSE(columns[kIbanColumn].readOnly);
+  EXPECT_EQ(columns[0].caption, "Sicil no");
+  EXPECT_EQ(columns[6].caption, "Şube no-Hesap no");
+  EXPECT_EQ(columns[8].caption, "İşe başlama Tarihi");
+  EXPECT_EQ(columns[0].width, 5);
+  EXPECT_EQ(columns[5].width, 26);
 }
 
 TEST(RegisterMenus, TitlesAndOriginsWithTheCurrentOneMarked) {
@@ -216,6 +228,29 @@ TEST_F(RegisterFileTest, PrintoutHasTheHeadingAndFixedColumns) {
   const std::string line = LecturerPrintLine(longRow);
   EXPECT_EQ(line.rfind("12345 Öğr.Gör.    ABDURRAHMA X               D    HATA:xxx", 0), 0u);
   EXPECT_EQ(TextLength(line), 255u);
+}
+
+TEST_F(RegisterFileTest, APostIsRefusedForAShortOrTakenStaffNumber) {
+  table_->First();
+  EXPECT_EQ(LecturerPostRefusal(*table_), std::nullopt);
+  table_->Edit();
+  table_->SetText("Sicilno", "1234");
+  EXPECT_EQ(LecturerPostRefusal(*table_), "Sicilno yetersiz");
+  table_->SetText("Sicilno", "10001");  // the other row's
+  EXPECT_EQ(LecturerPostRefusal(*table_), "Sicilno hatalı veya bu sicilde başka kayıt var");
+  table_->Cancel();
+  // A new row with a number of its own may be stored; the same number may not.
+  table_->Append();
+  table_->SetText("Sicilno", "30003");
+  EXPECT_EQ(LecturerPostRefusal(*table_), std::nullopt);
+  table_->SetText("Sicilno", "20002");
+  EXPECT_EQ(LecturerPostRefusal(*table_), "Sicilno hatalı veya bu sicilde başka kayıt var");
+  ScopedScriptedMessageBox box;
+  EXPECT_FALSE(PostLecturer(*table_, false));
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].message, "Sicilno hatalı veya bu sicilde başka kayıt var");
+  EXPECT_EQ(table_->State(), store::TableState::Insert);
+  table_->Cancel();
 }
 
 TEST_F(RegisterFileTest, AnEmptyRegisterPrintsTheHeadingOnly) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,27 @@ TEST(Header, MonthYearTypeAndFileName) {
   const MasterDataHeader bad = HeaderOf(Record{{"Aitolduguay", "x"}, {"Butceyili", "2016"}}, "test.mdb");
   EXPECT_EQ(bad.monthPosition, 1);
   EXPECT_EQ(bad.label.rfind("x 2016", 0), 0u);
+}
+
+TEST(Pages, LeavingTheBudgetPageMendsFacultyAndYear) {
+  const YearRange allowed{2010, 2017};
+  struct Case {
+    const char* faculty;
+    const char* year;
+    std::map<std::string, std::string> changes;
+  };
+  const Case cases[] = {
+      {"Ror Izizirovi Varozizod", "2016", {}},
+      // Once the list's first item; now the unit's own name.
+      {"Mühendislik Fakültesi", "2016", {{"Fakulteadi", "Ror Izizirovi Varozizod"}}},
+      {"", "2023", {{"Fakulteadi", "Ror Izizirovi Varozizod"}, {"Butceyili", "2017"}}},
+      {"Fen Edebiyat Fakültesi", "2009", {{"Butceyili", "2010"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.faculty) + " " + c.year);
+    const Record changes = BudgetPageLeaveChanges(Record{{"Fakulteadi", c.faculty}, {"Butceyili", c.year}}, "FBE", allowed);
+    EXPECT_EQ(changes.Fields(), c.changes);
+  }
 }
 
 TEST(Closing, ReligiousFeastsWithoutDates) {

@@ -12,12 +12,13 @@
 
 namespace {
 
+using core::Amount;
 using core::LedgerRecord;
 using core::PaymentInstitution;
 
 PaymentInstitution Institution() { return {"TR120001000123456789012345", "1234-98765", "FBE"}; }
 
-LedgerRecord Person(const std::string& bankano, const std::string& start, std::int64_t net,
+LedgerRecord Person(const std::string& bankano, const std::string& start, std::int64_t netKurus,
                     const std::string& adi = "AYŞE", const std::string& soyadi = "YILMAZ") {
   LedgerRecord r;
   r.SicilNo = "10001";
@@ -28,40 +29,24 @@ LedgerRecord Person(const std::string& bankano, const std::string& start, std::i
   r.Bankano = bankano;
   r.VergiKimlikNo = "12345678901";
   r.iseBaslamaTarihi = start;
-  r.Ucrettoplami = 162000;
-  r.Netelegecen = net;
+  r.Ucrettoplami = Amount::FromKurus(162000);
+  r.Netelegecen = Amount::FromKurus(netKurus);
   return r;
 }
 
-TEST(AmountTexts, KurusAreReadCutAndWrittenInTheGeneralFormat) {
-  struct Case {
-    const char* text;
-    std::optional<std::int64_t> kurus;
-  };
-  const Case reads[] = {
-      {"1234.567", 123456},  // cut, never rounded
-      {"12.5", 1250},     {"1620", 162000}, {"", 0},         {" 7 ", 700},     {"-1.239", -123},
-      {"1E3", 100000},    {"0.009", 0},     {"1,5", std::nullopt}, {"abc", std::nullopt},
-      {"1.2.3", std::nullopt},
-  };
-  for (const Case& c : reads) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(core::KurusOfAmountText(c.text), c.kurus);
-  }
+// The ledger and the log write sums as the general number text.
+TEST(AmountTexts, LedgerSumsDropTrailingZeros) {
   struct Written {
     std::int64_t kurus;
     const char* general;
-    const char* fixed;
   };
   const Written writes[] = {
-      {123450, "1234.5", "1234.50"}, {162000, "1620", "1620.00"}, {0, "0", "0.00"},
-      {5, "0.05", "0.05"},           {10, "0.1", "0.10"},         {-305, "-3.05", "-3.05"},
-      {323461, "3234.61", "3234.61"},
+      {123450, "1234.5"}, {162000, "1620"}, {0, "0"}, {5, "0.05"}, {10, "0.1"}, {-305, "-3.05"}, {323461, "3234.61"},
+      {-50, "-0.5"},
   };
   for (const Written& w : writes) {
     SCOPED_TRACE(w.general);
-    EXPECT_EQ(core::KurusGeneralText(w.kurus), w.general);
-    EXPECT_EQ(core::KurusFixedText(w.kurus), w.fixed);
+    EXPECT_EQ(core::AmountGeneralText(Amount::FromKurus(w.kurus)), w.general);
   }
 }
 
@@ -114,14 +99,14 @@ TEST(BankFile, OnlyPaidPersonsAreDetailsAndTheTrailerSumsWhatIsPrinted) {
   // Every record stands in the tax-base file, paid or not.
   EXPECT_EQ(core::TaxBaseFileBytes(ledger), "10001   1620.00\r\n10002   1620.00\r\n10003   1620.00\r\n");
 
-  ledger[0].Netelegecen = 123456;  // 1234.56
-  ledger[2].Netelegecen = 1;       // 0.01
+  ledger[0].Netelegecen = Amount::FromKurus(123456);  // 1234.56
+  ledger[2].Netelegecen = Amount::FromKurus(1);       // 0.01
   const std::string two = core::BankFileBytes(ledger, Institution());
   EXPECT_EQ(two.substr(two.size() - 23), "T00002000000001234.57\r\n");
   const core::BankFileView back = core::ReadBankFile(two);
   EXPECT_FALSE(back.faulty) << back.fault;
   EXPECT_EQ(back.detailCount, 2);
-  EXPECT_EQ(back.trailerTotal, 123457);
+  EXPECT_EQ(back.trailerTotal.Kurus(), 123457);
 }
 
 // The values that would shift or be cut in a line refuse, each naming its
@@ -145,7 +130,8 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"staff number of 4", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1001"; }, "sicil no"},
       {"name of 26", [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YILMAZKARAMUSTAFAOĞLU"; }, "ad ve soyad"},
       {"sum of 13 characters",
-       [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = 1000000000005; }, "12 karakteri"},
+       [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); },
+       "12 karakteri"},
       {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; }, "kurum IBAN"},
       {"institution account of 13",
        [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; }, "hesap no"},
@@ -220,7 +206,7 @@ TEST(BankFile, ReadBackTellsASendableFileFromABrokenOne) {
   EXPECT_FALSE(empty.faulty);
 }
 
-TEST(TaxBaseFile, ReadBackCountsAndSumsEveryLine) {
+TEST(StickTaxBaseFile, ReadBackCountsAndSumsEveryLine) {
   const core::TaxBaseFileView two = core::ReadTaxBaseFile("10001   1234567.89\r\n10002   15.10\r\n");
   EXPECT_FALSE(two.faulty);
   EXPECT_EQ(two.countText, "2");
@@ -228,7 +214,7 @@ TEST(TaxBaseFile, ReadBackCountsAndSumsEveryLine) {
   // The amount is what follows the blanks, whatever the staff number's length.
   const core::TaxBaseFileView odd = core::ReadTaxBaseFile("100011   15.10\r\n1002   0.05\r\n");
   EXPECT_FALSE(odd.faulty);
-  EXPECT_EQ(odd.total, 1515);
+  EXPECT_EQ(odd.total.Kurus(), 1515);
   const core::TaxBaseFileView bad = core::ReadTaxBaseFile("10001   15.10\r\n10002 on beş\r\n");
   EXPECT_TRUE(bad.faulty);
   EXPECT_NE(bad.fault.find("2. satır"), std::string::npos) << bad.fault;

@@ -2,6 +2,8 @@
 // and the given rows, and a table opened on a file as the windows open it.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,21 @@ inline std::unique_ptr<store::Table> OpenTable(const std::string& path, const st
   t->SetIndexFieldNames(index);
   t->Open();
   return t;
+}
+
+// What PRAGMA integrity_check says of the file: "ok" for a sound one.
+inline std::string IntegrityOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
 }
 
 }  // namespace table_fixture

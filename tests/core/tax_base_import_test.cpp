@@ -1,7 +1,6 @@
 #include "core/tax_base_import.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +21,7 @@
 namespace {
 
 using core::TaxBaseFault;
+using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
 using test_folder::WriteFile;
 
@@ -155,21 +155,6 @@ class StickFolder : public core::VolumeProvider {
  private:
   std::string mountPoint_;
 };
-
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "unopened";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
 
 class TaxBaseImport : public ::testing::Test {
  protected:

@@ -32,7 +32,7 @@ class UsbStick : public UsbTest {
     const core::LedgerState state = core::ReadLedger(stick().string());
     std::string text;
     for (const auto& r : state.records) {
-      text += r.SicilNo + "|" + r.Baslik + "|" + std::to_string(r.Ucrettoplami) + "|" + std::to_string(r.Netelegecen) + "\n";
+      text += r.SicilNo + "|" + r.Baslik + "|" + r.Ucrettoplami.Text() + "|" + r.Netelegecen.Text() + "\n";
     }
     for (const auto& add : state.adds) text += add.key + "|" + add.line + "\n";
     return text;

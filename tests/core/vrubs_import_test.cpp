@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@ using core::Record;
 using core::TextGrid;
 using table_fixture::Fill;
 using table_fixture::OpenTable;
+using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -53,18 +53,6 @@ std::vector<std::string> Line(const std::string& staff, const std::string& title
   hours.resize(7);
   line.insert(line.end(), hours.begin(), hours.end());
   return line;
-}
-
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  std::string out;
-  while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
 }
 
 Record Hoca(const std::string& staff, const std::string& title, const std::string& first, const std::string& surname,

@@ -196,3 +196,67 @@ TEST(PdfCanvas, DrawingAnUnknownPictureIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PdfCanvas, LogFontsChooseStyleAndPitch)
+{
+    struct Case {
+        const char* what;
+        std::u16string face;
+        int32_t weight;
+        uint8_t italic;
+        uint8_t pitchAndFamily;
+        const char* family;
+        bool bold;
+        bool italicFace;
+    };
+    const Case cases[] = {
+        {"bold from weight 700", u"Arial", 700, 0, 0x21, "Liberation Sans", true, false},
+        {"semibold counts as bold", u"Times New Roman", 600, 1, 0x11, "Liberation Serif", true, true},
+        {"unknown fixed-pitch face", u"Lucida Console", 400, 0, 0x30, "Liberation Mono", false, false},
+        {"unknown variable-pitch face", u"Tahoma", 400, 0, 0x21, "Liberation Sans", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnePage page;
+        TLogFont lf;
+        lf.faceName = c.face;
+        lf.weight = c.weight;
+        lf.italic = c.italic;
+        lf.pitchAndFamily = c.pitchAndFamily;
+        auto* font = static_cast<TPdfFontTrueType*>(page.Canvas().SetFontFromLogFont(lf, 9));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->face->family, c.family);
+        EXPECT_EQ(font->face->bold, c.bold);
+        EXPECT_EQ(font->face->italic, c.italicFace);
+        EXPECT_EQ(page.Canvas().CurrentFontSize(), 9);
+    }
+}
+
+TEST(PdfCanvas, WithoutFallbackAMissingCharacterCountsSixHundred)
+{
+    OnePage page;
+    page.document.SetUseFontFallback(false);
+    page.Canvas().SetFont("Arial", 10, 0);
+    EXPECT_DOUBLE_EQ(page.Canvas().UnicodeTextWidth(std::u16string(u"\u2200")), 6.0);
+}
+
+TEST(PdfCanvas, PdfA1RefusesACharacterNoFontHas)
+{
+    TPdfDocument document(false, 0, true);
+    document.AddPage();
+    document.Canvas().SetFont("Arial", 10, 0);
+    std::u16string unknown;
+    unknown += char16_t(0xDBFF);
+    unknown += char16_t(0xDFFD);  // U+10FFFD, a private character of no font
+    try {
+        document.Canvas().ShowText(unknown);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
+    }
+}
+
+}  // namespace

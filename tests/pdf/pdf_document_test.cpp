@@ -22,6 +22,7 @@ std::string Saved(TPdfDocument& document)
 {
     support::TRawByteStringStream stream;
     document.SaveToStream(stream, kFixedNow);
+    referees::ExpectAccepted(stream.DataString());
     return stream.DataString();
 }
 

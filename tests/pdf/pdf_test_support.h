@@ -8,6 +8,7 @@
 #include "pdf/pdf_objects.h"
 #include "support/streams.h"
 #include "support/text.h"
+#include "referees.h"
 
 namespace pdf_test {
 
@@ -29,10 +30,12 @@ public:
         contents->Writer().Flush();
         return contents->Writer().ToString();
     }
+    // The saved file, which every referee must accept.
     std::string Saved()
     {
         support::TRawByteStringStream stream;
         document.SaveToStream(stream, kFixedNow);
+        referees::ExpectAccepted(stream.DataString());
         return stream.DataString();
     }
     pdf::TPdfDocument document;

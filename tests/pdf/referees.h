@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/test_folder.h"
 
 namespace referees {
@@ -74,6 +76,16 @@ inline std::vector<std::string> Complaints(const std::string& pdfPath)
     return complaints;
 }
 
+// Writes a file made in memory to disk and lets the referees judge it as a test failure.
+inline void ExpectAccepted(const std::string& fileBytes)
+{
+    test_folder::TempFolder folder("borvek-judged");
+    const std::string path = folder / "judged.pdf";
+    test_folder::WriteFile(path, fileBytes);
+    for (const std::string& complaint : Complaints(path))
+        ADD_FAILURE() << complaint;
+}
+
 struct FontLine {
     std::string name;
     std::string type;
@@ -107,6 +119,15 @@ inline std::vector<FontLine> Fonts(const std::string& pdfPath)
         fonts.push_back(f);
     }
     return fonts;
+}
+
+// The file rewritten by qpdf with every stream decoded and no object streams, to read its objects.
+inline std::string Uncompressed(const std::string& pdfPath)
+{
+    test_folder::TempFolder folder("borvek-qdf");
+    const std::string out = folder / "qdf.pdf";
+    Run({"qpdf", "--qdf", "--object-streams=disable", pdfPath, out});
+    return ReadWhole(out);
 }
 
 inline std::string Text(const std::string& pdfPath)

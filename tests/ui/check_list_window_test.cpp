@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -137,15 +136,7 @@ TEST(CheckListWindows, PrintoutGoesThroughTheTextPrinter) {
   auto previous = platform::SetTextPrinter(std::make_shared<platform::PdfFileTextPrinter>(pdf));
   ui::TFHocaDenetle window;
   ASSERT_TRUE(window.BitBtn1Click());
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf),
-                                           QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(20000));
-  QStringList lines;
-  for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed().remove(QLatin1Char('\f'));
-    if (!trimmed.isEmpty()) lines << trimmed;
-  }
+  const QStringList lines = ui::testing::PdfTextLines(pdf);
   // An empty list prints only the heading and the dashes.
   EXPECT_EQ(lines, (QStringList{QString::fromUtf8("Öğetim elemanları HATA/UYARI:"), QString(29, QLatin1Char('-'))}));
   platform::SetTextPrinter(previous);

@@ -1,7 +1,6 @@
 #include "ui/vrubs_window.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,19 +27,8 @@ namespace ui {
 namespace {
 
 using namespace workbook_fixture;
+using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
-
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  std::string out;
-  while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
-}
 
 std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
                               const std::string& surname, const std::string& code = "NÖ_T") {
@@ -99,8 +87,10 @@ TEST_F(TvrubsTest, OkuAddsTheMissingLecturersAndAClickedLineLeadsToItsGridRow) {
     EXPECT_EQ(Text("Label6"), QStringLiteral("4"));
     EXPECT_FALSE(window_.findChild<QLabel*>(QStringLiteral("Label7"))->isVisible());
     ASSERT_TRUE(Oku()->isEnabled());
-    EXPECT_EQ(Sheet()->rowCount(), 5);
-    EXPECT_EQ(Sheet()->item(2, 0)->text(), QStringLiteral("22222"));
+    // The workbook's header heads the columns; its lines are numbered from 1.
+    EXPECT_EQ(Sheet()->rowCount(), 4);
+    EXPECT_EQ(Sheet()->horizontalHeaderItem(7)->text(), QStringLiteral("Pztesi"));
+    EXPECT_EQ(Sheet()->item(1, 0)->text(), QStringLiteral("22222"));
 
     Oku()->click();
     EXPECT_EQ(Text("Label9"), QStringLiteral("1"));
@@ -147,7 +137,7 @@ TEST_F(TvrubsTest, ACorruptWorkbookLeavesOkuDisabledAndNoGrid) {
 
 TEST_F(TvrubsTest, ANewShowingNeverKeepsTheGridOfAnEarlierFile) {
   WriteXlsx(folder_ / "VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
-  OpenAndRun([&] { EXPECT_EQ(Sheet()->rowCount(), 2); });
+  OpenAndRun([&] { EXPECT_EQ(Sheet()->rowCount(), 1); });
   WriteBytes(folder_ / "VRUBS.xlsx", "bozuk");
   OpenAndRun([&] {
     EXPECT_EQ(Sheet()->rowCount(), 0);

@@ -1,0 +1,1663 @@
+#include "ui/ana_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/calendar.h"
+#include "core/date_routines.h"
+#include "core/holiday_file.h"
+#include "core/lecturer_register.h"
+#include "core/master_data.h"
+#include "core/master_data_pages.h"
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/record.h"
+#include "core/signatories.h"
+#include "core/startup.h"
+#include "core/text_routines.h"
+#include "core/working_files.h"
+#include "platform/text_printer.h"
+#include "platform/viewer.h"
+#include "ui/controls.h"
+#include "ui/hoca_denetle.h"
+#include "ui/main_window.h"
+#include "ui/table_model.h"
+
+namespace ui {
+
+namespace {
+
+QPointer<TFAna> gInstance;
+
+constexpr int kFirst = static_cast<int>(core::MasterDataPage::First);
+constexpr int kInstitution = static_cast<int>(core::MasterDataPage::Institution);
+constexpr int kBudget = static_cast<int>(core::MasterDataPage::Budget);
+constexpr int kTaxHoliday = static_cast<int>(core::MasterDataPage::TaxHoliday);
+constexpr int kLecturers = static_cast<int>(core::MasterDataPage::Lecturers);
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Say(const core::PayRateMessage& message) { core::TurkishMessageBox(message.text, message.title, message.spec); }
+
+void ShowWarningButton(QPushButton* button, const core::WarningButton& state) {
+  button->setText(QText(state.caption));
+  button->setVisible(state.visible);
+}
+
+// A warning button: hidden until a check puts its message on it.
+QPushButton* WarningButton(QWidget* parent, const char* name) {
+  QPushButton* button = MakeButton(parent, name, QString());
+  button->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->hide();
+  return button;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
+  auto* box = new QGroupBox(U(caption), parent);
+  box->setObjectName(U(name));
+  return box;
+}
+
+QRadioButton* Radio(QGroupBox* box, QButtonGroup* group, QLayout* layout, const char* caption, int id) {
+  auto* radio = new QRadioButton(U(caption), box);
+  group->addButton(radio, id);
+  layout->addWidget(radio);
+  return radio;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(U(name));
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  return combo;
+}
+
+core::Record MasterRecord(const store::Table& anaveriler) {
+  if (!anaveriler.Active() || anaveriler.IsEmpty()) return {};
+  return core::Record::FromTable(anaveriler);
+}
+
+}  // namespace
+
+// The master-data controls that are no line edits: tick boxes, radio groups
+// and combos, each showing a field of the record's current row. Their
+// clicks are the window's: each writes through the engine's rule.
+class RecordBinder {
+ public:
+  explicit RecordBinder(store::Table& table) : table_(table) {
+    listening_ = FollowCurrentRow(table_, [this] { Show(); });
+  }
+  void Check(QCheckBox* box, std::string field) { checks_.push_back({box, std::move(field)}); }
+  // Button id i shows values[i].
+  void Choice(QButtonGroup* group, std::string field, std::vector<std::string> values) {
+    choices_.push_back({group, std::move(field), std::move(values)});
+  }
+  void Combo(QComboBox* combo, std::string field) { combos_.push_back({combo, std::move(field)}); }
+
+  void Show() {
+    if (!table_.Active() || table_.IsEmpty()) return;
+    for (const auto& [box, field] : checks_) {
+      const QSignalBlocker quiet(box);
+      box->setChecked(table_.AsBoolean(field));
+    }
+    for (const auto& choice : choices_) {
+      const std::string value = table_.Text(choice.field);
+      const QSignalBlocker quiet(choice.group);
+      bool found = false;
+      for (std::size_t i = 0; i < choice.values.size(); ++i) {
+        if (choice.values[i] != value) continue;
+        choice.group->button(static_cast<int>(i))->setChecked(true);
+        found = true;
+      }
+      if (!found) {
+        // Nothing chosen shows as nothing chosen, as the checks expect it.
+        choice.group->setExclusive(false);
+        for (QAbstractButton* button : choice.group->buttons()) button->setChecked(false);
+        choice.group->setExclusive(true);
+      }
+    }
+    for (const auto& [combo, field] : combos_) {
+      const QSignalBlocker quiet(combo);
+      const QString text = QText(table_.Text(field));
+      const int index = combo->findText(text);
+      if (index >= 0) {
+        combo->setCurrentIndex(index);
+      } else if (combo->isEditable()) {
+        combo->setEditText(text);
+      } else {
+        combo->setCurrentIndex(-1);
+      }
+    }
+  }
+
+ private:
+  struct ChoiceBinding {
+    QButtonGroup* group;
+    std::string field;
+    std::vector<std::string> values;
+  };
+  store::Table& table_;
+  std::vector<std::pair<QCheckBox*, std::string>> checks_;
+  std::vector<ChoiceBinding> choices_;
+  std::vector<std::pair<QComboBox*, std::string>> combos_;
+  std::vector<store::Listening> listening_;
+};
+
+TFAna::LecturerImportOpener& TFAna::DefaultLecturerImportOpener() {
+  static LecturerImportOpener opener;
+  return opener;
+}
+
+TFAna* TFAna::Instance() { return gInstance.data(); }
+
+void TFAna::ShowModal(QWidget* owner, const std::string& programHome) {
+  if (!gInstance) gInstance = new TFAna(programHome, owner);
+  ExecTaskWindow(*gInstance, owner);
+}
+
+TFAna::TFAna(std::string programHome, QWidget* parent)
+    : QDialog(parent),
+      openLecturerImport(DefaultLecturerImportOpener()),
+      programHome_(std::move(programHome)),
+      anaveriler_(core::MainTables().Table2) {
+  setObjectName(QStringLiteral("FAna"));
+  switchWorkingFile = [this] {
+    if (TFBORVEK2000* main = TFBORVEK2000::Instance()) return main->OpenWorkingDatabase();
+    return core::OpenWorkingDatabase(core::MainTables(), core::SharedValues(), programHome_);
+  };
+  binder_ = std::make_unique<RecordBinder>(anaveriler_);
+  FormCreate();
+}
+
+TFAna::~TFAna() {
+  hocalar_.Close();
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->locateLecturer = nullptr;
+}
+
+BoundEdit* TFAna::Edit(QWidget* parent, const char* name, const char* field, bool readOnly) {
+  auto* edit = new BoundEdit(anaveriler_, field, parent);
+  edit->setObjectName(U(name));
+  edit->setReadOnly(readOnly);
+  boundEdits_.push_back(edit);
+  return edit;
+}
+
+void TFAna::FormCreate() {
+  setWindowTitle(QText(core::kMasterDataCaption));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  auto* layout = new QVBoxLayout(content);
+
+  auto* top = new QHBoxLayout;
+  header_ = MakeLabel(content, "LabelBaslik");
+  QFont bold = header_->font();
+  bold.setBold(true);
+  header_->setFont(bold);
+  top->addWidget(header_, 1);
+  auto* help = MakeButton(content, "BitBtn2", U("Yardım"), U("Yardım sayfasını görüntüler"));
+  connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
+  auto* quit = MakeButton(content, "BitBtn1", U("Çık"), U("Ana veriler kaydedilir, pencere kapatılır"));
+  connect(quit, &QPushButton::clicked, this, &TFAna::BitBtn1Click);
+  top->addWidget(help);
+  top->addWidget(quit);
+  layout->addLayout(top);
+
+  pages_ = new QTabWidget(content);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+  QWidget* built[] = {BuildFirstPage(), BuildInstitutionPage(), BuildBudgetPage(),
+                      BuildTaxHolidayPage(), BuildLecturerPage(), BuildAboutPage()};
+  for (std::size_t i = 0; i < std::size(built); ++i) {
+    built[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+    pages_->addTab(built[i], U(core::kMasterDataPageCaptions[i]));
+  }
+  layout->addWidget(pages_, 1);
+  scroll_->setWidget(content);
+  connect(pages_, &QTabWidget::currentChanged, this, &TFAna::PageChanged);
+
+  clock_ = new QTimer(this);
+  clock_->setObjectName(QStringLiteral("Timer1"));
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this, &TFAna::ShowClock);
+
+  currentPage_ = kFirst;
+}
+
+void TFAna::FitToScreen() {
+  // The register shows every column without scrolling sideways where the
+  // screen allows; the widths are known once its rows are read.
+  int gridWidth = 0;
+  for (int c = 0; c < registerModel_->columnCount(); ++c) gridWidth += registerGrid_->columnWidth(c);
+  registerGrid_->setMinimumWidth(gridWidth + 64);
+  // The window never reaches past the screen's work area; the scroll box
+  // shows what does not fit.
+  QWidget* content = scroll_->widget();
+  QSize size = content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(48, 56);
+  if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  resize(size);
+}
+
+QWidget* TFAna::BuildFirstPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+
+  // The working file.
+  auto* fileBox = Group(page, "GroupBox1", "Çalışma dosyası (ay dosyası)");
+  auto* fileLayout = new QGridLayout(fileBox);
+  fileCombo_ = Combo(fileBox, "ComboBox1");
+  fileCombo_->setEditable(true);
+  fileCombo_->setInsertPolicy(QComboBox::NoInsert);
+  fileCombo_->setMinimumContentsLength(48);
+  fileCombo_->setToolTip(U("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
+  fileCombo_->lineEdit()->installEventFilter(this);
+  connect(fileCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShowPreview(FileOpen()); });
+  connect(fileCombo_, &QComboBox::textActivated, this, [this] { ShowPreview(FileOpen()); });
+  auto* open = MakeButton(fileBox, "BitBtn3", U("AÇ"), U("Seçilen dosya açılır; yoksa boş şablondan hazırlanır"));
+  connect(open, &QPushButton::clicked, this, &TFAna::BitBtn3Click);
+  auto* archive = MakeButton(fileBox, "BitBtn4", U("Arşivle"), U("Çalışma klasörünün bir kopyası alınır"));
+  connect(archive, &QPushButton::clicked, this, &TFAna::BitBtn4Click);
+  fileLayout->addWidget(MakeLabel(fileBox, "LabelDosya", U("Dosya:")), 0, 0);
+  fileLayout->addWidget(fileCombo_, 0, 1);
+  fileLayout->addWidget(open, 0, 2);
+  fileLayout->addWidget(archive, 0, 3);
+
+  preview_ = new QWidget(fileBox);
+  preview_->setObjectName(QStringLiteral("PanelOnizleme"));
+  auto* previewLayout = new QGridLayout(preview_);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  previewCaption_ = MakeLabel(preview_, "LabelDosyaAdi");
+  previewCount_ = MakeLabel(preview_, "LabelIlkYukSayisi");
+  previewCount_->setToolTip(U("İlk yüklerde kayıtlı kişi sayısı"));
+  std::vector<GridColumn> columns;
+  for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
+           {"Sicilno", "Sicil No"}, {"VergiKimlikNo", "Kimlik no"}, {"Unvani", "Unvan"}, {"Adi", "Ad"},
+           {"Soyadi", "Soyad"}, {"NeredenGeliyor", "Nereden geliyor ?"}}) {
+    GridColumn column;
+    column.field = field;
+    column.caption = caption;
+    column.readOnly = true;
+    columns.push_back(std::move(column));
+  }
+  previewModel_ = new TableModel(core::MainTables().Table1, std::move(columns), this);
+  previewGrid_ = new TableGrid(previewModel_, preview_);
+  previewGrid_->setObjectName(QStringLiteral("DBGrid2"));
+  previewGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  previewGrid_->setMinimumHeight(140);
+  previewLayout->addWidget(previewCaption_, 0, 0);
+  previewLayout->addWidget(MakeLabel(preview_, "LabelKisi", U("Kişi sayısı:")), 0, 1, Qt::AlignRight);
+  previewLayout->addWidget(previewCount_, 0, 2);
+  previewLayout->addWidget(previewGrid_, 1, 0, 1, 3);
+  fileLayout->addWidget(preview_, 1, 0, 1, 4);
+  grid->addWidget(fileBox, 0, 0, 1, 3);
+
+  // Teaching type, origins and load type.
+  auto* typeBox = Group(page, "DBRadioGroup1", "Öğretim türü");
+  auto* typeLayout = new QVBoxLayout(typeBox);
+  teachingType_ = new QButtonGroup(typeBox);
+  std::vector<std::string> typeValues;
+  for (std::size_t i = 0; i < core::TeachingTypeNames.size(); ++i) {
+    typeValues.emplace_back(core::TeachingTypeNames[i]);
+    Radio(typeBox, teachingType_, typeLayout, typeValues.back().c_str(), static_cast<int>(i));
+  }
+  typeLayout->addWidget(MakeLabel(typeBox, "LabelHesaplanacak", U("olarak hesaplanacak")));
+  teachingTypeButton_ = WarningButton(typeBox, "BitBtnOgretimTuru");
+  typeLayout->addWidget(teachingTypeButton_);
+  binder_->Choice(teachingType_, "Ogretimturu", typeValues);
+  connect(teachingType_, &QButtonGroup::idClicked, this, &TFAna::TeachingTypeClicked);
+  grid->addWidget(typeBox, 1, 0);
+
+  auto* originBox = Group(page, "GroupBoxNereden", "Ücreti ödenecek öğretim elemanları");
+  auto* originLayout = new QVBoxLayout(originBox);
+  const char* originCaptions[] = {"Fakülte içinden (Fi)", "Üniversitenin diğer Fakültelerinden (ÜdF)",
+                                  "Şehir içi diğer Üniversitelerden (ŞidÜ)", "Şehir dışı diğer Üniversitelerden (ŞddÜ)",
+                                  "Dışarıdan (D)"};
+  for (std::size_t i = 0; i < origins_.size(); ++i) {
+    origins_[i] = new QCheckBox(U(originCaptions[i]), originBox);
+    origins_[i]->setObjectName(QStringLiteral("DBCheckBox%1").arg(i + 1));
+    origins_[i]->installEventFilter(this);
+    originLayout->addWidget(origins_[i]);
+    binder_->Check(origins_[i], std::string(core::OriginSwitchFields[i]));
+    connect(origins_[i], &QCheckBox::clicked, this, &TFAna::OriginClicked);
+  }
+  grid->addWidget(originBox, 1, 1);
+
+  auto* loadBox = Group(page, "DBRadioGroup2", "Ödeme yapılacak yük türü");
+  auto* loadLayout = new QVBoxLayout(loadBox);
+  loadType_ = new QButtonGroup(loadBox);
+  Radio(loadBox, loadType_, loadLayout, "Ders", 0);
+  Radio(loadBox, loadType_, loadLayout, "Sınav", 1);
+  binder_->Choice(loadType_, "YukTuru", {"Ders", "Sınav"});
+  connect(loadType_, &QButtonGroup::idClicked, this, &TFAna::DBRadioGroup2Click);
+  grid->addWidget(loadBox, 1, 2);
+
+  // Coefficient, indicators, multipliers, surcharge and the rate preview.
+  auto* rateBox = Group(page, "GroupBoxUcret", "Memur katsayısı, göstergeler, çarpanlar ve saat ücretleri");
+  auto* rates = new QGridLayout(rateBox);
+  const auto exitChecks = [this](QLineEdit* edit) { connect(edit, &QLineEdit::editingFinished, this, &TFAna::DBEdit35Exit); };
+  rates->addWidget(MakeLabel(rateBox, "LabelKatsayi", U("Memur katsayısı:")), 0, 0);
+  BoundEdit* coefficient = Edit(rateBox, "DBEdit35", "Memurkatsayisi");
+  exitChecks(coefficient);
+  rates->addWidget(coefficient, 0, 1);
+  coefficientButton_ = WarningButton(rateBox, "BitBtnKatsayi");
+  rates->addWidget(coefficientButton_, 0, 2, 1, 2);
+
+  const char* headings[] = {"Ünvan", "Ders göstergesi", "Sınav göstergesi", "Zamsız ücret", "Zamlı ücret",
+                            "Şehir dışından gelenin zamsız ücreti", "Şehir dışından gelenin zamlı ücreti"};
+  for (int c = 0; c < 7; ++c) {
+    auto* heading = MakeLabel(rateBox, "", U(headings[c]));
+    heading->setWordWrap(true);
+    rates->addWidget(heading, 1, c);
+  }
+  const char* titles[] = {"Prof.", "Doç.", "Yrd. Doç.", "Öğr. Gör.", "Okutman"};
+  const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman"};
+  for (int t = 0; t < 5; ++t) {
+    rates->addWidget(MakeLabel(rateBox, "", U(titles[t])), 2 + t, 0);
+    const std::string name = t == 0 ? "DBEdit36" : std::string("DBEdit") + indicatorFields[t];
+    BoundEdit* indicator = Edit(rateBox, name.c_str(), indicatorFields[t]);
+    exitChecks(indicator);
+    if (t == 0) connect(indicator, &QLineEdit::textEdited, this, &TFAna::DBEdit36Change);
+    rates->addWidget(indicator, 2 + t, 1);
+    const std::string examName = "DBEditGostergeSinav" + std::to_string(t + 1);
+    rates->addWidget(Edit(rateBox, examName.c_str(), "GostergeSinav", true), 2 + t, 2);
+    const char* hints[] = {"Zamsız ücret", "Zamlı ücret", "Şehir dışından gelenin zamsız ücreti",
+                           "Şehir dışından gelenin zamlı ücreti"};
+    for (int k = 0; k < 4; ++k) {
+      auto* rate = new QLineEdit(QStringLiteral("0"), rateBox);
+      rate->setObjectName(QStringLiteral("EditUcret%1").arg(t * 4 + k + 1));
+      rate->setReadOnly(true);
+      rate->setToolTip(U(hints[k]));
+      preview20_[static_cast<std::size_t>(t * 4 + k)] = rate;
+      rates->addWidget(rate, 2 + t, 3 + k);
+    }
+  }
+
+  auto* multipliers = new QGridLayout;
+  multipliers->addWidget(MakeLabel(rateBox, "", U("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
+  const char* firstFields[] = {"Carp11", "Carp12", "Carp13"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = std::string("DBEdit") + firstFields[i];
+    BoundEdit* edit = Edit(rateBox, name.c_str(), firstFields[i], i == 0);
+    exitChecks(edit);
+    multipliers->addWidget(edit, 0, 1 + i);
+  }
+  secondTeachingButton_ = WarningButton(rateBox, "BitBtnCarp12");
+  summerSchoolButton_ = WarningButton(rateBox, "BitBtnCarp13");
+  multipliers->addWidget(secondTeachingButton_, 1, 2);
+  multipliers->addWidget(summerSchoolButton_, 1, 3);
+  multipliers->addWidget(MakeLabel(rateBox, "", U("Nereden geliyor çarpanları (Fi, ÜdF, ŞidÜ, ŞddÜ, D):")), 2, 0);
+  const char* secondFields[] = {"Carp21", "Carp22", "Carp23", "Carp24", "Carp25"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = std::string("DBEdit") + secondFields[i];
+    BoundEdit* edit = Edit(rateBox, name.c_str(), secondFields[i], i != 3);
+    exitChecks(edit);
+    multipliers->addWidget(edit, 2, 1 + i);
+  }
+  outsideCityButton_ = WarningButton(rateBox, "BitBtnCarp24");
+  multipliers->addWidget(outsideCityButton_, 3, 1, 1, 5);
+  rates->addLayout(multipliers, 7, 0, 1, 7);
+
+  auto* surchargeBox = Group(rateBox, "GroupBoxZam", "Mesai dışı zammı (%)");
+  surchargeBox->installEventFilter(this);
+  auto* surchargeLayout = new QHBoxLayout(surchargeBox);
+  surcharge_ = Edit(surchargeBox, "DBEditZam", "Zam");
+  exitChecks(surcharge_);
+  surchargeLayout->addWidget(surcharge_);
+  surchargeButton_ = WarningButton(surchargeBox, "BitBtnZam");
+  surchargeLayout->addWidget(surchargeButton_);
+  rates->addWidget(surchargeBox, 8, 0, 1, 3);
+  grid->addWidget(rateBox, 2, 0, 1, 3);
+
+  auto* memo = MakeLabel(page, "Memo1",
+                         U("Ek ders ücreti ödenmesine ilişkin yönetmelik ve esaslar: okumak için tıklayınız."));
+  memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  memo->setCursor(Qt::PointingHandCursor);
+  memo->setToolTip(U("Yönetmelik metni açılır"));
+  memo->installEventFilter(this);
+  grid->addWidget(memo, 3, 0, 1, 3);
+  return page;
+}
+
+QWidget* TFAna::BuildInstitutionPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  int row = 0;
+  const auto line = [&](const char* caption, QWidget* control) {
+    grid->addWidget(MakeLabel(page, "", U(caption)), row, 0);
+    grid->addWidget(control, row, 1);
+    ++row;
+  };
+  line("Üniversite:", Edit(page, "DBEditUniversiteadi", "Universiteadi", true));
+  faculty_ = Combo(page, "DBComboBoxFakulte");
+  for (const char* name : core::kFacultyNames) faculty_->addItem(U(name));
+  binder_->Combo(faculty_, "Fakulteadi");
+  connect(faculty_, &QComboBox::activated, this, [this] {
+    // The faculty is the unit's own; the list only shows the others.
+    std::string name = core::FacultyNameOfUnit(core::kInstitutionUnitCode);
+    if (name.empty()) name = StdText(faculty_->currentText());
+    anaveriler_.Edit();
+    anaveriler_.SetText("Fakulteadi", name);
+    binder_->Show();
+  });
+  line("Fakülte/Enstitü:", faculty_);
+  term_ = Combo(page, "DBComboBoxDonem");
+  for (const char* name : core::kTerms) term_->addItem(U(name));
+  binder_->Combo(term_, "Donemi");
+  connect(term_, &QComboBox::activated, this, [this] {
+    anaveriler_.Edit();
+    anaveriler_.SetText("Donemi", StdText(term_->currentText()));
+    TermClicked();
+  });
+  termWarning_ = MakeLabel(page, "LabelDonemUyari");
+  termWarning_->setStyleSheet(QStringLiteral("color: red"));
+  grid->addWidget(termWarning_, row, 2);
+  line("Dönemi:", term_);
+  teachingYear_ = Combo(page, "DBComboBoxOgretimyili");
+  for (const std::string& item : core::TeachingYearItems(core::CurrentClock())) teachingYear_->addItem(QText(item));
+  binder_->Combo(teachingYear_, "Ogretimyili");
+  connect(teachingYear_, &QComboBox::activated, this, [this] {
+    TeachingYearClicked();
+    TeachingYearChanged();
+  });
+  yearWarning_ = MakeLabel(page, "LabelYilUyari");
+  yearWarning_->setStyleSheet(QStringLiteral("color: red"));
+  grid->addWidget(yearWarning_, row, 2);
+  line("Öğretim yılı:", teachingYear_);
+
+  const char* signatoryFields[] = {"Itaamiri", "Fakultesekreteri", "Tahakkuksefi"};
+  const char* signatoryNames[] = {"DBComboBoxItaamiri", "DBComboBoxFakultesekreteri", "DBComboBoxTahakkuksefi"};
+  const char* signatoryCaptions[] = {"Harcama yetkilisi:", "Fakülte/Enstitü sekreteri:", "Tahakkuk eden (muhasebe):"};
+  for (std::size_t i = 0; i < signatories_.size(); ++i) {
+    QComboBox* combo = Combo(page, signatoryNames[i]);
+    combo->setMinimumContentsLength(32);
+    binder_->Combo(combo, signatoryFields[i]);
+    const std::string field = signatoryFields[i];
+    connect(combo, &QComboBox::activated, this, [this, combo, field] {
+      anaveriler_.Edit();
+      anaveriler_.SetText(field, StdText(combo->currentText()));
+    });
+    signatories_[i] = combo;
+    line(signatoryCaptions[i], combo);
+  }
+
+  auto* bank = Group(page, "GroupBoxMuhasebe", "Muhasebe ve banka bilgileri (değiştirilemez)");
+  auto* bankLayout = new QGridLayout(bank);
+  const std::pair<const char*, const char*> bankFields[] = {
+      {"Muhasebebirimininadi", "Muhasebe biriminin adı:"}, {"Muhasebebirimininkodu", "Muhasebe biriminin kodu:"},
+      {"Harcamabirimininkodu", "Harcama biriminin kodu:"}, {"Bankaadi", "Banka:"},
+      {"Bankasubeadi", "Banka şubesi:"},                   {"Banno", "IBAN:"},
+      {"Bankasubekodu", "Şube no-Hesap no:"}};
+  int bankRow = 0;
+  for (const auto& [field, caption] : bankFields) {
+    bankLayout->addWidget(MakeLabel(bank, "", U(caption)), bankRow, 0);
+    const std::string name = std::string("DBEdit") + field;
+    BoundEdit* edit = Edit(bank, name.c_str(), field, true);
+    edit->setMinimumWidth(260);
+    bankLayout->addWidget(edit, bankRow++, 1);
+  }
+  grid->addWidget(bank, row, 0, 1, 3);
+  grid->setRowStretch(row + 1, 1);
+  grid->setColumnStretch(2, 1);
+  return page;
+}
+
+QWidget* TFAna::BuildBudgetPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  grid->addWidget(MakeLabel(page, "", U("Ait olduğu ay (tahakkuk ayı):")), 0, 0);
+  monthEdit_ = Edit(page, "DBEditAitolduguay", "Aitolduguay");
+  connect(monthEdit_, &QLineEdit::editingFinished, this, &TFAna::RebuildDayList);
+  grid->addWidget(monthEdit_, 0, 1);
+  monthUpDown_ = new QSpinBox(page);
+  monthUpDown_->setObjectName(QStringLiteral("UpDown1"));
+  monthUpDown_->setRange(1, 12);
+  monthUpDown_->setToolTip(U("Ayı değiştirir"));
+  connect(monthUpDown_, &QSpinBox::valueChanged, this, &TFAna::MonthStep);
+  grid->addWidget(monthUpDown_, 0, 2);
+  monthLabel_ = MakeLabel(page, "LabelAy");
+  grid->addWidget(monthLabel_, 0, 3);
+
+  grid->addWidget(MakeLabel(page, "", U("Bütçe yılı:")), 1, 0);
+  yearEdit_ = Edit(page, "DBEditButceyili", "Butceyili", true);
+  grid->addWidget(yearEdit_, 1, 1);
+  yearUpDown_ = new QSpinBox(page);
+  yearUpDown_->setObjectName(QStringLiteral("UpDown2"));
+  const core::YearRange years = core::AllowedYears(core::CurrentClock());
+  yearUpDown_->setRange(years.first, years.last);
+  yearUpDown_->setToolTip(U("Yılı öğretim yılı içinde değiştirir"));
+  connect(yearUpDown_, &QSpinBox::valueChanged, this, &TFAna::YearStep);
+  grid->addWidget(yearUpDown_, 1, 2);
+
+  monthWarning_ = MakeLabel(page, "LabelAyUyari");
+  yearDiffers_ = MakeLabel(page, "LabelYilFarkli");
+  for (QLabel* warning : {monthWarning_, yearDiffers_}) warning->setStyleSheet(QStringLiteral("color: red"));
+  grid->addWidget(monthWarning_, 0, 4);
+  grid->addWidget(yearDiffers_, 1, 4);
+
+  grid->addWidget(MakeLabel(page, "", U("Ayın ilk günü:")), 2, 0);
+  firstDay_ = new QLineEdit(page);
+  firstDay_->setObjectName(QStringLiteral("EditIlkGun"));
+  firstDay_->setReadOnly(true);
+  grid->addWidget(firstDay_, 2, 1);
+  grid->addWidget(MakeLabel(page, "", U("Ayın son günü:")), 3, 0);
+  lastDay_ = new QLineEdit(page);
+  lastDay_->setObjectName(QStringLiteral("EditSonGun"));
+  lastDay_->setReadOnly(true);
+  grid->addWidget(lastDay_, 3, 1);
+
+  auto* days = Group(page, "GroupBoxGunler", "Ayın günleri");
+  auto* daysLayout = new QVBoxLayout(days);
+  titleLabel_ = MakeLabel(days, "LabelAyYil");
+  daysLayout->addWidget(titleLabel_);
+  dayList_ = new QListWidget(days);
+  dayList_->setObjectName(QStringLiteral("ListBox1"));
+  dayList_->setToolTip(U("Kırmızı: Pazar ve tatil günleri, turuncu: Cumartesi"));
+  dayList_->setMinimumHeight(31 * 18);
+  dayList_->setSelectionMode(QAbstractItemView::NoSelection);
+  daysLayout->addWidget(dayList_);
+  grid->addWidget(days, 0, 5, 8, 1);
+
+  auto* today = Group(page, "GroupBoxBugun", "Bugün");
+  auto* todayLayout = new QGridLayout(today);
+  const char* clockNames[] = {"LabelGun", "LabelAyNo", "LabelYil", "LabelSaat", "LabelDakika", "LabelSaniye"};
+  const char* clockCaptions[] = {"Gün:", "Ay:", "Yıl:", "Saat:", "Dakika:", "Saniye:"};
+  for (int i = 0; i < 6; ++i) {
+    todayLayout->addWidget(MakeLabel(today, "", U(clockCaptions[i])), i, 0);
+    clockLabels_[static_cast<std::size_t>(i)] = MakeLabel(today, clockNames[i]);
+    todayLayout->addWidget(clockLabels_[static_cast<std::size_t>(i)], i, 1);
+  }
+  grid->addWidget(today, 4, 0, 1, 3);
+  grid->setRowStretch(7, 1);
+  grid->setColumnStretch(4, 1);
+  return page;
+}
+
+QWidget* TFAna::BuildTaxHolidayPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+
+  auto* brackets = Group(page, "GroupBoxDilimler", "Gelir vergisi dilimleri");
+  auto* bracketLayout = new QGridLayout(brackets);
+  bracketLayout->addWidget(MakeLabel(brackets, "", U("Dilim")), 0, 0);
+  bracketLayout->addWidget(MakeLabel(brackets, "", U("Alt sınır")), 0, 1);
+  bracketLayout->addWidget(MakeLabel(brackets, "", U("Üst sınır")), 0, 2);
+  bracketLayout->addWidget(MakeLabel(brackets, "", U("Yüzde")), 0, 3);
+  for (int k = 1; k <= 6; ++k) {
+    bracketLayout->addWidget(MakeLabel(brackets, "", QStringLiteral("%1.").arg(k)), k, 0);
+    if (k == 1) {
+      bracketLayout->addWidget(MakeLabel(brackets, "LabelAltDilim1", QStringLiteral("0")), k, 1);
+    } else {
+      const std::string lowerName = "DBEditAltDilim" + std::to_string(k);
+      const std::string lowerField = "Dilim" + std::to_string(k - 1);
+      bracketLayout->addWidget(Edit(brackets, lowerName.c_str(), lowerField.c_str(), true), k, 1);
+    }
+    const std::string upperName = k == 1 ? "DBEdit47" : "DBEditDilim" + std::to_string(k);
+    const std::string upperField = "Dilim" + std::to_string(k);
+    BoundEdit* upper = Edit(brackets, upperName.c_str(), upperField.c_str());
+    const std::string percentName = "DBEditYuzde" + std::to_string(k);
+    const std::string percentField = "Yuzde" + std::to_string(k);
+    BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
+    for (BoundEdit* edit : {upper, percent}) {
+      connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!isVisible() || closing_) return;
+        const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
+        checks_.brackets = result;
+        if (result.beep) QApplication::beep();
+        ShowMessages(result.messages);
+        if (result.showTaxPage) SetActivePage(kTaxHoliday);
+        if (result.focusBack) edit->setFocus();
+        ApplyErrorFlag();
+      });
+    }
+    bracketLayout->addWidget(upper, k, 2);
+    bracketLayout->addWidget(percent, k, 3);
+  }
+  grid->addWidget(brackets, 0, 0);
+
+  auto* stamp = Group(page, "GroupBoxDamga", "Damga vergisi");
+  auto* stampLayout = new QHBoxLayout(stamp);
+  stampLayout->addWidget(MakeLabel(stamp, "", U("Oran (örnek: 0.00759):")));
+  stampTax_ = Edit(stamp, "DBEdit41", "Damgavergisi");
+  connect(stampTax_, &QLineEdit::editingFinished, this, &TFAna::DBEdit41Exit);
+  stampLayout->addWidget(stampTax_);
+  stampTaxButton_ = WarningButton(stamp, "BitBtnDamga");
+  stampLayout->addWidget(stampTaxButton_);
+  grid->addWidget(stamp, 1, 0);
+
+  auto* holidays = Group(page, "GroupBoxTatiller", "Dini bayramlar, öngörülmemiş tatiller ve sınav haftaları");
+  auto* holidayLayout = new QGridLayout(holidays);
+  holidayLayout->addWidget(MakeLabel(holidays, "", U("Başlangıç")), 0, 1);
+  holidayLayout->addWidget(MakeLabel(holidays, "", U("Bitiş")), 0, 2);
+  holidayLayout->addWidget(MakeLabel(holidays, "", U("Süre")), 0, 3);
+  const char* captions[] = {"Ramazan bayramı:", "Kurban bayramı:", "1. öngörülmemiş tatil:", "2. öngörülmemiş tatil:",
+                            "1. ara sınav haftası:", "2. ara sınav haftası:", "Final sınavları:"};
+  for (int kind = 1; kind <= 7; ++kind) {
+    const auto fields = core::HolidayFields(kind);
+    holidayLayout->addWidget(MakeLabel(holidays, "", U(captions[kind - 1])), kind, 0);
+    // The midterm weeks come from the holiday file and are only shown here.
+    const bool readOnly = kind == 5 || kind == 6;
+    const std::string fromName = "DBEdit" + fields.from;
+    const std::string toName = "DBEdit" + fields.to;
+    BoundEdit* from = Edit(holidays, fromName.c_str(), fields.from.c_str(), readOnly);
+    BoundEdit* to = Edit(holidays, toName.c_str(), fields.to.c_str(), readOnly);
+    for (BoundEdit* date : {from, to}) {
+      date->setInputMask(QString());
+      date->setToolTip(U("gg.aa.yyyy; kullanılmıyorsa 00.00.0000"));
+      connect(date, &QLineEdit::editingFinished, this, [this] { CheckHolidayPeriods(false); });
+    }
+    if (kind == 1) firstRamazanDate_ = from;
+    holidayLayout->addWidget(from, kind, 1);
+    holidayLayout->addWidget(to, kind, 2);
+    auto* length = MakeLabel(holidays, ("LabelSure" + std::to_string(kind)).c_str());
+    periodLabels_[static_cast<std::size_t>(kind - 1)] = length;
+    holidayLayout->addWidget(length, kind, 3);
+    QPushButton* marker = WarningButton(holidays, ("BitBtnTatil" + std::to_string(kind)).c_str());
+    periodMarkers_[static_cast<std::size_t>(kind - 1)] = marker;
+    holidayLayout->addWidget(marker, kind, 4);
+  }
+  auto* national = MakeLabel(holidays, "LabelMilliBayramlar",
+                             U("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 30 Ağustos, "
+                               "29 Ekim; 28 Ekim yarım gün."));
+  national->setWordWrap(true);
+  holidayLayout->addWidget(national, 8, 0, 1, 5);
+  grid->addWidget(holidays, 0, 1, 2, 1);
+  grid->setRowStretch(2, 1);
+  return page;
+}
+
+QWidget* TFAna::BuildLecturerPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+
+  auto* entryBox = Group(page, "RadioGroupVeriGirisi", "Veri girişi");
+  auto* entryLayout = new QHBoxLayout(entryBox);
+  dataEntry_ = new QButtonGroup(entryBox);
+  Radio(entryBox, dataEntry_, entryLayout, "Açık", 0);
+  Radio(entryBox, dataEntry_, entryLayout, "Kapalı", 1)->setChecked(true);
+  connect(dataEntry_, &QButtonGroup::idClicked, this, [this](int id) {
+    if (hocalar_.State() == store::TableState::Insert) {
+      const QSignalBlocker quiet(dataEntry_);
+      dataEntry_->button(DataEntryOpen() ? 0 : 1)->setChecked(true);
+      return;
+    }
+    SetDataEntry(id == 0);
+  });
+  grid->addWidget(entryBox, 0, 0);
+
+  auto* orderBox = Group(page, "RadioGroupSirala", "Sırala");
+  auto* orderLayout = new QHBoxLayout(orderBox);
+  order_ = new QButtonGroup(orderBox);
+  Radio(orderBox, order_, orderLayout, "Sicile göre", 0);
+  Radio(orderBox, order_, orderLayout, "Soyada göre", 1)->setChecked(true);
+  connect(order_, &QButtonGroup::idClicked, this, [this](int id) { SetOrder(id == 0); });
+  grid->addWidget(orderBox, 0, 1);
+
+  auto* insertBox = Group(page, "RadioGroupEkle", "Boş satır nereye eklensin");
+  auto* insertLayout = new QHBoxLayout(insertBox);
+  insertAt_ = new QButtonGroup(insertBox);
+  Radio(insertBox, insertAt_, insertLayout, "Araya", 0);
+  Radio(insertBox, insertAt_, insertLayout, "Sona", 1)->setChecked(true);
+  grid->addWidget(insertBox, 0, 2);
+
+  auto* searchBox = Group(page, "GroupBoxBul", "Soyadı ile ara");
+  auto* searchLayout = new QHBoxLayout(searchBox);
+  search_ = Edit(searchBox, "DBEditArananSoyadi", "ArananSoyadi");
+  search_->setMaxLength(25);
+  search_->SetKeyFilter([](std::string_view c) -> std::optional<std::string> { return core::TurkishUpCaseChar(c); });
+  search_->installEventFilter(this);
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    core::SharedValues().SearchedSurname = core::CutText(StdText(text), 25);
+    if (hocalar_.State() != store::TableState::Insert) core::LocateSurname(hocalar_, StdText(text));
+  });
+  searchLayout->addWidget(search_);
+  auto* find = MakeButton(searchBox, "BitBtnBul", U("BUL"), U("Soyadı bu harflerle başlayan ilk kişiye gider"));
+  connect(find, &QPushButton::clicked, this, &TFAna::BulClick);
+  searchLayout->addWidget(find);
+  grid->addWidget(searchBox, 0, 3);
+
+  auto* buttons = new QHBoxLayout;
+  auto* check = MakeButton(page, "BitBtnDenetle", U("Denetle-hata belirle"), U("Bütün kayıtlar denetlenir"));
+  connect(check, &QPushButton::clicked, this, &TFAna::DenetleClick);
+  auto* remove = MakeButton(page, "BitBtnSil", U("Aktif satırı sil"), U("Seçili kişi kayıtlardan silinir"));
+  connect(remove, &QPushButton::clicked, this, &TFAna::SilClick);
+  auto* import = MakeButton(page, "BitBtnVrubs", U("VRÜBS den oku"),
+                            U("Bilgi sisteminin Excel dosyasındaki öğretim elemanları listeye eklenir"));
+  connect(import, &QPushButton::clicked, this, &TFAna::VrubsClick);
+  auto* print = MakeButton(page, "BitBtnYazdir", U("Yazdır"), U("Liste yazıcıya gönderilir"));
+  connect(print, &QPushButton::clicked, this, &TFAna::YazdirClick);
+  for (QPushButton* b : {check, remove, import, print}) buttons->addWidget(b);
+  buttons->addWidget(MakeLabel(page, "", U("Kayıt sayısı:")));
+  recordCount_ = MakeLabel(page, "LabelKayitSayisi");
+  buttons->addWidget(recordCount_);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 1, 0, 1, 4);
+
+  progress_ = new QProgressBar(page);
+  progress_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_->setTextVisible(false);
+  progress_->hide();
+  grid->addWidget(progress_, 2, 0, 1, 4);
+
+  registerModel_ = new TableModel(hocalar_, core::RegisterColumns(), this);
+  registerModel_->SetEntryGate([this] {
+    if (DataEntryOpen()) return true;
+    core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
+    return false;
+  });
+  registerModel_->SetPainter([](const store::Table& table, int row, int) {
+    core::CellColours colours;
+    colours.text = core::LecturerRowTextColour(table.RowText(row, "Kontrol"));
+    if (row == table.CurrentRow()) colours.back = core::kCurrentLecturerRow;
+    return colours;
+  });
+  registerModel_->SetHint([](const store::Table& table, int row, int) {
+    const std::string verdict = table.RowText(row, "Kontrol");
+    return verdict == core::kVerdictPassed ? std::string() : verdict;
+  });
+  registerGrid_ = new TableGrid(registerModel_, page);
+  registerGrid_->setObjectName(QStringLiteral("DBGrid1"));
+  registerGrid_->setMinimumHeight(320);
+  registerGrid_->installEventFilter(this);
+  connect(registerModel_, &TableModel::currentRowChanged, registerGrid_->viewport(),
+          qOverload<>(&QWidget::update));
+  connect(registerGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            RegisterColumnChanged(previous.isValid() ? previous.column() : -1, current.column());
+          });
+  connect(registerGrid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.column() == core::kTitleColumn || index.column() == core::kOriginColumn) {
+      RegisterMenu(index.column(), QCursor::pos());
+    }
+  });
+  grid->addWidget(registerGrid_, 3, 0, 1, 4);
+  grid->setRowStretch(3, 1);
+
+  titleMenu_ = new QMenu(this);
+  titleMenu_->setObjectName(QStringLiteral("PopupMenuUnvan"));
+  originMenu_ = new QMenu(this);
+  originMenu_->setObjectName(QStringLiteral("PopupMenuNereden"));
+  for (const auto& [menu, items] : {std::pair{titleMenu_, core::TitleMenuItems()},
+                                    std::pair{originMenu_, core::OriginMenuItems()}}) {
+    for (const auto& item : items) {
+      QAction* action = menu->addAction(QText(item.caption));
+      action->setCheckable(true);
+      action->setData(QText(item.value));
+    }
+  }
+  listening_.emplace_back(hocalar_.BeforePost, [this](store::Table&) { BeforeRegisterPost(); });
+  listening_.emplace_back(hocalar_.AfterDelete, [this](store::Table&) { ShowRecordCount(); });
+  listening_.emplace_back(hocalar_.AfterPost, [this](store::Table&) { ShowRecordCount(); });
+  return page;
+}
+
+QWidget* TFAna::BuildAboutPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* about = MakeLabel(
+      page, "LabelHakkinda",
+      U("BORVEK2000\n\n"
+        "Öğretim elemanlarının aylık ek ders ücretlerini hesaplar; ücret çizelgesi, bordro ve banka listesini "
+        "hazırlar, banka ve vergi matrahı dosyalarını USB belleğe yazar.\n\n"
+        "Ana veriler sayfalarında sırasıyla çalışma dosyası, öğretim türü ve ücret katsayıları; kurum ve "
+        "yetkililer; bütçe ayı ve yılı; vergi dilimleri, tatiller ve sınav haftaları; öğretim elemanları "
+        "girilir. Her sayfadan çıkılırken girilenler denetlenir ve kaydedilir.\n\n"
+        "Kayalan Vareli Üniversitesi - Ror Izizirovi Varozizod"));
+  about->setWordWrap(true);
+  about->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(about);
+  return page;
+}
+
+// ---- showing, pages, closing
+
+void TFAna::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFAna::FormShow() {
+  auto& values = core::SharedValues();
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
+    list->locateLecturer = [this](const std::string& staffNumber) {
+      if (hocalar_.Active()) hocalar_.Locate("Sicilno", staffNumber, {true, false});
+    };
+  }
+  {
+    const QSignalBlocker quiet(pages_);
+    pages_->setCurrentIndex(currentPage_);
+  }
+  RefreshHeader();
+  values.ErrorFlag = 0;
+  checks_ = {};
+  {
+    const QSignalBlocker quiet(fileCombo_);
+    fileCombo_->clear();
+    for (const std::string& item : core::FillDataFileList(values.WorkFolder)) fileCombo_->addItem(QText(item));
+    fileCombo_->setEditText(QText(values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".")));
+  }
+  BitBtn3Click();
+  OpenRegister();
+  SetDataEntry(false);
+  dataEntryOpened_ = false;
+  if (!fitted_) {
+    fitted_ = true;
+    FitToScreen();
+  }
+  scroll_->verticalScrollBar()->setValue(0);
+}
+
+int TFAna::ActivePage() const { return pages_->currentIndex(); }
+
+void TFAna::SetActivePage(int page) { pages_->setCurrentIndex(page); }
+
+void TFAna::PageChanged(int page) {
+  const int left = currentPage_;
+  currentPage_ = page;
+  scroll_->verticalScrollBar()->setValue(0);
+  if (closing_ || left == page) return;
+  PageLeft(left);
+  PageShown(page);
+}
+
+bool TFAna::FileOpen() const {
+  const auto& values = core::SharedValues();
+  const std::string current = values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".");
+  std::string typed = StdText(fileCombo_->currentText());
+  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+  while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
+  return typed == current;
+}
+
+void TFAna::PageLeft(int page) {
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->hide();
+  // Leaving the first page opens the file its combo names.
+  if (page == kFirst && !FileOpen()) BitBtn3Click();
+  if (!FileOpen()) {
+    core::TurkishMessageBox(core::kFileNotOpened, "UYARI:", "TamamUyarı1");
+    return;
+  }
+  PostMaster();
+  RefreshHeader();
+  auto& values = core::SharedValues();
+  switch (page) {
+    case kInstitution: {
+      TermClicked();
+      core::Record record = MasterRecord(anaveriler_);
+      if (auto faculty = core::FacultyNameAfterLeaving(record.Get("Fakulteadi"), core::kInstitutionUnitCode)) {
+        anaveriler_.Edit();
+        anaveriler_.SetText("Fakulteadi", *faculty);
+        PostMaster();
+      }
+      break;
+    }
+    case kBudget: {
+      const core::Record changes = core::BudgetPageLeaveChanges(
+          MasterRecord(anaveriler_), core::kInstitutionUnitCode, core::AllowedYears(core::CurrentClock()));
+      if (!changes.Fields().empty()) {
+        anaveriler_.Edit();
+        changes.WriteTo(anaveriler_);
+        PostMaster();
+      }
+      core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
+      if (TFBORVEK2000* main = TFBORVEK2000::Instance()) main->UpdateStatusBar();
+      break;
+    }
+    case kTaxHoliday:
+      LoadTypeCheck();
+      core::WriteHolidayFile(values.WorkFolder, MasterRecord(anaveriler_));
+      CheckHolidayPeriods(true);
+      break;
+    case kLecturers:
+      registerModel_->PostRow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFAna::PageShown(int page) {
+  switch (page) {
+    case kFirst:
+      DBEdit35Exit();
+      break;
+    case kInstitution:
+      clock_->stop();
+      if (anaveriler_.Active() && !anaveriler_.IsEmpty()) {
+        anaveriler_.Edit();
+        anaveriler_.SetText("Universiteadi", core::kUniversityName);
+        for (QComboBox* combo : {faculty_, signatories_[0], signatories_[1], signatories_[2]}) {
+          if (combo->currentText().isEmpty() && combo->count() > 0) {
+            combo->setCurrentIndex(0);
+            emit combo->activated(0);
+          }
+        }
+      }
+      TeachingYearClicked();
+      break;
+    case kBudget:
+      ShowClock();
+      clock_->start();
+      RebuildDayList();
+      break;
+    case kTaxHoliday:
+      clock_->stop();
+      CheckHolidayPeriods(true);
+      LoadTypeCheck();
+      DBEdit41Exit();
+      if (firstRamazanDate_) firstRamazanDate_->setFocus();
+      break;
+    case kLecturers:
+      clock_->stop();
+      LecturerPageShown();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFAna::PostMaster() {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  try {
+    anaveriler_.Edit();
+    anaveriler_.Post();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+void TFAna::RefreshHeader() {
+  const core::MasterDataHeader header =
+      core::HeaderOf(MasterRecord(anaveriler_), core::SharedValues().WorkDatabase.str());
+  setWindowTitle(QText(header.caption));
+  header_->setText(QText(header.label));
+  {
+    const QSignalBlocker quietMonth(monthUpDown_);
+    const QSignalBlocker quietYear(yearUpDown_);
+    monthUpDown_->setValue(header.monthPosition);
+    yearUpDown_->setValue(header.yearPosition);
+  }
+  teachingTypeItem_ = core::TeachingTypeItemOf(MasterRecord(anaveriler_));
+}
+
+void TFAna::RefreshControls() {
+  for (BoundEdit* edit : boundEdits_) edit->ShowField();
+  binder_->Show();
+}
+
+void TFAna::ShowPreview(bool shown) {
+  preview_->setVisible(shown);
+  if (!shown) return;
+  const auto& values = core::SharedValues();
+  previewCaption_->setText(QText(values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".")));
+  store::Table& loads = core::MainTables().Table1;
+  previewCount_->setText(QString::number(loads.Active() ? loads.RecordCount() : 0));
+  previewModel_->Refresh();
+}
+
+void TFAna::BitBtn3Click() {
+  auto& values = core::SharedValues();
+  const std::string folderBefore = values.WorkFolder.str();
+  core::WorkingFileOpening opening;
+  try {
+    opening = core::OpenOrCreateWorkingFile(StdText(fileCombo_->currentText()), values, anaveriler_, switchWorkingFile,
+                                            core::CurrentClock());
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    return;
+  }
+  {
+    const QSignalBlocker quiet(fileCombo_);
+    if (opening.status == core::WorkingFileStatus::Created && fileCombo_->findText(QText(opening.comboText)) < 0) {
+      fileCombo_->addItem(QText(opening.comboText));
+    }
+    fileCombo_->setEditText(QText(opening.comboText));
+  }
+  if (opening.status == core::WorkingFileStatus::Declined) fileCombo_->setFocus();
+  if (opening.status != core::WorkingFileStatus::Opened && opening.status != core::WorkingFileStatus::Created) {
+    ShowPreview(FileOpen());
+    return;
+  }
+  // Another folder has its own register.
+  if (values.WorkFolder.str() != folderBefore && hocalar_.State() != store::TableState::Insert) hocalar_.Close();
+  AfterOpening();
+}
+
+void TFAna::AfterOpening() {
+  ApplyInstitutionPresets();
+  RefreshControls();
+  RefreshHeader();
+  ShowPreview(true);
+  DBEdit35Exit();
+  PostMaster();
+  if (isVisible() && ActivePage() == kLecturers) OpenRegister();
+}
+
+void TFAna::ApplyInstitutionPresets() {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  const auto& values = core::SharedValues();
+  core::Record record = MasterRecord(anaveriler_);
+  const core::SignatoryLists lists =
+      core::ApplyInstitutionPresets(core::ReadSignatoryFile(values.WorkFolder), core::kInstitutionUnitCode, record);
+  const std::vector<std::string>* items[] = {&lists.spendingAuthorities, &lists.secretaries,
+                                             &lists.accountingOfficials};
+  for (std::size_t i = 0; i < signatories_.size(); ++i) {
+    const QSignalBlocker quiet(signatories_[i]);
+    signatories_[i]->clear();
+    for (const std::string& name : *items[i]) signatories_[i]->addItem(QText(name));
+  }
+  try {
+    anaveriler_.Edit();
+    record.WriteTo(anaveriler_);
+    anaveriler_.Post();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+  binder_->Show();
+}
+
+void TFAna::BitBtn4Click() {
+  core::ArchiveWorkingFolder(core::SharedValues().WorkFolder, core::CurrentLocalDateTime());
+  ShowClock();
+}
+
+void TFAna::BitBtn1Click() { close(); }
+
+void TFAna::reject() { close(); }
+
+void TFAna::closeEvent(QCloseEvent* event) {
+  // The title-bar close does what "Çık" does.
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->hide();
+  SetDataEntry(false);
+  if (core::ReligiousHolidaysUndefined(MasterRecord(anaveriler_))) {
+    core::TurkishMessageBox("Dini bayram tatilleri tanımlanmadı", "UYARI:", "TamamUyarı1");
+  }
+  if (!CloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // A dialog shown with exec() ends its loop only through done(); it is
+  // hidden, not freed, and shows again at the next "-Ana veriler".
+  QDialog::done(QDialog::Accepted);
+}
+
+bool TFAna::CloseQuery() {
+  platform::ClosePdfViewer();
+  PostMaster();
+  if (!FileOpen()) {
+    core::TurkishMessageBox(core::kFileNotOpened, "UYARI:", "TamamUyarı1");
+    return false;
+  }
+  auto& values = core::SharedValues();
+  core::WriteHolidayFile(values.WorkFolder, MasterRecord(anaveriler_));
+  if (dataEntryOpened_ && hocalar_.Active()) {
+    {
+      closing_ = true;
+      SetActivePage(kLecturers);
+      closing_ = false;
+    }
+    // A row being typed is stored before the register closes; one the file
+    // refuses keeps the window open with its message.
+    if (!registerModel_->PostRow()) return false;
+    DenetleClick();
+    TFHocaDenetle* list = TFHocaDenetle::Instance();
+    if (list && list->isVisible()) {
+      if (core::TurkishMessageBox("Öğretim elemanları bilgilerinde Hata/Uyarı var, çıkayım mı?", "SORU:",
+                                  "EvetHayırSoru2") == "H") {
+        return false;
+      }
+      list->hide();
+    }
+  }
+  LoadTypeCheck();
+  if (values.ErrorFlag == 0) {
+    clock_->stop();
+    values.ErrorFlag += core::CheckHolidays(core::CalendarMasterDataFrom(MasterRecord(anaveriler_))).errors;
+  }
+  closing_ = true;
+  SetActivePage(kFirst);
+  closing_ = false;
+  hocalar_.Close();
+  dataEntryOpened_ = false;
+  return true;
+}
+
+bool TFAna::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fileCombo_->lineEdit() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      BitBtn3Click();
+      return true;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !core::DataFileComboKeyAccepted(text.toUcs4().value(0))) {
+      QApplication::beep();
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::FocusOut) {
+    for (QCheckBox* box : origins_) {
+      if (watched == box) PostMaster();
+    }
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched->objectName() == QStringLiteral("Memo1")) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      platform::ClosePdfViewer();
+      const std::string path = core::RegulationFilePath(programHome_);
+      if (!QFileInfo::exists(QText(path))) {
+        QApplication::restoreOverrideCursor();
+        core::TurkishMessageBox(path + " dosyası bulunamadı", "HATA:", "TamamHata1");
+        return true;
+      }
+      platform::PdfViewer::Instance().Open(QText(path));
+      QApplication::restoreOverrideCursor();
+      return true;
+    }
+    if (watched->objectName() == QStringLiteral("GroupBoxZam")) DBEdit35Exit();
+  }
+  if (watched == search_) {
+    if (event->type() == QEvent::MouseButtonPress) QTimer::singleShot(0, search_, &QLineEdit::selectAll);
+    if (event->type() == QEvent::MouseButtonDblClick) BulClick();
+  }
+  if (watched == registerGrid_ && event->type() == QEvent::KeyPress) return RegisterKey(static_cast<QKeyEvent*>(event));
+  // Leaving the grid stores the row being typed, as leaving the page does;
+  // its own cell editor and its menus are no leaving.
+  if (watched == registerGrid_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      !registerGrid_->isAncestorOf(QApplication::focusWidget()) && hocalar_.Active() &&
+      hocalar_.State() != store::TableState::Browse) {
+    registerModel_->PostRow();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- first page: rates
+
+void TFAna::ShowMessages(const std::vector<core::PayRateMessage>& messages) {
+  for (const auto& message : messages) Say(message);
+}
+
+void TFAna::ApplyErrorFlag() { core::SharedValues().ErrorFlag = checks_.ErrorFlag(); }
+
+void TFAna::DBEdit35Exit() {
+  if (closing_) return;
+  // The check speaks only from its own page.
+  if (!isVisible() || ActivePage() != kFirst) {
+    checks_.rates.reset();
+    ApplyErrorFlag();
+    return;
+  }
+  const core::RateCheckResult result = core::RecalculateRates(MasterRecord(anaveriler_));
+  checks_.rates = result;
+  ShowWarningButton(coefficientButton_, result.coefficient);
+  ShowWarningButton(outsideCityButton_, result.outsideCity);
+  ShowWarningButton(secondTeachingButton_, result.secondTeaching);
+  ShowWarningButton(summerSchoolButton_, result.summerSchool);
+  ShowWarningButton(teachingTypeButton_, result.teachingType);
+  ShowWarningButton(surchargeButton_, result.surcharge);
+  if (result.surchargeText) {
+    anaveriler_.Edit();
+    anaveriler_.SetText("Zam", *result.surchargeText);
+    surcharge_->ShowField();
+  }
+  if (result.preview) {
+    for (std::size_t i = 0; i < preview20_.size(); ++i) preview20_[i]->setText(QText((*result.preview)[i]));
+  }
+  if (result.beep) QApplication::beep();
+  ApplyErrorFlag();
+  ShowMessages(result.messages);
+}
+
+void TFAna::DBEdit36Change() {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  try {
+    anaveriler_.Edit();
+    anaveriler_.SetText("GostergeSinav", anaveriler_.Text("Gostergeprof"));
+    anaveriler_.Post();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+void TFAna::DBRadioGroup2Click() {
+  const int item = loadType_->checkedId();
+  if (item >= 0 && anaveriler_.Active()) {
+    anaveriler_.Edit();
+    anaveriler_.SetText("YukTuru", item == 1 ? core::kExamLoadType : "Ders");
+  }
+  LoadTypeCheck();
+  DBEdit35Exit();
+  RefreshHeader();
+}
+
+void TFAna::LoadTypeCheck() {
+  core::CalendarNotices notices;
+  checks_.loadTypeError = core::LoadTypeError(MasterRecord(anaveriler_), notices);
+  core::ShowCalendarMessages(notices);
+  ApplyErrorFlag();
+}
+
+void TFAna::DBEdit41Exit() {
+  if (closing_ || !isVisible()) return;
+  const core::StampTaxCheckResult result = core::CheckStampTax(MasterRecord(anaveriler_));
+  checks_.stampTax = result;
+  ShowWarningButton(stampTaxButton_, result.stampTax);
+  if (result.beep) QApplication::beep();
+  ShowMessages(result.messages);
+  if (result.showTaxPage && ActivePage() != kTaxHoliday) SetActivePage(kTaxHoliday);
+  if (result.focusBack) stampTax_->setFocus();
+  ApplyErrorFlag();
+}
+
+void TFAna::DBEdit47Exit() {
+  if (BoundEdit* upper = findChild<BoundEdit*>(QStringLiteral("DBEdit47"))) emit upper->editingFinished();
+}
+
+void TFAna::TeachingTypeClicked(int item) {
+  const core::TeachingTypeClick click = core::TeachingTypeClicked(teachingTypeItem_, item);
+  if (click.fields) {
+    anaveriler_.Edit();
+    anaveriler_.SetText("Ogretimturu", click.fields->Ogretimturu);
+    anaveriler_.SetBoolean("Normal", click.fields->Normal);
+    anaveriler_.SetBoolean("Ikinci", click.fields->Ikinci);
+    anaveriler_.SetBoolean("Yazokulu", click.fields->Yazokulu);
+    if (click.fields->Donemi) anaveriler_.SetText("Donemi", *click.fields->Donemi);
+    teachingTypeItem_ = item;
+    binder_->Show();
+  }
+  ShowMessages(click.messages);
+  TermClicked();
+  DBEdit35Exit();
+  RefreshHeader();
+}
+
+void TFAna::OriginClicked() {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  std::array<bool, 5> ticked{};
+  for (std::size_t i = 0; i < origins_.size(); ++i) ticked[i] = origins_[i]->isChecked();
+  const std::array<bool, 5> stored = core::OriginSwitchesAfterClick(ticked);
+  anaveriler_.Edit();
+  for (std::size_t i = 0; i < origins_.size(); ++i) {
+    anaveriler_.SetBoolean(std::string(core::OriginSwitchFields[i]), stored[i]);
+    const QSignalBlocker quiet(origins_[i]);
+    origins_[i]->setChecked(stored[i]);
+  }
+}
+
+// ---- institution page
+
+void TFAna::TermClicked() {
+  const core::Record record = MasterRecord(anaveriler_);
+  const auto warning = core::TermWarning(record.Get("Yazokulu") == "True", record.Get("Donemi"));
+  if (warning) QApplication::beep();
+  termWarning_->setText(QText(warning.value_or("")));
+  termWarning_->setVisible(warning.has_value());
+}
+
+void TFAna::TeachingYearClicked() {
+  yearWarning_->hide();
+  const core::Record record = MasterRecord(anaveriler_);
+  const auto today = core::CurrentClock().Today();
+  const int todayYear = today.ok() ? static_cast<int>(today.year()) : 0;
+  const core::TeachingYearClick click =
+      core::TeachingYearClicked(StdText(teachingYear_->currentText()), record.Get("Ogretimyili"), todayYear);
+  if (click.changed) Say(*click.changed);
+  if (click.yearWarning) {
+    QApplication::beep();
+    yearWarning_->setText(QText(*click.yearWarning));
+    yearWarning_->show();
+  }
+}
+
+void TFAna::TeachingYearChanged() {
+  const auto change = core::TeachingYearChanged(StdText(teachingYear_->currentText()), yearUpDown_->value());
+  if (!change || !anaveriler_.Active()) return;
+  anaveriler_.Edit();
+  anaveriler_.SetText("Ogretimyili", change->Ogretimyili);
+  anaveriler_.SetText("Butceyili", change->Butceyili);
+  PostMaster();
+  RefreshHeader();
+}
+
+// ---- budget page
+
+void TFAna::MonthStep(int position) {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  anaveriler_.Edit();
+  anaveriler_.SetText("Aitolduguay", core::MonthTextOf(position));
+  PostMaster();
+  RefreshHeader();
+  RebuildDayList();
+}
+
+void TFAna::YearStep(int position) {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  const core::BudgetYearStep step = core::BudgetYearFromUpDown(position, anaveriler_.Text("Ogretimyili"),
+                                                               core::AllowedYears(core::CurrentClock()));
+  anaveriler_.Edit();
+  anaveriler_.SetText("Butceyili", step.Butceyili);
+  PostMaster();
+  RefreshHeader();
+  if (TFBORVEK2000* main = TFBORVEK2000::Instance()) main->UpdateStatusBar();
+  RebuildDayList();
+}
+
+void TFAna::RebuildDayList() {
+  if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
+  const core::DayList list =
+      core::BuildDayList(StdText(monthEdit_->text()), StdText(yearEdit_->text()), core::CurrentClock().Today());
+  dayList_->clear();
+  firstDay_->setText(QText(list.firstDayName));
+  lastDay_->setText(QText(list.lastDayName));
+  monthLabel_->setText(QText(list.monthLabel));
+  titleLabel_->setText(QText(list.titleLabel));
+  if (list.error) {
+    Say(*list.error);
+    return;
+  }
+  const std::vector<std::optional<core::Rgb>> colours =
+      core::DayListColours(core::CalendarMasterDataFrom(MasterRecord(anaveriler_)));
+  for (std::size_t d = 0; d < list.items.size(); ++d) {
+    auto* item = new QListWidgetItem(QText(list.items[d]), dayList_);
+    if (d < colours.size() && colours[d]) item->setBackground(ColourOf(*colours[d]));
+  }
+  RefreshHeader();
+  monthWarning_->setText(QText(list.monthWarning.value_or("")));
+  yearDiffers_->setText(QText(list.yearWarning.value_or("")));
+  if (list.beep) QApplication::beep();
+}
+
+void TFAna::ShowClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString parts[] = {now.toString(QStringLiteral("dd")), now.toString(QStringLiteral("MM")),
+                           now.toString(QStringLiteral("yyyy")), now.toString(QStringLiteral("HH")),
+                           now.toString(QStringLiteral("mm")), now.toString(QStringLiteral("ss"))};
+  for (std::size_t i = 0; i < clockLabels_.size(); ++i) clockLabels_[i]->setText(parts[i]);
+}
+
+// ---- tax/holiday page
+
+void TFAna::CheckHolidayPeriods(bool beep) {
+  const core::HolidayChecks checks = core::CheckHolidays(core::CalendarMasterDataFrom(MasterRecord(anaveriler_)));
+  bool periodBeep = false;
+  for (std::size_t i = 0; i < checks.periods.size(); ++i) {
+    const core::HolidayPeriodCheck& period = checks.periods[i];
+    periodLabels_[i]->setText(QText(period.label));
+    periodMarkers_[i]->setText(QText(period.marker));
+    periodMarkers_[i]->setVisible(period.markerVisible);
+    periodBeep = periodBeep || period.beep;
+  }
+  if (periodBeep || (beep && checks.errors != 0)) QApplication::beep();
+}
+
+// ---- lecturer page
+
+bool TFAna::DataEntryOpen() const { return dataEntry_->checkedId() == 0 && hocalar_.Active(); }
+
+void TFAna::SetDataEntry(bool open) {
+  const QSignalBlocker quiet(dataEntry_);
+  dataEntry_->button(open ? 0 : 1)->setChecked(true);
+  if (open) dataEntryOpened_ = true;
+}
+
+void TFAna::SetOrder(bool byStaffNumber) {
+  {
+    const QSignalBlocker quiet(order_);
+    order_->button(byStaffNumber ? 0 : 1)->setChecked(true);
+  }
+  if (!hocalar_.Active() || hocalar_.State() == store::TableState::Insert) return;
+  try {
+    hocalar_.SetIndexFieldNames(byStaffNumber ? "Sicilno" : "Soyadi");
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+  if (registerGrid_->isVisible()) registerGrid_->setFocus();
+}
+
+void TFAna::OpenRegister() {
+  if (hocalar_.Active()) return;
+  const auto& values = core::SharedValues();
+  try {
+    hocalar_.SetConnectionString(store::BuildConnectionString(values.WorkFolder, core::kLecturerFile));
+    hocalar_.SetTableName(core::kLecturerTable);
+    hocalar_.SetIndexFieldNames("Soyadi");
+    hocalar_.Open();
+    hocalar_.First();
+  } catch (const std::exception& failure) {
+    // A register that cannot be read shows empty and takes nothing.
+    hocalar_.Close();
+    ShowStoreFailure(failure);
+  }
+  registerModel_->Refresh();
+  ShowRecordCount();
+}
+
+void TFAna::ShowRecordCount() {
+  recordCount_->setText(QString::number(hocalar_.Active() ? hocalar_.RecordCount() : 0));
+}
+
+void TFAna::LecturerPageShown() {
+  OpenRegister();
+  ShowRecordCount();
+  SetOrder(false);
+  SetDataEntry(false);
+  if (anaveriler_.Active() && !anaveriler_.IsEmpty()) {
+    anaveriler_.Edit();
+    anaveriler_.SetText("ArananSoyadi", core::SharedValues().SearchedSurname.str());
+    search_->ShowField();
+  }
+  DenetleClick();
+}
+
+void TFAna::DenetleClick() {
+  TFHocaDenetle* list = TFHocaDenetle::Instance();
+  if (list) {
+    list->Clear();
+    list->hide();
+  }
+  if (!hocalar_.Active() || hocalar_.State() == store::TableState::Insert) return;
+  if (!registerModel_->PostRow()) return;
+  core::LecturerCheckResult result;
+  progress_->setRange(0, std::max(0, hocalar_.RecordCount() - 1));
+  progress_->setValue(0);
+  progress_->show();
+  try {
+    result = core::CheckLecturers(hocalar_, core::CurrentClock().Today());
+  } catch (const std::exception& failure) {
+    progress_->hide();
+    ShowStoreFailure(failure);
+    return;
+  }
+  progress_->hide();
+  core::SharedValues().ErrorFlag = 0;
+  registerGrid_->viewport()->update();
+  if (result.counts.errors + result.counts.warnings > 0 && list) {
+    for (const core::CheckListLine& line : result.lines) list->AddLine(line.key, line.message);
+    list->SetTotal(result.rows);
+    list->SetCounts(result.counts.errors, result.counts.warnings);
+    list->show();
+    list->raise();
+    list->ValueListEditor1Click();
+    return;
+  }
+  SetOrder(false);
+  core::LocateSurname(hocalar_, core::SharedValues().SearchedSurname.str());
+}
+
+void TFAna::SilClick() {
+  core::DeleteCurrentLecturer(hocalar_, DataEntryOpen());
+  ShowRecordCount();
+}
+
+void TFAna::VrubsClick() {
+  const auto& values = core::SharedValues();
+  const std::string path = core::ConfirmLecturerImport(values.WorkFolder, DataEntryOpen());
+  if (path.empty()) return;
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->hide();
+  if (!openLecturerImport) return;
+  openLecturerImport(hocalar_, values.WorkFolder, anaveriler_.Text("Butceyili"), this);
+  registerModel_->Refresh();
+  ShowRecordCount();
+}
+
+void TFAna::YazdirClick() {
+  if (!hocalar_.Active() || hocalar_.State() == store::TableState::Insert) return;
+  DenetleClick();
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->hide();
+  platform::CurrentTextPrinter().PrintLines(core::LecturerPrintLines(hocalar_), "ÖĞRETİM ELEMANLARI");
+}
+
+void TFAna::BulClick() {
+  if (hocalar_.State() == store::TableState::Insert) return;
+  const std::string key = core::SurnameSearchKey(StdText(search_->text()));
+  core::SharedValues().SearchedSurname = key;
+  core::LocateSurname(hocalar_, key);
+}
+
+bool TFAna::RegisterKey(QKeyEvent* event) {
+  core::GridKeyInput input;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  const int key = event->key();
+  if (key == Qt::Key_Escape) {
+    input.kind = core::GridKeyKind::Escape;
+  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    input.kind = core::GridKeyKind::Enter;
+  } else if (modifiers == Qt::ControlModifier && key == Qt::Key_Delete) {
+    SilClick();
+    return true;
+  } else if (modifiers == Qt::ControlModifier &&
+             (key == Qt::Key_A || key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) {
+    input.kind = core::GridKeyKind::ControlLetter;
+  } else if (modifiers != Qt::NoModifier) {
+    return false;  // moves and other shortcuts are the grid's own
+  } else if (key == Qt::Key_Backspace) {
+    input.kind = core::GridKeyKind::Backspace;
+  } else if (key == Qt::Key_Delete) {
+    input.kind = core::GridKeyKind::Delete;
+  } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+    input.kind = core::GridKeyKind::Character;
+    input.text = StdText(event->text());
+  } else {
+    return false;
+  }
+  input.dataEntryOpen = DataEntryOpen();
+  input.inserting = hocalar_.State() == store::TableState::Insert;
+  input.staffNumberEmpty = hocalar_.Active() && !hocalar_.IsEmpty() && hocalar_.Text("Sicilno").empty();
+  input.column = std::max(0, registerGrid_->currentIndex().column());
+  const core::GridKeyResult result = core::FilterLecturerGridKey(input);
+  if (result.showDataEntryMessage) core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
+  if (result.cancelEdit) registerModel_->CancelRow();
+  if (result.newRow && hocalar_.Active()) {
+    try {
+      if (insertAt_->checkedId() == 0 && !hocalar_.IsEmpty()) {
+        hocalar_.Insert();
+      } else {
+        hocalar_.Append();
+      }
+      hocalar_.SetText("Kontrol", std::string(core::kVerdictPassed));
+    } catch (const std::exception& failure) {
+      ShowStoreFailure(failure);
+    }
+  }
+  if (result.toColumn0 && hocalar_.Active() && !hocalar_.IsEmpty()) {
+    registerGrid_->setCurrentIndex(registerModel_->index(hocalar_.CurrentRow(), 0));
+  }
+  if (result.dropped) return true;
+  return false;
+}
+
+void TFAna::RegisterColumnChanged(int previousColumn, int column) {
+  registerColumn_ = column;
+  if (!hocalar_.Active() || hocalar_.IsEmpty()) return;
+  if (column > 0 && hocalar_.Text("Sicilno").empty()) {
+    QTimer::singleShot(0, this, [this] {
+      if (hocalar_.Active() && !hocalar_.IsEmpty()) {
+        registerGrid_->setCurrentIndex(registerModel_->index(hocalar_.CurrentRow(), 0));
+        registerGrid_->setFocus();
+      }
+    });
+    return;
+  }
+  if (!DataEntryOpen() || (previousColumn != core::kIbanColumn && column != core::kBranchAccountColumn)) return;
+  const auto bankano = core::DeriveBankano(hocalar_.Text("Banno"));
+  if (!bankano || *bankano == hocalar_.Text("Bankano")) return;
+  try {
+    if (hocalar_.State() != store::TableState::Insert) hocalar_.Edit();
+    hocalar_.SetText("Bankano", *bankano);
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+  registerGrid_->viewport()->update();
+}
+
+void TFAna::RegisterMenu(int column, const QPoint& at) {
+  if (!DataEntryOpen() || hocalar_.IsEmpty()) return;
+  QMenu* menu = column == core::kTitleColumn ? titleMenu_ : originMenu_;
+  const std::string field = column == core::kTitleColumn ? "Unvani" : "Neredengeliyor";
+  const QString current = QText(hocalar_.Text(field));
+  for (QAction* action : menu->actions()) {
+    const bool marked = action->data().toString() == current;
+    action->setChecked(marked);
+    if (marked) menu->setDefaultAction(action);
+  }
+  const QPoint shift = column == core::kTitleColumn ? QPoint(20, 20) : QPoint();
+  QAction* chosen = menu->exec(at + shift);
+  if (!chosen) return;
+  try {
+    if (hocalar_.State() != store::TableState::Insert) hocalar_.Edit();
+    hocalar_.SetText(field, StdText(chosen->data().toString()));
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+  registerGrid_->viewport()->update();
+}
+
+void TFAna::BeforeRegisterPost() {
+  if (hocalar_.State() == store::TableState::Insert) {
+    const std::string surname = core::CutText(hocalar_.Text("Soyadi"), 25);
+    core::SharedValues().SearchedSurname = surname;
+    if (anaveriler_.Active() && !anaveriler_.IsEmpty()) {
+      anaveriler_.Edit();
+      anaveriler_.SetText("ArananSoyadi", surname);
+      search_->ShowField();
+    }
+  }
+  if (const auto refusal = core::LecturerPostRefusal(hocalar_)) throw store::StoreError(*refusal);
+  if (registerColumn_ == core::kIbanColumn) {
+    if (const auto bankano = core::DeriveBankano(hocalar_.Text("Banno"))) hocalar_.SetText("Bankano", *bankano);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,502 @@
+// The master-data window on a program home under ".local", as the program
+// makes it, with a month worth computing in its working file.
+#include "ui/ana_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/date_routines.h"
+#include "core/holiday_file.h"
+#include "core/master_data.h"
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/record.h"
+#include "core/startup.h"
+#include "platform/text_printer.h"
+#include "store/table.h"
+#include "support/codepage.h"
+#include "ui/hoca_denetle.h"
+#include "ui/main_window.h"
+#include "ui/table_model.h"
+#include "ui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using ui::TFAna;
+
+// A month with every parameter in range: July 2016, feasts and finals set.
+const std::pair<const char*, const char*> kQuietMonth[] = {
+    {"Aitolduguay", "07"},       {"Butceyili", "2016"},        {"Ogretimyili", "2015-2016"},
+    {"Donemi", "Bahar Yarıyılı"}, {"Memurkatsayisi", "0.088817"}, {"Carp11", "1"},
+    {"Carp12", "2"},             {"Carp13", "1"},              {"Carp21", "1"},
+    {"Carp22", "1"},             {"Carp23", "1"},              {"Carp24", "2"},
+    {"Carp25", "1"},             {"Zam", "60"},                {"Gostergeprof", "300"},
+    {"Gostergedoc", "250"},      {"GostergeYrdDoc", "200"},    {"Gostergeogrgor", "160"},
+    {"Gostergeokutman", "140"},  {"GostergeSinav", "300"},     {"Damgavergisi", "0.00759"},
+    {"Dilim1", "12600"},         {"Dilim2", "30000"},          {"Dilim3", "69000"},
+    {"Dilim4", "69000"},         {"Dilim5", "69000"},          {"Dilim6", "69000"},
+    {"Yuzde1", "15"},            {"Yuzde2", "20"},             {"Yuzde3", "27"},
+    {"Yuzde4", "35"},            {"Yuzde5", "35"},             {"Yuzde6", "35"},
+    {"Tatiller61", "05.07.2016"}, {"Tatiller62", "07.07.2016"}, {"Tatiller71", "12.09.2016"},
+    {"Tatiller72", "15.09.2016"}, {"Tatiller121", "04.01.2016"}, {"Tatiller122", "16.01.2016"},
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class AnaWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::testing::App();
+    root_ = ui::testing::MakeTempFolder("borvek-ana");
+    home_ = root_ + "/.local/share/borvek2000";
+    work_ = home_ + "/fbe";
+    ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+    previousClock_ = core::SetClock(std::make_shared<core::FixedClock>(year_month_day{year{2016}, month{7}, day{14}}));
+    savedValues_ = core::SharedValues();
+    core::SharedValues() = core::ProcessValues{};
+    core::SharedValues().WorkFolder = work_;
+    core::SharedValues().WorkDatabase = "test.mdb";
+    core::SharedValues().SearchedSurname = "";
+    ASSERT_EQ(core::OpenWorkingDatabase(core::MainTables(), core::SharedValues(), home_), 0);
+    store::Table& a = core::MainTables().Table2;
+    a.Edit();
+    for (const auto& [field, value] : kQuietMonth) a.SetText(field, value);
+    a.Post();
+    // The holiday file carries the dates from file to file; opening a file reads it.
+    ASSERT_TRUE(core::WriteHolidayFile(work_, core::Record::FromTable(a)));
+    list_ = std::make_unique<ui::TFHocaDenetle>();
+  }
+  void TearDown() override {
+    window_.reset();
+    list_.reset();
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    core::SetClock(previousClock_);
+    core::SharedValues() = savedValues_;
+    fs::remove_all(root_);
+  }
+
+  TFAna& Open() {
+    window_ = std::make_unique<TFAna>(home_);
+    window_->show();
+    return *window_;
+  }
+
+  template <class T>
+  T* Find(const char* name) {
+    T* found = window_->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QString Text(const char* name) {
+    if (auto* edit = window_->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+    if (auto* label = window_->findChild<QLabel*>(QString::fromUtf8(name))) return label->text();
+    if (auto* button = window_->findChild<QPushButton*>(QString::fromUtf8(name))) return button->text();
+    return QStringLiteral("<yok>");
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& shown : box_->Shown()) texts.push_back(shown.message);
+    return texts;
+  }
+  static std::string Field(const char* name) { return core::MainTables().Table2.Text(name); }
+  void Click(const char* name) { Find<QPushButton>(name)->click(); }
+  void ClickRadio(const char* group, const char* caption) {
+    for (QRadioButton* radio : Find<QWidget>(group)->findChildren<QRadioButton*>()) {
+      if (radio->text() == QString::fromUtf8(caption)) radio->click();
+    }
+  }
+  // Types text into a bound edit as the clerk does, then leaves it.
+  void Type(const char* name, const QString& text) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
+  }
+
+  std::string root_, home_, work_;
+  core::ScopedScriptedMessageBox box_;
+  std::shared_ptr<core::Clock> previousClock_;
+  core::ProcessValues savedValues_;
+  std::unique_ptr<ui::TFHocaDenetle> list_;
+  std::unique_ptr<TFAna> window_;
+};
+
+TEST_F(AnaWindowTest, OpensFromTheMainWindowAndIsMadeOnce) {
+  core::MainTables().Table1.Close();
+  core::MainTables().Table2.Close();
+  // The start of the main window reads the start-up pointer, which names this file.
+  ui::MainWindowOptions options;
+  options.programHome = home_;
+  options.drawNumber = [] { return 1; };
+  options.tasks.openMasterData = [this](QWidget* owner) { TFAna::ShowModal(owner, home_); };
+  ui::TFBORVEK2000 main(options);
+  main.show();
+  ASSERT_TRUE(main.Started());
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  for (const auto& [field, value] : kQuietMonth) a.SetText(field, value);
+  a.Post();
+  box_->Clear();
+
+  TFAna* seen[2] = {};
+  for (TFAna*& window : seen) {
+    QTimer::singleShot(0, [&window] {
+      window = TFAna::Instance();
+      ASSERT_NE(window, nullptr);
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Ana veriler-KAVÜ: Ror Izizirovi Varozizod           test"));
+      window->BitBtn1Click();
+    });
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+  }
+  EXPECT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_FALSE(seen[0]->isVisible());
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  main.close();
+}
+
+TEST_F(AnaWindowTest, EveryPageIsShownAndLeftWithItsEngineAnswers) {
+  TFAna& window = Open();
+  // The first page: the current file, its preview and the rates of the month.
+  EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), QString::fromStdString(work_ + "/test"));
+  EXPECT_TRUE(Find<QWidget>("PanelOnizleme")->isVisible());
+  EXPECT_EQ(Text("LabelIlkYukSayisi"), QStringLiteral("0"));
+  EXPECT_EQ(Text("LabelBaslik"), QString::fromUtf8("Temmuz 2016 Normal Öğretim Ders yükü"));
+  // 300 × 0.088817 = 26.6451, cut to 26.64; with 60 % 42.63216, cut to 42.63.
+  EXPECT_EQ(Text("EditUcret1"), QStringLiteral("26.64"));
+  EXPECT_EQ(Text("EditUcret2"), QStringLiteral("42.63"));
+  EXPECT_EQ(Text("EditUcret3"), QStringLiteral("53.29"));
+  EXPECT_FALSE(Find<QPushButton>("BitBtnKatsayi")->isVisible());
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+
+  QTabWidget* pages = Find<QTabWidget>("PageControl1");
+  ASSERT_EQ(pages->count(), 6);
+  EXPECT_EQ(pages->tabText(3), QString::fromUtf8("Vergi dilimleri-tatiller-sinav haftaları"));
+
+  // The institution page: the unit's presets and the signatories of its file.
+  window.SetActivePage(1);
+  EXPECT_EQ(Field("Harcamabirimininkodu"), "400");
+  EXPECT_EQ(Field("Universiteadi"), "Kayalan Vareli Üniversitesi");
+  EXPECT_EQ(Find<QComboBox>("DBComboBoxItaamiri")->count(), 2);
+  EXPECT_EQ(Field("Itaamiri"), "Prof. Dr. Nevin ARICAN (Müdür)");
+  EXPECT_FALSE(Find<QLabel>("LabelYilUyari")->isVisible());
+
+  // The budget page: the day list of July 2016, its feast in red.
+  window.SetActivePage(2);
+  auto* days = Find<QListWidget>("ListBox1");
+  ASSERT_EQ(days->count(), 31);
+  EXPECT_EQ(days->item(0)->text(), QString::fromUtf8("1-Cuma"));
+  EXPECT_EQ(days->item(4)->background().color(), QColor(255, 0, 0));   // Ramazan
+  EXPECT_EQ(days->item(1)->background().color(), QColor(255, 153, 0));  // Saturday
+  EXPECT_EQ(Text("EditIlkGun"), QString::fromUtf8("Cuma"));
+  EXPECT_EQ(Text("LabelAyYil"), QString::fromUtf8("Temmuz 2016"));
+  EXPECT_EQ(Text("LabelAyUyari"), QString());
+
+  // The tax/holiday page: every period measured.
+  window.SetActivePage(3);
+  EXPECT_EQ(Text("LabelSure1"), QString::fromUtf8("3 gün"));
+  EXPECT_EQ(Text("LabelSure7"), QString::fromUtf8("13 gün"));
+  EXPECT_FALSE(Find<QPushButton>("BitBtnTatil2")->isVisible());
+  EXPECT_FALSE(Find<QPushButton>("BitBtnDamga")->isVisible());
+
+  // The register page and the about page.
+  window.SetActivePage(4);
+  EXPECT_EQ(Text("LabelKayitSayisi"), QStringLiteral("0"));
+  window.SetActivePage(5);
+  window.SetActivePage(0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // Leaving the tax page wrote the holiday file.
+  EXPECT_NE(ReadBytes(work_ + "/tatiller.txt").find("Ramazan: 05.07.2016 07.07.2016\r\n"), std::string::npos);
+}
+
+TEST_F(AnaWindowTest, PageRulesWriteTheRecord) {
+  TFAna& window = Open();
+  // Yaz Okulu sets the term with it; another term afterwards warns.
+  ClickRadio("DBRadioGroup1", "Yaz Okulu");
+  EXPECT_EQ(Field("Ogretimturu"), "Yaz Okulu");
+  EXPECT_EQ(Field("Yazokulu"), "True");
+  EXPECT_EQ(Field("Normal"), "False");
+  EXPECT_EQ(Field("Donemi"), "Yaz Okulu");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Öğretim türünü değiştirdiniz"});
+  window.SetActivePage(1);
+  auto* term = Find<QComboBox>("DBComboBoxDonem");
+  term->setCurrentIndex(0);
+  emit term->activated(0);
+  EXPECT_EQ(Field("Donemi"), "Güz yarıyılı");
+  EXPECT_EQ(Text("LabelDonemUyari"), QString::fromUtf8("UYARI: Hatalı olabilir"));
+
+  // No origin ticked: the own faculty is.
+  window.SetActivePage(0);
+  auto* otherFaculties = Find<QCheckBox>("DBCheckBox2");
+  otherFaculties->click();
+  EXPECT_EQ(Field("Udf"), "True");
+  for (int i = 1; i <= 5; ++i) {
+    auto* box = Find<QCheckBox>(("DBCheckBox" + std::to_string(i)).c_str());
+    if (box->isChecked()) box->click();
+  }
+  EXPECT_EQ(Field("Udf"), "False");
+  EXPECT_EQ(Field("Fi"), "True");
+  EXPECT_TRUE(Find<QCheckBox>("DBCheckBox1")->isChecked());
+
+  // A surcharge out of range is an error; the preview still uses it.
+  box_->Clear();
+  Type("DBEditZam", QStringLiteral("61"));
+  EXPECT_EQ(Text("BitBtnZam"), QStringLiteral("HATA:Zam hatalı"));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 1);
+  Type("DBEditZam", QStringLiteral("60"));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+
+  // The exam indicators follow the professor's.
+  Type("DBEdit36", QStringLiteral("310"));
+  EXPECT_EQ(Field("GostergeSinav"), "310");
+  EXPECT_EQ(Text("DBEditGostergeSinav3"), QStringLiteral("310"));
+
+  // The month up-down writes two digits; the year stays in the teaching year.
+  window.SetActivePage(2);
+  Find<QSpinBox>("UpDown1")->setValue(3);
+  EXPECT_EQ(Field("Aitolduguay"), "03");
+  EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 31);
+  EXPECT_EQ(Text("LabelAyUyari"), QString::fromUtf8("UYARI: bulunduğunuz aydan farklı  "));
+  Find<QSpinBox>("UpDown2")->setValue(2017);
+  EXPECT_EQ(Field("Butceyili"), "2016");
+  EXPECT_EQ(Find<QSpinBox>("UpDown2")->value(), 2016);
+}
+
+TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
+  Open();
+  box_->QueueAnswer("E");
+  auto* combo = Find<QComboBox>("ComboBox1");
+  combo->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), QStringLiteral("Agustos2016"));
+  EXPECT_FALSE(Find<QWidget>("PanelOnizleme")->isVisible());
+  Click("BitBtn3");
+  EXPECT_TRUE(fs::exists(work_ + "/agustos2016.mdb"));
+  EXPECT_EQ(core::SharedValues().WorkDatabase.str(), "agustos2016.mdb");
+  EXPECT_EQ(combo->currentText(), QString::fromStdString(work_ + "/agustos2016"));
+  EXPECT_TRUE(Find<QWidget>("PanelOnizleme")->isVisible());
+  EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("agustos2016")));
+  // Made on today's month, with the holidays of the folder's file.
+  EXPECT_EQ(Field("Aitolduguay"), "7");
+  EXPECT_EQ(Field("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(Field("Tatiller61"), "05.07.2016");
+  EXPECT_NE(combo->findText(QString::fromStdString(work_ + "/agustos2016")), -1);
+  // The empty template has no rates yet: the first page says so.
+  ASSERT_EQ(box_->Shown().size(), 3u);
+  EXPECT_EQ(box_->Shown()[2].message, "Öğretim türü-memur katsayısı-Dosya sayfasında hata var");
+  EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
+                                               "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
+  // The combo refuses a blank.
+  box_->Clear();
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Space);
+  EXPECT_EQ(combo->currentText(), QString::fromStdString(work_ + "/agustos2016"));
+}
+
+TEST_F(AnaWindowTest, AFileNameTypedButNotOpenedKeepsTheWindow) {
+  TFAna& window = Open();
+  auto* combo = Find<QComboBox>("ComboBox1");
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), QStringLiteral("eylul"));
+  box_->Clear();
+  window.BitBtn1Click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Dosya adını değiştirdiniz, fakat açmadınız"});
+  EXPECT_FALSE(fs::exists(work_ + "/eylul.mdb"));
+}
+
+TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  ui::TableModel* model = grid->Model();
+  box_->Clear();
+
+  // Data entry closed: a key is answered, nothing is added.
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Değişiklik için veri girişini açmalısınız"});
+  EXPECT_EQ(window.Table1().RecordCount(), 0);
+
+  // Open: Enter adds a row, ready for its staff number.
+  box_->Clear();
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  ASSERT_TRUE(window.DataEntryOpen());
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_EQ(window.Table1().State(), store::TableState::Insert);
+  EXPECT_EQ(window.Table1().Text("Kontrol"), ">");
+  // A key in another column before the staff number goes back to it.
+  grid->setCurrentIndex(model->index(0, 3));
+  QTest::keyClick(grid, Qt::Key_A);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->currentIndex().column(), 0);
+
+  EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("1234")));
+  EXPECT_TRUE(model->setData(model->index(0, 4), QString::fromUtf8("öztürk")));
+  EXPECT_EQ(window.Table1().Text("Soyadi"), "ÖZTÜRK");
+  EXPECT_FALSE(model->PostRow());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Sicilno yetersiz"});
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+
+  box_->Clear();
+  EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("12345")));
+  EXPECT_TRUE(model->setData(model->index(0, 3), QStringLiteral("ali")));
+  EXPECT_TRUE(model->PostRow());
+  EXPECT_EQ(window.Table1().RecordCount(), 1);
+  EXPECT_EQ(Text("LabelKayitSayisi"), QStringLiteral("1"));
+  EXPECT_EQ(core::SharedValues().SearchedSurname.str(), "ÖZTÜRK");
+
+  // "Denetle" lists the lecturer's first fault.
+  window.DenetleClick();
+  ASSERT_EQ(list_->Lines().size(), 1u);
+  EXPECT_EQ(list_->Lines()[0].key, "12345 ALİ ÖZTÜRK");
+  EXPECT_EQ(list_->Lines()[0].message, "HATA:Kimlik no");
+  EXPECT_TRUE(list_->isVisible());
+  EXPECT_EQ(window.Table1().Text("Kontrol"), "HATA:Kimlik no");
+
+  // The title menu writes its value; the IBAN gives the branch and account.
+  EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("tr330006100000012345678901")));
+  grid->setCurrentIndex(model->index(0, 5));
+  grid->setCurrentIndex(model->index(0, 6));
+  EXPECT_EQ(window.Table1().Text("Banno"), "TR330006100000012345678901");
+  EXPECT_EQ(window.Table1().Text("Bankano"), "1234-5678901");
+  EXPECT_TRUE(model->PostRow());
+
+  // Leaving the grid stores the row being typed.
+  EXPECT_TRUE(model->setData(model->index(0, 8), QStringLiteral("01.09.2010")));
+  ASSERT_EQ(window.Table1().State(), store::TableState::Edit);
+  grid->setFocus();
+  Find<QLineEdit>("DBEditArananSoyadi")->setFocus();
+  EXPECT_EQ(window.Table1().State(), store::TableState::Browse);
+  EXPECT_EQ(window.Table1().Text("iseBaslamaTarihi"), "01.09.2010");
+
+  // Delete asks first.
+  box_->Clear();
+  box_->QueueAnswer("E");
+  window.SilClick();
+  EXPECT_EQ(window.Table1().RecordCount(), 0);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"12345 ALİ ÖZTÜRK\n\rKayıtlardan silinecek, devam edeyim mi?"});
+}
+
+TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  store::Table& hocalar = window.Table1();
+  hocalar.Append();
+  hocalar.SetText("Sicilno", "54321");
+  hocalar.SetText("Adi", "AYŞE");
+  hocalar.SetText("Soyadi", "KAYA");
+  hocalar.Post();
+
+  box_->Clear();
+  box_->QueueAnswer("H");
+  window.BitBtn1Click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Messages().back(), "Öğretim elemanları bilgilerinde Hata/Uyarı var, çıkayım mı?");
+  EXPECT_TRUE(list_->isVisible());
+
+  box_->Clear();
+  box_->QueueAnswer("E");
+  window.BitBtn1Click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(list_->isVisible());
+  EXPECT_FALSE(hocalar.Active());
+  EXPECT_EQ(window.ActivePage(), 0);
+}
+
+TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("123")));
+  box_->Clear();
+  window.BitBtn1Click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+  EXPECT_TRUE(window.Table1().Active());
+}
+
+TEST_F(AnaWindowTest, TheRegulationIsLookedForInTheHomesHelpFolder) {
+  Open();
+  box_->Clear();
+  QTest::mouseClick(Find<QLabel>("Memo1"), Qt::LeftButton);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].message, home_ + "/Yardım/EkDersYonetmeligi.pdf dosyası bulunamadı");
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+}
+
+TEST_F(AnaWindowTest, TheRegisterPrintoutReadsBackFromItsPdf) {
+  const std::string pdf = root_ + "/hocalar.pdf";
+  auto previous = platform::SetTextPrinter(std::make_shared<platform::PdfFileTextPrinter>(pdf));
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  store::Table& hocalar = window.Table1();
+  hocalar.Append();
+  hocalar.SetText("Sicilno", "20002");
+  hocalar.SetText("Unvani", "Prof.Dr.");
+  hocalar.SetText("Adi", "MEHMET");
+  hocalar.SetText("Soyadi", "ŞAHİN");
+  hocalar.SetText("Neredengeliyor", "ŞddÜ");
+  hocalar.Post();
+  window.YazdirClick();
+  platform::SetTextPrinter(previous);
+
+  QStringList lines;
+  for (const QString& line : ui::testing::PdfTextLines(pdf)) lines << line.simplified();
+  EXPECT_EQ(lines, (QStringList{QString::fromUtf8("ÖĞRETİM ELEMANLARI:"), QString(29, QLatin1Char('-')),
+                                QString::fromUtf8("20002 Prof.Dr. MEHMET ŞAHİN ŞddÜ HATA:Kimlik no")}));
+}
+
+TEST_F(AnaWindowTest, AnUnreadableRegisterIsSaidAndShowsEmpty) {
+  fs::remove(work_ + "/hocalar.mdb");
+  std::ofstream(work_ + "/hocalar.mdb") << "bu bir veritabanı değil";
+  TFAna& window = Open();
+  box_->Clear();
+  window.SetActivePage(4);
+  ASSERT_FALSE(box_->Shown().empty());
+  EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+  EXPECT_FALSE(window.Table1().Active());
+  EXPECT_EQ(Text("LabelKayitSayisi"), QStringLiteral("0"));
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  EXPECT_FALSE(window.DataEntryOpen());
+  EXPECT_EQ(ReadBytes(work_ + "/hocalar.mdb"), "bu bir veritabanı değil");
+}
+
+}  // namespace

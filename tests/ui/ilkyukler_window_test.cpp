@@ -1,0 +1,419 @@
+#include "ui/ilkyukler_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/hesapla_fixture.h"
+#include "core/initial_load_list.h"
+#include "core/message_box.h"
+#include "core/removable_disk.h"
+#include "core/schema.h"
+#include "platform/text_printer.h"
+#include "core/table_fixture.h"
+#include "core/test_folder.h"
+#include "store/table.h"
+#include "ui/controls.h"
+#include "ui_test_support.h"
+
+namespace ui {
+namespace {
+
+using hesapla_fixture::Clean;
+using hesapla_fixture::Lecturer;
+using hesapla_fixture::WorkFolder;
+
+class NoVolumes : public core::VolumeProvider {
+ public:
+  std::vector<core::Volume> ListVolumes() override { return {}; }
+};
+
+// Keeps what would have gone to the printer.
+class KeptPrinter : public platform::TextPrinter {
+ public:
+  bool PrintLines(const std::vector<std::string>& lines, const std::string&) override {
+    printed.push_back(lines);
+    return true;
+  }
+  std::vector<std::vector<std::string>> printed;
+};
+
+class IlkyuklerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::testing::App();
+    previousVolumes_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
+    printer_ = std::make_shared<KeptPrinter>();
+    previousPrinter_ = platform::SetTextPrinter(printer_);
+    savedValues_ = core::SharedValues();
+    core::SharedValues().ErrorFlag = 0;
+    core::SharedValues().SearchedSurname = "";
+  }
+  void TearDown() override {
+    core::SharedValues() = savedValues_;
+    core::SetVolumeProvider(previousVolumes_);
+    platform::SetTextPrinter(previousPrinter_);
+  }
+
+  static TFilkyukler::Options OptionsOf(const WorkFolder& folder) {
+    TFilkyukler::Options o;
+    o.workFolder = folder.Path();
+    o.workDatabase = hesapla_fixture::kDatabase;
+    o.anaveriler = folder.StoredMaster();
+    o.calendar = folder.Calendar();
+    return o;
+  }
+
+  static std::unique_ptr<TFilkyukler> Opened(const WorkFolder& folder) {
+    auto window = std::make_unique<TFilkyukler>(OptionsOf(folder));
+    window->show();
+    EXPECT_TRUE(window->FormShow());
+    return window;
+  }
+
+  template <class T>
+  static T* Find(TFilkyukler& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static QString Text(TFilkyukler& window, const char* name) { return Find<QLineEdit>(window, name)->text(); }
+  static void Click(TFilkyukler& window, const char* name) { Find<QPushButton>(window, name)->click(); }
+  static void OpenDataEntry(TFilkyukler& window) {
+    auto* open = window.findChild<QGroupBox*>(QStringLiteral("RadioGroup3"))->findChildren<QRadioButton*>()[0];
+    open->click();
+  }
+
+  int Shown(const std::string& text) {
+    int n = 0;
+    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
+    return n;
+  }
+
+  // The register row of a lecturer without its load.
+  static void WriteRegister(const WorkFolder& folder, const std::vector<core::Record>& rows) {
+    std::filesystem::remove(folder.File("hocalar.mdb"));
+    hesapla_fixture::Fill(folder.File("hocalar.mdb"), {core::HocalarTableDef()}, "Hocalar", rows);
+  }
+  static core::Record Registered(const Lecturer& l, int sirano, const std::string& kontrol = ">") {
+    core::Record row = hesapla_fixture::LecturerRow(l, sirano);
+    row.Set("Neredengeliyor", l.NeredenGeliyor);
+    row.Set("Kontrol", kontrol);
+    return row;
+  }
+
+  core::ScopedScriptedMessageBox box_;
+  std::shared_ptr<core::VolumeProvider> previousVolumes_;
+  std::shared_ptr<KeptPrinter> printer_;
+  std::shared_ptr<platform::TextPrinter> previousPrinter_;
+  core::ProcessValues savedValues_;
+};
+
+TEST_F(IlkyuklerWindowTest, OpensAFullListCheckedAndLeadsToTheFirstProblem) {
+  WorkFolder folder("ilkyuk-full");
+  Lecturer gone = Clean("00003", "Can", "DEMİR");
+  gone.inRegister = false;
+  Lecturer badCell = Clean("00002", "Ayşe", "KAYA");
+  badCell.weekly["T03"] = "123";
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), badCell, gone});
+
+  auto window = Opened(folder);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("İlk Yükler-KAVÜ: Ror Izizirovi Varozizod              nisan2024"));
+  EXPECT_EQ(Find<QTableView>(*window, "DBCtrlGrid1")->model()->rowCount(), 3);
+  const std::vector<core::CheckListLine> expected = {
+      {"00002 Ayşe KAYA", "HATA:Çarşamba günü ilk yükü"},
+      {"00003 Can DEMİR", "HATA:Silinmiş kayıt"},
+  };
+  ASSERT_EQ(window->ProblemLines().size(), 2u);
+  EXPECT_EQ(window->ProblemLines()[0].message, expected[0].message);
+  EXPECT_EQ(window->ProblemLines()[1].key, expected[1].key);
+  EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
+  EXPECT_EQ(Find<QLabel>(*window, "LabelSorunluKayit")->text(), QStringLiteral("2"));
+  EXPECT_EQ(Text(*window, "DBEdit1"), QStringLiteral("00002"));  // the first problem's lecturer
+  EXPECT_FALSE(window->DataEntryOpen());  // a list with rows opens closed
+  // Eve of the Ramazan feast on 9 April: its loads must not be forgotten.
+  EXPECT_EQ(Shown(core::kEveReminder), 1);
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("Kontrol"), ">");
+  EXPECT_EQ(stored.at("00001").Get("Teoriktoplam"), "4+1");
+  EXPECT_EQ(stored.at("00001").Get("Ucret"), "88.62");
+  EXPECT_EQ(stored.at("00002").Get("Kontrol"), "HATA:Çarşamba günü ilk yükü");
+}
+
+TEST_F(IlkyuklerWindowTest, ACheckListClickReachesTheLecturersRow) {
+  WorkFolder folder("ilkyuk-click");
+  Lecturer first = Clean("00001", "Ali", "VELİ");
+  first.weekly["T02"] = "1+";
+  Lecturer second = Clean("00011", "Ece", "SARI");
+  second.weekly["T05"] = "x";
+  folder.Write(hesapla_fixture::Master(), {first, Clean("00010", "Can", "DEMİR"), second});
+  auto window = Opened(folder);
+  auto* list = Find<QTableWidget>(*window, "ValueListEditor1");
+  ASSERT_EQ(list->rowCount(), 2);
+  list->selectRow(1);
+  window->ValueListEditor1Click();
+  EXPECT_EQ(Text(*window, "DBEdit1"), QStringLiteral("00011"));
+  list->selectRow(0);
+  window->ValueListEditor1Click();
+  EXPECT_EQ(Text(*window, "DBEdit1"), QStringLiteral("00001"));
+}
+
+TEST_F(IlkyuklerWindowTest, AnEmptyListOpensForDataEntryAndTakesALecturerFromTheRegister) {
+  WorkFolder folder("ilkyuk-empty");
+  folder.Write(hesapla_fixture::Master(), {});
+  WriteRegister(folder, {Registered(Clean("00001", "Ali", "VELİ"), 1), Registered(Clean("00002", "Ayşe", "KAYA"), 2)});
+  auto window = Opened(folder);
+  EXPECT_TRUE(window->DataEntryOpen());
+  EXPECT_FALSE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
+
+  auto* grid = Find<QTableView>(*window, "DBCtrlGrid1");
+  QTest::keyClick(grid, Qt::Key_Insert);
+  ASSERT_TRUE(window->Inserting());
+  auto* surname = Find<QLineEdit>(*window, "DBEdit3");
+  QTest::keyClicks(surname, "ka");
+  EXPECT_EQ(surname->text(), QStringLiteral("KA"));  // capitals, as the register holds them
+  EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox2")->isVisible());
+  EXPECT_EQ(window->Register().Text("Soyadi"), "KAYA");
+  Click(*window, "BitBtn9");
+  EXPECT_FALSE(window->Inserting());
+  EXPECT_FALSE(Find<QGroupBox>(*window, "GroupBox2")->isVisible());
+  const auto stored = folder.StoredRows();
+  ASSERT_EQ(stored.size(), 1u);
+  const core::Record& row = stored.at("00002");
+  EXPECT_EQ(row.Get("Sirano"), "1");
+  EXPECT_EQ(row.Get("Matrahi"), "0.00");
+  EXPECT_EQ(row.Get("Bankano"), "1234-1234567");
+  EXPECT_EQ(core::SharedValues().SearchedSurname.str(), "KAYA");
+
+  // Weekly cells take a digit only first or after the "+", and the totals follow.
+  auto* monday = Find<QLineEdit>(*window, "DBEdit11");
+  monday->setFocus();
+  QTest::keyClicks(monday, "23+4+5");
+  EXPECT_EQ(monday->text(), QStringLiteral("2+4"));
+  EXPECT_EQ(Text(*window, "DBEdit25"), QStringLiteral("2+4"));
+  // The same staff number again: refused with the list's message.
+  QTest::keyClick(grid, Qt::Key_Insert);
+  QTest::keyClicks(Find<QLineEdit>(*window, "DBEdit3"), "KAYA");
+  Click(*window, "BitBtn9");
+  EXPECT_EQ(Shown(core::kStaffNumberTaken), 1);
+  EXPECT_EQ(folder.StoredRows().size(), 1u);
+  EXPECT_EQ(folder.StoredRows().at("00002").Get("T01"), "2+4");
+}
+
+TEST_F(IlkyuklerWindowTest, ARegisterRowThatFailedItsCheckIsNotAdded) {
+  WorkFolder folder("ilkyuk-refused");
+  folder.Write(hesapla_fixture::Master(), {});
+  WriteRegister(folder, {Registered(Clean("00001", "Ali", "VELİ"), 1, "HATA:IBAN")});
+  auto window = Opened(folder);
+  QTest::keyClick(Find<QTableView>(*window, "DBCtrlGrid1"), Qt::Key_Return);
+  QTest::keyClicks(Find<QLineEdit>(*window, "DBEdit3"), "VEL");
+  Click(*window, "BitBtn9");
+  EXPECT_EQ(Shown(core::kIncompleteLecturer), 1);
+  EXPECT_TRUE(window->Inserting());  // the clerk may pick another or give up
+  Click(*window, "BitBtn10");
+  EXPECT_FALSE(window->Inserting());
+  EXPECT_TRUE(folder.StoredRows().empty());
+}
+
+TEST_F(IlkyuklerWindowTest, DeletingTheWholeListNeedsSilTypedExactly) {
+  WorkFolder folder("ilkyuk-delete");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
+  auto window = Opened(folder);
+  // Closed data entry deletes nothing and says why.
+  box_->Clear();
+  Click(*window, "BitBtn8");
+  EXPECT_EQ(Shown(core::kDataEntryClosed), 1);
+  OpenDataEntry(*window);
+  for (const char* typed : {"sil", "SİLME", "SIL"}) {
+    SCOPED_TRACE(typed);
+    box_->QueueAnswer("E");
+    box_->QueueInput(std::string(typed));
+    Click(*window, "BitBtn8");
+    EXPECT_EQ(folder.StoredRows().size(), 2u);
+  }
+  box_->Clear();
+  box_->QueueAnswer("E");
+  box_->QueueInput(std::string(" SİL "));
+  Click(*window, "BitBtn8");
+  EXPECT_EQ(Shown("İlk yüklerde kayıtlı 2 kişi var\r\rTamamı silinecek. Silerseniz, tüm bilgileri yeniden vermeniz "
+                  "gerekir\r\rSileyim mi?"),
+            1);
+  EXPECT_TRUE(folder.StoredRows().empty());
+  EXPECT_EQ(Find<QLabel>(*window, "LabelAktifKayit")->text(), QStringLiteral("0"));
+}
+
+TEST_F(IlkyuklerWindowTest, ClosingWithAnErrorAsksAndHayirKeepsTheWindow) {
+  WorkFolder folder("ilkyuk-close-error");
+  Lecturer gone = Clean("00003", "Can", "DEMİR");
+  gone.inRegister = false;
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
+  auto window = Opened(folder);
+  box_->Clear();
+  box_->QueueAnswer("H");
+  Click(*window, "BitBtn1");
+  EXPECT_EQ(Shown(core::kLeaveWithProblems), 1);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(Find<QPushButton>(*window, "BitBtn4")->isEnabled());
+  box_->QueueAnswer("E");
+  Click(*window, "BitBtn1");
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(IlkyuklerWindowTest, ClosingWithoutDataEntrySkipsTheCheck) {
+  WorkFolder folder("ilkyuk-close-clean");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
+  // Both windows open on a clean list; meanwhile a lecturer leaves the register.
+  auto untouched = Opened(folder);
+  auto edited = Opened(folder);
+  {
+    auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Sicilno");
+    ASSERT_TRUE(hocalar->Locate("Sicilno", "00002"));
+    hocalar->Delete();
+  }
+
+  box_->Clear();
+  untouched->reject();
+  EXPECT_FALSE(untouched->isVisible());
+  EXPECT_EQ(Shown(core::kLeaveWithProblems), 0);
+  EXPECT_EQ(folder.StoredRows().at("00002").Get("Kontrol"), ">");
+
+  OpenDataEntry(*edited);
+  box_->QueueAnswer("E");
+  edited->reject();
+  EXPECT_EQ(Shown(core::kLeaveWithProblems), 1);
+  EXPECT_EQ(folder.StoredRows().at("00002").Get("Kontrol"), "HATA:Silinmiş kayıt");
+}
+
+TEST_F(IlkyuklerWindowTest, TaxBasesAreRefusedWhileAnErrorStands) {
+  WorkFolder folder("ilkyuk-matrah");
+  Lecturer gone = Clean("00003", "Can", "DEMİR");
+  gone.inRegister = false;
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
+  auto window = Opened(folder);
+  OpenDataEntry(*window);
+  box_->Clear();
+  Click(*window, "Button1");
+  EXPECT_EQ(Shown("Hataları gidermeden MATRAH okutamazsınız"), 1);
+  EXPECT_EQ(box_->Shown().size(), 1u);  // no question about the stick
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+}
+
+TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) {
+  WorkFolder folder("ilkyuk-vrubs");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  auto window = Opened(folder);
+  OpenDataEntry(*window);
+  int opened = 0;
+  window->openImport = [&](InitialLoadImportTarget& target, QWidget*) {
+    ++opened;
+    EXPECT_EQ(&target.InitialLoads(), &window->InitialLoads());
+  };
+  box_->Clear();
+  Click(*window, "BitBtn24");
+  EXPECT_EQ(Shown(core::kWorkbookMissing), 1);
+  test_folder::WriteFile(folder.File("vrubs.xlsx"), "PK");
+  Click(*window, "BitBtn24");
+  EXPECT_EQ(Shown(core::ImportNeedsAnEmptyList(1)), 1);
+  EXPECT_EQ(opened, 0);
+
+  box_->QueueAnswer("E");
+  box_->QueueInput(std::string("SİL"));
+  Click(*window, "BitBtn8");
+  box_->QueueAnswer("E");
+  Click(*window, "BitBtn24");
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(window->WorkbookPath(), folder.File("vrubs.xlsx"));
+  // What the import reports goes to the window's list, once per lecturer.
+  EXPECT_TRUE(window->AddProblem("00007 Ece SARI", "HATA:Borvek2000 deki bilgiler hatalı"));
+  EXPECT_FALSE(window->AddProblem("00007 Ece SARI", "HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"));
+  window->ShowProblems();
+  EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
+  EXPECT_EQ(Find<QLabel>(*window, "Label43")->text(), QStringLiteral("1"));
+}
+
+TEST_F(IlkyuklerWindowTest, PrintsTheCheckedListAndTheProblemList) {
+  WorkFolder folder("ilkyuk-print");
+  Lecturer gone = Clean("00003", "Can", "DEMİR");
+  gone.inRegister = false;
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
+  auto window = Opened(folder);
+  Click(*window, "BitBtn11");
+  ASSERT_EQ(printer_->printed.size(), 1u);
+  const auto& list = printer_->printed[0];
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[1], "İLK YÜKLER:");
+  EXPECT_EQ(list[4], "2    00003 Doç. Dr.    Can             DEMİR           Fi   HATA:Silinmiş kayıt");
+  window->BitBtn4Click();
+  Click(*window, "BitBtn7");
+  ASSERT_EQ(printer_->printed.size(), 2u);
+  EXPECT_EQ(printer_->printed[1],
+            (std::vector<std::string>{"", "İLK YÜKLER HATA/UYARI:", std::string(22, '-'),
+                                      "00003 Can DEMİR  HATA:Silinmiş kayıt"}));
+}
+
+TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
+  WorkFolder folder("ilkyuk-clean");
+  Lecturer busy = hesapla_fixture::Busy("00004", "Zeynep", "ÖZTÜRK");
+  Lecturer outside = Clean("00005", "Mehmet", "ŞAHİN", "Öğr.Gör.", "ŞddÜ");
+  outside.weekly["T06"] = "2+1";  // Saturday: all three hours surcharged
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ", "Prof. Dr."), Clean("00002", "Ayşe", "KAYA"),
+                                          Clean("00003", "Can", "DEMİR", "Okutman", "ÜdF"), busy, outside});
+  auto window = Opened(folder);
+  EXPECT_TRUE(window->ProblemLines().empty());
+  EXPECT_FALSE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+  // Fees: indicator x 0.354507 x the origin's multiplier (2 from outside the city).
+  const std::vector<std::tuple<const char*, const char*, const char*, const char*>> expected = {
+      {"00001", "4+1", "106.35", "170.16"},  // 300: 106.3521
+      {"00003", "4+1", "49.63", "79.40"},    // 140: 49.63098
+      {"00004", "11+0", "106.35", "170.16"},
+      {"00005", "4+4", "113.44", "181.50"},  // 160 x 2: 113.44224
+  };
+  const auto stored = folder.StoredRows();
+  for (const auto& [sicil, weekly, fee, surcharged] : expected) {
+    SCOPED_TRACE(sicil);
+    EXPECT_EQ(stored.at(sicil).Get("Teoriktoplam"), weekly);
+    EXPECT_EQ(stored.at(sicil).Get("Ucret"), fee);
+    EXPECT_EQ(stored.at(sicil).Get("Ucretzamli"), surcharged);
+  }
+  EXPECT_EQ(stored.at("00004").Get("Digertoplam"), "9+0");
+  if (const char* folderForPictures = std::getenv("BORVEK_SCREENSHOTS")) {
+    window->resize(1400, 900);
+    window->grab().save(QString::fromUtf8(folderForPictures) + QStringLiteral("/initial-loads-window.png"));
+  }
+}
+
+TEST_F(IlkyuklerWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
+  for (const char* file : {"hocalar.mdb", hesapla_fixture::kDatabase}) {
+    SCOPED_TRACE(file);
+    WorkFolder folder("ilkyuk-missing");
+    folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+    const TFilkyukler::Options options = OptionsOf(folder);
+    std::filesystem::remove(folder.File(file));
+    box_->Clear();
+    TFilkyukler window(options);
+    window.show();
+    EXPECT_FALSE(window.FormShow());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_FALSE(box_->Shown().empty());
+    EXPECT_NE(box_->Shown().back().message.find(file), std::string::npos) << box_->Shown().back().message;
+  }
+}
+
+}  // namespace
+}  // namespace ui

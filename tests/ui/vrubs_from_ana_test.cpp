@@ -1,0 +1,125 @@
+// The lecturer import as the clerk reaches it: the master-data window's
+// register page, "VRÜBS den oku", the import window over the window's own
+// register table, and the lecturer check list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/master_data.h"
+#include "core/message_box.h"
+#include "core/program_home.h"
+#include "core/startup.h"
+#include "core/table_fixture.h"
+#include "platform/workbook_fixture.h"
+#include "store/table.h"
+#include "ui/ana_window.h"
+#include "ui/hoca_denetle.h"
+#include "ui/vrubs_window.h"
+#include "ui_test_support.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace workbook_fixture;
+
+std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
+                              const std::string& surname) {
+  std::vector<Value> line = {staff, title, first, surname, N(12345678901.0), std::string("NÖ_T"), std::string("Ders")};
+  for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
+  return line;
+}
+
+class VrubsFromAnaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::App();
+    root_ = testing::MakeTempFolder("borvek-vrubs-ana");
+    home_ = root_ + "/.local/share/borvek2000";
+    work_ = home_ + "/fbe";
+    ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+    savedValues_ = core::SharedValues();
+    core::SharedValues() = core::ProcessValues{};
+    core::SharedValues().WorkFolder = work_;
+    core::SharedValues().WorkDatabase = "test.mdb";
+    ASSERT_EQ(core::OpenWorkingDatabase(core::MainTables(), core::SharedValues(), home_), 0);
+    list_ = std::make_unique<TFHocaDenetle>();
+    import_ = std::make_unique<TVRUBS>();
+    import_->ReportInto(*list_);
+    savedOpener_ = TFAna::DefaultLecturerImportOpener();
+    // As the program sets it at start.
+    TFAna::DefaultLecturerImportOpener() = [this](store::Table& hocalar, const std::string& workFolder,
+                                                  const std::string& budgetYear, QWidget* owner) {
+      import_->Open(hocalar, {workFolder, budgetYear}, owner);
+    };
+  }
+  void TearDown() override {
+    window_.reset();
+    import_.reset();
+    list_.reset();
+    TFAna::DefaultLecturerImportOpener() = savedOpener_;
+    core::MainTables().Table1.Close();
+    core::MainTables().Table2.Close();
+    core::SharedValues() = savedValues_;
+    fs::remove_all(root_);
+  }
+
+  std::string root_, home_, work_;
+  core::ScopedScriptedMessageBox box_;
+  core::ProcessValues savedValues_;
+  TFAna::LecturerImportOpener savedOpener_;
+  std::unique_ptr<TFHocaDenetle> list_;
+  std::unique_ptr<TVRUBS> import_;
+  std::unique_ptr<TFAna> window_;
+};
+
+TEST_F(VrubsFromAnaTest, TheRegisterPageImportsTheMissingLecturersIntoItsTable) {
+  WriteXlsx(work_ + "/VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"),
+                                    CourseLine("33333", "Doç.", "Can", "Demir"),
+                                    CourseLine("44444", "Öğr.Gör.", "Eda", "Şen")});
+  window_ = std::make_unique<TFAna>(home_);
+  window_->show();
+  window_->SetActivePage(4);
+  for (QRadioButton* radio : window_->findChild<QWidget*>(QStringLiteral("RadioGroupVeriGirisi"))
+                                 ->findChildren<QRadioButton*>()) {
+    if (radio->text() == QString::fromUtf8("Açık")) radio->click();
+  }
+  ASSERT_TRUE(window_->DataEntryOpen());
+  box_->Clear();
+  box_->QueueAnswer("E");  // read the workbook
+  box_->QueueAnswer("T");  // the count of lecturers added
+  bool ran = false;
+  QTimer::singleShot(0, import_.get(), [&] {
+    ran = true;
+    EXPECT_TRUE(import_->isVisible());
+    EXPECT_EQ(import_->WorkbookPath(), work_ + "/VRUBS.xlsx");
+    import_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    ASSERT_EQ(list_->Lines().size(), 3u);
+    EXPECT_EQ(list_->Lines()[1].key, "33333 (2) Doç. CAN DEMİR");
+    // A click on the line goes to the workbook's line 2 while the import shows.
+    list_->SelectLine(1);
+    list_->ValueListEditor1Click();
+    EXPECT_EQ(import_->SelectedGridRow(), 2);
+    import_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  });
+  window_->findChild<QPushButton*>(QStringLiteral("BitBtnVrubs"))->click();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(window_->Table1().RecordCount(), 2);
+  EXPECT_TRUE(window_->Table1().Locate("Sicilno", "44444"));
+  EXPECT_EQ(window_->Table1().Text("Adi"), "EDA");
+  EXPECT_EQ(window_->Table1().Text("Kontrol"), "UYARI:Bu kişi yeni eklendi, düzeltme gerekir");
+  EXPECT_TRUE(list_->isVisible());
+  // Made at start, the import window outlives the master-data window.
+  EXPECT_EQ(import_->parentWidget(), nullptr);
+  EXPECT_EQ(table_fixture::IntegrityOf(work_ + "/hocalar.mdb"), "ok");
+}
+
+}  // namespace
+}  // namespace ui
