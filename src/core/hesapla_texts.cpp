@@ -38,7 +38,11 @@ HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std:
 }
 
 std::string CurrentPersonText(const Record& row) {
-  return row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi");
+  return CurrentPersonText(row.Get("Unvani"), row.Get("Adi"), row.Get("Soyadi"));
+}
+
+std::string CurrentPersonText(std::string_view Unvani, std::string_view Adi, std::string_view Soyadi) {
+  return std::string(Unvani) + " " + std::string(Adi) + " " + std::string(Soyadi);
 }
 
 std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calendar) {

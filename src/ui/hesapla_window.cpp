@@ -610,7 +610,7 @@ void TFHesapla::ShowCurrent() {
   }
   const std::string kontrol = table.Text("Kontrol");
   dbEdits_[0]->setToolTip(kontrol != ">" ? Q(kontrol) : Q(core::FieldCaption("Kontrol")));
-  personLabel_->setText(Q(table.Text("Unvani") + " " + table.Text("Adi") + " " + table.Text("Soyadi")));
+  personLabel_->setText(Q(core::CurrentPersonText(table.Text("Unvani"), table.Text("Adi"), table.Text("Soyadi"))));
   QPalette palette = personLabel_->palette();
   palette.setColor(QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header)));
   personLabel_->setPalette(palette);
