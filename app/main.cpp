@@ -18,6 +18,7 @@
 #include "ui/ilkyukler_window.h"
 #include "ui/main_window.h"
 #include "ui/rapor_usbdisk_window.h"
+#include "ui/report_window.h"
 #include "ui/vrbs_window.h"
 #include "ui/vrubs_window.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   options.releaseCheck = platform::ReleaseCheckConfig::FromEnvironment();
   options.helpGuide = help_guide::EmbeddedGuide();
   ui::InstallRemovableDiskWindow();
+  ui::InstallReportWindows();
   options.tasks.openComputation = [](QWidget* owner) {
     ui::TFHesapla window(owner);
     ui::ExecTaskWindow(window, owner);

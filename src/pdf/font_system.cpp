@@ -233,6 +233,12 @@ int TFontSystem::StrongSubstitute(std::string_view name) const
 {
     // fontconfig lists a name's metric-compatible replacements with the name's own (strong)
     // binding; generic defaults it appends later are weak and are not substitutes.
+    {
+        const std::lock_guard<std::mutex> lock(substituteMutex_);
+        const auto known = substitutes_.find(name);
+        if (known != substitutes_.end())
+            return known->second;
+    }
     const std::string text(name);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(text.c_str()));
@@ -246,6 +252,8 @@ int TFontSystem::StrongSubstitute(std::string_view name) const
         found = FindFamily(reinterpret_cast<const char*>(value.u.s));
     }
     FcPatternDestroy(pattern);
+    const std::lock_guard<std::mutex> lock(substituteMutex_);
+    substitutes_.emplace(text, found);
     return found;
 }
 

@@ -91,6 +91,9 @@ private:
     std::map<std::pair<int, int>, TFontFacePtr> loaded_;
     std::map<std::pair<std::string, int>, TFontFacePtr> loadedFiles_;
     std::map<std::pair<char32_t, int>, TFontFacePtr> fallback_;
+    // fontconfig's answers by name: asking it again costs more than drawing the text.
+    mutable std::mutex substituteMutex_;
+    mutable std::map<std::string, int, std::less<>> substitutes_;
 };
 
 }  // namespace pdf

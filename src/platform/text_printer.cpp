@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <QString>
 
+#include <algorithm>
+
 #include "core/message_box.h"
 
 namespace platform {
@@ -35,14 +37,26 @@ bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, const 
   const int lineHeight = metrics.lineSpacing();
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const int pageHeight = page.height();
+  // A line wider than the paper goes on over the next lines, indented, instead of being cut
+  // at the paper's edge.
+  const int perLine = std::max(8, page.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('M'))));
+  const QString indent(4, QLatin1Char(' '));
   int y = metrics.ascent();
   for (const auto& line : lines) {
-    if (y + metrics.descent() > pageHeight) {
-      if (!printer.newPage()) return false;
-      y = metrics.ascent();
-    }
-    painter.drawText(0, y, QString::fromStdString(line));
-    y += lineHeight;
+    QString rest = QString::fromStdString(line);
+    bool first = true;
+    do {
+      const int room = first ? perLine : perLine - static_cast<int>(indent.size());
+      const QString piece = (first ? QString() : indent) + rest.left(room);
+      rest = rest.mid(room);
+      first = false;
+      if (y + metrics.descent() > pageHeight) {
+        if (!printer.newPage()) return false;
+        y = metrics.ascent();
+      }
+      painter.drawText(0, y, piece);
+      y += lineHeight;
+    } while (!rest.isEmpty());
   }
   return painter.end();
 }

@@ -172,14 +172,32 @@ class PageDrawing {
   }
   void AddLine(int x1, int y1, int x2, int y2) {
     if (x1 == x2) {
-      vertical_.push_back({x1, std::min(y1, y2), std::max(y1, y2)});
+      Extend(vertical_, {x1, std::min(y1, y2), std::max(y1, y2)});
     } else if (y1 == y2) {
-      horizontal_.push_back({y1, std::min(x1, x2), std::max(x1, x2)});
+      Extend(horizontal_, {y1, std::min(x1, x2), std::max(x1, x2)});
     } else {
       slanted_.push_back({x1, y1, x2, y2});
     }
   }
   void AddText(TextRun run) { texts_.push_back(std::move(run)); }
+
+  // Cells are framed left to right and rows top to bottom, so a new border mostly continues the
+  // last one drawn on its line: it is joined to it at once, and a page keeps a few hundred
+  // segments to sort instead of four for every cell.
+  static void Extend(std::unordered_map<int, std::vector<Segment>>& lines, const Segment& s) {
+    std::vector<Segment>& line = lines[s.fixed];
+    if (!line.empty() && s.from <= line.back().to && s.to >= line.back().from) {
+      line.back().from = std::min(line.back().from, s.from);
+      line.back().to = std::max(line.back().to, s.to);
+      return;
+    }
+    line.push_back(s);
+  }
+  static std::vector<Segment> All(const std::unordered_map<int, std::vector<Segment>>& lines) {
+    std::vector<Segment> all;
+    for (const auto& [fixed, segments] : lines) all.insert(all.end(), segments.begin(), segments.end());
+    return MergeSegments(std::move(all));
+  }
 
   std::vector<uint8_t> Record(int width, int height, const std::vector<std::pair<FontSpec, int>>& fonts) const {
     pdf::EmfWriter w(width, height);
@@ -200,11 +218,11 @@ class PageDrawing {
     if (!vertical_.empty() || !horizontal_.empty() || !slanted_.empty()) {
       const uint32_t pen = w.CreatePen(pdf::PS_SOLID, 1, kBlack);
       w.SelectObject(pen);
-      for (const Segment& s : MergeSegments(horizontal_)) {
+      for (const Segment& s : All(horizontal_)) {
         w.MoveTo({s.from, s.fixed});
         w.LineTo({s.to, s.fixed});
       }
-      for (const Segment& s : MergeSegments(vertical_)) {
+      for (const Segment& s : All(vertical_)) {
         w.MoveTo({s.fixed, s.from});
         w.LineTo({s.fixed, s.to});
       }
@@ -247,8 +265,8 @@ class PageDrawing {
 
  private:
   std::vector<Fill> fills_;
-  std::vector<Segment> vertical_;
-  std::vector<Segment> horizontal_;
+  std::unordered_map<int, std::vector<Segment>> vertical_;
+  std::unordered_map<int, std::vector<Segment>> horizontal_;
   std::vector<pdf::EmfRect> slanted_;
   std::vector<TextRun> texts_;
 };
@@ -362,6 +380,11 @@ class Paginator {
     for (const Cell& cell : band.cells) {
       LaidCell l;
       l.cell = &cell;
+      // Counting pages needs only what can make a band taller.
+      if (counting_ && cell.fit != Fit::Wrap) {
+        laid.push_back(std::move(l));
+        continue;
+      }
       const std::string text = cell.value ? cell.value(ctx) : cell.text;
       if (text.empty()) {
         laid.push_back(std::move(l));
@@ -414,9 +437,9 @@ class Paginator {
       const Cell& cell = *l.cell;
       const int cellHeight = grown(cell.top + cell.height) - cell.top;
       const pdf::EmfRect box{x0 + cell.left, top + cell.top, x0 + cell.left + cell.width, top + cell.top + cellHeight};
+      if (counting_) continue;
       CellStyle style = cell.style;
       if (cell.onPrint) cell.onPrint(ctx, style);
-      if (counting_) continue;
       if (style.background) drawing_.AddFill(box, *style.background);
       if (cell.frame) {
         drawing_.AddLine(box.left, box.top, box.right, box.top);

@@ -32,7 +32,9 @@
 #include "core/removable_disk.h"
 #include "core/startup.h"
 #include "core/text_routines.h"
+#include "platform/text_printer.h"
 #include "platform/viewer.h"
+#include "report/hesapla_printouts.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/table_model.h"
@@ -175,7 +177,13 @@ void TFHesapla::BuildControls() {
   grid_->setMinimumHeight(240);
   connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
-  layout->addWidget(grid_, 1);
+  auto* gridRow = new QHBoxLayout;
+  gridRow->addWidget(grid_, 1);
+  auto* printTable = Button(content, "BitBtn11", "Yazdır");
+  printTable->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printTable, &QPushButton::clicked, this, &TFHesapla::BitBtn11Click);
+  gridRow->addWidget(printTable, 0, Qt::AlignTop);
+  layout->addLayout(gridRow, 1);
   scroll_->setWidget(content);
   BuildFloatingPanels(content);
 }
@@ -403,7 +411,11 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   layout->addWidget(panelErrors_, 0, 0);
   layout->addWidget(panelWarnings_, 0, 1);
   layout->addWidget(close, 0, 2);
-  layout->addWidget(problems_, 1, 0, 1, 3);
+  auto* printProblems = Button(problemPanel_, "BitBtn7", "Yazdır");
+  printProblems->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printProblems, &QPushButton::clicked, this, &TFHesapla::BitBtn7Click);
+  layout->addWidget(printProblems, 0, 3);
+  layout->addWidget(problems_, 1, 0, 1, 4);
   // Over the lower right of the lecturer list, clear of the counters and the
   // month total; the clerk can drag it elsewhere.
   problemPanel_->setGeometry(700, 600, 660, 260);
@@ -420,6 +432,10 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   auto* closeOrphans = Button(orphanPanel_, "BitBtn6", "Kapat");
   connect(closeOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn6Click);
   orphanLayout->addWidget(orphans_);
+  auto* printOrphans = Button(orphanPanel_, "BitBtn1", "Yazdır");
+  printOrphans->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(printOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn1Click);
+  orphanLayout->addWidget(printOrphans);
   orphanLayout->addWidget(closeOrphans);
   orphanPanel_->setGeometry(40, 600, 520, 200);
   orphanPanel_->hide();
@@ -515,6 +531,7 @@ void TFHesapla::BeforeRecalculation() {
 }
 
 void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
+  lastRecalculationFailed_ = report.failed;
   const store::Table& table = engine_->LecturerTable();
   const store::Table::Bookmark current = table.Active() ? table.GetBookmark() : 0;
   const auto& lines = engine_->Problems().Lines();
@@ -675,6 +692,35 @@ void TFHesapla::RadioGroup1Click(int item) {
   engine_->SelectSortOrder(item);
   ShowCurrent();
   dbEdits_[3]->setFocus();
+}
+
+void TFHesapla::BitBtn7Click() {
+  std::vector<core::CheckListLine> lines;
+  for (int i = 0; i < problems_->rowCount(); ++i) {
+    const QTableWidgetItem* key = problems_->item(i, 0);
+    const QTableWidgetItem* message = problems_->item(i, 1);
+    lines.push_back({key ? key->text().toStdString() : std::string(),
+                     message ? message->text().toStdString() : std::string()});
+  }
+  platform::CurrentTextPrinter().PrintLines(report::ProblemListPrintLines(lines), "HESAPLA HATA/UYARI");
+}
+
+void TFHesapla::BitBtn11Click() {
+  if (busy_) return;
+  BitBtn2Click();
+  problemPanel_->hide();
+  // A table that could not be computed is not printed as if it had been.
+  if (lastRecalculationFailed_) return;
+  platform::CurrentTextPrinter().PrintLines(report::ComputationTablePrintLines(engine_->Rows()), "HESAPLA");
+}
+
+void TFHesapla::BitBtn1Click() {
+  std::vector<std::string> lines;
+  const QString text = orphans_->toPlainText();
+  if (!text.isEmpty()) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  }
+  platform::CurrentTextPrinter().PrintLines(report::OrphanPrintLines(lines), "HESAPLA LİSTESİNDE OLMAYANLAR");
 }
 
 void TFHesapla::keyPressEvent(QKeyEvent* event) {

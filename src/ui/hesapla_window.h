@@ -74,6 +74,9 @@ class TFHesapla : public QDialog {
   void Button1Click();  // "BUL"
   void ValueListEditor1Click();
   void RadioGroup1Click(int item);
+  void BitBtn7Click();   // prints the problem list
+  void BitBtn11Click();  // prints the computation table
+  void BitBtn1Click();   // prints the records without a lecturer
   void reject() override;
 
  protected:
@@ -103,6 +106,7 @@ class TFHesapla : public QDialog {
   bool closeAtOnce_ = false;
   bool busy_ = false;
   bool closing_ = false;
+  bool lastRecalculationFailed_ = false;
 
   QScrollArea* scroll_ = nullptr;
   TableModel* model_ = nullptr;

@@ -1,5 +1,5 @@
 // The texts the program can show, read from its sources: every string literal
-// of the window, engine and platform sources, joined as the compiler joins adjacent
+// of the window, engine, platform and report sources, joined as the compiler joins adjacent
 // literals, with line breaks read as blanks. The guide's button captions and
 // program texts are held against these.
 #pragma once
@@ -218,7 +218,7 @@ struct ProgramSources {
 inline ProgramSources ReadProgramSources(const std::filesystem::path& sourceRoot) {
   ProgramSources sources;
   const std::regex declared(R"(\bclass\s+(\w+)\b)");
-  for (const char* folder : {"src/ui", "src/core", "src/platform"}) {
+  for (const char* folder : {"src/ui", "src/core", "src/platform", "src/report"}) {
     for (const auto& entry : std::filesystem::directory_iterator(sourceRoot / folder)) {
       const std::string extension = entry.path().extension().string();
       if (extension != ".h" && extension != ".cpp") continue;

@@ -95,8 +95,8 @@ TEST(ReportEngine, CountsThePagesBeforeNumberingThem) {
   const auto pages = Pages(report::Prepare(d, Rows(20)));
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_TRUE(pages[2].Has("Sayfa: 3/3"));
-  // Three pages counted without a count, then three printed with it.
-  EXPECT_EQ(countsSeen, (std::vector<int>{0, 0, 0, 3, 3, 3}));
+  // The numbers are made only once the pages are counted.
+  EXPECT_EQ(countsSeen, (std::vector<int>{3, 3, 3}));
 }
 
 TEST(ReportEngine, RunsTheHooksFreshInEachPassAndForSkippedRows) {

@@ -1,0 +1,173 @@
+// The three reports saved as PDF files and judged by outside programs: structure, fonts, page
+// sizes, the text read back, and words standing where the pages put them.
+#include "report/report_pdf.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/test_folder.h"
+#include "page_reader.h"
+#include "pdf/referees.h"
+#include "report_fixture.h"
+#include "support/codepage.h"
+
+namespace {
+
+using report::ReportKind;
+
+struct Saved {
+  report::ReportInput input;
+  report::PreparedReport prepared;
+  std::string path;
+};
+
+Saved SaveOne(ReportKind kind, const test_folder::TempFolder& folder, int rows = 120) {
+  auto many = report_fixture::Many(rows);
+  many[4].Set("Adi", "Çiğdem Gülşen");
+  many[4].Set("Soyadi", "IŞIKÖZÜ");
+  Saved s{report_fixture::Input(many), {}, folder / report::MemberOf(kind).pdfFileName};
+  s.prepared = report::PrepareReport(kind, s.input);
+  std::string error;
+  EXPECT_TRUE(report::SaveReportPdf(s.prepared, s.path, error)) << error;
+  return s;
+}
+
+int PdfPages(const std::string& path) {
+  const std::string info = referees::Run({"pdfinfo", path}).out;
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+TEST(ReportPdf, PageSizesAreThePixelsInPoints) {
+  struct Case {
+    int pixels;
+    int points;
+  };
+  for (const Case& c : {Case{793, 595}, Case{1123, 842}, Case{1587, 1190}, Case{0, 0}, Case{2, 2}, Case{-2, -2}}) {
+    EXPECT_EQ(report::MulDiv(c.pixels, 72, 96), c.points) << c.pixels;
+  }
+}
+
+TEST(ReportPdf, RefereesAcceptTheThreeReports) {
+  test_folder::TempFolder folder("borvek-report-pdf");
+  struct Case {
+    ReportKind kind;
+    const char* size;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {ReportKind::Schedule, "1190 x 842 pts", {"YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ", "NAKİL:", "Onaylayan:"}},
+      {ReportKind::Payroll, "1190 x 842 pts", {"ÇEŞİTLİ ÖDEMELER BORDROSU", "NAKİL:", "KESİNTİLER"}},
+      {ReportKind::BankList, "595 x 842 pts", {"BANKA LİSTESİ", "EK-1", "NAKİL:", "Bordro kayıtlarına uygundur."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(report::MemberOf(c.kind).pdfFileName);
+    const Saved s = SaveOne(c.kind, folder);
+    EXPECT_EQ(referees::Complaints(s.path), std::vector<std::string>{});
+    EXPECT_EQ(PdfPages(s.path), s.prepared.PageCount());
+    EXPECT_NE(referees::Run({"pdfinfo", s.path}).out.find("Page size:       " + std::string(c.size)), std::string::npos);
+    const auto fonts = referees::Fonts(s.path);
+    ASSERT_FALSE(fonts.empty());
+    for (const auto& font : fonts) {
+      EXPECT_TRUE(font.embedded) << font.name;
+      EXPECT_TRUE(font.subset) << font.name;
+    }
+    const std::string text = referees::Text(s.path);
+    for (const std::string& expected : c.texts) EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_NE(text.find("Sayfa: 2/" + std::to_string(s.prepared.PageCount())), std::string::npos);
+    EXPECT_NE(text.find("Çiğdem Gülşen"), std::string::npos);
+    EXPECT_NE(text.find("IŞIKÖZÜ"), std::string::npos);
+    EXPECT_NE(text.find("ŞAHİNGÖZ"), std::string::npos);
+  }
+}
+
+// Each word pdftotext finds stands within a point of where the recorded page put it.
+TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
+  test_folder::TempFolder folder("borvek-report-words");
+  for (ReportKind kind : {ReportKind::Schedule, ReportKind::Payroll, ReportKind::BankList}) {
+    SCOPED_TRACE(report::MemberOf(kind).pdfFileName);
+    const Saved s = SaveOne(kind, folder, 40);
+    const page_reader::Page page = page_reader::Read(s.prepared.pages.front());
+    // The recorded words: each run split at its blanks, x from the run's advances, in points.
+    std::multimap<std::string, std::pair<double, double>> recorded;
+    for (const auto& t : page.texts) {
+      const std::u16string wide = support::Utf8ToWideText(t.text);
+      double x = t.reference.x;
+      std::u16string word;
+      double start = x;
+      for (size_t i = 0; i <= wide.size(); ++i) {
+        if (i == wide.size() || wide[i] == u' ') {
+          if (!word.empty()) recorded.emplace(support::WideToUtf8Text(word), std::make_pair(start * 0.75, t.reference.y * 0.75));
+          word.clear();
+          if (i < wide.size()) x += t.dx[i];
+          start = x;
+          continue;
+        }
+        word.push_back(wide[i]);
+        x += t.dx[i];
+      }
+    }
+    const std::string bbox = referees::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", s.path, "-"}).out;
+    const std::regex wordPattern(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    int words = 0;
+    int matched = 0;
+    for (std::sregex_iterator it(bbox.begin(), bbox.end(), wordPattern), end; it != end; ++it) {
+      ++words;
+      std::string text = (*it)[4];
+      text = std::regex_replace(text, std::regex("&amp;"), "&");
+      const double x = std::stod((*it)[1]);
+      const double yMax = std::stod((*it)[3]);
+      // The nearest recorded word of the same text whose baseline lies within the box's foot.
+      double best = 1e9;
+      auto [from, to] = recorded.equal_range(text);
+      for (auto r = from; r != to; ++r) {
+        if (std::abs(r->second.second - yMax) > 4) continue;
+        best = std::min(best, std::abs(r->second.first - x));
+      }
+      if (best < 1e9) {
+        ++matched;
+        EXPECT_LE(best, 1.0) << text << " at " << x;
+      }
+    }
+    // Words pdftotext runs together across cells are not looked for; nearly all are.
+    EXPECT_GT(words, 100);
+    EXPECT_GT(matched, words * 9 / 10) << matched << " of " << words;
+  }
+}
+
+TEST(ReportPdf, AFailedSaveNamesThePathAndKeepsThePreviousFile) {
+  test_folder::TempFolder folder("borvek-report-full");
+  const std::string path = folder / "BORDRO.pdf";
+  test_folder::WriteFile(path, "geçen ayın bordrosu");
+  const auto prepared = report::PrepareReport(ReportKind::Payroll, report_fixture::Input(report_fixture::Many(20)));
+  std::string error;
+  // A disk that fills up: no file may grow past a few kilobytes while the report is written.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = report::SaveReportPdf(prepared, path, error);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find(path + " dosyası kaydedilemedi"), std::string::npos) << error;
+  EXPECT_EQ(referees::ReadWhole(path), "geçen ayın bordrosu");
+
+  EXPECT_FALSE(report::SaveReportPdf(prepared, folder / "yok/BORDRO.pdf", error));
+  EXPECT_NE(error.find("yok/BORDRO.pdf"), std::string::npos) << error;
+
+  // The same report saved when there is room replaces the old file.
+  ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
+  EXPECT_EQ(referees::ReadWhole(path).rfind("%PDF-", 0), 0u);
+}
+
+}  // namespace
