@@ -388,7 +388,23 @@ TfQR1::TfQR1(Options options, QWidget* parent)
 TfQR2::TfQR2(Options options, QWidget* parent)
     : TReportWindow(report::ReportKind::Payroll, std::move(options), parent) {}
 TfQR5::TfQR5(Options options, QWidget* parent)
-    : TReportWindow(report::ReportKind::BankList, std::move(options), parent) {}
+    : TReportWindow(report::ReportKind::BankList, std::move(options), parent) {
+  auto* printers = new QPushButton(QString::fromUtf8("Yazıcılar"), findChild<QWidget*>(QStringLiteral("Panel1")));
+  printers->setObjectName(QStringLiteral("Button1"));
+  printers->setAutoDefault(false);
+  printers->setToolTip(QString::fromUtf8("Bu bilgisayarda tanımlı yazıcılar"));
+  if (auto* row = qobject_cast<QHBoxLayout*>(printers->parentWidget()->layout())) row->insertWidget(row->count() - 2, printers);
+  connect(printers, &QPushButton::clicked, this, &TfQR5::Button1Click);
+}
+
+void TfQR5::Button1Click() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  if (names.isEmpty()) {
+    core::TurkishMessageBox(platform::kNoPrinterMessage, "BİLGİ:", "Tamaminformasyon1");
+    return;
+  }
+  core::TurkishMessageBox(names.join(QStringLiteral("\r")).toStdString(), "BİLGİ:", "Tamaminformasyon1");
+}
 
 TReportWindow::Options ReportOptionsOf(TFrapor_USBdisk& transfer) {
   TReportWindow::Options o;
