@@ -101,6 +101,9 @@ std::vector<std::string> AllowedYears(int thisYear);
 // The year list's warning for a year outside the teaching year, or nothing.
 std::optional<std::string> YearOutsideTeachingYear(const std::string& Yil, const std::string& Ogretimyili);
 
+// A new record whose ordering key another record already has.
+inline constexpr const char* kDayRecordKeyTaken = "Önceki bir kayıt ile çakışıyor";
+
 // The questions of the deletions.
 std::string DeleteDayRecordQuestion(const Record& dayRecord);
 inline constexpr const char* kDeleteAllDayRecordsQuestion =

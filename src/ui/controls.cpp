@@ -1,11 +1,14 @@
 #include "ui/controls.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QValidator>
 #include <QWidget>
 
 #include "core/message_box.h"
+#include "core/text_routines.h"
 
 namespace ui {
 
@@ -30,7 +33,105 @@ class FilterValidator : public QValidator {
   KeyFilter filter_;
 };
 
+// Drags its panel while the left button is held on it.
+class PanelDragger : public QObject {
+ public:
+  explicit PanelDragger(QWidget* panel) : QObject(panel), panel_(panel) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        dragging_ = true;
+        offset_ = mouse->position().toPoint();
+        panel_->raise();
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!dragging_ || !(mouse->buttons() & Qt::LeftButton)) return false;
+        panel_->move(panel_->mapToParent(mouse->position().toPoint() - offset_));
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (!dragging_) return false;
+        dragging_ = false;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* panel_;
+  bool dragging_ = false;
+  QPoint offset_;
+};
+
+class KeyHandler : public QObject {
+ public:
+  KeyHandler(QObject* target, std::function<bool(QKeyEvent&)> handler)
+      : QObject(target), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && handler_(*static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  std::function<bool(QKeyEvent&)> handler_;
+};
+
+class SurnameSearch : public QObject {
+ public:
+  SurnameSearch(QLineEdit* edit, std::function<void()> find, bool findAsTyped)
+      : QObject(edit), edit_(edit), find_(std::move(find)), findAsTyped_(findAsTyped) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+          find_();
+          return true;
+        }
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        edit_->insert(QText(core::TurkishUpCaseChar(StdText(text))));
+        if (findAsTyped_) find_();
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        find_();
+        return true;
+      case QEvent::MouseButtonRelease:
+        edit_->selectAll();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* edit_;
+  std::function<void()> find_;
+  bool findAsTyped_;
+};
+
 }  // namespace
+
+void MakeDraggable(QWidget* panel) { panel->installEventFilter(new PanelDragger(panel)); }
+
+void OnKeyPress(QWidget* target, std::function<bool(QKeyEvent&)> handler) {
+  target->installEventFilter(new KeyHandler(target, std::move(handler)));
+}
+
+void MakeSurnameSearch(QLineEdit* edit, std::function<void()> find, bool findAsTyped) {
+  edit->installEventFilter(new SurnameSearch(edit, std::move(find), findAsTyped));
+}
 
 QString QText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 

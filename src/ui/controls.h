@@ -25,6 +25,7 @@
 #include "core/rgb.h"
 #include "store/table.h"
 
+class QKeyEvent;
 class QObject;
 class QPushButton;
 class QValidator;
@@ -122,6 +123,19 @@ class BoundComboBox : public QComboBox {
   EntryGate gate_;
   std::vector<store::Listening> listening_;
 };
+
+// A floating panel (a problem list, a pick list) that the clerk moves with
+// the left mouse button held on its frame.
+void MakeDraggable(QWidget* panel);
+
+// Hands every key pressed in target to handler first; a key it answers true
+// for goes no further.
+void OnKeyPress(QWidget* target, std::function<bool(QKeyEvent& key)> handler);
+
+// The surname search edit of a list window: what is typed becomes Turkish
+// capitals, Enter and a double click run find, and with findAsTyped every key
+// runs it too; a click selects the whole text.
+void MakeSurnameSearch(QLineEdit* edit, std::function<void()> find, bool findAsTyped);
 
 // The listeners a bound view keeps on a table: it shows again after every
 // move, post, cancel, insert, delete and refresh, except while the table's

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +33,7 @@
 #include "ui/controls.h"
 #include "ui/hata_uyari.h"
 #include "ui/main_window.h"
+#include "ui/register_pick_panel.h"
 #include "ui/table_model.h"
 
 namespace ui {
@@ -73,7 +73,7 @@ std::vector<std::string> Texts(auto items) {
 
 TFGiTRB::TFGiTRB(QWidget* parent) : TFGiTRB(OptionsOfMainWindow(), parent) {}
 
-TFGiTRB::TFGiTRB(Options options, QWidget* parent) : QDialog(parent), options_(std::move(options)) {
+TFGiTRB::TFGiTRB(Options options, QWidget* parent) : ListTaskWindow(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("FGiTRB"));
   accrual_ = core::ReadAccrualMonth(options_.anaveriler)
                  .value_or(core::AccrualMonthOf{options_.calendar.BudgetYear, options_.calendar.AccrualMonth});
@@ -82,9 +82,6 @@ TFGiTRB::TFGiTRB(Options options, QWidget* parent) : QDialog(parent), options_(s
 
 TFGiTRB::~TFGiTRB() {
   if (hataUyari_) hataUyari_->locateRecord = nullptr;
-  listening_.clear();
-  delete scroll_;
-  scroll_ = nullptr;
 }
 
 void TFGiTRB::FormCreate() {
@@ -100,23 +97,12 @@ void TFGiTRB::FormCreate() {
   hataUyari_->SetKeyTitle("Sıra-Sicil-Soyad");
   hataUyari_->locateRecord = [this](const std::string& orderKey) { LocateRecord(orderKey); };
   BuildControls();
-  // A label exactly one line high cuts the dots of a capital "Ü" at its top.
-  for (QLabel* label : findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
-  QSize size(1400, 900);
-  if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize() - QSize(20, 20));
-  resize(size);
+  FinishLayout();
 }
 
 void TFGiTRB::BuildControls() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
+  QVBoxLayout* layout = BuildScrollingContent();
+  QWidget* content = layout->parentWidget();
 
   auto* title = MakeLabel(content, "LabelBaslik", QString::fromUtf8(kTitle));
   QFont strong = title->font();
@@ -128,7 +114,7 @@ void TFGiTRB::BuildControls() {
   layout->addWidget(BuildPanel1());
   layout->addWidget(BuildCurrentRowPanel());
 
-  model_ = new TableModel(table1_, core::DayRecordColumns(), this);
+  MakeGrid(content, core::DayRecordColumns());
   model_->SetPainter([this](const store::Table& t, int row, int column) {
     core::Record shown;
     for (const char* field : {"Kontrol", "GiTRB", "Yil", "Ay"}) shown.Set(field, t.RowText(row, field));
@@ -139,11 +125,7 @@ void TFGiTRB::BuildControls() {
     const std::string kontrol = t.RowText(row, "Kontrol");
     return kontrol == ">" ? std::string() : kontrol;
   });
-  grid_ = new TableGrid(model_, content);
-  grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setMinimumHeight(360);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->installEventFilter(this);
   grid_->confirmDelete = [this] {
     return core::TurkishMessageBox(core::DeleteDayRecordQuestion(core::Record::FromTable(table1_)), "SORU:",
                                    "EvetHayırSoru2") == "E";
@@ -160,8 +142,7 @@ void TFGiTRB::BuildControls() {
   person.setPointSize(person.pointSize() + 2);
   personLabel_->setFont(person);
   layout->addWidget(personLabel_);
-  scroll_->setWidget(content);
-  BuildPickPanel(content);
+  BindNewRowControls(content, dbEdits_[kSurnameEdit], "Nereden geliyor");
 
   listening_.emplace_back(table1_.AfterScroll, [this](store::Table& t) {
     if (t.ControlsDisabled()) return;
@@ -175,14 +156,6 @@ void TFGiTRB::BuildControls() {
       ShowCurrentPerson();
     });
   }
-  listening_.emplace_back(table1_.BeforePost, [](store::Table& t) {
-    if (t.State() == store::TableState::Insert && t.Text("Sicilno").empty()) t.Cancel();
-  });
-  listening_.emplace_back(table1_.AfterCancel, [this](store::Table&) {
-    pickPanel_->hide();
-    SetPanel1Enabled(true);
-    ShowCurrentPerson();
-  });
 }
 
 QWidget* TFGiTRB::BuildPanel1() {
@@ -192,27 +165,16 @@ QWidget* TFGiTRB::BuildPanel1() {
   panel1_->installEventFilter(this);
   auto* layout = new QGridLayout(panel1_);
 
-  const auto radioGroup = [this](const char* name, const char* title, const std::vector<std::string>& items,
-                                 QButtonGroup*& group, bool vertical) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), panel1_);
-    box->setObjectName(QString::fromUtf8(name));
-    QBoxLayout* boxLayout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      auto* item = new QRadioButton(QText(items[i]), box);
-      item->setObjectName(QStringLiteral("%1Item%2").arg(QString::fromUtf8(name)).arg(i));
-      group->addButton(item, static_cast<int>(i));
-      boxLayout->addWidget(item);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-  };
   std::vector<std::string> sortItems;
   for (auto item : core::kSortItems) sortItems.push_back(core::TextBefore(item, "  "));
-  layout->addWidget(radioGroup("RadioGroup1", "Sırala", sortItems, sortGroup_, true), 0, 0, 3, 1);
-  layout->addWidget(radioGroup("RadioGroup2", "Filtre", {"Hepsini göster", "", "", ""}, filterGroup_, true), 0, 1, 3, 1);
-  layout->addWidget(radioGroup("RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false), 0, 2);
-  layout->addWidget(radioGroup("RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"}, placementGroup_, false),
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", "Sırala", sortItems, sortGroup_, true), 0, 0, 3, 1);
+  layout->addWidget(
+      MakeRadioGroup(panel1_, "RadioGroup2", "Filtre", {"Hepsini göster", "", "", ""}, filterGroup_, true), 0, 1, 3,
+      1);
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false), 0,
+                    2);
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"},
+                                   placementGroup_, false),
                     1, 2);
   entryGroup_->button(1)->setChecked(true);
   placementGroup_->button(1)->setChecked(true);
@@ -235,44 +197,17 @@ QWidget* TFGiTRB::BuildPanel1() {
   }
   layout->addWidget(counts, 0, 3, 2, 1);
 
-  search_ = new QLineEdit(panel1_);
-  search_->setObjectName(QStringLiteral("DBEdit9"));
-  search_->setMaxLength(25);
-  search_->setToolTip(QString::fromUtf8("Aranan soyadı"));
-  search_->installEventFilter(this);
-  connect(search_, &QLineEdit::textChanged, this,
-          [](const QString& text) { core::SharedValues().SearchedSurname = StdText(text); });
-  auto* find = MakeButton(panel1_, "Button3", QStringLiteral("BUL"));
-  connect(find, &QPushButton::clicked, this, &TFGiTRB::Button3Click);
-  layout->addWidget(search_, 2, 2);
-  layout->addWidget(find, 2, 3);
+  layout->addWidget(MakeSearch(panel1_, "DBEdit9", true), 2, 2, 1, 2);
 
-  auto* buttons = new QWidget(panel1_);
-  auto* buttonLayout = new QHBoxLayout(buttons);
-  buttonLayout->setContentsMargins(0, 0, 0, 0);
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    void (TFGiTRB::*slot)();
-  } specs[] = {
-      {"BitBtn4", "Denetle-hata belirle", "Bütün kayıtlar denetlenir", &TFGiTRB::BitBtn4Click},
-      {"BitBtn2", "Aktif satırı sil", "Seçili kayıt silinir", &TFGiTRB::BitBtn2Click},
-      {"BitBtn3", "Önceki ay ve yılın kayıtlarını sil", "Tahakkuk ayından önceki kayıtlar silinir",
-       &TFGiTRB::BitBtn3Click},
-      {"BitBtn8", "Tümünü sil", "Listenin tamamı silinir", &TFGiTRB::BitBtn8Click},
-      {"BitBtn25", "Yazdır", "Yazdır", &TFGiTRB::BitBtn25Click},
-      {"BitBtn1", "Çık", "Pencere kapatılır", &TFGiTRB::BitBtn1Click},
-  };
-  for (const auto& spec : specs) {
-    auto* button = MakeButton(buttons, spec.name, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint));
-    connect(button, &QPushButton::clicked, this, spec.slot);
-    buttonLayout->addWidget(button);
-    if (std::string(spec.name) == "BitBtn3") deleteEarlier_ = button;
-  }
-  auto* help = MakeButton(buttons, "BitBtn26", QString::fromUtf8("Yardım"), QString::fromUtf8("Yardım"));
-  connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
-  buttonLayout->insertWidget(buttonLayout->count() - 1, help);
+  auto* buttons = MakeButtonRow(
+      panel1_, {{"BitBtn4", "Denetle-hata belirle", "Bütün kayıtlar denetlenir", [this] { BitBtn4Click(); }},
+                {"BitBtn2", "Aktif satırı sil", "Seçili kayıt silinir", [this] { BitBtn2Click(); }},
+                {"BitBtn3", "Önceki ay ve yılın kayıtlarını sil", "Tahakkuk ayından önceki kayıtlar silinir",
+                 [this] { BitBtn3Click(); }},
+                {"BitBtn8", "Tümünü sil", "Listenin tamamı silinir", [this] { BitBtn8Click(); }},
+                {"BitBtn25", "Yazdır", "Yazdır", [this] { BitBtn25Click(); }},
+                {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
+  deleteEarlier_ = buttons->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
   layout->addWidget(buttons, 3, 0, 1, 4);
   return panel1_;
 }
@@ -304,10 +239,6 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
   for (std::size_t i = kFirstLoadEdit; i < dbEdits_.size(); ++i) {
     dbEdits_[i]->SetEntryGate([this] { return MakeUpRow() && EntryGate(); });
   }
-  dbEdits_[kSurnameEdit]->SetEntryGate([this] { return Inserting() && EntryGate(); });
-  connect(dbEdits_[kSurnameEdit], &QLineEdit::textEdited, this, [this] {
-    if (Inserting()) DBEdit3DblClick();
-  });
   // The verdict on black: ">" is not seen, a message shows in red.
   QPalette verdict = dbEdits_[0]->palette();
   verdict.setColor(QPalette::Base, Qt::black);
@@ -386,33 +317,6 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
   return box;
 }
 
-void TFGiTRB::BuildPickPanel(QWidget* host) {
-  pickPanel_ = new QGroupBox(QString::fromUtf8(" Öğretim elemanı bilgileri "), host);
-  pickPanel_->setObjectName(QStringLiteral("GroupBox2"));
-  pickPanel_->setAutoFillBackground(true);
-  pickPanel_->installEventFilter(this);
-  auto* layout = new QGridLayout(pickPanel_);
-  layout->addWidget(new QLabel(QString::fromUtf8("Aranan:"), pickPanel_), 0, 0);
-  searched_ = MakeLabel(pickPanel_, "LabelAranan");
-  layout->addWidget(searched_, 0, 1);
-  layout->addWidget(new QLabel(QString::fromUtf8("Gri pencereyi sürükleyebilirsiniz"), pickPanel_), 0, 2, 1, 2);
-  pickModel_ = new TableModel(table2_, core::RegisterPickColumns("Nereden geliyor"), this);
-  pickGrid_ = new TableGrid(pickModel_, pickPanel_);
-  pickGrid_->setObjectName(QStringLiteral("DBGrid1"));
-  pickGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  pickGrid_->installEventFilter(this);
-  connect(pickGrid_, &QTableView::doubleClicked, this, &TFGiTRB::BitBtn9Click);
-  layout->addWidget(pickGrid_, 1, 0, 1, 4);
-  auto* add = MakeButton(pickPanel_, "BitBtn9", QString::fromUtf8("Ekle"), QString::fromUtf8("Seçili kişi listeye eklenir"));
-  auto* cancel = MakeButton(pickPanel_, "BitBtn10", QString::fromUtf8("Vazgeç"), QString::fromUtf8("Yeni satırdan vazgeçilir"));
-  connect(add, &QPushButton::clicked, this, &TFGiTRB::BitBtn9Click);
-  connect(cancel, &QPushButton::clicked, this, &TFGiTRB::BitBtn10Click);
-  layout->addWidget(add, 2, 0, 1, 2);
-  layout->addWidget(cancel, 2, 2, 1, 2);
-  pickPanel_->setGeometry(40, 420, 640, 300);
-  pickPanel_->hide();
-}
-
 void TFGiTRB::OpenTables() {
   table1_.Close();
   table1_.SetConnectionString(store::BuildConnectionString(options_.workFolder, core::kDayRecordFile));
@@ -424,13 +328,7 @@ void TFGiTRB::OpenTables() {
     return core::DayRecordPasses(filter_, r, accrual_);
   });
   table1_.Open();
-  for (store::Table* t : {&table2_, &lookupTable_}) {
-    t->Close();
-    t->SetConnectionString(store::BuildConnectionString(options_.workFolder, core::kLecturerFile));
-    t->SetTableName(core::kLecturerTable);
-    t->SetIndexFieldNames("Soyadi");
-    t->Open();
-  }
+  OpenRegister(options_.workFolder);
 }
 
 bool TFGiTRB::FormShow() {
@@ -467,22 +365,8 @@ bool TFGiTRB::FormShow() {
   return true;
 }
 
-bool TFGiTRB::DataEntryOpen() const { return entryGroup_->checkedId() == 0; }
-
-bool TFGiTRB::Inserting() const { return table1_.Active() && table1_.State() == store::TableState::Insert; }
-
-bool TFGiTRB::EntryGate() const {
-  if (DataEntryOpen()) return true;
-  Show(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
-  return false;
-}
-
 bool TFGiTRB::MakeUpRow() const {
   return table1_.Active() && !table1_.IsEmpty() && table1_.Text("GiTRB") == core::DayRecordKinds[2];
-}
-
-bool TFGiTRB::StoredRowWithStaffNumber() const {
-  return table1_.Active() && !table1_.IsEmpty() && !Inserting() && !table1_.Text("Sicilno").empty();
 }
 
 bool TFGiTRB::LocateRecord(const std::string& orderKey) {
@@ -565,11 +449,6 @@ void TFGiTRB::ShowCurrentPerson() {
   personLabel_->setPalette(palette);
 }
 
-void TFGiTRB::SetPanel1Enabled(bool on) {
-  for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
-  panel1_->setToolTip(on ? QString() : QString::fromUtf8("Çift tıklayarak bu panoyu aktif edebilirsiniz"));
-}
-
 void TFGiTRB::SetFilter(core::DayRecordFilter filter) {
   filter_ = filter;
   try {
@@ -627,98 +506,23 @@ int TFGiTRB::CheckAllRows() {
   return counts.errors;
 }
 
-void TFGiTRB::AddRow() {
-  if (!EntryGate() || Inserting() || busy_) return;
-  if (!model_->PostRow()) return;
+bool TFGiTRB::BeforeNewRow() {
   hataUyari_->hide();
+  // A new record is placed among all the records.
   if (filter_ != core::DayRecordFilter::All) {
     filterGroup_->button(0)->setChecked(true);
     SetFilter(core::DayRecordFilter::All);
   }
-  savedSort_ = sortGroup_->checkedId();
-  const bool before = placementGroup_->checkedId() == 0 && !table1_.IsEmpty();
-  try {
-    RadioGroup1Click(0);
-    newRowKey_ =
-        core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
-    if (before) {
-      table1_.Insert();
-    } else {
-      table1_.Append();
-    }
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-    return;
-  }
-  SetPanel1Enabled(false);
-  ShowCurrentPerson();
-  ApplyRowColours();
-  BoundEdit* surname = dbEdits_[kSurnameEdit];
-  surname->setReadOnly(false);
-  surname->clear();
-  surname->setFocus();
+  return true;
 }
 
-void TFGiTRB::DBEdit3DblClick() {
-  if (!Inserting()) return;
-  personLabel_->clear();
-  std::string text = core::TurkishUpperCase(StdText(dbEdits_[kSurnameEdit]->text().trimmed()));
-  if (text.empty()) text = core::TurkishUpperCase(StdText(search_->text().trimmed()));
-  try {
-    table2_.Locate("Soyadi", text, {true, false});
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
-  searched_->setText(QText(text));
-  // Next to the new row, over the list.
-  pickPanel_->move(grid_->geometry().left() + 40, grid_->geometry().top() + 30);
-  pickPanel_->show();
-  pickPanel_->raise();
+core::AddLecturerOutcome TFGiTRB::FillNewRow(const core::Record& hocalarRow) {
+  return core::AddLecturerToNewDayRecord(table1_, hocalarRow, newRowKey_, options_.anaveriler, filter_);
 }
 
-void TFGiTRB::BitBtn9Click() {
-  if (!Inserting() || table2_.IsEmpty()) return;
-  const core::Record picked = core::Record::FromTable(table2_);
-  core::AddLecturerOutcome outcome = core::AddLecturerOutcome::Added;
-  try {
-    outcome = core::AddLecturerToNewDayRecord(table1_, picked, newRowKey_, options_.anaveriler, filter_);
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-    return;
-  }
-  if (outcome == core::AddLecturerOutcome::Incomplete) {
-    Show(core::kIncompleteLecturer, "HATA:", "TamamHata1");
-    pickGrid_->setFocus();
-    return;
-  }
-  if (outcome == core::AddLecturerOutcome::StaffNumberTaken) {
-    Show(core::kStaffNumberTaken, "HATA:", "TamamHata1");
-  } else {
-    core::SharedValues().SearchedSurname = picked.Get("Soyadi");
-    search_->setText(QText(core::SharedValues().SearchedSurname.str()));
-  }
-  pickPanel_->hide();
-  RestoreSort();
-  SetPanel1Enabled(true);
-  dbEdits_[kSurnameEdit]->setReadOnly(true);
+void TFGiTRB::AfterNewRow() {
   FillDayLists();
   ShowCurrentPerson();
-  grid_->setFocus();
-}
-
-void TFGiTRB::BitBtn10Click() {
-  if (Inserting()) table1_.Cancel();
-  RestoreSort();
-  pickPanel_->hide();
-  dbEdits_[kSurnameEdit]->setReadOnly(true);
-  SetPanel1Enabled(true);
-  grid_->setFocus();
-}
-
-void TFGiTRB::RestoreSort() {
-  if (sortGroup_->checkedId() == savedSort_) return;
-  sortGroup_->button(savedSort_)->setChecked(true);
-  RadioGroup1Click(savedSort_);
 }
 
 void TFGiTRB::KindPicked() {
@@ -855,30 +659,9 @@ void TFGiTRB::BitBtn25Click() {
   }
 }
 
-void TFGiTRB::Button3Click() {
-  if (Inserting() || !table1_.Active()) return;
-  const std::string text = core::CutText(core::TurkishUpperCase(StdText(search_->text().trimmed())), 25);
-  core::SharedValues().SearchedSurname = text;
-  if (text.empty()) return;
-  try {
-    table1_.Locate("Soyadi", text, {true, false});
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
-}
-
 void TFGiTRB::BitBtn1Click() {
   platform::ClosePdfViewer();
   reject();
-}
-
-void TFGiTRB::RadioGroup1Click(int item) {
-  if (item < 0 || item >= static_cast<int>(core::kSortFields.size()) || !table1_.Active()) return;
-  try {
-    table1_.SetIndexFieldNames(std::string(core::kSortFields[static_cast<std::size_t>(item)]));
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
 }
 
 void TFGiTRB::RadioGroup2Click(int item) {
@@ -964,108 +747,12 @@ void TFGiTRB::reject() {
   QDialog::reject();
 }
 
-void TFGiTRB::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  scroll_->verticalScrollBar()->setValue(0);
-  if (!formShown_) QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
-}
-
 bool TFGiTRB::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pickPanel_) {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) {
-        dragged_ = pickPanel_;
-        dragOffset_ = mouse->position().toPoint();
-        pickPanel_->raise();
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseMove && dragged_ == pickPanel_) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() & Qt::LeftButton) {
-        pickPanel_->move(pickPanel_->mapToParent(mouse->position().toPoint() - dragOffset_));
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseButtonRelease && dragged_ == pickPanel_) {
-      dragged_ = nullptr;
-      return true;
-    }
-    return false;
-  }
-  if (watched == panel1_ && event->type() == QEvent::MouseButtonDblClick) {
-    SetPanel1Enabled(true);
-    return true;
-  }
   if (watched == problemRows_ && event->type() == QEvent::MouseButtonRelease) {
     BitBtn4Click();
     return true;
   }
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
-    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Insert)) {
-      AddRow();
-      return true;
-    }
-    if (plain && key->key() == Qt::Key_Escape && Inserting()) {
-      BitBtn10Click();
-      return true;
-    }
-    return false;
-  }
-  if (watched == pickGrid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      BitBtn9Click();
-      return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-      BitBtn10Click();
-      return true;
-    }
-    return false;
-  }
-  if (watched == search_) {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        Button3Click();
-        return true;
-      }
-      const QString text = key->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        search_->insert(QText(core::TurkishUpCaseChar(StdText(text))));
-        Button3Click();
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-      Button3Click();
-      return true;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-      search_->selectAll();
-    }
-    return false;
-  }
-  if (watched == dbEdits_[kSurnameEdit]) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-      DBEdit3DblClick();
-      return true;
-    }
-    if (event->type() == QEvent::KeyPress && Inserting()) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape) {
-        BitBtn10Click();
-        return true;
-      }
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        DBEdit3DblClick();
-        pickGrid_->setFocus();
-        return true;
-      }
-    }
-    return false;
-  }
-  return QDialog::eventFilter(watched, event);
+  return ListTaskWindow::eventFilter(watched, event);
 }
 
 }  // namespace ui

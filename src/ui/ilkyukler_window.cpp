@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +41,7 @@
 #include "platform/viewer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
+#include "ui/register_pick_panel.h"
 #include "ui/table_model.h"
 
 namespace ui {
@@ -96,26 +96,17 @@ void SetTextColour(QWidget* widget, core::Rgb colour) {
 TFilkyukler::TFilkyukler(QWidget* parent) : TFilkyukler(OptionsOfMainWindow(), parent) {}
 
 TFilkyukler::TFilkyukler(Options options, QWidget* parent)
-    : QDialog(parent), openImport(DefaultInitialLoadImportOpener()), options_(std::move(options)) {
+    : ListTaskWindow(parent), openImport(DefaultInitialLoadImportOpener()), options_(std::move(options)) {
   setObjectName(QStringLiteral("Filkyukler"));
   FormCreate();
 }
 
-TFilkyukler::~TFilkyukler() {
-  // The bound controls and models listen to the tables; they go first.
-  listening_.clear();
-  delete scroll_;
-  scroll_ = nullptr;
-}
+TFilkyukler::~TFilkyukler() = default;
 
 void TFilkyukler::FormCreate() {
   move(10, 10);
   BuildControls();
-  // A label exactly one line high cuts the dots of a capital "Ü" at its top.
-  for (QLabel* label : findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
-  QSize size(1400, 900);
-  if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize() - QSize(20, 20));
-  resize(size);
+  FinishLayout();
 
   const core::OriginSwitches switches = core::OriginSwitchesOf(options_.anaveriler);
   for (std::size_t i = 0; i < originSwitches_.size(); ++i) originSwitches_[i]->setChecked(switches.on[i]);
@@ -143,20 +134,13 @@ void TFilkyukler::FormCreate() {
 }
 
 void TFilkyukler::BuildControls() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
+  QVBoxLayout* layout = BuildScrollingContent();
+  QWidget* content = layout->parentWidget();
   layout->addWidget(BuildHeader());
   layout->addWidget(BuildPanel1());
   layout->addWidget(BuildCurrentRowPanel());
 
-  model_ = new TableModel(table1_, core::InitialLoadColumns(), this);
+  MakeGrid(content, core::InitialLoadColumns());
   model_->SetPainter([this](const store::Table& t, int row, int column) {
     const core::Record shown{{"Kontrol", t.RowText(row, "Kontrol")},
                              {"Matrahi", t.RowText(row, "Matrahi")},
@@ -170,14 +154,11 @@ void TFilkyukler::BuildControls() {
     const std::string kontrol = t.RowText(row, "Kontrol");
     return kontrol == ">" ? std::string() : kontrol;
   });
-  grid_ = new TableGrid(model_, content);
-  grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setMinimumHeight(320);
   grid_->confirmDelete = [this] { return core::TurkishMessageBox(core::DeleteInitialLoadQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") == "E"; };
-  grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);
-  scroll_->setWidget(content);
-  BuildFloatingPanels(content);
+  BuildProblemPanel(content);
+  BindNewRowControls(content, dbEdits_[kSurnameEdit], "Nereden geliyor?");
 
   listening_.emplace_back(table1_.AfterScroll, [this](store::Table& t) {
     if (!t.ControlsDisabled()) ShowCurrent();
@@ -191,16 +172,6 @@ void TFilkyukler::BuildControls() {
   listening_.emplace_back(table1_.AfterRefresh, [this](store::Table& t) {
     if (!t.ControlsDisabled()) ShowCounts();
   });
-  // A new row that never got its lecturer is given up rather than stored.
-  listening_.emplace_back(table1_.BeforePost, [](store::Table& t) {
-    if (t.State() == store::TableState::Insert && t.Text("Sicilno").empty()) t.Cancel();
-  });
-  listening_.emplace_back(table1_.AfterCancel, [this](store::Table&) {
-    pickPanel_->hide();
-    SetPanel1Enabled(true);
-    ShowCurrent();
-  });
-
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(600);
@@ -254,37 +225,15 @@ QWidget* TFilkyukler::BuildPanel1() {
   }
   layout->addWidget(usbLabel_, 0, 6, 1, 2);
 
-  search_ = new QLineEdit(panel1_);
-  search_->setObjectName(QStringLiteral("DBEdit32"));
-  search_->setMaxLength(25);
-  search_->setToolTip(QString::fromUtf8("Aranan soyadı"));
-  search_->installEventFilter(this);
-  connect(search_, &QLineEdit::textChanged, this,
-          [](const QString& text) { core::SharedValues().SearchedSurname = StdText(text); });
-  auto* find = MakeButton(panel1_, "Button3", QStringLiteral("BUL"));
-  connect(find, &QPushButton::clicked, this, &TFilkyukler::Button3Click);
-  layout->addWidget(search_, 1, 0, 1, 2);
-  layout->addWidget(find, 1, 2);
+  layout->addWidget(MakeSearch(panel1_, "DBEdit32", false), 1, 0, 1, 3);
 
-  const auto radioGroup = [this](const char* name, const char* title, const std::vector<std::string>& items,
-                                 QButtonGroup*& group) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), panel1_);
-    box->setObjectName(QString::fromUtf8(name));
-    auto* boxLayout = new QHBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      auto* item = new QRadioButton(QText(items[i]), box);
-      group->addButton(item, static_cast<int>(i));
-      boxLayout->addWidget(item);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-  };
   std::vector<std::string> sortItems;
   for (auto item : core::kSortItems) sortItems.push_back(std::string(core::TextBefore(item, "  ")));
-  layout->addWidget(radioGroup("RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_), 1, 3, 1, 2);
-  layout->addWidget(radioGroup("RadioGroup1", " Sırala ", sortItems, sortGroup_), 1, 5, 1, 3);
-  layout->addWidget(radioGroup("RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"}, placementGroup_),
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false), 1,
+                    3, 1, 2);
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", " Sırala ", sortItems, sortGroup_, false), 1, 5, 1, 3);
+  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
+                                   placementGroup_, false),
                     2, 0, 1, 3);
   placementGroup_->button(1)->setChecked(true);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup3Click);
@@ -308,32 +257,16 @@ QWidget* TFilkyukler::BuildPanel1() {
   originLayout->addWidget(onlySelected_, 5, 0, 1, 2);
   layout->addWidget(origins, 0, 8, 4, 1);
 
-  auto* buttons = new QWidget(panel1_);
-  auto* buttonLayout = new QHBoxLayout(buttons);
-  buttonLayout->setContentsMargins(0, 0, 0, 0);
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    void (TFilkyukler::*slot)();
-  } specs[] = {
-      {"BitBtn4", "Denetle-hata belirle", "Bütün satırlar denetlenir", &TFilkyukler::BitBtn4Click},
-      {"BitBtn2", "Aktif satırı sil", "Seçili satır silinir", &TFilkyukler::BitBtn2Click},
-      {"BitBtn8", "Tüm kayıtları sil", "Listenin tamamı silinir", &TFilkyukler::BitBtn8Click},
-      {"Button1", "Rektörlükten gelen matrahı oku",
-       "Matrahları sıfırlar, rektörlükten gelen matrahları USB bellekten okur", &TFilkyukler::Button1Click},
-      {"BitBtn24", "VRÜBS den oku", "İlk yükler VRÜBS Excel dosyasından okunur", &TFilkyukler::BitBtn24Click},
-      {"BitBtn11", "Yazdır", "Liste yazdırılır", &TFilkyukler::BitBtn11Click},
-      {"BitBtn1", "Çık", "Pencere kapatılır", &TFilkyukler::BitBtn1Click},
-  };
-  for (const auto& spec : specs) {
-    auto* button = MakeButton(buttons, spec.name, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint));
-    connect(button, &QPushButton::clicked, this, spec.slot);
-    buttonLayout->addWidget(button);
-  }
-  auto* help = MakeButton(buttons, "BitBtn26", QString::fromUtf8("Yardım"), QString::fromUtf8("Yardım"));
-  connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
-  buttonLayout->insertWidget(buttonLayout->count() - 1, help);
+  auto* buttons = MakeButtonRow(
+      panel1_,
+      {{"BitBtn4", "Denetle-hata belirle", "Bütün satırlar denetlenir", [this] { BitBtn4Click(); }},
+       {"BitBtn2", "Aktif satırı sil", "Seçili satır silinir", [this] { BitBtn2Click(); }},
+       {"BitBtn8", "Tüm kayıtları sil", "Listenin tamamı silinir", [this] { BitBtn8Click(); }},
+       {"Button1", "Rektörlükten gelen matrahı oku",
+        "Matrahları sıfırlar, rektörlükten gelen matrahları USB bellekten okur", [this] { Button1Click(); }},
+       {"BitBtn24", "VRÜBS den oku", "İlk yükler VRÜBS Excel dosyasından okunur", [this] { BitBtn24Click(); }},
+       {"BitBtn11", "Yazdır", "Liste yazdırılır", [this] { BitBtn11Click(); }},
+       {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
   layout->addWidget(buttons, 3, 0, 1, 8);
 
   progress_ = new QProgressBar(panel1_);
@@ -369,14 +302,10 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   }
   dbEdits_[kTaxBaseEdit]->setValidator(new RuleValidator(&core::TaxBaseBeingTyped, this));
   dbEdits_[kTaxBaseEdit]->SetEntryGate([this] { return TaxBaseGate(); });
-  dbEdits_[kSurnameEdit]->SetEntryGate([this] { return Inserting() && EntryGate(); });
   for (int i = kFirstHalfDayEdit; i <= kExamLoadEdit; ++i) {
     if (i >= kFirstTotalEdit && i < kExamLoadEdit) continue;
     connect(dbEdits_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this, [this] { RecomputeWeeklySum(); });
   }
-  connect(dbEdits_[kSurnameEdit], &QLineEdit::textEdited, this, [this] {
-    if (Inserting()) DBEdit3DblClick();
-  });
 
   const auto caption = [](QWidget* parent, const std::string& text) {
     auto* label = new QLabel(QText(text), parent);
@@ -470,11 +399,11 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   return box;
 }
 
-void TFilkyukler::BuildFloatingPanels(QWidget* host) {
+void TFilkyukler::BuildProblemPanel(QWidget* host) {
   problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), host);
   problemPanel_->setObjectName(QStringLiteral("GroupBox1"));
   problemPanel_->setAutoFillBackground(true);
-  problemPanel_->installEventFilter(this);
+  MakeDraggable(problemPanel_);
   auto* layout = new QGridLayout(problemPanel_);
   panelErrors_ = MakeLabel(problemPanel_, "Label43", QStringLiteral("0"));
   panelWarnings_ = MakeLabel(problemPanel_, "Label45", QStringLiteral("0"));
@@ -506,47 +435,16 @@ void TFilkyukler::BuildFloatingPanels(QWidget* host) {
   problemPanel_->setGeometry(760, 380, 600, 280);
   problemPanel_->hide();
 
-  pickPanel_ = new QGroupBox(QString::fromUtf8(" Öğretim elemanı bilgileri "), host);
-  pickPanel_->setObjectName(QStringLiteral("GroupBox2"));
-  pickPanel_->setAutoFillBackground(true);
-  pickPanel_->installEventFilter(this);
-  auto* pickLayout = new QGridLayout(pickPanel_);
-  pickLayout->addWidget(new QLabel(QString::fromUtf8("Aranan:"), pickPanel_), 0, 0);
-  searched_ = MakeLabel(pickPanel_, "LabelAranan");
-  pickLayout->addWidget(searched_, 0, 1, 1, 3);
-  pickModel_ = new TableModel(table2_, core::RegisterPickColumns("Nereden geliyor?"), this);
-  pickGrid_ = new TableGrid(pickModel_, pickPanel_);
-  pickGrid_->setObjectName(QStringLiteral("DBGrid1"));
-  pickGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  pickGrid_->installEventFilter(this);
-  connect(pickGrid_, &QTableView::doubleClicked, this, &TFilkyukler::BitBtn9Click);
-  pickLayout->addWidget(pickGrid_, 1, 0, 1, 4);
-  auto* add = MakeButton(pickPanel_, "BitBtn9", QString::fromUtf8("Ekle"), QString::fromUtf8("Seçili kişi listeye eklenir"));
-  auto* cancel = MakeButton(pickPanel_, "BitBtn10", QString::fromUtf8("Vazgeç"), QString::fromUtf8("Yeni satırdan vazgeçilir"));
-  connect(add, &QPushButton::clicked, this, &TFilkyukler::BitBtn9Click);
-  connect(cancel, &QPushButton::clicked, this, &TFilkyukler::BitBtn10Click);
-  pickLayout->addWidget(add, 2, 0, 1, 2);
-  pickLayout->addWidget(cancel, 2, 2, 1, 2);
-  pickPanel_->setGeometry(40, 420, 640, 300);
-  pickPanel_->hide();
 }
 
 void TFilkyukler::OpenTables() {
-  const std::string database = (std::filesystem::path(options_.workFolder) / options_.workDatabase).string();
   table1_.Close();
   table1_.SetConnectionString(store::BuildConnectionString(options_.workFolder, options_.workDatabase));
   table1_.SetTableName(core::kInitialLoadTable);
   table1_.SetIndexFieldNames("Sirano");
   table1_.SetFiltered(false);
   table1_.Open();
-  for (store::Table* t : {&table2_, &lookupTable_}) {
-    t->Close();
-    t->SetConnectionString(store::BuildConnectionString(options_.workFolder, core::kLecturerFile));
-    t->SetTableName(core::kLecturerTable);
-    t->SetIndexFieldNames("Soyadi");
-    t->Open();
-  }
-  (void)database;
+  OpenRegister(options_.workFolder);
 }
 
 bool TFilkyukler::FormShow() {
@@ -583,25 +481,11 @@ bool TFilkyukler::FormShow() {
   return true;
 }
 
-bool TFilkyukler::DataEntryOpen() const { return entryGroup_->checkedId() == 0; }
-
-bool TFilkyukler::Inserting() const { return table1_.Active() && table1_.State() == store::TableState::Insert; }
-
-bool TFilkyukler::EntryGate() const {
-  if (DataEntryOpen()) return true;
-  Show(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
-  return false;
-}
-
 bool TFilkyukler::TaxBaseGate() const {
   // Before the second month no base of earlier months can exist.
   if (taxBaseEditable_ && options_.calendar.AccrualMonth >= 2 && DataEntryOpen()) return true;
   Show(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
   return false;
-}
-
-bool TFilkyukler::StoredRowWithStaffNumber() const {
-  return table1_.Active() && !table1_.IsEmpty() && !Inserting() && !table1_.Text("Sicilno").empty();
 }
 
 void TFilkyukler::ShowCounts() {
@@ -632,11 +516,6 @@ void TFilkyukler::ShowUsbLabel() {
   core::FindUsbDisk(drive, label);
   core::SharedValues().UsbVolumeLabel = label;
   usbLabel_->setText(QString::fromUtf8("USB bellek adı:") + QText(label));
-}
-
-void TFilkyukler::SetPanel1Enabled(bool on) {
-  for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
-  panel1_->setToolTip(on ? QString() : QString::fromUtf8("Çift tıklayarak bu panoyu aktif edebilirsiniz"));
 }
 
 void TFilkyukler::ShowStatusBar() const {
@@ -782,93 +661,18 @@ void TFilkyukler::Reload() {
 
 bool TFilkyukler::Showing() const { return isVisible(); }
 
-void TFilkyukler::AddRow() {
-  if (!EntryGate() || Inserting() || busy_) return;
+bool TFilkyukler::BeforeNewRow() {
   BitBtn3Click();
-  if (!model_->PostRow()) return;
-  savedSort_ = sortGroup_->checkedId();
-  const bool before = placementGroup_->checkedId() == 0 && !table1_.IsEmpty();
-  try {
-    RadioGroup1Click(0);
-    newRowKey_ = core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
-    if (before) {
-      table1_.Insert();
-    } else {
-      table1_.Append();
-    }
-    table1_.SetText("Kontrol", ">");
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-    return;
-  }
-  SetPanel1Enabled(false);
-  ShowCurrent();
-  BoundEdit* surname = dbEdits_[kSurnameEdit];
-  surname->setReadOnly(false);
-  surname->clear();
-  surname->setFocus();
+  return true;
 }
 
-void TFilkyukler::DBEdit3DblClick() {
-  if (!Inserting()) return;
-  std::string text = core::TurkishUpperCase(core::TextBefore(StdText(dbEdits_[kSurnameEdit]->text().trimmed()), "\n"));
-  if (text.empty()) text = core::SharedValues().SearchedSurname.str();
-  try {
-    table2_.Locate("Soyadi", text, {true, false});
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
-  searched_->setText(QText(text));
-  // Next to the new row, over the list.
-  pickPanel_->move(grid_->geometry().left() + 40, grid_->geometry().top() + 30);
-  pickPanel_->show();
-  pickPanel_->raise();
+core::AddLecturerOutcome TFilkyukler::FillNewRow(const core::Record& hocalarRow) {
+  return core::AddLecturerToNewRow(table1_, hocalarRow, newRowKey_);
 }
 
-void TFilkyukler::BitBtn9Click() {
-  if (!Inserting() || table2_.IsEmpty()) return;
-  const core::Record picked = core::Record::FromTable(table2_);
-  core::AddLecturerOutcome outcome = core::AddLecturerOutcome::Added;
-  try {
-    outcome = core::AddLecturerToNewRow(table1_, picked, newRowKey_);
-  } catch (const std::exception& failure) {
-    // The row stays as filled; the clerk may try again or give it up.
-    ShowStoreFailure(failure);
-    return;
-  }
-  if (outcome == core::AddLecturerOutcome::Incomplete) {
-    Show(core::kIncompleteLecturer, "HATA:", "TamamHata1");
-    pickGrid_->setFocus();
-    return;
-  }
-  if (outcome == core::AddLecturerOutcome::StaffNumberTaken) {
-    Show(core::kStaffNumberTaken, "HATA:", "TamamHata1");
-  } else {
-    core::SharedValues().SearchedSurname = picked.Get("Soyadi");
-    search_->setText(QText(core::SharedValues().SearchedSurname.str()));
-  }
-  pickPanel_->hide();
-  RestoreSort();
-  SetPanel1Enabled(true);
+void TFilkyukler::AfterNewRow() {
   ShowStatusBar();
   ShowCurrent();
-  dbEdits_[kSurnameEdit]->setReadOnly(true);
-  grid_->setFocus();
-}
-
-void TFilkyukler::BitBtn10Click() {
-  if (Inserting()) table1_.Cancel();
-  RestoreSort();
-  pickPanel_->hide();
-  dbEdits_[kSurnameEdit]->setReadOnly(true);
-  SetPanel1Enabled(true);
-  grid_->setFocus();
-}
-
-void TFilkyukler::RestoreSort() {
-  if (sortGroup_->checkedId() == savedSort_) return;
-  sortGroup_->button(savedSort_)->setChecked(true);
-  RadioGroup1Click(savedSort_);
 }
 
 void TFilkyukler::BitBtn2Click() {
@@ -991,31 +795,9 @@ void TFilkyukler::BitBtn24Click() {
   SetPanel1Enabled(true);
 }
 
-void TFilkyukler::Button3Click() {
-  if (Inserting() || !table1_.Active()) return;
-  const std::string text = core::CutText(core::TurkishUpperCase(StdText(search_->text().trimmed())), 25);
-  core::SharedValues().SearchedSurname = text;
-  if (text.empty()) return;
-  try {
-    table1_.Locate("Soyadi", text, {true, false});
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
-}
-
 void TFilkyukler::BitBtn1Click() {
   platform::ClosePdfViewer();
   reject();
-}
-
-void TFilkyukler::RadioGroup1Click(int item) {
-  if (item < 0 || item >= static_cast<int>(core::kSortFields.size()) || !table1_.Active()) return;
-  if (Inserting() && item != 0) return;
-  try {
-    table1_.SetIndexFieldNames(std::string(core::kSortFields[static_cast<std::size_t>(item)]));
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
 }
 
 void TFilkyukler::RadioGroup3Click(int item) {
@@ -1082,38 +864,7 @@ void TFilkyukler::reject() {
   QDialog::reject();
 }
 
-void TFilkyukler::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!formShown_) QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
-}
-
 bool TFilkyukler::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == problemPanel_ || watched == pickPanel_) {
-    auto* panel = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) {
-        dragged_ = panel;
-        dragOffset_ = mouse->position().toPoint();
-        panel->raise();
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseMove && dragged_ == panel) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() & Qt::LeftButton) {
-        panel->move(panel->mapToParent(mouse->position().toPoint() - dragOffset_));
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseButtonRelease && dragged_ == panel) {
-      dragged_ = nullptr;
-      return true;
-    }
-    return false;
-  }
-  if (watched == panel1_ && event->type() == QEvent::MouseButtonDblClick) {
-    SetPanel1Enabled(true);
-    return true;
-  }
   if ((watched == eveLabel_ || watched == republicLabel_) && event->type() == QEvent::MouseButtonRelease) {
     // In a lesson month the clerk may quiet the reminder once the loads are in.
     if (options_.anaveriler.Get("YukTuru") == core::kLessonLoadType) {
@@ -1135,49 +886,6 @@ bool TFilkyukler::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
-    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Insert)) {
-      AddRow();
-      return true;
-    }
-    if (plain && key->key() == Qt::Key_Escape && Inserting()) {
-      BitBtn10Click();
-      return true;
-    }
-    return false;
-  }
-  if (watched == pickGrid_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      BitBtn9Click();
-      return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-      BitBtn10Click();
-      return true;
-    }
-    return false;
-  }
-  if (watched == search_) {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        Button3Click();
-        return true;
-      }
-      const QString text = key->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        search_->insert(QText(core::TurkishUpCaseChar(StdText(text))));
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-      Button3Click();
-      return true;
-    }
-    return false;
-  }
   if (auto* edit = qobject_cast<BoundEdit*>(watched)) {
     const int i = edit->property("tag").toInt();
     if (event->type() == QEvent::FocusOut && !closing_) CheckCellOnLeaving(edit);
@@ -1189,25 +897,8 @@ bool TFilkyukler::eventFilter(QObject* watched, QEvent* event) {
       edit->setToolTip(QString::fromUtf8(core::kTaxBaseHint));
       ShowCurrent();
     }
-    if (i == kSurnameEdit && event->type() == QEvent::MouseButtonDblClick) {
-      DBEdit3DblClick();
-      return true;
-    }
-    if (i == kSurnameEdit && event->type() == QEvent::KeyPress && Inserting()) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape) {
-        BitBtn10Click();
-        return true;
-      }
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        DBEdit3DblClick();
-        pickGrid_->setFocus();
-        return true;
-      }
-    }
-    return false;
   }
-  return QDialog::eventFilter(watched, event);
+  return ListTaskWindow::eventFilter(watched, event);
 }
 
 }  // namespace ui

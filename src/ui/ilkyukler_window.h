@@ -8,8 +8,6 @@
 // this window binds them to controls.
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
 
 #include <array>
 #include <memory>
@@ -21,8 +19,8 @@
 #include "core/check_list.h"
 #include "core/initial_load_checks.h"
 #include "core/record.h"
-#include "store/table.h"
 #include "ui/initial_load_import.h"
+#include "ui/list_task_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -43,10 +41,8 @@ class MountWatcher;
 namespace ui {
 
 class BoundEdit;
-class TableGrid;
-class TableModel;
 
-class TFilkyukler : public QDialog, public InitialLoadImportTarget {
+class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   Q_OBJECT
  public:
   struct Options {
@@ -64,12 +60,8 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   // What "VRÜBS den oku" opens once the clerk has agreed.
   InitialLoadImportOpener openImport;
 
-  // The opening: tables, texts, the check of every row; the first showing
-  // runs it. False when a file could not be opened (the window then closes).
-  bool FormShow();
+  bool FormShow() override;
 
-  bool DataEntryOpen() const;
-  bool Inserting() const;
   const std::vector<core::CheckListLine>& ProblemLines() const { return problemLines_; }
 
   // InitialLoadImportTarget
@@ -85,10 +77,6 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   bool Showing() const override;
 
  public slots:
-  void AddRow();                    // Enter or Insert on the grid: a new row for a lecturer
-  void DBEdit3DblClick();           // the register searched for the typed surname
-  void BitBtn9Click();              // "Ekle"
-  void BitBtn10Click();             // "Vazgeç"
   void BitBtn2Click();              // "Aktif satırı sil"
   void BitBtn8Click();              // "Tüm kayıtları sil"
   void BitBtn4Click();              // "Denetle-hata belirle"
@@ -97,16 +85,16 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   void BitBtn11Click();             // prints the list
   void Button1Click();              // "Rektörlükten gelen matrahı oku"
   void BitBtn24Click();             // "VRÜBS den oku"
-  void Button3Click();              // "BUL"
   void BitBtn1Click();              // "Çık"
-  void RadioGroup1Click(int item);  // sort
   void RadioGroup3Click(int item);  // data entry: 0 "Açık", 1 "Kapalı"
   void ValueListEditor1Click();
   void reject() override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool BeforeNewRow() override;
+  core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
+  void AfterNewRow() override;
 
  private:
   void FormCreate();
@@ -114,49 +102,27 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   QWidget* BuildHeader();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
-  void BuildFloatingPanels(QWidget* host);
+  void BuildProblemPanel(QWidget* host);
   void OpenTables();
   int CheckAllRows(bool weeklySum);
   void FillProblemList();
   void ShowCounts();
   void ShowCurrent();
   void ShowUsbLabel();
-  void SetPanel1Enabled(bool on);
-  bool EntryGate() const;
   bool TaxBaseGate() const;
-  bool StoredRowWithStaffNumber() const;
   void RecomputeWeeklySum();
   void CheckCellOnLeaving(BoundEdit* edit);
-  void RestoreSort();
   void ShowStatusBar() const;
   void Timer1Timer();
 
   Options options_;
-  store::Table table1_;       // `ilkyükler`
-  store::Table table2_;       // `Hocalar`, read only, by surname: the pick panel
-  store::Table lookupTable_;  // `Hocalar` for the checks' look-up
   std::unique_ptr<core::InitialLoadChecks> checks_;
   std::vector<core::CheckListLine> problemLines_;
   std::unordered_set<std::string> problemStaff_;
   std::string workbook_;
-  double newRowKey_ = 0;
-  int savedSort_ = 0;
-  bool formShown_ = false;
-  bool dataEntryOpened_ = false;
   bool taxBaseEditable_ = false;
-  bool closing_ = false;
-  bool busy_ = false;
-  std::vector<store::Listening> listening_;
 
-  QScrollArea* scroll_ = nullptr;
-  TableModel* model_ = nullptr;
-  TableGrid* grid_ = nullptr;  // DBCtrlGrid1
   std::array<BoundEdit*, 32> dbEdits_{};
-  QLineEdit* search_ = nullptr;  // DBEdit32
-  QWidget* panel1_ = nullptr;
-  QButtonGroup* sortGroup_ = nullptr;       // RadioGroup1
-  QButtonGroup* placementGroup_ = nullptr;  // RadioGroup2
-  QButtonGroup* entryGroup_ = nullptr;      // RadioGroup3
   std::array<QCheckBox*, 5> originSwitches_{};
   std::array<QRadioButton*, 5> originItems_{};
   QPushButton* onlySelected_ = nullptr;
@@ -164,11 +130,6 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   QTableWidget* problems_ = nullptr;   // ValueListEditor1
   QLabel* panelErrors_ = nullptr;
   QLabel* panelWarnings_ = nullptr;
-  QGroupBox* pickPanel_ = nullptr;  // GroupBox2
-  TableModel* pickModel_ = nullptr;
-  TableGrid* pickGrid_ = nullptr;  // DBGrid1
-  QLabel* searched_ = nullptr;
-  QProgressBar* progress_ = nullptr;
   QLabel* captionLabels_[5] = {};  // university, month, year, load, heading
   QLabel* personLabel_ = nullptr;
   QLabel* originCaption_ = nullptr;
@@ -182,8 +143,6 @@ class TFilkyukler : public QDialog, public InitialLoadImportTarget {
   QTimer* timer1_ = nullptr;
   bool blinkRed_ = false;
   platform::MountWatcher* mountWatcher_ = nullptr;
-  QWidget* dragged_ = nullptr;
-  QPoint dragOffset_;
 };
 
 }  // namespace ui

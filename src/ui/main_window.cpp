@@ -367,7 +367,7 @@ void TFBORVEK2000::OpenMonthTask(const std::function<bool()>& refuse, const std:
 
 void TFBORVEK2000::BitBtn2Click() {
   OpenMonthTask(
-      [this] {
+      [] {
         if (core::MainTables().Table1.RecordCount() != 0) return false;
         Show("İlk yüklerde kimse yok.\r\r Önce İlk Yükleri giriniz", "UYARI:", "TamamUyarı1");
         core::SharedValues().ErrorFlag = 1;

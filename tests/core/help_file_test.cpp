@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/test_folder.h"
@@ -15,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The program as if it had been built an hour ago.
 const fs::file_time_type kProgramTime = fs::file_time_type::clock::now() - 1h;
@@ -31,7 +24,7 @@ TEST(HelpFile, FirstStartWritesTheGuideIntoTheYardimFolder) {
   EXPECT_EQ(placement.failure, "");
   const fs::path expected = home.path() / "Yardım" / "Borvek2000Yardim.PDF";
   EXPECT_EQ(placement.path, expected.string());
-  EXPECT_EQ(Read(expected), "%PDF-kılavuz");
+  EXPECT_EQ(test_folder::ReadFile(expected), "%PDF-kılavuz");
   // Nothing but the guide is left in the folder.
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(expected.parent_path())) ++files;
@@ -59,7 +52,7 @@ TEST(HelpFile, AGuideOlderThanTheProgramIsReplacedANewerOrEqualOneKept) {
     const HelpFilePlacement placement = PlaceHelpFile(home.path().string(), "yeni kılavuz", kProgramTime);
     EXPECT_EQ(placement.written, c.replaced);
     EXPECT_EQ(placement.failure, "");
-    EXPECT_EQ(Read(guide), c.replaced ? "yeni kılavuz" : "eski kılavuz");
+    EXPECT_EQ(test_folder::ReadFile(guide), c.replaced ? "yeni kılavuz" : "eski kılavuz");
   }
 }
 
@@ -72,7 +65,7 @@ TEST(HelpFile, AFolderAndFileCopiedInAnotherCaseAreUsedNotDoubled) {
   const HelpFilePlacement placement = PlaceHelpFile(home.path().string(), "yeni", kProgramTime);
   EXPECT_TRUE(placement.written);
   EXPECT_EQ(placement.path, guide.string());
-  EXPECT_EQ(Read(guide), "yeni");
+  EXPECT_EQ(test_folder::ReadFile(guide), "yeni");
   EXPECT_FALSE(fs::exists(home.path() / "Yardım"));
 }
 

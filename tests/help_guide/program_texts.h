@@ -1,5 +1,5 @@
 // The texts the program can show, read from its sources: every string literal
-// of the window, engine and platform sources, joined as the compiler joins adjacent
+// of the window, engine, platform and report sources, joined as the compiler joins adjacent
 // literals, with line breaks read as blanks. The guide's button captions and
 // program texts are held against these.
 #pragma once

@@ -10,6 +10,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/removable_disk.h"
 
 namespace ui::testing {
 
@@ -23,6 +26,12 @@ inline QApplication& App() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
+
+// No removable disk is plugged in while a window looks for one.
+class NoVolumes : public core::VolumeProvider {
+ public:
+  std::vector<core::Volume> ListVolumes() override { return {}; }
+};
 
 inline std::string MakeTempFolder(const char* prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();

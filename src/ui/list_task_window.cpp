@@ -1,0 +1,321 @@
+#include "ui/list_task_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "core/initial_loads.h"
+#include "core/lecturer_register.h"
+#include "core/master_data.h"
+#include "core/message_box.h"
+#include "core/recalculation.h"
+#include "core/text_routines.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/register_pick_panel.h"
+#include "ui/table_model.h"
+
+namespace ui {
+
+ListTaskWindow::ListTaskWindow(QWidget* parent) : QDialog(parent) {}
+
+ListTaskWindow::~ListTaskWindow() {
+  // The bound controls and models listen to the tables, which go after them.
+  listening_.clear();
+  delete scroll_;
+  scroll_ = nullptr;
+}
+
+QVBoxLayout* ListTaskWindow::BuildScrollingContent() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("ScrollBox"));
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  content->setObjectName(QStringLiteral("Content"));
+  auto* layout = new QVBoxLayout(content);
+  scroll_->setWidget(content);
+  return layout;
+}
+
+QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, const char* title,
+                                          const std::vector<std::string>& items, QButtonGroup*& group,
+                                          bool vertical) {
+  auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+  box->setObjectName(QString::fromUtf8(name));
+  QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
+  group = new QButtonGroup(box);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* item = new QRadioButton(QText(items[i]), box);
+    item->setObjectName(QStringLiteral("%1Item%2").arg(QString::fromUtf8(name)).arg(i));
+    group->addButton(item, static_cast<int>(i));
+    layout->addWidget(item);
+  }
+  group->button(0)->setChecked(true);
+  return box;
+}
+
+QWidget* ListTaskWindow::MakeButtonRow(QWidget* parent, const std::vector<ButtonSpec>& buttons) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (const auto& spec : buttons) {
+    auto* button = MakeButton(row, spec.name, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint));
+    connect(button, &QPushButton::clicked, this, spec.click);
+    layout->addWidget(button);
+  }
+  auto* help = MakeButton(row, "BitBtn26", QString::fromUtf8("Yardım"), QString::fromUtf8("Yardım"));
+  connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
+  layout->insertWidget(layout->count() - 1, help);
+  return row;
+}
+
+QWidget* ListTaskWindow::MakeSearch(QWidget* parent, const char* editName, bool findAsTyped) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  search_ = new QLineEdit(box);
+  search_->setObjectName(QString::fromUtf8(editName));
+  search_->setMaxLength(25);
+  search_->setToolTip(QString::fromUtf8("Aranan soyadı"));
+  MakeSurnameSearch(search_, [this] { Button3Click(); }, findAsTyped);
+  connect(search_, &QLineEdit::textChanged, this,
+          [](const QString& text) { core::SharedValues().SearchedSurname = StdText(text); });
+  auto* find = MakeButton(box, "Button3", QStringLiteral("BUL"), QString::fromUtf8("Soyadı aranır"));
+  connect(find, &QPushButton::clicked, this, &ListTaskWindow::Button3Click);
+  layout->addWidget(search_, 1);
+  layout->addWidget(find);
+  return box;
+}
+
+void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> columns) {
+  model_ = new TableModel(table1_, std::move(columns), this);
+  grid_ = new TableGrid(model_, parent);
+  grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  OnKeyPress(grid_, [this](QKeyEvent& key) {
+    const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
+    if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert)) {
+      AddRow();
+      return true;
+    }
+    if (plain && key.key() == Qt::Key_Escape && Inserting()) {
+      BitBtn10Click();
+      return true;
+    }
+    return false;
+  });
+}
+
+void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, const std::string& originCaption) {
+  pickPanel_ = new RegisterPickPanel(table2_, originCaption, host);
+  connect(pickPanel_, &RegisterPickPanel::addClicked, this, &ListTaskWindow::BitBtn9Click);
+  connect(pickPanel_, &RegisterPickPanel::cancelClicked, this, &ListTaskWindow::BitBtn10Click);
+
+  surnameEdit_ = surnameEdit;
+  // Only the surname of a new row is typed, as the search for its lecturer.
+  surnameEdit_->SetEntryGate([this] { return Inserting() && EntryGate(); });
+  surnameEdit_->installEventFilter(this);
+  connect(surnameEdit_, &QLineEdit::textEdited, this, [this] {
+    if (Inserting()) DBEdit3DblClick();
+  });
+  OnKeyPress(surnameEdit_, [this](QKeyEvent& key) {
+    if (!Inserting()) return false;
+    if (key.key() == Qt::Key_Escape) {
+      BitBtn10Click();
+      return true;
+    }
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+      DBEdit3DblClick();
+      pickPanel_->Grid()->setFocus();
+      return true;
+    }
+    return false;
+  });
+
+  // A new row that never got its lecturer is given up rather than stored.
+  listening_.emplace_back(table1_.BeforePost, [](store::Table& t) {
+    if (t.State() == store::TableState::Insert && t.Text("Sicilno").empty()) t.Cancel();
+  });
+  listening_.emplace_back(table1_.AfterCancel, [this](store::Table&) {
+    pickPanel_->hide();
+    surnameEdit_->setReadOnly(true);
+    SetPanel1Enabled(true);
+    AfterNewRow();
+  });
+}
+
+void ListTaskWindow::FinishLayout() {
+  for (QLabel* label : findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
+  QSize size(1400, 900);
+  if (const QScreen* screen = QApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableSize() - QSize(20, 20));
+  }
+  resize(size);
+}
+
+void ListTaskWindow::OpenRegister(const std::string& workFolder) {
+  for (store::Table* t : {&table2_, &lookupTable_}) {
+    t->Close();
+    t->SetConnectionString(store::BuildConnectionString(workFolder, core::kLecturerFile));
+    t->SetTableName(core::kLecturerTable);
+    t->SetIndexFieldNames("Soyadi");
+    t->Open();
+  }
+}
+
+bool ListTaskWindow::DataEntryOpen() const { return entryGroup_->checkedId() == 0; }
+
+bool ListTaskWindow::Inserting() const { return table1_.Active() && table1_.State() == store::TableState::Insert; }
+
+bool ListTaskWindow::EntryGate() const {
+  if (DataEntryOpen()) return true;
+  core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
+  return false;
+}
+
+bool ListTaskWindow::StoredRowWithStaffNumber() const {
+  return table1_.Active() && !table1_.IsEmpty() && !Inserting() && !table1_.Text("Sicilno").empty();
+}
+
+void ListTaskWindow::SetPanel1Enabled(bool on) {
+  for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
+  panel1_->setToolTip(on ? QString() : QString::fromUtf8("Çift tıklayarak bu panoyu aktif edebilirsiniz"));
+}
+
+void ListTaskWindow::RestoreSort() {
+  if (sortGroup_->checkedId() == savedSort_) return;
+  sortGroup_->button(savedSort_)->setChecked(true);
+  RadioGroup1Click(savedSort_);
+}
+
+void ListTaskWindow::AddRow() {
+  if (!EntryGate() || Inserting() || busy_) return;
+  if (!model_->PostRow() || !BeforeNewRow()) return;
+  savedSort_ = sortGroup_->checkedId();
+  const bool before = placementGroup_->checkedId() == 0 && !table1_.IsEmpty();
+  try {
+    // New rows are placed in the order the rows were given.
+    sortGroup_->button(0)->setChecked(true);
+    RadioGroup1Click(0);
+    newRowKey_ =
+        core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
+    if (before) {
+      table1_.Insert();
+    } else {
+      table1_.Append();
+    }
+    table1_.SetText("Kontrol", ">");
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    return;
+  }
+  SetPanel1Enabled(false);
+  AfterNewRow();
+  surnameEdit_->setReadOnly(false);
+  surnameEdit_->clear();
+  surnameEdit_->setFocus();
+}
+
+void ListTaskWindow::DBEdit3DblClick() {
+  if (!Inserting()) return;
+  std::string text = core::TurkishUpperCase(StdText(surnameEdit_->text().trimmed()));
+  if (text.empty()) text = core::TurkishUpperCase(StdText(search_->text().trimmed()));
+  // Next to the new row, over the list.
+  pickPanel_->Search(text, grid_->geometry().topLeft() + QPoint(40, 30));
+}
+
+void ListTaskWindow::BitBtn9Click() {
+  const std::optional<core::Record> picked = pickPanel_->Picked();
+  if (!Inserting() || !picked) return;
+  core::AddLecturerOutcome outcome = core::AddLecturerOutcome::Added;
+  try {
+    outcome = FillNewRow(*picked);
+  } catch (const std::exception& failure) {
+    // The row stays as filled; the clerk may try again or give it up.
+    ShowStoreFailure(failure);
+    return;
+  }
+  if (outcome == core::AddLecturerOutcome::Incomplete) {
+    core::TurkishMessageBox(core::kIncompleteLecturer, "HATA:", "TamamHata1");
+    pickPanel_->Grid()->setFocus();
+    return;
+  }
+  if (outcome == core::AddLecturerOutcome::StaffNumberTaken) {
+    core::TurkishMessageBox(KeyTakenMessage(), "HATA:", "TamamHata1");
+  } else {
+    core::SharedValues().SearchedSurname = picked->Get("Soyadi");
+    search_->setText(QText(core::SharedValues().SearchedSurname.str()));
+  }
+  pickPanel_->hide();
+  RestoreSort();
+  SetPanel1Enabled(true);
+  surnameEdit_->setReadOnly(true);
+  AfterNewRow();
+  grid_->setFocus();
+}
+
+void ListTaskWindow::BitBtn10Click() {
+  if (Inserting()) table1_.Cancel();
+  RestoreSort();
+  pickPanel_->hide();
+  surnameEdit_->setReadOnly(true);
+  SetPanel1Enabled(true);
+  grid_->setFocus();
+}
+
+void ListTaskWindow::Button3Click() {
+  if (Inserting() || !table1_.Active()) return;
+  const std::string text = core::CutText(core::TurkishUpperCase(StdText(search_->text().trimmed())), 25);
+  core::SharedValues().SearchedSurname = text;
+  if (text.empty()) return;
+  try {
+    table1_.Locate("Soyadi", text, {true, false});
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+void ListTaskWindow::RadioGroup1Click(int item) {
+  if (item < 0 || item >= static_cast<int>(core::kSortFields.size()) || !table1_.Active()) return;
+  // A new row keeps the order it was placed in.
+  if (Inserting() && item != 0) return;
+  try {
+    table1_.SetIndexFieldNames(std::string(core::kSortFields[static_cast<std::size_t>(item)]));
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+void ListTaskWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!formShown_) QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+}
+
+bool ListTaskWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel1_ && event->type() == QEvent::MouseButtonDblClick) {
+    SetPanel1Enabled(true);
+    return true;
+  }
+  if (watched == surnameEdit_ && event->type() == QEvent::MouseButtonDblClick) {
+    DBEdit3DblClick();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui
