@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "core/message_box.h"
-#include "core/startup.h"
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
@@ -407,21 +406,14 @@ void TfQR5::Button1Click() {
 }
 
 TReportWindow::Options ReportOptionsOf(TFrapor_USBdisk& transfer) {
-  TReportWindow::Options o;
+  TFHesapla::Options source;
   if (TFHesapla* hesapla = transfer.Hesapla()) {
     const core::Recalculation::Setup& setup = hesapla->Engine().Settings();
-    o.workFolder = setup.workFolder;
-    o.workDatabase = setup.workDatabase;
-    o.anaveriler = setup.anaveriler;
-    o.calendar = setup.calendar;
-    return o;
+    source = {setup.workFolder, setup.workDatabase, setup.anaveriler, setup.calendar};
+  } else {
+    source = TFHesapla::OfMainWindow();
   }
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
+  return {source.workFolder, source.workDatabase, source.anaveriler, source.calendar, {}};
 }
 
 std::unique_ptr<TReportWindow> MakeReportWindow(report::ReportKind kind, TReportWindow::Options options,
