@@ -217,7 +217,7 @@ TEST(Pages, LeavingTheBudgetPageMendsFacultyAndYear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.faculty) + " " + c.year);
     const Record changes = BudgetPageLeaveChanges(Record{{"Fakulteadi", c.faculty}, {"Butceyili", c.year}}, "FBE", allowed);
-    EXPECT_EQ(changes.Fields(), c.changes);
+    EXPECT_EQ(changes.Fields(), Record::FieldList(c.changes.begin(), c.changes.end()));
   }
 }
 
