@@ -122,6 +122,8 @@ void BM_MonthBuild(benchmark::State& state) {
   state.counters["lecturers"] = kLecturers;
   state.counters["day_records"] = kDayRecords;
   state.counters["applied"] = applied;
+  state.counters["time_per_lecturer"] =
+      benchmark::Counter(kLecturers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MonthBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,11 +1,14 @@
 // The full recalculation of a month with taxes, on a faculty-sized working
 // database of 2,000 lecturers: every row read from the SQLite file, its hours,
 // fees, amounts and taxes computed, checked against the register and written
-// back in one transaction. The peer is a bare pass of the store that reads
-// every row and writes the same fields back, so the figure shows what the
-// computation and the checks cost above the file work they cannot avoid.
+// back in one transaction. Two peers: the store's own pass, which reads every
+// row and writes the result fields back, shows what the computation and the
+// checks cost above the file work they cannot avoid; SQLite alone, reading
+// the same rows and updating the same fields through one prepared statement,
+// shows what the store costs above SQLite.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -120,13 +123,20 @@ void BM_RecalculationWithTaxes(benchmark::State& state) {
     core::ProblemList problems;
     store::Transaction transaction(*loads->GetDatabase());
     for (loads->First(); !loads->Eof(); loads->Next()) {
-      core::Record row = core::Record::FromTable(*loads);
+      const core::Record before = core::Record::FromTable(*loads);
+      core::Record row = before;
       if (core::CalculateRow(row, month) != 0) row.Set("Kontrol", core::kUnexplainedRowError);
       core::ValidateRow(row, month, lookup);
       core::CheckRowLoads(row, month, problems);
-      loads->Edit();
-      row.WriteTo(*loads);
-      loads->Post();
+      // As the computation window writes a row: the fields that changed.
+      bool changed = false;
+      for (const auto& [field, value] : row.Fields()) {
+        if (value == before.Get(field) || !loads->HasField(field)) continue;
+        if (!changed) loads->Edit();
+        changed = true;
+        loads->SetText(field, value);
+      }
+      if (changed) loads->Post();
     }
     transaction.Commit();
     errors = problems.Counts().errors;
@@ -138,23 +148,93 @@ void BM_RecalculationWithTaxes(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculationWithTaxes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: the same tables opened, every row read and written back unchanged.
+// What a recalculation writes into each row: the hours, fees, amounts, taxes
+// and the verdict.
+const std::vector<std::string>& ResultFields() {
+  static const std::vector<std::string> fields = {
+      "Teoriktoplam", "Digertoplam",  "Ucret",        "Ucretzamli",     "TeorikTutari", "Digertutari",
+      "Ucrettoplami", "Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen",  "Kontrol"};
+  return fields;
+}
+
+// A value that differs from the one stored by the run before, so every
+// iteration really writes.
+std::string ResultValue(int iteration, int row) { return std::to_string((iteration % 2) * 100000 + row) + ".25"; }
+
+// The store's own pass: the same tables opened, every row read as the
+// recalculation reads it, the result fields written back, one transaction.
 void BM_StorePassPeer(benchmark::State& state) {
+  int iteration = 0;
   for (auto _ : state) {
     auto loads = OpenTable("test.mdb", core::IlkyuklerTableDef().name, "Sirano");
-    auto lecturers = OpenTable("hocalar.mdb", core::HocalarTableDef().name, "Sicilno");
     store::Transaction transaction(*loads->GetDatabase());
-    for (loads->First(); !loads->Eof(); loads->Next()) {
-      core::Record row = core::Record::FromTable(*loads);
+    int row = 0;
+    for (loads->First(); !loads->Eof(); loads->Next(), ++row) {
+      core::Record record = core::Record::FromTable(*loads);
+      for (const std::string& field : ResultFields()) record.Set(field, ResultValue(iteration, row));
       loads->Edit();
-      row.WriteTo(*loads);
+      for (const std::string& field : ResultFields()) loads->SetText(field, record.Get(field));
       loads->Post();
     }
     transaction.Commit();
+    ++iteration;
   }
   ReportCounters(state);
 }
 BENCHMARK(BM_StorePassPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bare peer: SQLite alone, every row and column read as the store reads
+// a table, and the same result fields updated through one prepared statement
+// in one transaction.
+void BM_BareSqlitePeer(benchmark::State& state) {
+  const std::string path = (Folder() / "test.mdb").string();
+  int iteration = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<std::int64_t> rowids;
+    std::vector<std::vector<std::string>> rows;
+    {
+      sqlite3_stmt* select = nullptr;
+      sqlite3_prepare_v2(db, "SELECT rowid, * FROM \"ilkyükler\" ORDER BY rowid", -1, &select, nullptr);
+      const int columns = sqlite3_column_count(select);
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        rowids.push_back(sqlite3_column_int64(select, 0));
+        std::vector<std::string> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 1; c < columns; ++c) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+          row.emplace_back(text != nullptr ? text : "");
+        }
+        rows.push_back(std::move(row));
+      }
+      sqlite3_finalize(select);
+    }
+    std::string sql = "UPDATE \"ilkyükler\" SET ";
+    for (std::size_t i = 0; i < ResultFields().size(); ++i) sql += (i ? ", \"" : "\"") + ResultFields()[i] + "\" = ?";
+    sql += " WHERE rowid = ?";
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &update, nullptr);
+    for (std::size_t r = 0; r < rowids.size(); ++r) {
+      const std::string value = ResultValue(iteration, static_cast<int>(r));
+      int n = 1;
+      for (std::size_t i = 0; i < ResultFields().size(); ++i) {
+        sqlite3_bind_text(update, n++, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_bind_int64(update, n, rowids[r]);
+      sqlite3_step(update);
+      sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(rows);
+    ++iteration;
+  }
+  ReportCounters(state);
+}
+BENCHMARK(BM_BareSqlitePeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The computation and checks alone, on rows held in memory, with the register
 // look-up of an open table.

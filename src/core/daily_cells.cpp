@@ -87,11 +87,16 @@ DailyCellsOutcome DistributeExamLoad(Record& row, const DailyCellsMonth& month) 
 
 void WriteCells(store::Table& table, const Record& row) {
   const auto& n = Names();
+  // Only the cells that changed are written: most of a month is as it was.
+  const auto write = [&](const std::string& field) {
+    const std::string& value = row.Get(field);
+    if (table.Text(field) != value) table.SetText(field, value);
+  };
   for (int d = 0; d < 31; ++d) {
-    table.SetText(n.theory[d], row.Get(n.theory[d]));
-    table.SetText(n.other[d], row.Get(n.other[d]));
+    write(n.theory[d]);
+    write(n.other[d]);
   }
-  table.SetText("Kontrol", row.Get("Kontrol"));
+  write("Kontrol");
 }
 
 DailyCellsMonth DailyCellsMonthFrom(const MonthCalendar& calendar, std::string_view YukTuru) {

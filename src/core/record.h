@@ -3,8 +3,10 @@
 // step, so a test can build a row by hand.
 #pragma once
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace store {
 class Table;
@@ -14,14 +16,20 @@ namespace core {
 
 class Record {
  public:
+  using Field = std::pair<std::string, std::string>;
+  // Kept in order of the field names: one block to copy, and a look-up walks
+  // neighbouring memory instead of a tree of nodes.
+  using FieldList = std::vector<Field>;
+
   Record() = default;
-  Record(std::initializer_list<std::pair<const std::string, std::string>> fields) : fields_(fields) {}
+  Record(std::initializer_list<std::pair<const std::string, std::string>> fields);
 
   // Empty text for a field the record does not hold.
-  const std::string& Get(const std::string& field) const;
-  void Set(const std::string& field, std::string value) { fields_[field] = std::move(value); }
-  bool Has(const std::string& field) const { return fields_.count(field) != 0; }
-  const std::map<std::string, std::string>& Fields() const { return fields_; }
+  const std::string& Get(std::string_view field) const;
+  void Set(std::string_view field, std::string value);
+  bool Has(std::string_view field) const;
+  // Every field with its text, in order of the names.
+  const FieldList& Fields() const { return fields_; }
 
   // Every field of the current row of an open table.
   static Record FromTable(const store::Table& table);
@@ -30,7 +38,8 @@ class Record {
   void WriteTo(store::Table& table) const;
 
  private:
-  std::map<std::string, std::string> fields_;
+  FieldList::const_iterator Find(std::string_view field) const;
+  FieldList fields_;
 };
 
 }  // namespace core

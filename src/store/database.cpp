@@ -151,7 +151,9 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   sqlite3* handle = nullptr;
   // Without SQLITE_OPEN_CREATE: a file that vanished in the meantime is an
   // error, never a fresh empty database.
-  const int rc = sqlite3_open_v2(resolved.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  // Each connection is used by the one thread the windows run on: SQLite's
+  // own locking of it is work for nothing on every row.
+  const int rc = sqlite3_open_v2(resolved.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string text = CommonFailureText(rc, path);
     if (text.empty()) {

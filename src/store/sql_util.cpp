@@ -107,6 +107,11 @@ bool Statement::Step() {
   RaiseSqlError(db_, sql_);
 }
 
+void Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
 int Statement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
 std::int64_t Statement::ColumnInteger(int column) const { return sqlite3_column_int64(stmt_, column); }
 int Statement::ColumnInt(int column) const { return sqlite3_column_int(stmt_, column); }

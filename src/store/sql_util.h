@@ -40,6 +40,9 @@ class Statement {
   void BindFloat(int index, double value);
   void BindText(int index, std::string_view value);
   bool Step();  // true while a row is ready
+  // Ready to run again with new bindings: a statement prepared once serves
+  // every row of a walk.
+  void Reset();
   int ColumnType(int column) const;
   std::int64_t ColumnInteger(int column) const;
   int ColumnInt(int column) const;

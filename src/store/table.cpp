@@ -210,6 +210,25 @@ struct Table::Impl {
   std::vector<bool> modified;
   const Row* probe = nullptr;  // the row the filter is judging
   int freeze = 0;
+  // Statements prepared once per set of changed fields and reused for every
+  // row, instead of parsing the same SQL text again for each post.
+  std::unordered_map<std::string, std::unique_ptr<Statement>> updates, inserts;
+  std::unique_ptr<Statement> erase;
+
+  // Which fields are changed, as the key of its prepared statement.
+  std::string ModifiedKey() const {
+    std::string key(modified.size(), '0');
+    for (std::size_t i = 0; i < modified.size(); ++i) {
+      if (modified[i]) key[i] = '1';
+    }
+    return key;
+  }
+
+  void ForgetStatements() {
+    updates.clear();
+    inserts.clear();
+    erase.reset();
+  }
 
   void CheckActive() const {
     if (!active) throw StoreError("Tablo açık değil: " + tableName);
@@ -261,8 +280,9 @@ struct Table::Impl {
     return FormatFloat(std::get<double>(v));
   }
 
-  void Set(const std::string& field, Value v) {
-    const std::size_t k = FieldIndex(field);
+  void Set(const std::string& field, Value v) { SetAt(FieldIndex(field), std::move(v)); }
+
+  void SetAt(std::size_t k, Value v) {
     CheckEditing();
     buffer[k] = std::move(v);
     modified[k] = true;
@@ -415,22 +435,29 @@ struct Table::Impl {
   }
 
   void WriteEdit() {
-    std::string sql = "UPDATE " + QuoteName(storedName) + " SET ";
-    bool first = true;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (!modified[i]) continue;
-      sql += (first ? "" : ", ") + QuoteName(fields[i].name) + " = ?";
-      first = false;
+    if (!AnyModified()) return;  // nothing changed: nothing to write
+    auto& update = updates[ModifiedKey()];
+    if (!update) {
+      std::string sql = "UPDATE " + QuoteName(storedName) + " SET ";
+      bool first = true;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!modified[i]) continue;
+        sql += (first ? "" : ", ") + QuoteName(fields[i].name) + " = ?";
+        first = false;
+      }
+      sql += " WHERE rowid = ?";
+      update = std::make_unique<Statement>(db->Handle(), sql);
     }
-    if (first) return;  // nothing changed: nothing to write
-    sql += " WHERE rowid = ?";
-    Statement update(db->Handle(), sql);
     int n = 1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (modified[i]) BindValue(update, n++, buffer[i]);
+      if (modified[i]) BindValue(*update, n++, buffer[i]);
     }
-    update.BindInteger(n, Current().rowid);
-    update.Step();
+    update->BindInteger(n, Current().rowid);
+    struct ResetAfter {
+      Statement& s;
+      ~ResetAfter() { s.Reset(); }
+    } reset{*update};
+    update->Step();
     if (sqlite3_changes(db->Handle()) == 0) {
       // Deleted through another cursor meanwhile: the edit must not vanish
       // as if it had been stored.
@@ -439,22 +466,29 @@ struct Table::Impl {
   }
 
   std::int64_t WriteInsert() {
-    std::string names;
-    std::string marks;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (!modified[i]) continue;
-      names += (names.empty() ? "" : ", ") + QuoteName(fields[i].name);
-      marks += marks.empty() ? "?" : ", ?";
+    auto& insert = inserts[ModifiedKey()];
+    if (!insert) {
+      std::string names;
+      std::string marks;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!modified[i]) continue;
+        names += (names.empty() ? "" : ", ") + QuoteName(fields[i].name);
+        marks += marks.empty() ? "?" : ", ?";
+      }
+      const std::string sql =
+          names.empty() ? "INSERT INTO " + QuoteName(storedName) + " DEFAULT VALUES"
+                        : "INSERT INTO " + QuoteName(storedName) + " (" + names + ") VALUES (" + marks + ")";
+      insert = std::make_unique<Statement>(db->Handle(), sql);
     }
-    const std::string sql = names.empty()
-                                ? "INSERT INTO " + QuoteName(storedName) + " DEFAULT VALUES"
-                                : "INSERT INTO " + QuoteName(storedName) + " (" + names + ") VALUES (" + marks + ")";
-    Statement insert(db->Handle(), sql);
     int n = 1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (modified[i]) BindValue(insert, n++, buffer[i]);
+      if (modified[i]) BindValue(*insert, n++, buffer[i]);
     }
-    insert.Step();
+    struct ResetAfter {
+      Statement& s;
+      ~ResetAfter() { s.Reset(); }
+    } reset{*insert};
+    insert->Step();
     return sqlite3_last_insert_rowid(db->Handle());
   }
 
@@ -485,6 +519,7 @@ struct Table::Impl {
     if (!active) return;
     Discard();
     Unregister();
+    ForgetStatements();  // before the connection they were prepared on may go
     db.reset();
     rows.clear();
     walk.clear();
@@ -774,9 +809,15 @@ void Table::Delete() {
     m.CheckBrowseMode();
     if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
   }
-  Statement erase(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
-  erase.BindInteger(1, m.Current().rowid);
-  erase.Step();
+  if (!m.erase) m.erase = std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
+  {
+    struct ResetAfter {
+      Statement& s;
+      ~ResetAfter() { s.Reset(); }
+    } reset{*m.erase};
+    m.erase->BindInteger(1, m.Current().rowid);
+    m.erase->Step();
+  }
   // The row stays in rows (indexes in the walk must not shift), marked, and a
   // reload drops it for good.
   m.Current().deleted = true;
@@ -854,29 +895,37 @@ std::string Table::Text(const std::string& field) const {
   return impl_->TextOf(impl_->Get(k), impl_->fields[k]);
 }
 
-void Table::SetText(const std::string& field, const std::string& value) {
+std::string Table::Text(std::size_t field) const {
+  if (field >= impl_->fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
+  return impl_->TextOf(impl_->Get(field), impl_->fields[field]);
+}
+
+void Table::SetText(const std::string& field, const std::string& value) { SetText(impl_->FieldIndex(field), value); }
+
+void Table::SetText(std::size_t field, const std::string& value) {
   Impl& m = *impl_;
-  const FieldDef& def = m.fields[m.FieldIndex(field)];
+  if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
+  const FieldDef& def = m.fields[field];
   switch (def.type) {
     case FieldType::Text:
-      m.Set(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
+      m.SetAt(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
       return;
     case FieldType::Integer: {
-      if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
+      if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
       const auto number = ReadInteger(value);
       if (!number) throw StoreError("Tam sayı değil: \"" + value + "\" (" + def.name + ")");
-      return m.Set(field, *number);
+      return m.SetAt(field, *number);
     }
     case FieldType::Float: {
-      if (Trimmed(value).empty()) return m.Set(field, std::monostate{});
+      if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
       const auto number = ReadDouble(value);
       if (!number) throw StoreError("Sayı değil: \"" + value + "\" (" + def.name + ")");
-      return m.Set(field, *number);
+      return m.SetAt(field, *number);
     }
     case FieldType::Boolean: {
       bool on = false;
       if (!TextAsBoolean(value, on)) throw StoreError("Doğru/yanlış değeri değil: \"" + value + "\" (" + def.name + ")");
-      return m.Set(field, std::int64_t{on ? 1 : 0});
+      return m.SetAt(field, std::int64_t{on ? 1 : 0});
     }
   }
 }

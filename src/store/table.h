@@ -327,6 +327,9 @@ class Table {
   // number raises StoreError from AsInteger/AsFloat; a null reads as 0.
   std::string Text(const std::string& field) const;
   void SetText(const std::string& field, const std::string& value);  // cut to width
+  // The same by the field's position (FieldIndex), for walks over every row.
+  std::string Text(std::size_t field) const;
+  void SetText(std::size_t field, const std::string& value);
   std::int64_t AsInteger(const std::string& field) const;            // raises when not a number
   void SetInteger(const std::string& field, std::int64_t value);
   double AsFloat(const std::string& field) const;

@@ -1,5 +1,7 @@
 #include "store/turkish_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace store {
@@ -190,15 +192,36 @@ std::string Utf8Cut(std::string_view s, std::size_t maxChars) {
 std::string TurkishUpper(std::string_view s) { return MapCase(s, UpperOf); }
 std::string TurkishLower(std::string_view s) { return MapCase(s, LowerOf); }
 
+namespace {
+
+// The weights of the ASCII characters, looked up rather than worked out:
+// staff numbers, names and keys are mostly made of them, and a sort of a
+// faculty's rows compares them some hundred thousand times.
+Weight WeightOfFast(char32_t c) {
+  static const auto ascii = [] {
+    std::array<Weight, 128> table{};
+    for (char32_t k = 0; k < 128; ++k) table[k] = WeightOf(k);
+    return table;
+  }();
+  return c < 128 ? ascii[c] : WeightOf(c);
+}
+
+}  // namespace
+
 int TurkishCompare(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
+  // A common start of plain ASCII is equal character by character: the
+  // comparison begins after it.
+  std::size_t same = 0;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  while (same < shorter && a[same] == b[same] && static_cast<unsigned char>(a[same]) < 0x80) ++same;
+  std::size_t i = same;
+  std::size_t j = same;
   int tie = 0;
   while (i < a.size() && j < b.size()) {
     const Decoded da = DecodeAt(a, i);
     const Decoded db = DecodeAt(b, j);
-    const Weight wa = WeightOf(da.cp);
-    const Weight wb = WeightOf(db.cp);
+    const Weight wa = WeightOfFast(da.cp);
+    const Weight wb = WeightOfFast(db.cp);
     if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
     if (tie == 0 && wa.secondary != wb.secondary) tie = wa.secondary < wb.secondary ? -1 : 1;
     i += da.length;

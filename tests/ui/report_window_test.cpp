@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -140,6 +141,18 @@ TEST_F(ReportWindowTest, EveryControlIsThereByItsName) {
   EXPECT_EQ(Find<QTimer>(*window, "Timer1")->interval(), 1000);
   EXPECT_EQ(Button(*window, 4)->text(), "Yaz");
   EXPECT_EQ(Button(*window, 11)->text(), QString::fromUtf8("Göster/yaz"));
+}
+
+TEST_F(ReportWindowTest, BankListNamesTheInstalledPrinters) {
+  auto window = Open(report::ReportKind::BankList, report_fixture::Many(2));
+  Find<QPushButton>(*window, "Button1")->click();
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  EXPECT_EQ(box_->Shown()[0].message,
+            names.isEmpty() ? std::string(platform::kNoPrinterMessage) : names.join(QStringLiteral("\r")).toStdString());
+  // The schedule and the payroll have no such button.
+  auto schedule = Open(report::ReportKind::Schedule, report_fixture::Many(2));
+  EXPECT_EQ(schedule->findChild<QPushButton*>(QStringLiteral("Button1")), nullptr);
 }
 
 TEST_F(ReportWindowTest, CountsThePagesAndMovesThePreviewWithKeysButtonsAndTheSpinBox) {
