@@ -217,7 +217,8 @@ TEST(Pages, LeavingTheBudgetPageMendsFacultyAndYear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.faculty) + " " + c.year);
     const Record changes = BudgetPageLeaveChanges(Record{{"Fakulteadi", c.faculty}, {"Butceyili", c.year}}, "FBE", allowed);
-    EXPECT_EQ(changes.Fields(), c.changes);
+    const std::map<std::string, std::string> changed(changes.Fields().begin(), changes.Fields().end());
+    EXPECT_EQ(changed, c.changes);
   }
 }
 
