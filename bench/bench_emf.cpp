@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "peak_memory.h"
 #include "pdf/emf_records.h"
 #include "pdf/emf_render.h"
 #include "pdf/pdf.h"
@@ -275,42 +276,12 @@ void CairoToPdf(benchmark::State& state)
     state.counters["pdf_bytes"] = static_cast<double>(size);
 }
 
-// Peak resident memory (MB) of a fresh process of this program making one report: the child
-// states its own high-water mark (a spawned child's resource usage would count the parent's).
-double ChildPeakMegabytes(const char* which)
-{
-    std::string self(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (n <= 0) return -1;
-    self.resize(static_cast<size_t>(n));
-    const std::string command = "'" + self + "' --peak-child=" + which;
-    FILE* child = ::popen(command.c_str(), "r");
-    if (!child) return -1;
-    double kilobytes = -1;
-    if (std::fscanf(child, "%lf", &kilobytes) != 1) kilobytes = -1;
-    ::pclose(child);
-    return kilobytes / 1024.0;
-}
-
-// This process's peak resident memory in kB.
-long HighWaterKilobytes()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-    std::fclose(status);
-    return kb;
-}
-
 void PeakMemory(benchmark::State& state)
 {
     double emf = 0, cairo = 0;
     for (auto _ : state) {
-        emf = ChildPeakMegabytes("emf");
-        cairo = ChildPeakMegabytes("cairo");
+        emf = peak_memory::ChildPeakMegabytes("emf");
+        cairo = peak_memory::ChildPeakMegabytes("cairo");
     }
     state.counters["emf_peak_mb"] = emf;
     state.counters["cairo_peak_mb"] = cairo;
@@ -330,7 +301,7 @@ int main(int argc, char** argv)
         const bool emf = std::strcmp(argv[i], "--peak-child=emf") == 0;
         if (emf || std::strcmp(argv[i], "--peak-child=cairo") == 0) {
             const std::string pdf = emf ? EmfReport(nullptr) : CairoReport();
-            std::printf("%ld\n", HighWaterKilobytes());
+            std::printf("%ld\n", peak_memory::HighWaterKilobytes());
             return pdf.empty() ? 1 : 0;
         }
     }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "peak_memory.h"
 #include "platform/metafile_painter.h"
 #include "report/report_fixture.h"
 #include "report/report_layouts.h"
@@ -153,39 +154,11 @@ void OurWriter(benchmark::State& state) {
   if (QtBytes() > 0) state.counters["size_vs_qpdfwriter"] = static_cast<double>(bytes) / static_cast<double>(QtBytes());
 }
 
-// Peak resident memory (MB) of a fresh process of this program making the three reports one
-// way: the child states its own high-water mark.
-double ChildPeakMegabytes(const char* which) {
-  std::string self(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-  if (n <= 0) return -1;
-  self.resize(static_cast<size_t>(n));
-  const std::string command = "'" + self + "' --peak-child=" + which;
-  FILE* child = ::popen(command.c_str(), "r");
-  if (!child) return -1;
-  double kilobytes = -1;
-  if (std::fscanf(child, "%lf", &kilobytes) != 1) kilobytes = -1;
-  ::pclose(child);
-  return kilobytes / 1024.0;
-}
-
-long HighWaterKilobytes() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-  }
-  std::fclose(status);
-  return kb;
-}
-
 void PeakMemory(benchmark::State& state) {
   double ours = 0, qt = 0;
   for (auto _ : state) {
-    ours = ChildPeakMegabytes("ours");
-    qt = ChildPeakMegabytes("qt");
+    ours = peak_memory::ChildPeakMegabytes("ours");
+    qt = peak_memory::ChildPeakMegabytes("qt");
   }
   state.counters["ours_peak_mb"] = ours;
   state.counters["qpdfwriter_peak_mb"] = qt;
@@ -209,7 +182,7 @@ int main(int argc, char** argv) {
     if (ours || std::strcmp(argv[i], "--peak-child=qt") == 0) {
       child = true;
       const long bytes = ours ? OurReports(nullptr) : QtReports();
-      std::printf("%ld\n", HighWaterKilobytes());
+      std::printf("%ld\n", peak_memory::HighWaterKilobytes());
       status = bytes > 0 ? 0 : 1;
     }
   }

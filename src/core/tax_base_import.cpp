@@ -42,12 +42,15 @@ bool PlainDecimal(std::string_view text) {
 }
 
 // "0012.5" -> "12.5", ".5" -> "0.5": the base as the clerk would write it.
-std::string WithoutLeadingZeros(std::string text) {
+std::string WithoutLeadingZeros(std::string_view text) {
   std::size_t first = 0;
   while (first + 1 < text.size() && text[first] == '0' && text[first + 1] != '.') ++first;
-  text.erase(0, first);
-  if (!text.empty() && text.front() == '.') text.insert(0, "0");
-  return text;
+  text.remove_prefix(first);
+  std::string written;
+  written.reserve(text.size() + 1);
+  if (!text.empty() && text.front() == '.') written.push_back('0');
+  written.append(text);
+  return written;
 }
 
 std::string Shown(int line, const std::string& text) {
@@ -63,7 +66,7 @@ void Show(const std::string& message, const char* title, const char* spec) {
 std::optional<std::string> PlainDecimalAmount(std::string_view text) {
   if (!PlainDecimal(text)) return std::nullopt;
   try {
-    std::string amount = TruncateTo2Decimals(WithoutLeadingZeros(std::string(text)));
+    std::string amount = TruncateTo2Decimals(WithoutLeadingZeros(text));
     if (TextLength(amount) > 12) return std::nullopt;
     return amount;
   } catch (const AmountTextError&) {

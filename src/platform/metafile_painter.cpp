@@ -281,11 +281,27 @@ class Player {
 
     const bool bold = s_.font.weight >= 600;
     const bool italic = s_.font.italic != 0;
-    QRawFont raw = RawFont(face, fontPixels, bold, italic);
+    // Glyphs are drawn in device pixels at the device's size, so that a zoomed preview or a
+    // printer gets sharp outlines rather than small glyphs scaled up.
+    const QTransform pageToDevice = p_.worldTransform();
+    const double deviceX = std::abs(pageToDevice.m11()) > 0 ? std::abs(pageToDevice.m11()) : 1.0;
+    const double deviceY = std::abs(pageToDevice.m22()) > 0 ? std::abs(pageToDevice.m22()) : 1.0;
+    const QPointF deviceOrigin = pageToDevice.map(origin);
+    QRawFont raw = RawFont(face, fontPixels * deviceY, bold, italic);
     QVector<quint32> glyphs;
     QVector<QPointF> positions;
     glyphs.reserve(static_cast<int>(t.text.size()));
     positions.reserve(static_cast<int>(t.text.size()));
+    p_.setWorldTransform(QTransform());
+    if (scaling != 1) {
+      // Glyph shapes widen with their positions.
+      QTransform stretch;
+      stretch.translate(deviceOrigin.x(), 0);
+      stretch.scale(scaling, 1);
+      stretch.translate(-deviceOrigin.x(), 0);
+      p_.setWorldTransform(stretch);
+    }
+    p_.setPen(s_.textColour);
     double x = 0;
     for (size_t i = 0; i < t.text.size(); ++i) {
       char32_t c = t.text[i];
@@ -296,16 +312,15 @@ class Player {
       }
       const QString one = QString::fromUcs4(&c, 1);
       const QVector<quint32> g = raw.glyphIndexesForString(one);
-      const QPointF at(origin.x() + x * xFactor * scaling, origin.y());
+      const QPointF at(deviceOrigin.x() + x * xFactor * deviceX, deviceOrigin.y());
       if (!g.isEmpty() && g.front() != 0) {
         glyphs.push_back(g.front());
         positions.push_back(at);
       } else if (c > u' ') {
         // A character the face lacks: let Qt find a font that has it.
         QFont fallback(face.family);
-        fallback.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPixels))));
+        fallback.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPixels * deviceY))));
         p_.setFont(fallback);
-        p_.setPen(s_.textColour);
         p_.drawText(at, one);
       }
       x += advances[i] + (c == U' ' ? wordSpacing : 0);
@@ -316,27 +331,21 @@ class Player {
       run.setRawFont(raw);
       run.setGlyphIndexes(glyphs);
       run.setPositions(positions);
-      p_.setPen(s_.textColour);
-      if (scaling != 1) {
-        // Glyph shapes widen with their positions.
-        QTransform stretch;
-        stretch.translate(origin.x(), 0);
-        stretch.scale(scaling, 1);
-        stretch.translate(-origin.x(), 0);
-        QVector<QPointF> unscaled;
-        for (const QPointF& at : positions) unscaled.push_back({origin.x() + (at.x() - origin.x()) / scaling, at.y()});
-        run.setPositions(unscaled);
-        p_.setTransform(stretch, true);
-      }
       p_.drawGlyphRun(QPointF(0, 0), run);
     }
+    p_.setWorldTransform(pageToDevice);
     if (s_.font.underline || s_.font.strikeOut) {
       const double width = S * xFactor;
       const double thickness = std::max(1.0, fontPixels / 15);
-      p_.setTransform(QTransform(), false);
       p_.setPen(QPen(s_.textColour, thickness));
-      if (s_.font.underline) p_.drawLine(QPointF(origin.x(), origin.y() + fontPixels / 8), QPointF(origin.x() + width, origin.y() + fontPixels / 8));
-      if (s_.font.strikeOut) p_.drawLine(QPointF(origin.x(), origin.y() - fontPixels / 3), QPointF(origin.x() + width, origin.y() - fontPixels / 3));
+      if (s_.font.underline) {
+        p_.drawLine(QPointF(origin.x(), origin.y() + fontPixels / 8),
+                    QPointF(origin.x() + width, origin.y() + fontPixels / 8));
+      }
+      if (s_.font.strikeOut) {
+        p_.drawLine(QPointF(origin.x(), origin.y() - fontPixels / 3),
+                    QPointF(origin.x() + width, origin.y() - fontPixels / 3));
+      }
     }
     p_.restore();
     if (fromPosition) s_.position = reference;

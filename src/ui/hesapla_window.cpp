@@ -95,6 +95,8 @@ TFHesapla::Options OptionsOfMainWindow() {
 
 TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(OptionsOfMainWindow(), parent) {}
 
+TFHesapla::Options TFHesapla::OfMainWindow() { return OptionsOfMainWindow(); }
+
 TFHesapla::TFHesapla(Options options, QWidget* parent)
     : QDialog(parent), openRemovableDisk(DefaultRemovableDiskOpener()), options_(std::move(options)) {
   setObjectName(QStringLiteral("FHesapla"));

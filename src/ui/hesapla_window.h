@@ -47,6 +47,8 @@ class TFHesapla : public QDialog {
 
   // On the main window's working file, master-data record and calendar.
   explicit TFHesapla(QWidget* parent = nullptr);
+  // Those options: the working file, master data and calendar the main window holds.
+  static Options OfMainWindow();
   TFHesapla(Options options, QWidget* parent = nullptr);
   ~TFHesapla() override;
 

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "core/message_box.h"
-#include "core/startup.h"
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
@@ -388,24 +387,33 @@ TfQR1::TfQR1(Options options, QWidget* parent)
 TfQR2::TfQR2(Options options, QWidget* parent)
     : TReportWindow(report::ReportKind::Payroll, std::move(options), parent) {}
 TfQR5::TfQR5(Options options, QWidget* parent)
-    : TReportWindow(report::ReportKind::BankList, std::move(options), parent) {}
+    : TReportWindow(report::ReportKind::BankList, std::move(options), parent) {
+  auto* printers = new QPushButton(QString::fromUtf8("Yazıcılar"), findChild<QWidget*>(QStringLiteral("Panel1")));
+  printers->setObjectName(QStringLiteral("Button1"));
+  printers->setAutoDefault(false);
+  printers->setToolTip(QString::fromUtf8("Bu bilgisayarda tanımlı yazıcılar"));
+  if (auto* row = qobject_cast<QHBoxLayout*>(printers->parentWidget()->layout())) row->insertWidget(row->count() - 2, printers);
+  connect(printers, &QPushButton::clicked, this, &TfQR5::Button1Click);
+}
+
+void TfQR5::Button1Click() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  if (names.isEmpty()) {
+    core::TurkishMessageBox(platform::kNoPrinterMessage, "BİLGİ:", "Tamaminformasyon1");
+    return;
+  }
+  core::TurkishMessageBox(names.join(QStringLiteral("\r")).toStdString(), "BİLGİ:", "Tamaminformasyon1");
+}
 
 TReportWindow::Options ReportOptionsOf(TFrapor_USBdisk& transfer) {
-  TReportWindow::Options o;
+  TFHesapla::Options source;
   if (TFHesapla* hesapla = transfer.Hesapla()) {
     const core::Recalculation::Setup& setup = hesapla->Engine().Settings();
-    o.workFolder = setup.workFolder;
-    o.workDatabase = setup.workDatabase;
-    o.anaveriler = setup.anaveriler;
-    o.calendar = setup.calendar;
-    return o;
+    source = {setup.workFolder, setup.workDatabase, setup.anaveriler, setup.calendar};
+  } else {
+    source = TFHesapla::OfMainWindow();
   }
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
+  return {source.workFolder, source.workDatabase, source.anaveriler, source.calendar, {}};
 }
 
 std::unique_ptr<TReportWindow> MakeReportWindow(report::ReportKind kind, TReportWindow::Options options,

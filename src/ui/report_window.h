@@ -132,6 +132,9 @@ class TfQR5 : public TReportWindow {
   Q_OBJECT
  public:
   explicit TfQR5(Options options, QWidget* parent = nullptr);
+
+ public slots:
+  void Button1Click();  // the installed printers
 };
 
 // The family member of a report.

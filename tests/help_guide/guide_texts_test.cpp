@@ -59,7 +59,7 @@ TEST(HelpGuideTexts, EveryButtonAndTextTheGuideNamesIsTheProgramsOwn) {
   std::cout << "\n";
 }
 
-TEST(HelpGuideTexts, ACaptionOrMessageThePorgramDoesNotHaveIsCaught) {
+TEST(HelpGuideTexts, ACaptionOrMessageTheProgramDoesNotHaveIsCaught) {
   const program_texts::ProgramSources sources = program_texts::ReadProgramSources(kSourceRoot);
   const std::vector<ProgramWord> words = {
       {RunStyle::Button, "Çık", "TFHesapla", "a.md", 1},
@@ -80,14 +80,13 @@ TEST(HelpGuideTexts, ACaptionOrMessageThePorgramDoesNotHaveIsCaught) {
   EXPECT_EQ(unchecked, 1);
 }
 
+// A misspelt window would leave its texts unchecked for good.
 TEST(HelpGuideTexts, EveryWindowTheGuideNamesIsOneOfTheProgram) {
-  // Windows still being built; their texts are checked from the day they land.
-  const std::set<std::string> toCome = {"TFAna", "TFilkyukler", "TFGiTRB", "TfQR1", "TfQR2", "TfQR5"};
   const help_guide::GuideSource guide = help_guide::ReadGuideFolder(kSourceRoot + "/docs/yardim");
   const program_texts::ProgramSources sources = program_texts::ReadProgramSources(kSourceRoot);
   for (const help_guide::Block& block : guide.blocks) {
     if (block.window.empty()) continue;
-    EXPECT_TRUE(sources.windowClasses.count(block.window) || toCome.count(block.window))
+    EXPECT_TRUE(sources.windowClasses.count(block.window))
         << block.file << ":" << block.line << ": no window " << block.window;
   }
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <sstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,12 +115,12 @@ class ReportWindowTest : public ::testing::Test {
   }
 
   // A printer writing into a PDF file of the test folder.
-  void PrintInto(const std::string& path) {
-    CurrentReportPrinting().printer = [path] {
+  void PrintInto(const std::string& path, QPageSize::PageSizeId paper = QPageSize::A3) {
+    CurrentReportPrinting().printer = [path, paper] {
       auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(QString::fromStdString(path));
-      printer->setPageSize(QPageSize(QPageSize::A3));
+      printer->setPageSize(QPageSize(paper));
       return printer;
     };
   }
@@ -140,6 +142,18 @@ TEST_F(ReportWindowTest, EveryControlIsThereByItsName) {
   EXPECT_EQ(Find<QTimer>(*window, "Timer1")->interval(), 1000);
   EXPECT_EQ(Button(*window, 4)->text(), "Yaz");
   EXPECT_EQ(Button(*window, 11)->text(), QString::fromUtf8("Göster/yaz"));
+}
+
+TEST_F(ReportWindowTest, BankListNamesTheInstalledPrinters) {
+  auto window = Open(report::ReportKind::BankList, report_fixture::Many(2));
+  Find<QPushButton>(*window, "Button1")->click();
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  EXPECT_EQ(box_->Shown()[0].message,
+            names.isEmpty() ? std::string(platform::kNoPrinterMessage) : names.join(QStringLiteral("\r")).toStdString());
+  // The schedule and the payroll have no such button.
+  auto schedule = Open(report::ReportKind::Schedule, report_fixture::Many(2));
+  EXPECT_EQ(schedule->findChild<QPushButton*>(QStringLiteral("Button1")), nullptr);
 }
 
 TEST_F(ReportWindowTest, CountsThePagesAndMovesThePreviewWithKeysButtonsAndTheSpinBox) {
@@ -253,6 +267,29 @@ TEST_F(ReportWindowTest, PrintsTheChosenRangeOrThePageShown) {
     // The panel is back after printing.
     EXPECT_TRUE(Find<QWidget>(*window, "Panel1")->isVisible());
   }
+}
+
+// A printer holding A4 paper gets the A3 schedule scaled down to fit, never cut.
+TEST_F(ReportWindowTest, PrintsOnSmallerPaperScaledToFit) {
+  const std::string out = folder_ + "/a4.pdf";
+  PrintInto(out, QPageSize::A4);
+  CurrentReportPrinting().dialog = [](QPrinter&, int, int, PrintChoice&, QWidget*) { return true; };
+  auto window = Open(report::ReportKind::Schedule, report_fixture::Many(10));
+  Button(*window, 4)->click();
+  ASSERT_TRUE(fs::exists(out));
+  const std::string info = referees::Run({"pdfinfo", out}).out;
+  EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;
+  const std::string bbox = referees::Run({"pdftotext", "-bbox", out, "-"}).out;
+  // The words at the page's right and bottom edges are there, and no word reaches past the paper.
+  for (const char* word : {"AÇIKLAMA", "Onaylayan:", "Basım:"}) EXPECT_NE(bbox.find(word), std::string::npos) << word;
+  const std::regex box(R"re(xMax="([0-9.]+)" yMax="([0-9.]+)")re");
+  int words = 0;
+  for (std::sregex_iterator it(bbox.begin(), bbox.end(), box), end; it != end; ++it) {
+    ++words;
+    EXPECT_LE(std::stod((*it)[1]), 842.0);
+    EXPECT_LE(std::stod((*it)[2]), 595.0);
+  }
+  EXPECT_GT(words, 100);
 }
 
 TEST_F(ReportWindowTest, WithoutAPrinterPrintingSaysSoWhileThePreviewWorks) {
