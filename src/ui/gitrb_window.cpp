@@ -55,14 +55,6 @@ void Show(const std::string& message, const char* title, const char* spec) {
   core::TurkishMessageBox(message, title, spec);
 }
 
-TFGiTRB::Options OptionsOfMainWindow() {
-  TFGiTRB::Options o;
-  o.workFolder = core::SharedValues().WorkFolder.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 std::vector<std::string> Texts(auto items) {
   std::vector<std::string> out;
   for (const auto& item : items) out.emplace_back(item);
@@ -71,7 +63,7 @@ std::vector<std::string> Texts(auto items) {
 
 }  // namespace
 
-TFGiTRB::TFGiTRB(QWidget* parent) : TFGiTRB(OptionsOfMainWindow(), parent) {}
+TFGiTRB::TFGiTRB(QWidget* parent) : TFGiTRB(core::CurrentWorkingMonth(), parent) {}
 
 TFGiTRB::TFGiTRB(Options options, QWidget* parent) : ListTaskWindow(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("FGiTRB"));

@@ -17,6 +17,7 @@
 #include "core/day_record_checks.h"
 #include "core/day_record_list.h"
 #include "core/record.h"
+#include "core/working_month.h"
 #include "store/table.h"
 #include "ui/list_task_window.h"
 
@@ -37,11 +38,7 @@ class TfHataUyari;
 class TFGiTRB : public ListTaskWindow {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
-  };
+  using Options = core::WorkingMonth;
 
   // On the main window's working folder, master-data record and calendar.
   explicit TFGiTRB(QWidget* parent = nullptr);

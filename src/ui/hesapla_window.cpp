@@ -81,31 +81,14 @@ std::function<void(TFHesapla&)>& TFHesapla::DefaultRemovableDiskOpener() {
 
 namespace {
 
-TFHesapla::Options OptionsOfMainWindow() {
-  TFHesapla::Options o;
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 }  // namespace
 
-TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(OptionsOfMainWindow(), parent) {}
-
-TFHesapla::Options TFHesapla::OfMainWindow() { return OptionsOfMainWindow(); }
+TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(core::CurrentWorkingMonth(), parent) {}
 
 TFHesapla::TFHesapla(Options options, QWidget* parent)
     : QDialog(parent), openRemovableDisk(DefaultRemovableDiskOpener()), options_(std::move(options)) {
   setObjectName(QStringLiteral("FHesapla"));
-  core::Recalculation::Setup setup;
-  setup.workFolder = options_.workFolder;
-  setup.workDatabase = options_.workDatabase;
-  setup.anaveriler = options_.anaveriler;
-  setup.calendar = options_.calendar;
-  engine_ = std::make_unique<core::Recalculation>(std::move(setup), core::SharedValues());
+  engine_ = std::make_unique<core::Recalculation>(core::Recalculation::Setup{options_}, core::SharedValues());
   FormCreate();
 }
 

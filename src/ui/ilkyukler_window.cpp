@@ -74,16 +74,6 @@ void Show(const std::string& message, const char* title, const char* spec) {
   core::TurkishMessageBox(message, title, spec);
 }
 
-TFilkyukler::Options OptionsOfMainWindow() {
-  TFilkyukler::Options o;
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Text, ColourOf(colour));
@@ -93,7 +83,7 @@ void SetTextColour(QWidget* widget, core::Rgb colour) {
 
 }  // namespace
 
-TFilkyukler::TFilkyukler(QWidget* parent) : TFilkyukler(OptionsOfMainWindow(), parent) {}
+TFilkyukler::TFilkyukler(QWidget* parent) : TFilkyukler(core::CurrentWorkingMonth(), parent) {}
 
 TFilkyukler::TFilkyukler(Options options, QWidget* parent)
     : ListTaskWindow(parent), openImport(DefaultInitialLoadImportOpener()), options_(std::move(options)) {

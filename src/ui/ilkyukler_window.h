@@ -19,6 +19,7 @@
 #include "core/check_list.h"
 #include "core/initial_load_checks.h"
 #include "core/record.h"
+#include "core/working_month.h"
 #include "ui/initial_load_import.h"
 #include "ui/list_task_window.h"
 
@@ -45,12 +46,7 @@ class BoundEdit;
 class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    std::string workDatabase;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
-  };
+  using Options = core::WorkingMonth;
 
   // On the main window's working file, master-data record and calendar.
   explicit TFilkyukler(QWidget* parent = nullptr);

@@ -406,14 +406,8 @@ void TfQR5::Button1Click() {
 }
 
 TReportWindow::Options ReportOptionsOf(TFrapor_USBdisk& transfer) {
-  TFHesapla::Options source;
-  if (TFHesapla* hesapla = transfer.Hesapla()) {
-    const core::Recalculation::Setup& setup = hesapla->Engine().Settings();
-    source = {setup.workFolder, setup.workDatabase, setup.anaveriler, setup.calendar};
-  } else {
-    source = TFHesapla::OfMainWindow();
-  }
-  return {source.workFolder, source.workDatabase, source.anaveriler, source.calendar, {}};
+  TFHesapla* hesapla = transfer.Hesapla();
+  return {hesapla ? core::WorkingMonth(hesapla->Engine().Settings()) : core::CurrentWorkingMonth(), {}};
 }
 
 std::unique_ptr<TReportWindow> MakeReportWindow(report::ReportKind kind, TReportWindow::Options options,
