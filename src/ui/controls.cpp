@@ -1,9 +1,13 @@
 #include "ui/controls.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <QValidator>
 #include <QWidget>
 
@@ -151,6 +155,28 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromUtf8(name));
   return label;
+}
+
+QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const char* scrollName) {
+  auto* outer = new QVBoxLayout(window);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll = new QScrollArea(window);
+  scroll->setObjectName(QString::fromUtf8(scrollName));
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("Content"));
+  auto* layout = new QVBoxLayout(content);
+  scroll->setWidget(content);
+  return layout;
+}
+
+QProgressBar* MakeProgressBar(QWidget* parent) {
+  auto* progress = new QProgressBar(parent);
+  progress->setObjectName(QStringLiteral("ProgressBar1"));
+  progress->setTextVisible(false);
+  progress->hide();
+  return progress;
 }
 
 QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent) {

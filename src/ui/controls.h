@@ -25,10 +25,14 @@
 #include "core/rgb.h"
 #include "store/table.h"
 
+class QDialog;
 class QKeyEvent;
 class QObject;
+class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QValidator;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -41,6 +45,14 @@ QColor ColourOf(core::Rgb colour);
 // would start a recalculation or close the window behind the clerk's back.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// The whole window scrolls when the screen is smaller than the window: the
+// content under the scroll area, laid out top to bottom.
+QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const char* scrollName = "ScrollBox");
+
+// The progress bar of a long walk over a table ("ProgressBar1"), hidden until
+// a walk shows it.
+QProgressBar* MakeProgressBar(QWidget* parent);
 
 // Shows a failure of the store (a broken unique key, a locked or read-only
 // file, a text that is no number for a number field) with its own reason,

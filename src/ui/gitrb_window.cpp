@@ -123,10 +123,7 @@ void TFGiTRB::BuildControls() {
                                    "EvetHayırSoru2") == "E";
   };
   layout->addWidget(grid_, 1);
-  progress_ = new QProgressBar(content);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(content);
   layout->addWidget(progress_);
   personLabel_ = MakeLabel(content, "LabelKisi");
   QFont person = personLabel_->font();

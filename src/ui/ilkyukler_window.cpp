@@ -259,10 +259,7 @@ QWidget* TFilkyukler::BuildPanel1() {
        {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
   layout->addWidget(buttons, 3, 0, 1, 8);
 
-  progress_ = new QProgressBar(panel1_);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(panel1_);
   layout->addWidget(progress_, 4, 0, 1, 9);
   return panel1_;
 }

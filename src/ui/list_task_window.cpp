@@ -38,19 +38,7 @@ ListTaskWindow::~ListTaskWindow() {
   scroll_ = nullptr;
 }
 
-QVBoxLayout* ListTaskWindow::BuildScrollingContent() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
-  scroll_->setWidget(content);
-  return layout;
-}
+QVBoxLayout* ListTaskWindow::BuildScrollingContent() { return MakeScrollingContent(this, scroll_); }
 
 QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, const char* title,
                                           const std::vector<std::string>& items, QButtonGroup*& group,
