@@ -1,11 +1,13 @@
 #include "ui/controls.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -177,6 +179,31 @@ QProgressBar* MakeProgressBar(QWidget* parent) {
   progress->setTextVisible(false);
   progress->hide();
   return progress;
+}
+
+QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth) {
+  auto* table = new QTableWidget(0, 2, parent);
+  table->setObjectName(QStringLiteral("ValueListEditor1"));
+  table->setHorizontalHeaderLabels({QString::fromUtf8(keyTitle), QString::fromUtf8(messageTitle)});
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setColumnWidth(0, keyWidth);
+  return table;
+}
+
+void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap) {
+  table->setRowCount(static_cast<int>(lines.size()));
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const core::CheckListLine& line = lines[static_cast<std::size_t>(i)];
+    const QString hint = QText(core::CheckListHint(line, hintGap));
+    for (int column = 0; column < 2; ++column) {
+      auto* item = new QTableWidgetItem(QText(column == 0 ? line.key : line.message));
+      item->setToolTip(hint);
+      table->setItem(i, column, item);
+    }
+  }
 }
 
 QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent) {

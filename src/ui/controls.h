@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_list.h"
 #include "core/list_columns.h"
 #include "core/rgb.h"
 #include "store/table.h"
@@ -31,6 +32,7 @@ class QObject;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTableWidget;
 class QValidator;
 class QVBoxLayout;
 class QWidget;
@@ -135,6 +137,12 @@ class BoundComboBox : public QComboBox {
   EntryGate gate_;
   std::vector<store::Listening> listening_;
 };
+
+// The problem list a window floats over its own list ("ValueListEditor1"):
+// a line a record, its key and its message, chosen a whole line at a time.
+QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth);
+// The lines into the list, each with its hint under the mouse.
+void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap);
 
 // A floating panel (a problem list, a pick list) that the clerk moves with
 // the left mouse button held on its frame.

@@ -370,14 +370,7 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   panelWarnings_ = MakeLabel(problemPanel_, "LabelPanelUyari");
   auto* close = Button(problemPanel_, "BitBtn4", "Kapat");
   connect(close, &QPushButton::clicked, this, &TFHesapla::BitBtn4Click);
-  problems_ = new QTableWidget(0, 2, problemPanel_);
-  problems_->setObjectName(QStringLiteral("ValueListEditor1"));
-  problems_->setHorizontalHeaderLabels({QString::fromUtf8("Sicil Adı Soyadı"), QString::fromUtf8("Hata/Uyarı")});
-  problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  problems_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  problems_->setSelectionMode(QAbstractItemView::SingleSelection);
-  problems_->horizontalHeader()->setStretchLastSection(true);
-  problems_->setColumnWidth(0, 200);
+  problems_ = MakeProblemTable(problemPanel_, "Sicil Adı Soyadı", "Hata/Uyarı", 200);
   connect(problems_, &QTableWidget::cellClicked, this, [this] { ValueListEditor1Click(); });
   layout->addWidget(panelErrors_, 0, 0);
   layout->addWidget(panelWarnings_, 0, 1);
@@ -460,36 +453,13 @@ bool TFHesapla::FormShow() {
   if (open.beep) QApplication::beep();
 
   BeforeRecalculation();
-  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+  AfterRecalculation(engine_->RecalculateAll(false, TaskProgress(progress_)));
   scroll_->verticalScrollBar()->setValue(0);
   return true;
 }
 
 void TFHesapla::ShowDayRecordCounters(const core::MonthBuildResult& build) {
   dayRecordCounters_->setText(QText(core::DayRecordCountersText(build.records)));
-}
-
-core::RecalculationProgress TFHesapla::ProgressBars() {
-  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
-  core::RecalculationProgress p;
-  p.begin = [this, mainBar](int maximum) {
-    for (QProgressBar* bar : {progress_, mainBar}) {
-      if (!bar) continue;
-      bar->setRange(0, maximum);
-      bar->setValue(0);
-      bar->show();
-    }
-  };
-  p.step = [this, mainBar](int position) {
-    progress_->setValue(position);
-    if (mainBar) mainBar->setValue(position);
-    QCoreApplication::processEvents();
-  };
-  p.end = [this, mainBar] {
-    progress_->hide();
-    if (mainBar) mainBar->hide();
-  };
-  return p;
 }
 
 void TFHesapla::BeforeRecalculation() {
@@ -505,17 +475,7 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
   lastRecalculationFailed_ = report.failed;
   const store::Table& table = engine_->LecturerTable();
   const store::Table::Bookmark current = table.Active() ? table.GetBookmark() : 0;
-  const auto& lines = engine_->Problems().Lines();
-  problems_->setRowCount(static_cast<int>(lines.size()));
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    const core::CheckListLine& line = lines[static_cast<std::size_t>(i)];
-    const QString hint = QText(line.key + "  " + core::TextAfter(line.message, ":"));
-    for (int column = 0; column < 2; ++column) {
-      auto* item = new QTableWidgetItem(QText(column == 0 ? line.key : line.message));
-      item->setToolTip(hint);
-      problems_->setItem(i, column, item);
-    }
-  }
+  FillProblemTable(problems_, engine_->Problems().Lines(), "  ");
   problemCount_->setText(QString::number(report.errors + report.warnings));
   originCaption_->setText(QText(core::OriginCaption(engine_->Switches())));
   errorCount_->setText(QString::number(report.errors));
@@ -596,7 +556,7 @@ void TFHesapla::BitBtn2Click() {
   sortItems_[0]->setChecked(true);
   RadioGroup1Click(0);
   BeforeRecalculation();
-  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+  AfterRecalculation(engine_->RecalculateAll(false, TaskProgress(progress_)));
 }
 
 void TFHesapla::BitBtn8Click() {
@@ -604,7 +564,7 @@ void TFHesapla::BitBtn8Click() {
   sortItems_[0]->setChecked(true);
   BeforeRecalculation();
   const core::ReportRunReport run = engine_->ReportRun(
-      ProgressBars(), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
+      TaskProgress(progress_), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
       [this](const core::RecalculationReport& report) { AfterRecalculation(report); });
   if (run.decision != core::ReportRunDecision::Proceed) return;
   platform::ClosePdfViewer();

@@ -88,7 +88,6 @@ class TFHesapla : public QDialog {
   QWidget* BuildCurrentRowPanel();
   void BuildFloatingPanels(QWidget* host);
   void FillCalendarGrid();
-  core::RecalculationProgress ProgressBars();
   void BeforeRecalculation();
   void AfterRecalculation(const core::RecalculationReport& report);
   void ShowCurrent();

@@ -373,15 +373,8 @@ void TFilkyukler::BuildProblemPanel(QWidget* host) {
   layout->addWidget(new QLabel(QString::fromUtf8("Uyarı:"), problemPanel_), 0, 2);
   layout->addWidget(panelWarnings_, 0, 3);
   layout->addWidget(new QLabel(QString::fromUtf8("Kişiye gitmek için satırı tıklayın"), problemPanel_), 1, 0, 1, 4);
-  problems_ = new QTableWidget(0, 2, problemPanel_);
-  problems_->setObjectName(QStringLiteral("ValueListEditor1"));
-  problems_->setHorizontalHeaderLabels({QString::fromUtf8("Sicil"), QString::fromUtf8("AÇIKLAMA")});
-  problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  problems_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  problems_->setSelectionMode(QAbstractItemView::SingleSelection);
+  problems_ = MakeProblemTable(problemPanel_, "Sicil", "AÇIKLAMA", 220);
   problems_->verticalHeader()->hide();
-  problems_->horizontalHeader()->setStretchLastSection(true);
-  problems_->setColumnWidth(0, 220);
   QPalette red = problems_->palette();
   red.setColor(QPalette::Text, Qt::red);
   problems_->setPalette(red);
@@ -535,18 +528,7 @@ int TFilkyukler::CheckAllRows(bool weeklySum) {
   return counts.errors;
 }
 
-void TFilkyukler::FillProblemList() {
-  problems_->setRowCount(static_cast<int>(problemLines_.size()));
-  for (int i = 0; i < static_cast<int>(problemLines_.size()); ++i) {
-    const core::CheckListLine& line = problemLines_[static_cast<std::size_t>(i)];
-    const QString hint = QText(core::CheckListHint(line));
-    for (int column = 0; column < 2; ++column) {
-      auto* item = new QTableWidgetItem(QText(column == 0 ? line.key : line.message));
-      item->setToolTip(hint);
-      problems_->setItem(i, column, item);
-    }
-  }
-}
+void TFilkyukler::FillProblemList() { FillProblemTable(problems_, problemLines_, " "); }
 
 void TFilkyukler::ClearProblems() {
   problemLines_.clear();
