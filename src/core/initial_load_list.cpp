@@ -264,7 +264,8 @@ std::vector<std::string> ListPrintLines(store::Table& table, const std::string& 
 
 std::vector<std::string> InitialLoadPrintLines(store::Table& table) {
   return ListPrintLines(table, "İLK YÜKLER:", 24,
-                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15}, {"NeredenGeliyor", 4}});
+                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15},
+                         {"NeredenGeliyor", 4}});
 }
 
 }  // namespace core
