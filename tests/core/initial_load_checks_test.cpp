@@ -12,12 +12,14 @@
 #include "core/schema.h"
 #include "pay_month_fixture.h"
 #include "store/table.h"
+#include "register_fixture.h"
 #include "table_fixture.h"
 #include "test_folder.h"
 
 namespace {
 
 using core::Record;
+using register_fixture::LookupOf;
 
 // Öğr. Gör. Ali VELİ with 4 hours of theory every weekday: 20 a week, the
 // bound of a Normal Öğretim month. Fee 160 x 0.354507 = 56.72112 -> 56.72,
@@ -53,16 +55,6 @@ Record RegisterOf(const Record& row) {
   r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
   r.Set("Kontrol", ">");
   return r;
-}
-
-core::RegisterLookup LookupOf(std::vector<Record> registered) {
-  std::map<std::string, Record> byNumber;
-  for (auto& r : registered) byNumber.emplace(r.Get("Sicilno"), std::move(r));
-  return [byNumber](const std::string& sicilno) -> std::optional<Record> {
-    auto it = byNumber.find(sicilno);
-    if (it == byNumber.end()) return std::nullopt;
-    return it->second;
-  };
 }
 
 struct Case {
