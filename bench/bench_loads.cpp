@@ -30,6 +30,7 @@
 #include "store/table.h"
 #include "../tests/core/pay_month_fixture.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ using table_fixture::Fill;
 std::string Sicil(int i) { return std::to_string(10000 + i); }
 
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-loads-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
-    return f;
-  }();
+  static const fs::path folder = bench_support::FreshFolder("loads");
   return folder;
 }
 
@@ -287,12 +283,4 @@ BENCHMARK(BM_TaxBaseStorePeer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

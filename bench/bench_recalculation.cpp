@@ -25,6 +25,7 @@
 #include "store/table.h"
 #include "../tests/core/pay_month_fixture.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ core::MonthCalendar April2024() { return core::ComputeAccrualMonth(pay_month_fix
 // A working database whose rows hold the month's daily cells, and the register.
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-recalc-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
+    fs::path f = bench_support::FreshFolder("recalc");
     static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
     static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
     static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
@@ -263,13 +262,4 @@ BENCHMARK(BM_RecalculationInMemory)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Folder();  // the working database is made before anything is timed
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
