@@ -20,6 +20,7 @@ namespace {
 
 using core::Record;
 using register_fixture::LookupOf;
+using register_fixture::RegisterOf;
 
 // Öğr. Gör. Ali VELİ with 4 hours of theory every weekday: 20 a week, the
 // bound of a Normal Öğretim month. Fee 160 x 0.354507 = 56.72112 -> 56.72,
@@ -45,16 +46,6 @@ Record GoodRow() {
     row.Set("D0" + std::to_string(k), "");
   }
   return row;
-}
-
-Record RegisterOf(const Record& row) {
-  Record r;
-  for (const char* f : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
-    r.Set(f, row.Get(f));
-  }
-  r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
-  r.Set("Kontrol", ">");
-  return r;
 }
 
 struct Case {

@@ -1,5 +1,5 @@
 // The register as the checks look lecturers up in it, made from records for
-// a test: no file, just the staff numbers and their rows.
+// a test or a bench: no file, just the staff numbers and their rows.
 #pragma once
 
 #include <map>
@@ -11,6 +11,18 @@
 #include "core/row_checks.h"
 
 namespace register_fixture {
+
+// The register row of a lecturer of the initial loads: what the list copies
+// from the register and compares with it.
+inline core::Record RegisterOf(const core::Record& row) {
+  core::Record r;
+  for (const char* f : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
+    r.Set(f, row.Get(f));
+  }
+  r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
+  r.Set("Kontrol", ">");
+  return r;
+}
 
 inline core::RegisterLookup LookupOf(std::vector<core::Record> registered) {
   std::map<std::string, core::Record> byNumber;
