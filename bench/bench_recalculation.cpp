@@ -36,7 +36,6 @@ using table_fixture::Fill;
 
 constexpr int kLecturers = 2000;
 
-
 core::MonthCalendar April2024() { return core::ComputeAccrualMonth(pay_month_fixture::April2024MasterData()).calendar; }
 
 // A working database whose rows hold the month's daily cells, and the register.
