@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/text_routines.h"
+
 namespace core {
 
 namespace {
@@ -31,20 +33,6 @@ std::string_view CutTo255Characters(std::string_view line) {
     }
   }
   return line;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    auto line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -85,7 +73,7 @@ std::string ParseLatestReleaseName(std::string_view pageText, std::string_view w
   // The page may be kept in the old code page; its "ü" is then one byte.
   std::string marker1254 = marker;
   ReplaceAll(marker1254, "ü", "\xFC");
-  const auto lines = SplitLines(pageText);
+  const auto lines = LineFeedLines(pageText);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto line = CutTo255Characters(lines[i]);
     if (line.find(marker) == std::string_view::npos && line.find(marker1254) == std::string_view::npos) continue;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_routines.h"
+
 namespace core {
 
 class Record;
@@ -17,10 +19,6 @@ class Record;
 // bytes are UTF-8 holding non-ASCII letters (a file saved by a newer editor),
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.
 std::string SignatoryFileText(const std::string& bytes);
-
-// The lines of such a text, whichever line ends its editor wrote (CR LF, LF
-// or CR); a last line without its end is a line too.
-std::vector<std::string_view> ClerkTextLines(std::string_view text);
 
 // The three lists of people who sign: the spending authorities (`Itaamiri`),
 // the faculty or institute secretaries (`Fakultesekreteri`) and the accounting

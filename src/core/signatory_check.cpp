@@ -19,23 +19,6 @@ namespace core {
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
@@ -69,8 +52,9 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
   // must not stand in for a missing one, and one person holding two of the
   // offices needs one line only.
   std::array<bool, 3> found{};
-  for (const std::string& raw : SplitLines(SignatoryFileText(bytes))) {
-    const std::string line = support::TrimUtf8(raw);
+  const std::string text = SignatoryFileText(bytes);
+  for (const std::string_view raw : ClerkTextLines(text)) {
+    const std::string line = support::TrimUtf8(std::string(raw));
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (line == names[i]) found[i] = true;
     }

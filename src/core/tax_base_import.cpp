@@ -83,15 +83,9 @@ TaxBaseRead ParseTaxBaseText(std::string_view bytes) {
     text = support::Cp1254ToUtf8(bytes);
   }
   std::unordered_map<std::string, std::size_t> byStaffNumber;
-  std::size_t start = 0;
   int number = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view raw(text.data() + start, end - start);
-    start = end + 1;
+  for (const std::string_view raw : LineFeedLines(text)) {
     ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     const std::string line = CutText(raw, kBoundedTextLength);
     const std::string compact = RemoveBlanks(line);
     if (compact.empty()) continue;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -20,6 +21,13 @@ class TextRoutineError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
 };
+
+// The lines of a text the clerk's editor wrote, whichever line ends it wrote
+// (CR LF, LF or CR); a last line without its end is a line too.
+std::vector<std::string_view> ClerkTextLines(std::string_view text);
+// The lines of a text whose lines end in LF, a CR before the LF dropped; every
+// line counts, an empty one too, and a last line without its end.
+std::vector<std::string_view> LineFeedLines(std::string_view text);
 
 // The first width characters of text (the whole text when it is shorter).
 std::string CutText(std::string_view text, std::size_t width);

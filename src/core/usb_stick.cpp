@@ -211,17 +211,7 @@ void DeleteGidenLockFile(const std::string& root) {
 
 std::vector<std::string> StickTextLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.push_back(support::Cp1254ToUtf8(bytes.substr(pos)));
-      break;
-    }
-    lines.push_back(support::Cp1254ToUtf8(bytes.substr(pos, end - pos)));
-    pos = end + 1;
-    if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
-  }
+  for (const std::string_view line : ClerkTextLines(bytes)) lines.push_back(support::Cp1254ToUtf8(line));
   return lines;
 }
 

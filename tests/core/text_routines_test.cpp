@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "test_text.h"
 
@@ -108,6 +110,31 @@ TEST(PopToken, ReturnsTheFirstTokenAndKeepsTheRest) {
   std::string bounded = "a;çğüşöı";
   EXPECT_EQ(PopToken(bounded, ";", 3), "a");
   EXPECT_EQ(bounded, "çğü");
+}
+
+TEST(TextLines, ClerkTextsEndLinesAnyWayLineFeedTextsAtLineFeedsOnly) {
+  using Lines = std::vector<std::string_view>;
+  struct Case {
+    const char* name;
+    std::string_view text;
+    Lines clerk;
+    Lines lineFeed;
+  };
+  const Case cases[] = {
+      {"empty", "", {}, {}},
+      {"Windows line ends", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+      {"last line without its end", "a\nb", {"a", "b"}, {"a", "b"}},
+      {"empty lines count", "a\n\nb\n", {"a", "", "b"}, {"a", "", "b"}},
+      // An old Mac editor ends lines with CR alone; a CR inside a line is kept
+      // where only LF ends lines.
+      {"lone CR", "a\rb\n", {"a", "b"}, {"a\rb"}},
+      {"CR CR LF", "a\r\r\n", {"a", ""}, {"a\r"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClerkTextLines(c.text), c.clerk);
+    EXPECT_EQ(LineFeedLines(c.text), c.lineFeed);
+  }
 }
 
 TEST(RemoveBlanks, RemovesEveryBlankOnly) {
