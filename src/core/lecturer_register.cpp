@@ -17,10 +17,6 @@ namespace core {
 
 namespace {
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Characters first..last (1-based, inclusive) of a UTF-8 text.
 std::string Chars(std::string_view text, std::size_t first, std::size_t last) {
   const std::string head = CutText(text, last);
@@ -99,7 +95,7 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   if (TextLength(sicil) != 5) return "HATA:Sicil";
   // Eleven digits, not all of them zero; anything else is a wrong number, not a
   // reason to stop checking the register.
-  if (identity.size() != 11 || !AllDigits(identity) || identity == std::string(11, '0')) return "HATA:Kimlik no";
+  if (identity.size() != 11 || !IsDigitText(identity) || identity == std::string(11, '0')) return "HATA:Kimlik no";
   if (TextLength(title) < 3) return "HATA:Unvan";
   if (TextLength(name) < 2) return "HATA:Adı yok veya çok kısa";
   if (TextLength(surname) < 2) return "HATA:Soyadı yok veya çok kısa";
@@ -113,8 +109,8 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   if (row.Get("Neredengeliyor").empty()) return "HATA:Nereden geliyor?";
   if (auto fault = StartDateFault(row.Get("iseBaslamaTarihi"), today)) return fault;
   const std::string branch = Chars(bankano, 1, 4), account = Chars(bankano, 6, 12);
-  if (!AllDigits(branch) || !AllDigits(account) || !AllDigits(Chars(iban, 3, 15)) ||
-      !AllDigits(Chars(iban, 16, 26)) || branch + account != Chars(iban, 16, 26)) {
+  if (!IsDigitText(branch) || !IsDigitText(account) || !IsDigitText(Chars(iban, 3, 15)) ||
+      !IsDigitText(Chars(iban, 16, 26)) || branch + account != Chars(iban, 16, 26)) {
     return "HATA:IBAN veya Şube no-Hesap no";
   }
   return std::nullopt;

@@ -1,7 +1,6 @@
 #include "core/payment_files.h"
 
-#include <charconv>
-
+#include "core/number_text.h"
 #include "core/text_routines.h"
 #include "support/codepage.h"
 #include "support/text.h"
@@ -10,20 +9,12 @@ namespace core {
 
 namespace {
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // "digits.dd" with exactly two decimals, as the files print amounts (zeros on
 // the left allowed); nothing for anything else.
 std::optional<Amount> PrintedAmount(std::string_view text) {
   const auto point = text.find('.');
   if (point == std::string_view::npos || point == 0 || text.size() - point != 3) return std::nullopt;
-  if (!AllDigits(text.substr(0, point)) || !AllDigits(text.substr(point + 1))) return std::nullopt;
+  if (!IsDigitText(text.substr(0, point)) || !IsDigitText(text.substr(point + 1))) return std::nullopt;
   return Amount::Read(text);
 }
 
@@ -36,8 +27,8 @@ std::string FullName(const LedgerRecord& r) { return support::TrimUtf8(r.Adi) + 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool StartDateShaped(std::string_view date) {
-  return date.size() == 10 && AllDigits(date.substr(0, 2)) && date[2] == '.' && AllDigits(date.substr(3, 2)) &&
-         date[5] == '.' && AllDigits(date.substr(6, 4));
+  return date.size() == 10 && IsDigitText(date.substr(0, 2)) && date[2] == '.' && IsDigitText(date.substr(3, 2)) &&
+         date[5] == '.' && IsDigitText(date.substr(6, 4));
 }
 
 std::string DateDigits(std::string_view trimmedDate) {
@@ -89,7 +80,7 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     problems.push_back("Ana veriler: kurum IBAN numarası 26 karakter olmalı: " + Quoted(iban));
   }
   const std::string account = support::TrimUtf8(TextAfter(institution.Bankasubekodu, "-"));
-  if (!AllDigits(account) || account.size() > 12) {
+  if (!IsDigitText(account) || account.size() > 12) {
     problems.push_back("Ana veriler: kurum banka şube kodu-hesap no hatalı, hesap no en çok 12 rakam olmalı: " +
                        Quoted(institution.Bankasubekodu));
   }
@@ -117,12 +108,12 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     }
     if (TextLength(support::TrimUtf8(r.Banno)) != 26) problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(support::TrimUtf8(r.Banno)));
     const std::string identity = support::TrimUtf8(r.VergiKimlikNo);
-    if (identity.size() != 11 || !AllDigits(identity)) {
+    if (identity.size() != 11 || !IsDigitText(identity)) {
       problems.push_back(who + "kimlik no 11 rakam olmalı: " + Quoted(identity));
     }
     const std::string branch = support::TrimUtf8(TextBefore(r.Bankano, "-"));
     const std::string number = support::TrimUtf8(TextAfter(r.Bankano, "-"));
-    if (!AllDigits(branch) || branch.size() > 4 || !AllDigits(number) || number.size() > 7) {
+    if (!IsDigitText(branch) || branch.size() > 4 || !IsDigitText(number) || number.size() > 7) {
       problems.push_back(who + "şube no-hesap no en çok 4 rakam, \"-\", en çok 7 rakam olmalı: " + Quoted(r.Bankano));
     }
     const std::string start = support::TrimUtf8(r.iseBaslamaTarihi);
@@ -219,8 +210,11 @@ BankFileView ReadBankFile(std::string_view bytes) {
     const std::string_view trailer = lines.back();
     std::optional<Amount> total;
     int count = 0;
-    if (trailer.size() == 21 && trailer.front() == 'T' && AllDigits(trailer.substr(1, 5))) {
-      std::from_chars(trailer.data() + 1, trailer.data() + 6, count);
+    const auto counted = trailer.size() == 21 && trailer.front() == 'T'
+                             ? ReadDigits(trailer.substr(1, 5), 5, Blanks::Refused)
+                             : std::nullopt;
+    if (counted) {
+      count = *counted;
       total = PrintedAmount(trailer.substr(6, 15));
     }
     if (!total) {

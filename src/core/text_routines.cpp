@@ -40,14 +40,15 @@ constexpr std::array<std::string_view, 10> kTens = {"",      "On",     "Yirmi", 
                                                     "Elli",  "Altmış", "Yetmiş", "Seksen", "Doksan"};
 constexpr std::array<std::string_view, 6> kGroups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
 
-bool AllDigits(std::string_view s) {
-  for (const char c : s) {
+}  // namespace
+
+bool IsDigitText(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
 }
-
-}  // namespace
 
 std::string CutText(std::string_view text, std::size_t width) { return store::Utf8Cut(text, width); }
 
@@ -138,7 +139,8 @@ std::string PadRightTo(std::string_view text, char32_t fill, std::size_t width) 
 }
 
 std::string NumberToTurkishWords(std::string_view digits) {
-  if (!AllDigits(digits) || digits.size() > 18) {
+  // No digits at all read as zero.
+  if ((!digits.empty() && !IsDigitText(digits)) || digits.size() > 18) {
     throw TextRoutineError("\"" + std::string(digits) +
                            "\" yazıyla yazılamaz: en çok 18 rakamdan oluşan bir sayı olmalıdır.");
   }
@@ -170,7 +172,7 @@ std::string NumberToTurkishWords(std::string_view digits) {
 std::string AmountToTurkishWords(std::string_view amount) {
   const std::string lira = TextBefore(amount, ".");
   std::string kurus = TextAfter(amount, ".");
-  if (!AllDigits(lira) || !AllDigits(kurus)) {
+  if ((!lira.empty() && !IsDigitText(lira)) || (!kurus.empty() && !IsDigitText(kurus))) {
     throw TextRoutineError("\"" + std::string(amount) + "\" tutarı yazıyla yazılamaz.");
   }
   // Kuruş are hundredths: ".5" is fifty, and a third decimal is cut as amounts are.

@@ -29,6 +29,9 @@ std::vector<std::string_view> ClerkTextLines(std::string_view text);
 // line counts, an empty one too, and a last line without its end.
 std::vector<std::string_view> LineFeedLines(std::string_view text);
 
+// One or more of the digits 0-9 and nothing else (no sign, blank or point).
+bool IsDigitText(std::string_view text);
+
 // The first width characters of text (the whole text when it is shorter).
 std::string CutText(std::string_view text, std::size_t width);
 // Number of characters (code points) of a UTF-8 text.
