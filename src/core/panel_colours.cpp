@@ -4,6 +4,7 @@
 
 #include "core/amount.h"
 #include "core/lecturer_fields.h"
+#include "core/number_text.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -85,9 +86,10 @@ CellColours LecturerCellColours(std::string_view field, const RowPaint& paint, c
   CellColours colours;
   colours.text = FontOfField(field, paint);
   if (field.size() >= 2 && (field.front() == 'T' || field.front() == 'D')) {
-    int day = 0;
-    for (const char c : field.substr(1)) day = c >= '0' && c <= '9' && day < 100 ? day * 10 + (c - '0') : 100;
-    if (day >= 1 && day <= 31) colours.back = DayMarkColour(calendar.DayMarks[static_cast<std::size_t>(day - 1)]);
+    const auto day = ReadDigits(field.substr(1), 2, Blanks::Refused);
+    if (day && *day >= 1 && *day <= 31) {
+      colours.back = DayMarkColour(calendar.DayMarks[static_cast<std::size_t>(*day - 1)]);
+    }
   }
   return colours;
 }

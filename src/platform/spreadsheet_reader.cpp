@@ -464,14 +464,9 @@ std::optional<std::pair<int, int>> ParseReference(std::string_view ref) {
     ++i;
   }
   if (i == 0 || i == ref.size()) return std::nullopt;
-  long row = 0;
-  for (; i < ref.size(); ++i) {
-    if (ref[i] < '0' || ref[i] > '9') return std::nullopt;
-    row = row * 10 + (ref[i] - '0');
-    if (row > kMaxRows) return std::nullopt;
-  }
-  if (row < 1) return std::nullopt;
-  return std::make_pair(static_cast<int>(row - 1), static_cast<int>(column - 1));
+  const auto row = core::ReadDigits(ref.substr(i), 9, core::Blanks::Refused);
+  if (!row || *row < 1 || *row > kMaxRows) return std::nullopt;
+  return std::make_pair(*row - 1, static_cast<int>(column - 1));
 }
 
 struct Styles {
