@@ -14,6 +14,7 @@
 
 #include "core/master_data.h"
 #include "core/message_box.h"
+#include "core/program_home.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
 
@@ -124,7 +125,8 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string ErrorText(int error) { return std::generic_category().message(error); }
+// The clerk reads why in Turkish, whatever language the system speaks.
+std::string ErrorText(int error) { return FolderFailureReason(std::error_code(error, std::generic_category())); }
 
 // Writes a temporary file beside the target and renames it into place, so a
 // reader of the target sees the old file or the whole new one, never a part.

@@ -1,10 +1,8 @@
 #include "core/help_file.h"
 
-#include <fstream>
 #include <system_error>
 
-#include <unistd.h>
-
+#include "core/file_routines.h"
 #include "core/program_home.h"
 
 namespace core {
@@ -27,23 +25,10 @@ HelpFilePlacement PlaceHelpFile(const std::string& programHome, std::string_view
     placement.failure = target.parent_path().string() + " klasörü oluşturulamadı: " + FolderFailureReason(ec);
     return placement;
   }
-  // A name of this start's own, so two starts never write into one file.
-  const fs::path temporary = target.string() + ".yeni-" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(guide.data(), static_cast<std::streamsize>(guide.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      placement.failure = placement.path + " dosyası yazılamadı";
-      return placement;
-    }
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    placement.failure = placement.path + " dosyası yazılamadı: " + FolderFailureReason(ec);
+  // Through a temporary name of its own, so two starts never write into one file.
+  const std::string reason = WriteFileThroughTemporary(placement.path, guide);
+  if (!reason.empty()) {
+    placement.failure = placement.path + " dosyası yazılamadı: " + reason;
     return placement;
   }
   placement.written = true;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/date_routines.h"
+#include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/schema.h"
 #include "store/file_names.h"
@@ -237,12 +238,8 @@ void PrepareUsbTemplateFolder(const std::string& programHome) {
   for (const char* name : {"Aktarilanlar.Txt", "Banka.Txt", "Matrah.Txt"}) {
     const fs::path path = fs::path(folder) / name;
     if (fs::exists(store::ResolveCaseBlind(path.string()), ec)) continue;
-    const fs::path temporary = path.string() + ".yeni";
-    std::ofstream(temporary, std::ios::binary | std::ios::trunc).close();
-    fs::rename(temporary, path, ec);
-    if (ec) {
-      fs::remove(temporary, ec);
-      throw std::runtime_error(path.string() + " dosyası oluşturulamadı");
+    if (const std::string reason = WriteFileThroughTemporary(path.string(), ""); !reason.empty()) {
+      throw std::runtime_error(path.string() + " dosyası oluşturulamadı: " + reason);
     }
   }
 }

@@ -26,7 +26,8 @@ inline constexpr std::array<const char*, 6> kRequiredDataFiles = {
 
 std::string ProgramHome();
 
-// A short Turkish reason ("izin yok") for a folder that could not be made.
+// A short Turkish reason ("izin yok") for a folder or file that could not be
+// made, read or written: the clerk never reads the system's English.
 std::string FolderFailureReason(const std::error_code& code);
 std::string WorkFolderOf(const std::string& programHome);
 

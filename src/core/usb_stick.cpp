@@ -38,7 +38,7 @@ std::string Joined(const std::string& root, std::string_view name) { return (fs:
 
 [[noreturn]] void Fail(std::string_view name, std::string_view what, int error) {
   std::string text = std::string(name) + " " + std::string(what);
-  if (error != 0) text += " (" + std::string(std::strerror(error)) + ")";
+  if (error != 0) text += " (" + FolderFailureReason(std::error_code(error, std::generic_category())) + ")";
   throw StickIoError(text);
 }
 

@@ -160,6 +160,19 @@ TEST_F(FileRoutines, CopyKeepsTheSourcePermissions) {
   EXPECT_EQ(fs::status(folder / "target.txt").permissions() & fs::perms::all, fs::perms(0640));
 }
 
+TEST_F(FileRoutines, AWriteThatFailsSaysWhyInTurkish) {
+  // The folder the file should go into is not there.
+  const std::string path = (folder.path() / "yok" / "tatiller.txt").string();
+  EXPECT_EQ(core::WriteFileThroughTemporary(path, "x"), "yolun bir parçası yok");
+  // A written file is the whole text and leaves no temporary file beside it.
+  const std::string written = (folder.path() / "tatiller.txt").string();
+  EXPECT_EQ(core::WriteFileThroughTemporary(written, "30.04.2024"), "");
+  EXPECT_EQ(test_folder::ReadFile(written), "30.04.2024");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
 TEST_F(FileRoutines, DeleteFileWithMessage) {
   WriteFile(folder / "silinecek.txt", "x");
   WriteFile(folder / "tatiller.txt", "x");
