@@ -79,6 +79,41 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   table.Close();
 }
 
+constexpr std::string_view kStagingPrefix = "fbe.hazirlik-";
+
+// A home the clerk made himself (or a fresh temporary folder) is as new as one
+// that is not there at all; a working folder half made by a start that broke
+// off is only a leftover.
+bool HoldsNothingButLeftovers(const fs::path& home) {
+  std::error_code ec;
+  for (fs::directory_iterator entry(home, ec), end; !ec && entry != end; entry.increment(ec)) {
+    if (!entry->path().filename().string().starts_with(kStagingPrefix)) return false;
+  }
+  return !ec;
+}
+
+// The folder itself may be a mount point or lie in a folder the clerk cannot
+// write, so the working folder is made inside it and renamed into place.
+void PrepareInsideEmptyHome(const fs::path& home, const std::string& programHome) {
+  std::error_code ec;
+  for (fs::directory_iterator entry(home, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::error_code ignored;
+    fs::remove_all(entry->path(), ignored);
+  }
+  const fs::path staging = home / (std::string(kStagingPrefix) + std::to_string(getpid()));
+  try {
+    fs::create_directories(staging);
+    CreateRequiredDataFiles(staging.string(), WorkFolderOf(programHome));
+    fs::rename(staging, home / kWorkFolderName);
+  } catch (const fs::filesystem_error& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
+  } catch (const std::exception& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
+  }
+}
+
 }  // namespace
 
 std::string FolderFailureReason(const std::error_code& code) {
@@ -140,12 +175,14 @@ void CreateRequiredDataFiles(const std::string& workFolder, const std::string& f
 HomePreparation PrepareProgramHome(const std::string& programHome) {
   std::error_code ec;
   const fs::file_status status = fs::status(fs::path(programHome), ec);
+  const fs::path home = fs::path(programHome);
   if (fs::exists(status)) {
     // A file in the home's place would otherwise be reported as six missing files.
     if (!fs::is_directory(status)) throw std::runtime_error(programHome + " bir klasör değil");
-    return HomePreparation::AlreadyThere;
+    if (!HoldsNothingButLeftovers(home)) return HomePreparation::AlreadyThere;
+    PrepareInsideEmptyHome(home, programHome);
+    return HomePreparation::Prepared;
   }
-  const fs::path home = fs::path(programHome);
   const fs::path staging = fs::path(programHome + ".hazirlik-" + std::to_string(getpid()));
   try {
     if (home.has_parent_path()) fs::create_directories(home.parent_path());

@@ -136,6 +136,40 @@ TEST_F(StartupTest, FirstStartPreparesTheSixFilesFromTheSchema) {
   EXPECT_FALSE(fs::exists(work_ + "/tatiller.txt"));
 }
 
+// A clerk (or a script) may make the home folder before the first start.
+TEST_F(StartupTest, AnEmptyHomeFolderIsPreparedInPlace) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> leftovers;
+    core::HomePreparation expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, core::HomePreparation::Prepared},
+      {"a start broke off inside it", {"fbe.hazirlik-4242"}, core::HomePreparation::Prepared},
+      {"holds the clerk's own file", {"notlar"}, core::HomePreparation::AlreadyThere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(home_);
+    for (const std::string& name : c.leftovers) fs::create_directories(home_ + "/" + name);
+    ASSERT_EQ(core::PrepareProgramHome(home_), c.expected);
+    if (c.expected == core::HomePreparation::AlreadyThere) {
+      EXPECT_FALSE(fs::exists(work_));
+      continue;
+    }
+    EXPECT_EQ(core::FirstMissingDataFile(work_), "");
+    EXPECT_EQ(core::ReadStartupPointer(work_).Yol, work_);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home_)) ++entries;
+    EXPECT_EQ(entries, 1);
+    const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+    EXPECT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+  }
+}
+
 TEST_F(StartupTest, FirstStartRunsOnTheTestDatabase) {
   const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
   ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
