@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -56,6 +57,16 @@ std::string TeachingYearOf(int month, int year) {
   return std::to_string(first) + "-" + std::to_string(first + 1);
 }
 
+constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {
+    {"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"}, {"Carp21", "1"},
+    {"Carp22", "1"}, {"Carp23", "1"}, {"Carp24", "2"}, {"Carp25", "1"}};
+
+constexpr const char* kClerkNumbers[] = {
+    "Memurkatsayisi", "Damgavergisi", "Zam",    "Gostergeprof", "Gostergedoc", "GostergeYrdDoc",
+    "Gostergeogrgor", "Gostergeokutman", "GostergeSinav", "Dilim1", "Dilim2", "Dilim3",
+    "Dilim4",         "Dilim5",          "Dilim6",        "Yuzde1", "Yuzde2", "Yuzde3",
+    "Yuzde4",         "Yuzde5",          "Yuzde6"};
+
 // The first values of a new working folder: the accrual month is the current
 // one, so the first start shows a real month and year.
 void FillFirstRecord(const std::string& path, const std::string& workFolder, const std::string& workDatabase) {
@@ -75,6 +86,12 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   table.SetText("Ogretimyili", TeachingYearOf(month, year));
   table.SetText("Universiteadi", "Kayalan Vareli Üniversitesi");
   table.SetText("Fakulteadi", "Ror Izizirovi Varozizod");
+  // The window shows most multipliers read-only: they must come with the
+  // record, or every fee of the month would be 0 with no way to mend it.
+  for (const auto& [field, value] : kFixedMultipliers) table.SetText(field, value);
+  // What the clerk types himself starts at 0, so the page's checks name each
+  // field still to fill instead of calling the whole page unreadable.
+  for (const char* field : kClerkNumbers) table.SetText(field, "0");
   table.Post();
   table.Close();
 }
