@@ -313,9 +313,10 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(Field("Ogretimyili"), "2015-2016");
   EXPECT_EQ(Field("Tatiller61"), "05.07.2016");
   EXPECT_NE(combo->findText(QString::fromStdString(work_ + "/agustos2016")), -1);
-  // The empty template has no rates yet: the first page says so.
-  ASSERT_EQ(box_->Shown().size(), 3u);
-  EXPECT_EQ(box_->Shown()[2].message, "Öğretim türü-memur katsayısı-Dosya sayfasında hata var");
+  // The empty template has no coefficient yet: the first page names it on
+  // its warning button rather than calling the page unreadable.
+  ASSERT_EQ(box_->Shown().size(), 2u);
+  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("HATA:Memur katsayısı hatalı"));
   EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
                                                "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
   // The combo refuses a blank.
