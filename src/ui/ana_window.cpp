@@ -266,6 +266,9 @@ void TFAna::FitToScreen() {
   QSize size = content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(48, 56);
   if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
+  // Centred on the small main window, a tall window would start above the
+  // screen or end below it.
+  KeepOnScreen(this);
 }
 
 QWidget* TFAna::BuildFirstPage() {

@@ -124,6 +124,11 @@ class BoundComboBox : public QComboBox {
   std::vector<store::Listening> listening_;
 };
 
+// Moves a top-level window (already given its size) so that it lies inside
+// the screen's work area with room for the desktop's title bar; a window
+// taller or wider than the area is made to fit it first.
+void KeepOnScreen(QWidget* window);
+
 // A floating panel (a problem list, a pick list) that the clerk moves with
 // the left mouse button held on its frame.
 void MakeDraggable(QWidget* panel);

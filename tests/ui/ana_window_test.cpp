@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -292,6 +294,24 @@ TEST_F(AnaWindowTest, PageRulesWriteTheRecord) {
   Find<QSpinBox>("UpDown2")->setValue(2017);
   EXPECT_EQ(Field("Butceyili"), "2016");
   EXPECT_EQ(Find<QSpinBox>("UpDown2")->value(), 2016);
+}
+
+// Opened from the small main window low on the screen, the tall window must
+// still show its top and bottom edges.
+TEST_F(AnaWindowTest, TheWindowLiesInsideTheScreen) {
+  QWidget main;
+  main.setGeometry(2, 250, 377, 111);
+  main.show();
+  window_ = std::make_unique<TFAna>(home_, &main);
+  window_->show();
+  const QRect area = window_->screen()->availableGeometry();
+  const int titleBar = window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(window_->y(), area.top());
+  EXPECT_LE(window_->y() + window_->height() + titleBar, area.bottom() + 1);
+  EXPECT_GE(window_->x(), area.left());
+  EXPECT_LE(window_->x() + window_->width(), area.right() + 1);
+  window_->hide();
+  window_.reset();
 }
 
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
