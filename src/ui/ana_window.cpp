@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/calendar.h"
 #include "core/date_routines.h"
 #include "core/holiday_file.h"
@@ -631,14 +633,23 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     const std::string percentField = "Yuzde" + std::to_string(k);
     BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
     for (BoundEdit* edit : {upper, percent}) {
+      bracketEdits_.push_back(edit);
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (!isVisible() || closing_) return;
+        if (!isVisible() || closing_ || checkingBrackets_) return;
+        // Each limit must not be below the one before it, so a new year's
+        // table is typed one edit after another while it is still wrong:
+        // moving within the table is no leaving it, or the clerk would be
+        // sent back to the first edit for good.
+        const QWidget* next = QApplication::focusWidget();
+        if (next != edit && std::find(bracketEdits_.begin(), bracketEdits_.end(), next) != bracketEdits_.end()) return;
+        checkingBrackets_ = true;
         const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
         checks_.brackets = result;
         if (result.beep) QApplication::beep();
         ShowMessages(result.messages);
         if (result.showTaxPage) SetActivePage(kTaxHoliday);
         if (result.focusBack) edit->setFocus();
+        checkingBrackets_ = false;
         ApplyErrorFlag();
       });
     }

@@ -314,6 +314,57 @@ TEST_F(AnaWindowTest, TheWindowLiesInsideTheScreen) {
   window_.reset();
 }
 
+// A new home's brackets are all 0, so the table is wrong until its last edit
+// is typed: moving from edit to edit must not send the clerk back.
+TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  for (int k = 1; k <= 6; ++k) {
+    a.SetText("Dilim" + std::to_string(k), "0");
+    a.SetText("Yuzde" + std::to_string(k), "0");
+  }
+  a.Post();
+  TFAna& window = Open();
+  window.SetActivePage(3);
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  box_->Clear();
+  const char* limits[] = {"110000", "230000", "580000", "3000000", "4000000", "9999999999"};
+  const char* percents[] = {"15", "20", "27", "35", "40", "45"};
+  std::vector<QLineEdit*> order;
+  for (int k = 1; k <= 6; ++k) {
+    order.push_back(Find<QLineEdit>(k == 1 ? "DBEdit47" : ("DBEditDilim" + std::to_string(k)).c_str()));
+  }
+  for (int k = 1; k <= 6; ++k) order.push_back(Find<QLineEdit>(("DBEditYuzde" + std::to_string(k)).c_str()));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(i);
+    QLineEdit* edit = order[i];
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(i < 6 ? limits[i] : percents[i - 6]));
+    // The clerk goes on to the next edit of the table (leaving an edit
+    // finishes its editing).
+    if (i + 1 < order.size()) {
+      order[i + 1]->setFocus();
+      EXPECT_EQ(Messages(), std::vector<std::string>{});
+      EXPECT_EQ(QApplication::focusWidget(), order[i + 1]);
+    }
+  }
+  // Leaving the table checks it once; a wrong table is still told.
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Field("Dilim3"), "580000");
+  EXPECT_EQ(Field("Yuzde6"), "45");
+
+  order[1]->setFocus();
+  order[1]->selectAll();
+  QTest::keyClicks(order[1], QStringLiteral("100"));
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Vergi dilimi veya yüzdesi hatalı"});
+  EXPECT_EQ(QApplication::focusWidget(), order[1]);
+}
+
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
   box_->QueueAnswer("E");
