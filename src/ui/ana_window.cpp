@@ -285,6 +285,9 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_->setInsertPolicy(QComboBox::NoInsert);
   fileCombo_->setMinimumContentsLength(48);
   fileCombo_->setToolTip(U("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
+  // Typed keys reach the box, which hands them to its edit without passing
+  // the edit's filters; both are watched.
+  fileCombo_->installEventFilter(this);
   fileCombo_->lineEdit()->installEventFilter(this);
   connect(fileCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShowPreview(FileOpen()); });
   connect(fileCombo_, &QComboBox::textActivated, this, [this] { ShowPreview(FileOpen()); });
@@ -1167,7 +1170,7 @@ bool TFAna::CloseQuery() {
 }
 
 bool TFAna::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fileCombo_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == fileCombo_ || watched == fileCombo_->lineEdit()) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       BitBtn3Click();

@@ -408,6 +408,23 @@ TEST_F(AnaWindowTest, AFileNameTypedButNotOpenedKeepsTheWindow) {
   EXPECT_FALSE(fs::exists(work_ + "/eylul.mdb"));
 }
 
+// The keys the clerk types reach the file box itself, which hands them on to
+// its edit: the box refuses a blank and opens the file on Enter as "AÇ" does.
+TEST_F(AnaWindowTest, EnterInTheFileBoxOpensTheFile) {
+  Open();
+  auto* combo = Find<QComboBox>("ComboBox1");
+  box_->QueueAnswer("E");
+  combo->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo, QStringLiteral("mayis 2016"));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("mayis2016"));
+  EXPECT_FALSE(Find<QWidget>("PanelOnizleme")->isVisible());
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_TRUE(fs::exists(work_ + "/mayis2016.mdb"));
+  EXPECT_EQ(core::SharedValues().WorkDatabase.str(), "mayis2016.mdb");
+  EXPECT_TRUE(Find<QWidget>("PanelOnizleme")->isVisible());
+}
+
 TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   TFAna& window = Open();
   window.SetActivePage(4);
