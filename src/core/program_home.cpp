@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -57,6 +58,16 @@ std::string TeachingYearOf(int month, int year) {
   return std::to_string(first) + "-" + std::to_string(first + 1);
 }
 
+constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {
+    {"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"}, {"Carp21", "1"},
+    {"Carp22", "1"}, {"Carp23", "1"}, {"Carp24", "2"}, {"Carp25", "1"}};
+
+constexpr const char* kClerkNumbers[] = {
+    "Memurkatsayisi", "Damgavergisi", "Zam",    "Gostergeprof", "Gostergedoc", "GostergeYrdDoc",
+    "Gostergeogrgor", "Gostergeokutman", "GostergeSinav", "Dilim1", "Dilim2", "Dilim3",
+    "Dilim4",         "Dilim5",          "Dilim6",        "Yuzde1", "Yuzde2", "Yuzde3",
+    "Yuzde4",         "Yuzde5",          "Yuzde6"};
+
 // The first values of a new working folder: the accrual month is the current
 // one, so the first start shows a real month and year.
 void FillFirstRecord(const std::string& path, const std::string& workFolder, const std::string& workDatabase) {
@@ -76,8 +87,49 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   table.SetText("Ogretimyili", TeachingYearOf(month, year));
   table.SetText("Universiteadi", "Kayalan Vareli Üniversitesi");
   table.SetText("Fakulteadi", "Ror Izizirovi Varozizod");
+  // The window shows most multipliers read-only: they must come with the
+  // record, or every fee of the month would be 0 with no way to mend it.
+  for (const auto& [field, value] : kFixedMultipliers) table.SetText(field, value);
+  // What the clerk types himself starts at 0, so the page's checks name each
+  // field still to fill instead of calling the whole page unreadable.
+  for (const char* field : kClerkNumbers) table.SetText(field, "0");
   table.Post();
   table.Close();
+}
+
+constexpr std::string_view kStagingPrefix = "fbe.hazirlik-";
+
+// A home the clerk made himself (or a fresh temporary folder) is as new as one
+// that is not there at all; a working folder half made by a start that broke
+// off is only a leftover.
+bool HoldsNothingButLeftovers(const fs::path& home) {
+  std::error_code ec;
+  for (fs::directory_iterator entry(home, ec), end; !ec && entry != end; entry.increment(ec)) {
+    if (!entry->path().filename().string().starts_with(kStagingPrefix)) return false;
+  }
+  return !ec;
+}
+
+// The folder itself may be a mount point or lie in a folder the clerk cannot
+// write, so the working folder is made inside it and renamed into place.
+void PrepareInsideEmptyHome(const fs::path& home, const std::string& programHome) {
+  std::error_code ec;
+  for (fs::directory_iterator entry(home, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::error_code ignored;
+    fs::remove_all(entry->path(), ignored);
+  }
+  const fs::path staging = home / (std::string(kStagingPrefix) + std::to_string(getpid()));
+  try {
+    fs::create_directories(staging);
+    CreateRequiredDataFiles(staging.string(), WorkFolderOf(programHome));
+    fs::rename(staging, home / kWorkFolderName);
+  } catch (const fs::filesystem_error& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
+  } catch (const std::exception& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
+  }
 }
 
 }  // namespace
@@ -141,12 +193,14 @@ void CreateRequiredDataFiles(const std::string& workFolder, const std::string& f
 HomePreparation PrepareProgramHome(const std::string& programHome) {
   std::error_code ec;
   const fs::file_status status = fs::status(fs::path(programHome), ec);
+  const fs::path home = fs::path(programHome);
   if (fs::exists(status)) {
     // A file in the home's place would otherwise be reported as six missing files.
     if (!fs::is_directory(status)) throw std::runtime_error(programHome + " bir klasör değil");
-    return HomePreparation::AlreadyThere;
+    if (!HoldsNothingButLeftovers(home)) return HomePreparation::AlreadyThere;
+    PrepareInsideEmptyHome(home, programHome);
+    return HomePreparation::Prepared;
   }
-  const fs::path home = fs::path(programHome);
   const fs::path staging = fs::path(programHome + ".hazirlik-" + std::to_string(getpid()));
   try {
     if (home.has_parent_path()) fs::create_directories(home.parent_path());

@@ -35,7 +35,9 @@ enum class HomePreparation { AlreadyThere, Prepared };
 
 // When the home does not exist, builds it with its working folder and the six
 // required files in a temporary folder beside it and renames that into place,
-// so a start that breaks off never leaves half a home behind. Raises
+// so a start that breaks off never leaves half a home behind. An existing
+// empty home (or one holding only what such a start left) gets its working
+// folder the same way, made inside it and renamed into place. Raises
 // std::runtime_error with a Turkish message when it cannot.
 HomePreparation PrepareProgramHome(const std::string& programHome);
 

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/calendar.h"
 #include "core/date_routines.h"
 #include "core/holiday_file.h"
@@ -258,6 +260,9 @@ void TFAna::FitToScreen() {
   QSize size = content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(48, 56);
   if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
+  // Centred on the small main window, a tall window would start above the
+  // screen or end below it.
+  KeepOnScreen(this);
 }
 
 QWidget* TFAna::BuildFirstPage() {
@@ -272,6 +277,9 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_->setInsertPolicy(QComboBox::NoInsert);
   fileCombo_->setMinimumContentsLength(48);
   fileCombo_->setToolTip(QText("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
+  // Typed keys reach the box, which hands them to its edit without passing
+  // the edit's filters; both are watched.
+  fileCombo_->installEventFilter(this);
   fileCombo_->lineEdit()->installEventFilter(this);
   connect(fileCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShowPreview(FileOpen()); });
   connect(fileCombo_, &QComboBox::textActivated, this, [this] { ShowPreview(FileOpen()); });
@@ -620,14 +628,23 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     const std::string percentField = "Yuzde" + std::to_string(k);
     BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
     for (BoundEdit* edit : {upper, percent}) {
+      bracketEdits_.push_back(edit);
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (!isVisible() || closing_) return;
+        if (!isVisible() || closing_ || checkingBrackets_) return;
+        // Each limit must not be below the one before it, so a new year's
+        // table is typed one edit after another while it is still wrong:
+        // moving within the table is no leaving it, or the clerk would be
+        // sent back to the first edit for good.
+        const QWidget* next = QApplication::focusWidget();
+        if (next != edit && std::find(bracketEdits_.begin(), bracketEdits_.end(), next) != bracketEdits_.end()) return;
+        checkingBrackets_ = true;
         const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
         checks_.brackets = result;
         if (result.beep) QApplication::beep();
         ShowMessages(result.messages);
         if (result.showTaxPage) SetActivePage(kTaxHoliday);
         if (result.focusBack) edit->setFocus();
+        checkingBrackets_ = false;
         ApplyErrorFlag();
       });
     }
@@ -1142,7 +1159,7 @@ bool TFAna::CloseQuery() {
 }
 
 bool TFAna::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fileCombo_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == fileCombo_ || watched == fileCombo_->lineEdit()) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       BitBtn3Click();

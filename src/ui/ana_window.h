@@ -149,6 +149,10 @@ class TFAna : public QDialog {
   bool previewShown_ = false;
   bool closing_ = false;
   bool fitted_ = false;
+  // The twelve bracket edits are checked as one table, and never again while
+  // their own message is showing.
+  std::vector<QLineEdit*> bracketEdits_;
+  bool checkingBrackets_ = false;
   int currentPage_ = 0;
   int teachingTypeItem_ = -1;
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -10,8 +11,12 @@
 #include <QTableWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QScreen>
+#include <QStyle>
 #include <QValidator>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "core/message_box.h"
 #include "core/text_routines.h"
@@ -347,6 +352,20 @@ void BoundComboBox::Write(int index) {
     return;
   }
   emit picked();
+}
+
+void KeepOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Before the window is first shown its frame is not known; the title bar is
+  // what a desktop adds above it.
+  const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const QSize room = area.size() - QSize(0, titleBar);
+  if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
+  const int x = std::clamp(window->x(), area.left(), area.right() + 1 - window->width());
+  const int y = std::clamp(window->y(), area.top(), area.bottom() + 1 - window->height() - titleBar);
+  if (x != window->x() || y != window->y()) window->move(x, y);
 }
 
 }  // namespace ui

@@ -143,6 +143,10 @@ class BoundComboBox : public QComboBox {
 QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth);
 // The lines into the list, each with its hint under the mouse.
 void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap);
+// Moves a top-level window (already given its size) so that it lies inside
+// the screen's work area with room for the desktop's title bar; a window
+// taller or wider than the area is made to fit it first.
+void KeepOnScreen(QWidget* window);
 
 // A floating panel (a problem list, a pick list) that the clerk moves with
 // the left mouse button held on its frame.

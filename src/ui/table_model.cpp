@@ -340,6 +340,15 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
       model_->CancelRow();
       return;
     }
+    // Down from the last row has no row to go to, yet the clerk means to
+    // leave the row he typed: it is stored as leaving it upwards would, or
+    // his next Enter would not give him a new row and what he types next
+    // would overwrite it.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && model_->Table().Active() &&
+        model_->Table().State() != store::TableState::Browse && currentIndex().row() == model_->rowCount() - 1) {
+      model_->PostRow();
+      return;
+    }
   }
   QTableView::keyPressEvent(event);
 }

@@ -31,7 +31,8 @@
 //   controls are frozen nothing is repainted, and the freeze's end refreshes.
 // - Ctrl+Delete deletes the current row once confirmDelete agrees (a refusal
 //   by the store or a BeforeDelete hook is shown); Insert adds a row when
-//   allowInsert is set; Escape gives up the row's edit; Ctrl+V pastes the
+//   allowInsert is set; Escape gives up the row's edit; Down on the last row
+//   stores the row being typed; Ctrl+V pastes the
 //   clipboard's first line into the current cell through the key filter.
 //
 // Keep these names: the list windows of the program use them.

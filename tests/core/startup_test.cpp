@@ -12,6 +12,8 @@
 
 #include "core/date_routines.h"
 #include "core/message_box.h"
+#include "core/pay_rates.h"
+#include "core/record.h"
 #include "core/program_home.h"
 #include "core/schema.h"
 #include "core/startup.h"
@@ -134,6 +136,71 @@ TEST_F(StartupTest, FirstStartPreparesTheSixFilesFromTheSchema) {
   fs::remove(work_ + "/tatiller.txt");
   EXPECT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::AlreadyThere);
   EXPECT_FALSE(fs::exists(work_ + "/tatiller.txt"));
+}
+
+// The first page shows the fixed multipliers read-only, so a new home's
+// record must bring them; what the clerk types is named field by field.
+TEST_F(StartupTest, NewHomeRecordCarriesTheFixedMultipliers) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  store::Table table;
+  table.SetConnectionString(work_ + "/test.mdb");
+  table.SetTableName("anaveriler");
+  table.Open();
+  table.First();
+  core::Record record = core::Record::FromTable(table);
+
+  core::RateCheckResult fresh = core::RecalculateRates(record);
+  EXPECT_TRUE(fresh.messages.empty());  // not "... sayfasında hata var"
+  EXPECT_EQ(fresh.coefficient.caption, "HATA:Memur katsayısı hatalı");
+  EXPECT_FALSE(fresh.outsideCity.visible);
+
+  // Once the clerk gives the coefficient and the indicator, every origin and
+  // the normal teaching type are paid: 300 × 0.1 × 1 = 30.00, from another
+  // city × 2 = 60.00.
+  record.Set("Memurkatsayisi", "0.1");
+  record.Set("Gostergeprof", "300");
+  const core::RateCheckResult filled = core::RecalculateRates(record);
+  ASSERT_TRUE(filled.preview.has_value());
+  EXPECT_EQ((*filled.preview)[0], "30.00");
+  EXPECT_EQ((*filled.preview)[2], "60.00");
+  for (const char* field : {"Carp21", "Carp22", "Carp23", "Carp25"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(record.Get(field), "1");
+  }
+}
+
+// A clerk (or a script) may make the home folder before the first start.
+TEST_F(StartupTest, AnEmptyHomeFolderIsPreparedInPlace) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> leftovers;
+    core::HomePreparation expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, core::HomePreparation::Prepared},
+      {"a start broke off inside it", {"fbe.hazirlik-4242"}, core::HomePreparation::Prepared},
+      {"holds the clerk's own file", {"notlar"}, core::HomePreparation::AlreadyThere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(home_);
+    for (const std::string& name : c.leftovers) fs::create_directories(home_ + "/" + name);
+    ASSERT_EQ(core::PrepareProgramHome(home_), c.expected);
+    if (c.expected == core::HomePreparation::AlreadyThere) {
+      EXPECT_FALSE(fs::exists(work_));
+      continue;
+    }
+    EXPECT_EQ(core::FirstMissingDataFile(work_), "");
+    EXPECT_EQ(core::ReadStartupPointer(work_).Yol, work_);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home_)) ++entries;
+    EXPECT_EQ(entries, 1);
+    const core::StartupReport report = core::RunStartup(home_, tables_, values_, calendar_);
+    EXPECT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+  }
 }
 
 TEST_F(StartupTest, FirstStartRunsOnTheTestDatabase) {

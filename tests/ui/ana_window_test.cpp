@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -294,6 +296,75 @@ TEST_F(AnaWindowTest, PageRulesWriteTheRecord) {
   EXPECT_EQ(Find<QSpinBox>("UpDown2")->value(), 2016);
 }
 
+// Opened from the small main window low on the screen, the tall window must
+// still show its top and bottom edges.
+TEST_F(AnaWindowTest, TheWindowLiesInsideTheScreen) {
+  QWidget main;
+  main.setGeometry(2, 250, 377, 111);
+  main.show();
+  window_ = std::make_unique<TFAna>(home_, &main);
+  window_->show();
+  const QRect area = window_->screen()->availableGeometry();
+  const int titleBar = window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(window_->y(), area.top());
+  EXPECT_LE(window_->y() + window_->height() + titleBar, area.bottom() + 1);
+  EXPECT_GE(window_->x(), area.left());
+  EXPECT_LE(window_->x() + window_->width(), area.right() + 1);
+  window_->hide();
+  window_.reset();
+}
+
+// A new home's brackets are all 0, so the table is wrong until its last edit
+// is typed: moving from edit to edit must not send the clerk back.
+TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  for (int k = 1; k <= 6; ++k) {
+    a.SetText("Dilim" + std::to_string(k), "0");
+    a.SetText("Yuzde" + std::to_string(k), "0");
+  }
+  a.Post();
+  TFAna& window = Open();
+  window.SetActivePage(3);
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  box_->Clear();
+  const char* limits[] = {"110000", "230000", "580000", "3000000", "4000000", "9999999999"};
+  const char* percents[] = {"15", "20", "27", "35", "40", "45"};
+  std::vector<QLineEdit*> order;
+  for (int k = 1; k <= 6; ++k) {
+    order.push_back(Find<QLineEdit>(k == 1 ? "DBEdit47" : ("DBEditDilim" + std::to_string(k)).c_str()));
+  }
+  for (int k = 1; k <= 6; ++k) order.push_back(Find<QLineEdit>(("DBEditYuzde" + std::to_string(k)).c_str()));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(i);
+    QLineEdit* edit = order[i];
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(i < 6 ? limits[i] : percents[i - 6]));
+    // The clerk goes on to the next edit of the table (leaving an edit
+    // finishes its editing).
+    if (i + 1 < order.size()) {
+      order[i + 1]->setFocus();
+      EXPECT_EQ(Messages(), std::vector<std::string>{});
+      EXPECT_EQ(QApplication::focusWidget(), order[i + 1]);
+    }
+  }
+  // Leaving the table checks it once; a wrong table is still told.
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Field("Dilim3"), "580000");
+  EXPECT_EQ(Field("Yuzde6"), "45");
+
+  order[1]->setFocus();
+  order[1]->selectAll();
+  QTest::keyClicks(order[1], QStringLiteral("100"));
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Vergi dilimi veya yüzdesi hatalı"});
+  EXPECT_EQ(QApplication::focusWidget(), order[1]);
+}
+
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
   box_->QueueAnswer("E");
@@ -313,9 +384,10 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(Field("Ogretimyili"), "2015-2016");
   EXPECT_EQ(Field("Tatiller61"), "05.07.2016");
   EXPECT_NE(combo->findText(QString::fromStdString(work_ + "/agustos2016")), -1);
-  // The empty template has no rates yet: the first page says so.
-  ASSERT_EQ(box_->Shown().size(), 3u);
-  EXPECT_EQ(box_->Shown()[2].message, "Öğretim türü-memur katsayısı-Dosya sayfasında hata var");
+  // The empty template has no coefficient yet: the first page names it on
+  // its warning button rather than calling the page unreadable.
+  ASSERT_EQ(box_->Shown().size(), 2u);
+  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("HATA:Memur katsayısı hatalı"));
   EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
                                                "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
   // The combo refuses a blank.
@@ -334,6 +406,23 @@ TEST_F(AnaWindowTest, AFileNameTypedButNotOpenedKeepsTheWindow) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(Messages(), std::vector<std::string>{"Dosya adını değiştirdiniz, fakat açmadınız"});
   EXPECT_FALSE(fs::exists(work_ + "/eylul.mdb"));
+}
+
+// The keys the clerk types reach the file box itself, which hands them on to
+// its edit: the box refuses a blank and opens the file on Enter as "AÇ" does.
+TEST_F(AnaWindowTest, EnterInTheFileBoxOpensTheFile) {
+  Open();
+  auto* combo = Find<QComboBox>("ComboBox1");
+  box_->QueueAnswer("E");
+  combo->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo, QStringLiteral("mayis 2016"));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("mayis2016"));
+  EXPECT_FALSE(Find<QWidget>("PanelOnizleme")->isVisible());
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_TRUE(fs::exists(work_ + "/mayis2016.mdb"));
+  EXPECT_EQ(core::SharedValues().WorkDatabase.str(), "mayis2016.mdb");
+  EXPECT_TRUE(Find<QWidget>("PanelOnizleme")->isVisible());
 }
 
 TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {

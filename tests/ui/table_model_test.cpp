@@ -264,6 +264,30 @@ TEST_F(TableModelTest, RefreshedAfterPostDeleteAndRollback) {
   EXPECT_EQ(model.rowCount(), 2);
 }
 
+// Enter gives a new row only when none is being typed, so the row typed last
+// must be stored by Down, or the next one is typed over it.
+TEST_F(TableModelTest, DownOnTheLastRowStoresTheRowBeingTyped) {
+  TableModel model(table_, Columns());
+  TableGrid grid(&model);
+  grid.show();
+  table_.Append();
+  table_.SetText("Sicilno", "00004");
+  table_.SetText("Soyadi", "DAL");
+  ASSERT_EQ(grid.currentIndex().row(), 3);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(table_.State(), store::TableState::Browse);
+  EXPECT_EQ(OnDisk("Sicilno"), (std::vector<std::string>{"00003", "00001", "00002", "00004"}));
+  EXPECT_EQ(grid.currentIndex().row(), 3);
+
+  // A row refused by the store stays as typed, with the store's words shown.
+  table_.Append();
+  table_.SetText("Sicilno", "00001");
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(table_.State(), store::TableState::Insert);
+  EXPECT_EQ(table_.Text("Sicilno"), "00001");
+  EXPECT_FALSE(box_->Shown().empty());
+}
+
 TEST_F(TableModelTest, TypingAndPastingPassTheGateAndTheKeyFilter) {
   TableModel model(table_, Columns());
   bool open = false;
