@@ -16,6 +16,8 @@ struct HelpFilePlacement {
   bool written = false;  // a guide was written now
   std::string path;      // the guide's full path
   std::string failure;   // why it could not be written (Turkish), empty when all went well
+  // What the clerk is told of a failure, once, at the start.
+  std::string Message() const { return "Yardım dosyası yerleştirilemedi.\r\r" + failure; }
 };
 
 // Writes `guide` as the home's help file (HelpFilePath) through a temporary

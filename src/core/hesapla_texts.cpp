@@ -26,7 +26,7 @@ std::vector<std::string> ConditionLines(const Record& a) {
 HesaplaTexts HesaplaTextsOf(const Record& a, const MonthCalendar& calendar, std::string_view workDatabase) {
   HesaplaTexts t;
   t.windowCaption = kHesaplaCaption + TextBefore(workDatabase, ".mdb");
-  t.universityFaculty = a.Get("Universiteadi") + " " + a.Get("Fakulteadi");
+  t.universityFaculty = UniversityFacultyText(a);
   t.monthName = calendar.AccrualMonthName;
   t.budgetYear = a.Get("Butceyili");
   t.loadLabel = a.Get("Ogretimturu") + " " + a.Get("YukTuru") + " Yükü";
@@ -44,6 +44,8 @@ std::string CurrentPersonText(const Record& row) {
 std::string CurrentPersonText(std::string_view Unvani, std::string_view Adi, std::string_view Soyadi) {
   return std::string(Unvani) + " " + std::string(Adi) + " " + std::string(Soyadi);
 }
+
+std::string UniversityFacultyText(const Record& a) { return a.Get("Universiteadi") + " " + a.Get("Fakulteadi"); }
 
 std::string StaffAndPersonText(const Record& row) { return row.Get("Sicilno") + " " + CurrentPersonText(row); }
 

@@ -44,6 +44,8 @@ HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calen
 // `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
 std::string CurrentPersonText(const Record& row);
 std::string CurrentPersonText(std::string_view Unvani, std::string_view Adi, std::string_view Soyadi);
+// `Universiteadi` " " `Fakulteadi`: the institution over every list and report.
+std::string UniversityFacultyText(const Record& anaveriler);
 // `Sicilno` and the current-person text: the lecturer a question or a
 // failure is about.
 std::string StaffAndPersonText(const Record& row);

@@ -25,7 +25,7 @@ InitialLoadTexts InitialLoadTextsOf(const Record& a, const MonthCalendar& calend
   t.heading = CutText("YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: " + a.Get("Ogretimyili") + " " + a.Get("Donemi") +
                           " haftalık yük bilgileri",
                       kBoundedTextLength);
-  t.universityFaculty = a.Get("Universiteadi") + " " + a.Get("Fakulteadi");
+  t.universityFaculty = UniversityFacultyText(a);
   t.monthName = calendar.AccrualMonthName;
   t.budgetYear = a.Get("Butceyili");
   t.loadLabel = a.Get("Ogretimturu") + " " + a.Get("YukTuru") + " Yükü";

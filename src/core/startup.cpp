@@ -229,4 +229,8 @@ std::string RememberWorkingFile(SharedTables& tables, const ProcessValues& value
   }
 }
 
+std::string NotRememberedMessage(const std::string& failure) {
+  return "Çalışılan dosya sonraki açılış için kaydedilemedi.\r\r" + failure;
+}
+
 }  // namespace core

@@ -87,5 +87,9 @@ StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& cal
 // start-up folder's "bos.mdb". A working file that is not there (a start that
 // failed) is not remembered. Empty when all went well, else the failure's text.
 std::string RememberWorkingFile(SharedTables& tables, const ProcessValues& values, const std::string& programHome);
+// What the clerk is told of such a failure: the store's own words may be the
+// database library's, so the first line says what was lost (the next start
+// goes back to the file remembered before).
+std::string NotRememberedMessage(const std::string& failure);
 
 }  // namespace core

@@ -52,6 +52,10 @@ struct LecturerImportResult {
   CheckListCounts counts;
   int registerRows = 0;              // rows of `Hocalar` after the run
   std::string failure;               // set when nothing was written (the reason, in Turkish)
+  // What the clerk is told before the problems of a run that had some.
+  std::string AddedMessage(const std::string& workbookPath) const {
+    return workbookPath + " dosyasından " + std::to_string(added) + " kişi listeye eklendi";
+  }
 };
 
 // Adds every lecturer of the export who is not in the open register table, in

@@ -142,6 +142,16 @@ std::vector<std::string> FillDataFileList(const std::string& folder) {
   return items;
 }
 
+std::string OpenWorkingFileText(const ProcessValues& values) {
+  return values.WorkFolder.str() + "/" + TextBefore(values.WorkDatabase.str(), ".");
+}
+
+bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values) {
+  while (!comboText.empty() && comboText.back() == ' ') comboText.remove_suffix(1);
+  while (!comboText.empty() && comboText.front() == ' ') comboText.remove_prefix(1);
+  return comboText == OpenWorkingFileText(values);
+}
+
 WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::string& workFolder) {
   WorkingFileChoice choice;
   const std::string work = Normal(workFolder).string();

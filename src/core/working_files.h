@@ -49,6 +49,12 @@ struct WorkingFileChoice {
   std::string ComboText() const { return folder + "/" + fileName; }
 };
 
+// The open working file as the combo names it: the working folder, "/" and
+// the file's name without its extension ("/home/.../fbe/nisan2024").
+std::string OpenWorkingFileText(const ProcessValues& values);
+// Whether the combo text, blanks around it aside, names the open working file.
+bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values);
+
 // Reads the combo text as the first steps of "AÇ" do: an empty text is the
 // working folder's "test"; only the file name is lower-cased and loses its
 // extension, never a folder; a folder outside the working folder (compared by

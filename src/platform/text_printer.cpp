@@ -63,6 +63,10 @@ bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, const 
 
 }  // namespace
 
+std::string PrinterFailedMessage(const std::string& printerName) {
+  return printerName + " yazıcısına yazdırılamadı.";
+}
+
 bool DefaultPrinterTextPrinter::PrintLines(const std::vector<std::string>& lines, const std::string& documentName) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {
@@ -71,7 +75,7 @@ bool DefaultPrinterTextPrinter::PrintLines(const std::vector<std::string>& lines
   }
   QPrinter printer(info, QPrinter::HighResolution);
   if (!PaintLines(printer, lines, documentName)) {
-    core::TurkishMessageBox(info.printerName().toStdString() + " yazıcısına yazdırılamadı.", "HATA:", "TamamHata1");
+    core::TurkishMessageBox(PrinterFailedMessage(info.printerName().toStdString()), "HATA:", "TamamHata1");
     return false;
   }
   return true;

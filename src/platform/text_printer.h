@@ -38,6 +38,8 @@ class PdfFileTextPrinter : public TextPrinter {
 
 // The message shown when the computer has no printer.
 extern const char* const kNoPrinterMessage;
+// The message shown when a printer did not take the pages.
+std::string PrinterFailedMessage(const std::string& printerName);
 
 // Installs the process-wide printer and returns the previous one; nullptr puts
 // back the default printer.

@@ -869,7 +869,7 @@ void TFAna::FormShow() {
     const QSignalBlocker quiet(fileCombo_);
     fileCombo_->clear();
     for (const std::string& item : core::FillDataFileList(values.WorkFolder)) fileCombo_->addItem(QText(item));
-    fileCombo_->setEditText(QText(values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".")));
+    fileCombo_->setEditText(QText(core::OpenWorkingFileText(values)));
   }
   BitBtn3Click();
   OpenRegister();
@@ -896,12 +896,7 @@ void TFAna::PageChanged(int page) {
 }
 
 bool TFAna::FileOpen() const {
-  const auto& values = core::SharedValues();
-  const std::string current = values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".");
-  std::string typed = StdText(fileCombo_->currentText());
-  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-  while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
-  return typed == current;
+  return core::ComboNamesOpenFile(StdText(fileCombo_->currentText()), core::SharedValues());
 }
 
 void TFAna::PageLeft(int page) {
@@ -1024,7 +1019,7 @@ void TFAna::ShowPreview(bool shown) {
   preview_->setVisible(shown);
   if (!shown) return;
   const auto& values = core::SharedValues();
-  previewCaption_->setText(QText(values.WorkFolder.str() + "/" + core::TextBefore(values.WorkDatabase.str(), ".")));
+  previewCaption_->setText(QText(core::OpenWorkingFileText(values)));
   store::Table& loads = core::MainTables().Table1;
   previewCount_->setText(QString::number(loads.Active() ? loads.RecordCount() : 0));
   previewModel_->Refresh();

@@ -303,7 +303,7 @@ void TFGiTRB::ShowOpened() {
   dataEntryOpened_ = false;
   entryGroup_->button(1)->setChecked(true);
   setWindowTitle(QString::fromUtf8(kCaption));
-  institution_->setText(QText(options_.anaveriler.Get("Universiteadi") + " " + options_.anaveriler.Get("Fakulteadi")));
+  institution_->setText(QText(core::UniversityFacultyText(options_.anaveriler)));
   totalRecords_ = table1_.RecordCount();
   ShowCounts();
   search_->setText(QText(core::SharedValues().SearchedSurname.str()));

@@ -285,7 +285,7 @@ void TFBORVEK2000::PlaceHelpGuide() {
   const core::HelpFilePlacement placement =
       core::PlaceHelpFile(options_.programHome, options_.helpGuide, core::ProgramFileTime());
   if (!placement.failure.empty()) {
-    Show("Yardım dosyası yerleştirilemedi.\r\r" + placement.failure, "UYARI:", "TamamUyarı1");
+    Show(placement.Message(), "UYARI:", "TamamUyarı1");
   }
 }
 
@@ -481,12 +481,7 @@ void TFBORVEK2000::closeEvent(QCloseEvent* event) {
   if (started_) {
     const std::string failure =
         core::RememberWorkingFile(core::MainTables(), core::SharedValues(), options_.programHome);
-    // The store's own words may be the database library's; the first line
-    // tells the clerk what was lost: the next start goes back to the file
-    // remembered before.
-    if (!failure.empty()) {
-      Show("Çalışılan dosya sonraki açılış için kaydedilemedi.\r\r" + failure, "HATA:", "TamamHata1");
-    }
+    if (!failure.empty()) Show(core::NotRememberedMessage(failure), "HATA:", "TamamHata1");
   } else {
     core::MainTables().Table1.Close();
     core::MainTables().Table2.Close();

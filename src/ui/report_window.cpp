@@ -312,7 +312,7 @@ void TReportWindow::BitBtn4Click() {
     printer_->setPageOrientation(orientation);
     printer_->setDocName(QString::fromUtf8(report::MemberOf(kind_).designCaption));
     if (!platform::PrintMetafilePages(*printer_, prepared_.pages, first, last)) {
-      core::TurkishMessageBox(printer_->printerName().toStdString() + " yazıcısına yazdırılamadı.", "HATA:",
+      core::TurkishMessageBox(platform::PrinterFailedMessage(printer_->printerName().toStdString()), "HATA:",
                               "TamamHata1");
     }
   }

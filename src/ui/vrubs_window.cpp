@@ -255,8 +255,7 @@ void TVRUBS::BitBtn1Click() {
     return;
   }
   if (result.counts.errors + result.counts.warnings == 0) return;
-  core::TurkishMessageBox(WorkbookPath() + " dosyasından " + std::to_string(result.added) + " kişi listeye eklendi",
-                          "BİLGİ:", "Tamamİnformation1");
+  core::TurkishMessageBox(result.AddedMessage(WorkbookPath()), "BİLGİ:", "Tamamİnformation1");
   if (checkList_ == nullptr) return;
   for (const auto& line : result.lines) checkList_->AddLine(line.key, line.message);
   checkList_->SetTotal(result.registerRows);

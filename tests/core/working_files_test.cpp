@@ -342,6 +342,29 @@ TEST_F(OpeningTest, ARefusedNameSwitchesNothing) {
   EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
 }
 
+TEST(OpenWorkingFile, TheComboNamesItByFolderAndNameWithoutExtension) {
+  ProcessValues values;
+  values.WorkFolder = "/home/tahakkuk/fbe";
+  values.WorkDatabase = "nisan2024.mdb";
+  EXPECT_EQ(OpenWorkingFileText(values), "/home/tahakkuk/fbe/nisan2024");
+  struct Case {
+    const char* typed;
+    bool open;
+  };
+  const Case cases[] = {
+      {"/home/tahakkuk/fbe/nisan2024", true},
+      {"  /home/tahakkuk/fbe/nisan2024 ", true},
+      {"/home/tahakkuk/fbe/nisan2024.mdb", false},
+      {"/home/tahakkuk/fbe/mayis2024", false},
+      {"/home/tahakkuk/FBE/nisan2024", false},  // a folder is never case-blind
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ComboNamesOpenFile(c.typed, values), c.open);
+  }
+}
+
 TEST(Archive, FolderBesideTheWorkingFolderNamedByTheMoment) {
   const LocalDateTime when{2016, 3, 5, 14, 30, 2};
   EXPECT_EQ(ArchiveFolderOf("/home/ayşe/.local/share/borvek2000/fbe", when),
