@@ -327,20 +327,7 @@ TEST_F(GiTRBWindowTest, PrintsTheCheckedList) {
 }
 
 TEST_F(GiTRBWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
-  for (const char* file : {"GiTRB.mdb", "hocalar.mdb"}) {
-    SCOPED_TRACE(file);
-    WorkFolder folder("gitrb-missing");
-    folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-    const TFGiTRB::Options options = folder.Month();
-    std::filesystem::remove(folder.File(file));
-    box_->Clear();
-    TFGiTRB window(options);
-    window.show();
-    EXPECT_FALSE(window.FormShow());
-    EXPECT_FALSE(window.isVisible());
-    ASSERT_FALSE(box_->Shown().empty());
-    EXPECT_NE(box_->Shown().back().message.find(file), std::string::npos) << box_->Shown().back().message;
-  }
+  ExpectEachMissingFileNamed<TFGiTRB>({"GiTRB.mdb", "hocalar.mdb"});
 }
 
 }  // namespace

@@ -341,20 +341,7 @@ TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
 }
 
 TEST_F(IlkyuklerWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
-  for (const char* file : {"hocalar.mdb", hesapla_fixture::kDatabase}) {
-    SCOPED_TRACE(file);
-    WorkFolder folder("ilkyuk-missing");
-    folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-    const TFilkyukler::Options options = folder.Month();
-    std::filesystem::remove(folder.File(file));
-    box_->Clear();
-    TFilkyukler window(options);
-    window.show();
-    EXPECT_FALSE(window.FormShow());
-    EXPECT_FALSE(window.isVisible());
-    ASSERT_FALSE(box_->Shown().empty());
-    EXPECT_NE(box_->Shown().back().message.find(file), std::string::npos) << box_->Shown().back().message;
-  }
+  ExpectEachMissingFileNamed<TFilkyukler>({"hocalar.mdb", hesapla_fixture::kDatabase});
 }
 
 }  // namespace

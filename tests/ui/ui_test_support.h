@@ -12,10 +12,12 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/hesapla_fixture.h"
 #include "core/message_box.h"
 #include "core/process_values.h"
 #include "core/removable_disk.h"
@@ -80,6 +82,26 @@ class WindowTest : public ::testing::Test {
     return found;
   }
   static void Click(QWidget& window, const char* name) { Find<QPushButton>(window, name)->click(); }
+
+  // A window of the month opened on a working folder that lacks one of its
+  // files, each file in turn: the window names the file and closes.
+  template <class Window>
+  void ExpectEachMissingFileNamed(std::initializer_list<const char*> files) {
+    for (const char* file : files) {
+      SCOPED_TRACE(file);
+      hesapla_fixture::WorkFolder folder("missing");
+      folder.Write(hesapla_fixture::Master(), {hesapla_fixture::Clean("00001", "Ali", "VELİ")});
+      const core::WorkingMonth month = folder.Month();
+      std::filesystem::remove(folder.File(file));
+      box_->Clear();
+      Window window(month);
+      window.show();
+      EXPECT_FALSE(window.FormShow());
+      EXPECT_FALSE(window.isVisible());
+      ASSERT_FALSE(box_->Shown().empty());
+      EXPECT_NE(box_->Shown().back().message.find(file), std::string::npos) << box_->Shown().back().message;
+    }
+  }
 
   // How many times the text was shown in a message box.
   int Shown(const std::string& text) {
