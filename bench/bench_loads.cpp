@@ -130,6 +130,19 @@ void ReportCounters(benchmark::State& state, int rows, const char* what) {
   state.counters["peak_rss_kib"] = static_cast<double>(usage.ru_maxrss);
 }
 
+// The peers' bare pass: every row of the table rewritten by one field, in one
+// transaction, with nothing judged.
+template <class Rewrite>
+void StorePass(store::Table& table, Rewrite&& rewrite) {
+  store::Transaction transaction(*table.GetDatabase());
+  for (table.First(); !table.Eof(); table.Next()) {
+    table.Edit();
+    rewrite(table);
+    table.Post();
+  }
+  transaction.Commit();
+}
+
 core::MonthCalendar April2024() { return core::ComputeAccrualMonth(pay_month_fixture::April2024MasterData()).calendar; }
 
 // The check the initial-loads window runs at show, on its button and at close.
@@ -157,15 +170,11 @@ void BM_InitialLoadStorePeer(benchmark::State& state) {
   for (auto _ : state) {
     const std::string path = Fresh(state, original);
     auto loads = table_fixture::OpenTable(path, core::kInitialLoadTable, "Sirano");
-    store::Transaction transaction(*loads->GetDatabase());
-    for (loads->First(); !loads->Eof(); loads->Next()) {
+    StorePass(*loads, [](store::Table& t) {
       core::Record row;
-      for (const auto& field : core::InitialLoadCheckFields()) row.Set(field, loads->Text(field));
-      loads->Edit();
-      loads->SetText("Kontrol", row.Get("Kontrol") + "!");
-      loads->Post();
-    }
-    transaction.Commit();
+      for (const auto& field : core::InitialLoadCheckFields()) row.Set(field, t.Text(field));
+      t.SetText("Kontrol", row.Get("Kontrol") + "!");
+    });
   }
   ReportCounters(state, n, "lecturers");
 }
@@ -197,14 +206,10 @@ void BM_DayRecordStorePeer(benchmark::State& state) {
   for (auto _ : state) {
     const std::string path = Fresh(state, original);
     auto records = table_fixture::OpenTable(path, core::kDayRecordTable, "Sirano");
-    store::Transaction transaction(*records->GetDatabase());
-    for (records->First(); !records->Eof(); records->Next()) {
-      const core::Record row = core::Record::FromTable(*records);
-      records->Edit();
-      records->SetText("Kontrol", row.Get("Kontrol") + "!");
-      records->Post();
-    }
-    transaction.Commit();
+    StorePass(*records, [](store::Table& t) {
+      const core::Record row = core::Record::FromTable(t);
+      t.SetText("Kontrol", row.Get("Kontrol") + "!");
+    });
   }
   ReportCounters(state, n, "records");
 }
@@ -241,14 +246,7 @@ void BM_TaxBaseStorePeer(benchmark::State& state) {
   for (auto _ : state) {
     const std::string path = Fresh(state, original);
     auto loads = table_fixture::OpenTable(path, core::kInitialLoadTable, "Sirano");
-    store::Transaction transaction(*loads->GetDatabase());
-    for (loads->First(); !loads->Eof(); loads->Next()) {
-      const std::string base = loads->Text("Matrahi");
-      loads->Edit();
-      loads->SetText("Matrahi", base == "1.00" ? "2.00" : "1.00");
-      loads->Post();
-    }
-    transaction.Commit();
+    StorePass(*loads, [](store::Table& t) { t.SetText("Matrahi", t.Text("Matrahi") == "1.00" ? "2.00" : "1.00"); });
   }
   ReportCounters(state, n, "lines");
 }
