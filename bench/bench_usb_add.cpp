@@ -154,15 +154,7 @@ void BM_PeerFileBytesInMemory(benchmark::State& state) {
   std::vector<core::LedgerRecord> ledger;
   for (int i = 0; i < kLedger + kAdded / 2; ++i) {
     const core::Record row = Lecturer(i, "1854.56", "1500.06");
-    core::LedgerRecord r;
-    r.SicilNo = row.Get("Sicilno");
-    r.Unvani = row.Get("Unvani");
-    r.Adi = row.Get("Adi");
-    r.Soyadi = row.Get("Soyadi");
-    r.Banno = row.Get("Banno");
-    r.Bankano = row.Get("Bankano");
-    r.VergiKimlikNo = row.Get("VergiKimlikNo");
-    r.iseBaslamaTarihi = row.Get("iseBaslamaTarihi");
+    core::LedgerRecord r = core::LedgerIdentityOf(row);
     r.Ucrettoplami = core::Amount::FromKurus(185456);
     r.Netelegecen = core::Amount::FromKurus(150006);
     ledger.push_back(std::move(r));

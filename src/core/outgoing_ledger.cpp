@@ -166,15 +166,7 @@ Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const
     const Amount net = RowAmount(row, "Netelegecen");
     auto [at, isNew] = bySicil.emplace(row.Get("Sicilno"), merge.records.size());
     if (isNew) {
-      LedgerRecord r;
-      r.SicilNo = row.Get("Sicilno");
-      r.Unvani = row.Get("Unvani");
-      r.Adi = row.Get("Adi");
-      r.Soyadi = row.Get("Soyadi");
-      r.Banno = row.Get("Banno");
-      r.Bankano = row.Get("Bankano");
-      r.VergiKimlikNo = row.Get("VergiKimlikNo");
-      r.iseBaslamaTarihi = row.Get("iseBaslamaTarihi");
+      LedgerRecord r = LedgerIdentityOf(row);
       r.Baslik = heading;
       merge.records.push_back(std::move(r));
       merge.changed.push_back(true);

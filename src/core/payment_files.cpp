@@ -65,6 +65,19 @@ std::string Decoded(std::string_view bytes) { return support::Cp1254ToUtf8(bytes
 
 }  // namespace
 
+LedgerRecord LedgerIdentityOf(const Record& row) {
+  LedgerRecord r;
+  r.SicilNo = row.Get("Sicilno");
+  r.Unvani = row.Get("Unvani");
+  r.Adi = row.Get("Adi");
+  r.Soyadi = row.Get("Soyadi");
+  r.Banno = row.Get("Banno");
+  r.Bankano = row.Get("Bankano");
+  r.VergiKimlikNo = row.Get("VergiKimlikNo");
+  r.iseBaslamaTarihi = row.Get("iseBaslamaTarihi");
+  return r;
+}
+
 std::string AmountGeneralText(Amount amount) {
   std::string text = amount.Text();
   while (text.back() == '0') text.pop_back();

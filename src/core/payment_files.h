@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/amount.h"
+#include "core/record.h"
 
 namespace core {
 
@@ -32,6 +33,10 @@ struct LedgerRecord {
   Amount Ucrettoplami;  // accumulated tax base
   Amount Netelegecen;   // accumulated net pay
 };
+
+// A computed lecturer row's identity and bank as the ledger keeps them; no
+// heading and no amounts yet.
+LedgerRecord LedgerIdentityOf(const Record& row);
 
 // The header's values from the master data.
 struct PaymentInstitution {
