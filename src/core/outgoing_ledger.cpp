@@ -382,20 +382,29 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     return merge;
   };
 
+  // A step on the stick that fails says so and ends the add: a ledger that
+  // does not read in its own words, anything else (a stick pulled, a file
+  // locked) with the warning to plug the stick in again.
+  auto onStick = [&](const auto& step) {
+    try {
+      return step();
+    } catch (const LedgerError& failure) {
+      TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
+    } catch (const std::exception&) {
+      ShowTranslucent(settings, kAddFailureWarning, "UYARI:", "TamamUyarı1");
+    }
+    return false;
+  };
   std::size_t recordsBefore = 0;
-  try {
+  const bool checked = onStick([&] {
     DeleteGidenLockFile(root);
     StartEmptyStick(root, settings.programHome);
     const LedgerState state = ReadLedger(root);
-    if (!check(state)) return result;
+    if (!check(state)) return false;
     recordsBefore = state.records.size();
-  } catch (const LedgerError& failure) {
-    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-    return result;
-  } catch (const std::exception&) {
-    ShowTranslucent(settings, kAddFailureWarning, "UYARI:", "TamamUyarı1");
-    return result;
-  }
+    return true;
+  });
+  if (!checked) return result;
   if (recordsBefore > 0) {
     const std::string question = "USB bellekte önceden yapılmış " + std::to_string(recordsBefore) + " kayıt var\r\r" +
                                  "Bu çizelgenin MATRAH ve NETi bu kayıtlara ilave edilecek.\r\r" + "Devam edeyim mi?";
@@ -407,26 +416,22 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
 
   Merge merge;
   LedgerAdd add;
-  try {
+  const bool written = onStick([&] {
     DeleteGidenLockFile(root);
     auto db = OpenLedger(root);
     // Read again inside the write: what was checked is what is written.
     const LedgerState state = ReadLedgerOn(db);
-    std::optional<Merge> checked = check(state);
-    if (!checked) return result;
-    merge = std::move(*checked);
+    std::optional<Merge> checkedAgain = check(state);
+    if (!checkedAgain) return false;
+    merge = std::move(*checkedAgain);
     add.key = key.key;
     add.line = key.key + "->BANKAya eklenen: " + std::to_string(merge.netCount) + " kişi, " +
                AmountGeneralText(merge.netSum) + " TL, " + "MATRAHa eklenen: " + std::to_string(merge.taxBaseCount) +
                " kişi, " + AmountGeneralText(merge.taxBaseSum) + " TL";
     WriteMerge(db, merge, add);
-  } catch (const LedgerError& failure) {
-    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-    return result;
-  } catch (const std::exception&) {
-    ShowTranslucent(settings, kAddFailureWarning, "UYARI:", "TamamUyarı1");
-    return result;
-  }
+    return true;
+  });
+  if (!written) return result;
   result.added = true;
   result.records = static_cast<int>(merge.records.size());
   result.netCount = merge.netCount;

@@ -110,6 +110,24 @@ bool HoldsNothingButLeftovers(const fs::path& home) {
   return !ec;
 }
 
+// Runs the steps that build a home in its staging folder and put it into
+// place. On failure the staging folder goes, and the clerk is told of the
+// folder he asked for with a reason he can act on: the library's English names
+// a staging folder he never sees.
+template <class Steps>
+void BuildThroughStaging(const fs::path& staging, const std::string& programHome, Steps&& steps) {
+  std::error_code ec;
+  try {
+    steps();
+  } catch (const fs::filesystem_error& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
+  } catch (const std::exception& failure) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
+  }
+}
+
 // The folder itself may be a mount point or lie in a folder the clerk cannot
 // write, so the working folder is made inside it and renamed into place.
 void PrepareInsideEmptyHome(const fs::path& home, const std::string& programHome) {
@@ -119,17 +137,11 @@ void PrepareInsideEmptyHome(const fs::path& home, const std::string& programHome
     fs::remove_all(entry->path(), ignored);
   }
   const fs::path staging = home / (std::string(kStagingPrefix) + std::to_string(getpid()));
-  try {
+  BuildThroughStaging(staging, programHome, [&] {
     fs::create_directories(staging);
     CreateRequiredDataFiles(staging.string(), WorkFolderOf(programHome));
     fs::rename(staging, home / kWorkFolderName);
-  } catch (const fs::filesystem_error& failure) {
-    fs::remove_all(staging, ec);
-    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
-  } catch (const std::exception& failure) {
-    fs::remove_all(staging, ec);
-    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
-  }
+  });
 }
 
 }  // namespace
@@ -202,22 +214,14 @@ HomePreparation PrepareProgramHome(const std::string& programHome) {
     return HomePreparation::Prepared;
   }
   const fs::path staging = fs::path(programHome + ".hazirlik-" + std::to_string(getpid()));
-  try {
+  BuildThroughStaging(staging, programHome, [&] {
     if (home.has_parent_path()) fs::create_directories(home.parent_path());
     fs::remove_all(staging, ec);
     fs::create_directories(staging / kWorkFolderName);
     // The records name the folder by its final path, which is right once renamed.
     CreateRequiredDataFiles((staging / kWorkFolderName).string(), WorkFolderOf(programHome));
     fs::rename(staging, home);
-  } catch (const fs::filesystem_error& failure) {
-    fs::remove_all(staging, ec);
-    // The library's English names a staging folder the clerk never sees; he
-    // needs the folder he asked for and a reason he can act on.
-    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + FolderFailureReason(failure.code()));
-  } catch (const std::exception& failure) {
-    fs::remove_all(staging, ec);
-    throw std::runtime_error(programHome + " klasörü hazırlanamadı:\r" + store::ErrorText(failure));
-  }
+  });
   return HomePreparation::Prepared;
 }
 
