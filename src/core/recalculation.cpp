@@ -189,7 +189,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   const std::vector<store::Table::Bookmark> beforeMarks = marks_;
   std::vector<Record> computed = rows_;
   const int count = static_cast<int>(computed.size());
-  if (progress.begin) progress.begin(std::max(0, count - 1));
+  std::optional<ProgressScope> bar(std::in_place, progress, std::max(0, count - 1));
   // The month total is summed in kuruş; a total that cannot be known (an
   // amount beyond what the files can carry) is shown as "HATA", never as a
   // wrong figure.
@@ -197,7 +197,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   std::optional<std::size_t> failedAt;
   RowFailure failure;
   for (std::size_t i = 0; i < computed.size(); ++i) {
-    if (progress.step) progress.step(static_cast<int>(i));
+    bar->Step(static_cast<int>(i));
     Record& row = computed[i];
     if (CalculateRow(row, month, &failure) != 0) {
       failedAt = i;
@@ -295,7 +295,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   } else {
     rows_ = std::move(computed);
   }
-  if (progress.end) progress.end();
+  bar.reset();
 
   const CheckListCounts counts = problems_.Counts();
   report.errors = counts.errors;

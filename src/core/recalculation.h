@@ -25,6 +25,7 @@
 #include "core/signatory_check.h"
 #include "core/check_list.h"
 #include "core/process_values.h"
+#include "core/progress.h"
 #include "core/month_build.h"
 #include "core/record.h"
 #include "core/row_amounts.h"
@@ -45,14 +46,6 @@ enum class ReportRunDecision {
 // translucent(false) after it, so the window can fade behind it.
 ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warnings,
                                   const std::function<void(bool)>& translucent = {});
-
-// Progress of a long loop: begin(maximum), step(position) per row, end().
-// The window moves its bars and lets pending events run in step.
-struct RecalculationProgress {
-  std::function<void(int maximum)> begin;
-  std::function<void(int position)> step;
-  std::function<void()> end;
-};
 
 struct OpenReport {
   bool opened = false;     // false: the window closes at once (ErrorFlag is 999)

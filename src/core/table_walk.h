@@ -4,6 +4,7 @@
 // per-row reactions to a move rest under store::HookPaused on AfterScroll.
 #pragma once
 
+#include "core/progress.h"
 #include "store/table.h"
 
 namespace core {
@@ -33,25 +34,19 @@ class ControlsFrozen {
 // row (the cursor then already stands on the next one). The cursor comes back
 // to the row it was on when that row is still there. What visit or the file
 // raises ends the walk with nothing written.
-template <class Progress, class Visit>
-void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
+template <class Visit>
+void WalkAllRows(store::Table& table, const RecalculationProgress& progress, Visit&& visit) {
   if (table.State() == store::TableState::Edit || table.State() == store::TableState::Insert) table.Post();
   const store::Table::Bookmark here = table.IsEmpty() ? 0 : table.GetBookmark();
   {
     ControlsFrozen frozen(table);
     store::HookPaused restingScroll(table.AfterScroll);
     store::Transaction transaction(*table.GetDatabase());
-    struct EndProgress {
-      const Progress& p;
-      ~EndProgress() {
-        if (p.end) p.end();
-      }
-    } endProgress{progress};
     const int n = table.RecordCount();
-    if (progress.begin) progress.begin(n > 0 ? n - 1 : 0);
+    const ProgressScope bar(progress, n > 0 ? n - 1 : 0);
     table.First();
     for (int index = 0; index < n && !table.IsEmpty(); ++index) {
-      if (progress.step) progress.step(index);
+      bar.Step(index);
       if (!visit(index)) table.Next();
     }
     transaction.Commit();
@@ -61,8 +56,8 @@ void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
 
 // Deletes in one such walk every row for which doomed() answers true, asked
 // with the cursor on the row; how many rows went.
-template <class Progress, class Doomed>
-int DeleteRowsWhere(store::Table& table, const Progress& progress, Doomed&& doomed) {
+template <class Doomed>
+int DeleteRowsWhere(store::Table& table, const RecalculationProgress& progress, Doomed&& doomed) {
   int deleted = 0;
   WalkAllRows(table, progress, [&](int) {
     if (!doomed()) return false;

@@ -23,19 +23,6 @@ namespace {
 // Lines of the export: grid rows 1 .. Rows() - 1.
 int LineCount(const TextGrid& grid) { return std::max(0, grid.Rows() - 1); }
 
-struct ProgressScope {
-  explicit ProgressScope(const ImportProgress& p, int lines) : progress(p) {
-    if (progress.begin) progress.begin(lines);
-  }
-  ~ProgressScope() {
-    if (progress.end) progress.end();
-  }
-  void Step(int position) const {
-    if (progress.step) progress.step(position);
-  }
-  const ImportProgress& progress;
-};
-
 // The cursor of a table the import walked goes back to its row.
 class CursorKept {
  public:

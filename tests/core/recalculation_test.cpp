@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,26 @@ TEST_F(RecalculationTest, ListsProblemsAndShowsTheMonthTotalOnlyWithoutErrors) {
   EXPECT_FALSE(warned.totalIsError);
   EXPECT_EQ(warned.totalText, "12336.52");  // 2126.92 + 10209.60
   EXPECT_EQ(values_.ErrorFlag, 0);
+}
+
+TEST_F(RecalculationTest, TheProgressBarsComeDownHoweverTheLoopEnds) {
+  WorkFolder folder("progress");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Can", "DEMİR")});
+  auto r = Make(folder);
+  ASSERT_TRUE(r->Open().opened);
+  int begun = 0, ended = 0;
+  RecalculationProgress progress;
+  progress.begin = [&](int) { ++begun; };
+  progress.end = [&] { ++ended; };
+  r->RecalculateAll(false, progress);
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(ended, 1);
+  // The window's events run in step; one that raises ends the loop, and a
+  // bar left standing would tell the clerk the work still runs.
+  progress.step = [](int) { throw std::runtime_error("kesildi"); };
+  EXPECT_THROW(r->RecalculateAll(false, progress), std::runtime_error);
+  EXPECT_EQ(begun, 2);
+  EXPECT_EQ(ended, 2);
 }
 
 TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
