@@ -64,7 +64,6 @@ inline constexpr const char* kProblemsCaption = "Hata+Uyarı:";
 inline constexpr const char* kErrorsCaption = "Hata:";
 inline constexpr const char* kWarningsCaption = "Uyarı:";
 inline constexpr const char* kTotalCaption = "Ayın toplam ücreti TL:";
-inline constexpr const char* kUsbCaption = "USB bellek adı:";
 
 // "HATA: 2", "UYARI: 0": the counters over the problem list.
 std::string ProblemCountText(const char* kind, int count);

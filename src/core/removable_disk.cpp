@@ -13,6 +13,7 @@
 
 #include "core/message_box.h"
 #include "core/number_text.h"
+#include "core/process_values.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -248,6 +249,16 @@ std::int64_t FindUsbDisk(std::string& drive, std::string& label, VolumeProvider&
 
 std::int64_t FindUsbDisk(std::string& drive, std::string& label) {
   return FindUsbDisk(drive, label, CurrentVolumeProvider());
+}
+
+std::string UsbLabelText(const std::string& label) { return kUsbCaption + label; }
+
+std::string LookForUsbDisk() {
+  std::string drive;
+  std::string label;
+  FindUsbDisk(drive, label);
+  SharedValues().UsbVolumeLabel = label;
+  return UsbLabelText(label);
 }
 
 }  // namespace core

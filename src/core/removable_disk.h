@@ -81,6 +81,13 @@ std::string GetVolumeLabel(const std::string& mountPoint, VolumeProvider& provid
 std::int64_t FindUsbDisk(std::string& drive, std::string& label, VolumeProvider& provider);
 std::int64_t FindUsbDisk(std::string& drive, std::string& label);
 
+// "USB bellek adı:" and the label: what the windows show of the stick.
+inline constexpr const char* kUsbCaption = "USB bellek adı:";
+std::string UsbLabelText(const std::string& label);
+// Looks for the stick as the windows do when they show or come to the front:
+// its label kept in the process values (UsbVolumeLabel) and its caption text.
+std::string LookForUsbDisk();
+
 // Creates and erases "BORVEK2000.sil" in the volume's root folder.
 bool UsbWriteTest(const std::string& mountPoint);
 

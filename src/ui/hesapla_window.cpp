@@ -673,11 +673,7 @@ void TFHesapla::showEvent(QShowEvent* event) {
 }
 
 void TFHesapla::FormActivate() {
-  std::string drive;
-  std::string label;
-  core::FindUsbDisk(drive, label);
-  core::SharedValues().UsbVolumeLabel = label;
-  usbLabel_->setText(QString::fromUtf8(core::kUsbCaption) + QText(label));
+  usbLabel_->setText(QText(core::LookForUsbDisk()));
   scroll_->verticalScrollBar()->setValue(0);
 }
 

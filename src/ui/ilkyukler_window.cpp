@@ -195,7 +195,7 @@ QWidget* TFilkyukler::BuildPanel1() {
   problemRows_->setToolTip(QString::fromUtf8("Denetlemek için tıklayın"));
   totalRows_->installEventFilter(this);
   problemRows_->installEventFilter(this);
-  usbLabel_ = MakeLabel(panel1_, "LabelUsb", QString::fromUtf8("USB bellek adı:"));
+  usbLabel_ = MakeLabel(panel1_, "LabelUsb", QString::fromUtf8(core::kUsbCaption));
   const std::pair<const char*, QLabel*> counts[] = {
       {"Aktif kayıt:", activeRows_}, {"Toplam kayıt:", totalRows_}, {"Sorunlu kayıt:", problemRows_}};
   for (int i = 0; i < 3; ++i) {
@@ -455,10 +455,7 @@ void TFilkyukler::ShowCurrent() {
 }
 
 void TFilkyukler::ShowUsbLabel() {
-  std::string drive, label;
-  core::FindUsbDisk(drive, label);
-  core::SharedValues().UsbVolumeLabel = label;
-  usbLabel_->setText(QString::fromUtf8("USB bellek adı:") + QText(label));
+  usbLabel_->setText(QText(core::LookForUsbDisk()));
 }
 
 void TFilkyukler::ShowStatusBar() const {
@@ -671,7 +668,7 @@ void TFilkyukler::Button1Click() {
   problemPanel_->hide();
   core::TaxBaseImportHooks hooks;
   hooks.showLabel = [this](const std::string& label) {
-    usbLabel_->setText(QString::fromUtf8("USB bellek adı:") + QText(label));
+    usbLabel_->setText(QText(core::UsbLabelText(label)));
   };
   hooks.busy = [this](bool on) {
     SetPanel1Enabled(!on);
