@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_field.h"
 #include "core/check_list.h"
 #include "core/list_columns.h"
 #include "core/rgb.h"
@@ -25,7 +26,7 @@ class Record;
 inline constexpr const char* kLecturerFile = "hocalar.mdb";
 inline constexpr const char* kLecturerTable = "Hocalar";
 
-inline constexpr std::string_view kVerdictPassed = ">";
+inline constexpr std::string_view kVerdictPassed = KontrolPassed;
 
 // The branch and account number the bank reads from an IBAN of exactly 26
 // characters beginning "TR": characters 16-19, "-", characters 20-26. nullopt

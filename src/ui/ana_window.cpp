@@ -786,10 +786,8 @@ QWidget* TFAna::BuildLecturerPage() {
     if (row == table.CurrentRow()) colours.back = core::kCurrentLecturerRow;
     return colours;
   });
-  registerModel_->SetHint([](const store::Table& table, int row, int) {
-    const std::string verdict = table.RowText(row, "Kontrol");
-    return verdict == core::kVerdictPassed ? std::string() : verdict;
-  });
+  registerModel_->SetHint(
+      [](const store::Table& table, int row, int) { return core::VerdictHint(table.RowText(row, "Kontrol")); });
   registerGrid_ = new TableGrid(registerModel_, page);
   registerGrid_->setObjectName(QStringLiteral("DBGrid1"));
   registerGrid_->setMinimumHeight(320);

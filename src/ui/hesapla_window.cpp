@@ -139,9 +139,7 @@ void TFHesapla::BuildControls() {
     return core::LecturerCellColours(field, PaintOfRow(table, row, accrualMonth), options_.calendar);
   });
   model_->SetHint([](const store::Table& table, int row, int column) {
-    if (column != 4) return std::string();  // the check field
-    const std::string kontrol = table.RowText(row, "Kontrol");
-    return kontrol != ">" ? kontrol : std::string();
+    return column == 4 ? core::VerdictHint(table.RowText(row, "Kontrol")) : std::string();  // the check field
   });
   grid_ = new TableGrid(model_, content);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));

@@ -447,7 +447,7 @@ void TFilkyukler::ShowCurrent() {
   SetTextColour(dbEdits_[kTaxBaseEdit], taxBaseEditable_ ? core::RgbOf(core::PaintColour::Red) : paint.matrahi);
   SetTextColour(dbEdits_[kFirstTotalEdit + 3], paint.surchargedFee);
   const std::string& kontrol = current.Get("Kontrol");
-  dbEdits_[kKontrolEdit]->setToolTip(kontrol == ">" ? QString() : QText(kontrol));
+  dbEdits_[kKontrolEdit]->setToolTip(QText(core::VerdictHint(kontrol)));
   const auto origin = core::OriginItemOf(current.Get("NeredenGeliyor"));
   for (std::size_t i = 0; i < originItems_.size(); ++i) {
     originItems_[i]->setChecked(origin && static_cast<std::size_t>(*origin) == i);

@@ -93,10 +93,8 @@ QWidget* ListTaskWindow::MakeSearch(QWidget* parent, const char* editName, bool 
 
 void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> columns) {
   model_ = new TableModel(table1_, std::move(columns), this);
-  model_->SetHint([](const store::Table& t, int row, int column) -> std::string {
-    if (column != 0) return {};
-    const std::string kontrol = t.RowText(row, "Kontrol");
-    return kontrol == ">" ? std::string() : kontrol;
+  model_->SetHint([](const store::Table& t, int row, int column) {
+    return column == 0 ? core::VerdictHint(t.RowText(row, "Kontrol")) : std::string();
   });
   grid_ = new TableGrid(model_, parent);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
