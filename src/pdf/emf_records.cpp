@@ -436,7 +436,8 @@ std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, ui
     dib.height = static_cast<int32_t>(header.topDown ? -header.height : header.height);
     dib.bitCount = static_cast<uint16_t>(header.bitCount);
     for (int i = 0; i < 3; ++i) dib.masks[i] = header.masks[i];
-    dib.palette = dib.info.subspan(header.paletteAt, static_cast<size_t>(header.paletteEntries) * header.paletteEntrySize);
+    const size_t paletteBytes = static_cast<size_t>(header.paletteEntries) * header.paletteEntrySize;
+    dib.palette = dib.info.subspan(header.paletteAt, paletteBytes);
     dib.bits = dib.allBits.first(header.BitsSize());
     return dib;
 }

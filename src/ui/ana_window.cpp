@@ -283,7 +283,8 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_->lineEdit()->installEventFilter(this);
   connect(fileCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShowPreview(FileOpen()); });
   connect(fileCombo_, &QComboBox::textActivated, this, [this] { ShowPreview(FileOpen()); });
-  auto* open = MakeButton(fileBox, "BitBtn3", QText("AÇ"), QText("Seçilen dosya açılır; yoksa boş şablondan hazırlanır"));
+  auto* open =
+      MakeButton(fileBox, "BitBtn3", QText("AÇ"), QText("Seçilen dosya açılır; yoksa boş şablondan hazırlanır"));
   connect(open, &QPushButton::clicked, this, &TFAna::BitBtn3Click);
   auto* archive = MakeButton(fileBox, "BitBtn4", QText("Arşivle"), QText("Çalışma klasörünün bir kopyası alınır"));
   connect(archive, &QPushButton::clicked, this, &TFAna::BitBtn4Click);
@@ -403,7 +404,8 @@ QWidget* TFAna::BuildFirstPage() {
   }
 
   auto* multipliers = new QGridLayout;
-  multipliers->addWidget(MakeLabel(rateBox, "", QText("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
+  multipliers->addWidget(
+      MakeLabel(rateBox, "", QText("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
   const char* firstFields[] = {"Carp11", "Carp12", "Carp13"};
   for (int i = 0; i < 3; ++i) {
     const std::string name = std::string("DBEdit") + firstFields[i];

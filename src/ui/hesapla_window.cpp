@@ -335,10 +335,12 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   const int head[] = {1, 2, 3, 4, 0, 5, 6, 76, 77};
   const int spans[] = {2, 4, 4, 4, 5, 3, 3, 7, 3};
   int column = 0;
+  const auto caption = [box](int index) {
+    return MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)])));
+  };
   for (int k = 0; k < 9; ++k) {
     const int index = head[k];
-    grid->addWidget(MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 1,
-                    column, 1, spans[k]);
+    grid->addWidget(caption(index), 1, column, 1, spans[k]);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 2, column, 1, spans[k]);
     column += spans[k];
   }
@@ -351,8 +353,7 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   }
   for (int k = 0; k < 7; ++k) {
     const int index = 69 + k;
-    grid->addWidget(MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 6,
-                    1 + k * 4, 1, 4);
+    grid->addWidget(caption(index), 6, 1 + k * 4, 1, 4);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 7, 1 + k * 4, 1, 4);
   }
   return box;

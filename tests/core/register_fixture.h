@@ -16,7 +16,8 @@ namespace register_fixture {
 // from the register and compares with it.
 inline core::Record RegisterOf(const core::Record& row) {
   core::Record r;
-  for (const char* f : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
+  for (const char* f :
+       {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
     r.Set(f, row.Get(f));
   }
   r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
