@@ -991,7 +991,13 @@ void TFAna::PageShown(int page) {
       CheckHolidayPeriods(true);
       LoadTypeCheck();
       DBEdit41Exit();
-      if (firstRamazanDate_) firstRamazanDate_->setFocus();
+      if (firstRamazanDate_) {
+        // The page switch itself put the focus into the first bracket edit;
+        // taking it on to the first date is not the clerk leaving the table.
+        checkingBrackets_ = true;
+        firstRamazanDate_->setFocus();
+        checkingBrackets_ = false;
+      }
       break;
     case kLecturers:
       clock_->stop();

@@ -325,10 +325,15 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
   }
   a.Post();
   TFAna& window = Open();
-  window.SetActivePage(3);
   window.activateWindow();
   QApplication::setActiveWindow(&window);
+  Find<QLineEdit>("DBEdit35")->setFocus();
   box_->Clear();
+  // The page comes with the focus in its first date edit, and says nothing
+  // of a table nobody has typed into yet.
+  window.SetActivePage(3);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("DBEditTatiller61"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   const char* limits[] = {"110000", "230000", "580000", "3000000", "4000000", "9999999999"};
   const char* percents[] = {"15", "20", "27", "35", "40", "45"};
   std::vector<QLineEdit*> order;
