@@ -990,14 +990,13 @@ void TFAna::PageShown(int page) {
       clock_->stop();
       CheckHolidayPeriods(true);
       LoadTypeCheck();
+      // The page switch itself put the focus into the first bracket edit;
+      // the stamp-tax check or the first date taking it on is not the clerk
+      // leaving the table.
+      checkingBrackets_ = true;
       DBEdit41Exit();
-      if (firstRamazanDate_) {
-        // The page switch itself put the focus into the first bracket edit;
-        // taking it on to the first date is not the clerk leaving the table.
-        checkingBrackets_ = true;
-        firstRamazanDate_->setFocus();
-        checkingBrackets_ = false;
-      }
+      if (firstRamazanDate_) firstRamazanDate_->setFocus();
+      checkingBrackets_ = false;
       break;
     case kLecturers:
       clock_->stop();
