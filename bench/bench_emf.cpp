@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -278,13 +277,7 @@ void CairoToPdf(benchmark::State& state)
 
 void PeakMemory(benchmark::State& state)
 {
-    double emf = 0, cairo = 0;
-    for (auto _ : state) {
-        emf = peak_memory::ChildPeakMegabytes("emf");
-        cairo = peak_memory::ChildPeakMegabytes("cairo");
-    }
-    state.counters["emf_peak_mb"] = emf;
-    state.counters["cairo_peak_mb"] = cairo;
+    peak_memory::MeasureBoth(state, "emf", "emf_peak_mb", "cairo", "cairo_peak_mb");
 }
 
 }  // namespace
@@ -296,14 +289,12 @@ BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        // The peak-memory children: make one report the way each writer does, page by page.
-        const bool emf = std::strcmp(argv[i], "--peak-child=emf") == 0;
-        if (emf || std::strcmp(argv[i], "--peak-child=cairo") == 0) {
-            const std::string pdf = emf ? EmfReport(nullptr) : CairoReport();
-            std::printf("%ld\n", peak_memory::HighWaterKilobytes());
-            return pdf.empty() ? 1 : 0;
-        }
+    // The peak-memory children: make one report the way each writer does, page by page.
+    const std::string way = peak_memory::ChildWay(argc, argv);
+    if (way == "emf" || way == "cairo") {
+        const std::string pdf = way == "emf" ? EmfReport(nullptr) : CairoReport();
+        std::printf("%ld\n", peak_memory::HighWaterKilobytes());
+        return pdf.empty() ? 1 : 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

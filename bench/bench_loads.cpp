@@ -29,7 +29,9 @@
 #include "core/tax_base_import.h"
 #include "store/table.h"
 #include "../tests/core/pay_month_fixture.h"
+#include "../tests/core/register_fixture.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -40,50 +42,17 @@ using table_fixture::Fill;
 std::string Sicil(int i) { return std::to_string(10000 + i); }
 
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-loads-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
-    return f;
-  }();
+  static const fs::path folder = bench_support::FreshFolder("loads");
   return folder;
 }
 
 core::Record Lecturer(int i) {
-  static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
-  static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
-  const std::string account = std::to_string(1000000 + i % 9000000);
-  core::Record row{{"Sicilno", Sicil(i)},
-                   {"Sirano", std::to_string(i + 1)},
-                   {"Adi", "AD" + std::to_string(i % 97)},
-                   {"Soyadi", "SOYAD"},
-                   {"Unvani", kTitles[i % 5]},
-                   {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
-                   {"Banno", "TR1200010000000" + std::string("1234") + account},
-                   {"Bankano", "1234-" + account},
-                   {"NeredenGeliyor", kOrigins[i % 5]},
-                   {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},
-                   {"Matrahi", "0.00"},
-                   {"Kontrol", ">"}};
-  for (int k = 1; k <= 7; ++k) {
-    row.Set("T0" + std::to_string(k), kWeekly[(k + i) % 7]);
-    row.Set("D0" + std::to_string(k), k == 4 ? "1" : "");
-  }
+  core::Record row = bench_support::SyntheticLecturer(i);
+  row.Set("Matrahi", "0.00");
+  row.Set("Kontrol", ">");
   // Every thirtieth lecturer has a cell the clerk must mend.
   if (i % 30 == 29) row.Set("T03", "12");
   return row;
-}
-
-core::Record RegisterOf(const core::Record& row) {
-  core::Record r;
-  for (const char* field : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",
-                            "iseBaslamaTarihi"}) {
-    r.Set(field, row.Get(field));
-  }
-  r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
-  r.Set("Kontrol", ">");
-  return r;
 }
 
 // "ilkyükler" of n lecturers and the register, made once per size.
@@ -94,7 +63,7 @@ std::string LoadsFile(int n) {
   for (int i = 0; i < n; ++i) {
     loads.push_back(Lecturer(i));
     // Every fiftieth lecturer has left the register.
-    if (i % 50 != 49) lecturers.push_back(RegisterOf(loads.back()));
+    if (i % 50 != 49) lecturers.push_back(register_fixture::RegisterOf(loads.back()));
   }
   const std::string path = (Folder() / ("ilkyukler-" + std::to_string(n) + ".mdb")).string();
   Fill(path, core::IlkyuklerTableDef(), loads);
@@ -287,12 +256,4 @@ BENCHMARK(BM_TaxBaseStorePeer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

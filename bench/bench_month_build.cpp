@@ -20,6 +20,7 @@
 #include "core/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ std::string Sicil(int i) {
 // A working folder with the three files, made once per run.
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-month-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
+    fs::path f = bench_support::FreshFolder("month");
     std::vector<core::Record> loads, register_, records;
     static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "", ""};
     for (int i = 0; i < kLecturers; ++i) {
@@ -172,12 +171,4 @@ BENCHMARK(BM_MonthComputationInMemory)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

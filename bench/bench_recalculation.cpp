@@ -24,7 +24,9 @@
 #include "core/schema.h"
 #include "store/table.h"
 #include "../tests/core/pay_month_fixture.h"
+#include "../tests/core/register_fixture.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -34,41 +36,20 @@ using table_fixture::Fill;
 
 constexpr int kLecturers = 2000;
 
-std::string Sicil(int i) { return std::to_string(10000 + i); }
-
 core::MonthCalendar April2024() { return core::ComputeAccrualMonth(pay_month_fixture::April2024MasterData()).calendar; }
 
 // A working database whose rows hold the month's daily cells, and the register.
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-recalc-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
-    static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
-    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
-    static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
+    fs::path f = bench_support::FreshFolder("recalc");
     const auto cellsMonth = core::DailyCellsMonthFrom(April2024(), "Ders");
     std::vector<core::Record> loads, lecturers;
     for (int i = 0; i < kLecturers; ++i) {
-      const std::string account = std::to_string(1000000 + i);
-      core::Record row{{"Sicilno", Sicil(i)},
-                       {"Sirano", std::to_string(i + 1)},
-                       {"Adi", "AD" + std::to_string(i % 97)},
-                       {"Soyadi", "SOYAD"},
-                       {"Unvani", kTitles[i % 5]},
-                       {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
-                       {"Banno", "TR1200010000000" + std::string("1234") + account},
-                       {"Bankano", "1234-" + account},
-                       {"NeredenGeliyor", kOrigins[i % 5]},
-                       {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},
-                       // Bases from 0 up to about 4.2 million, so every bracket and
-                       // every crossing is met.
-                       {"Matrahi", std::to_string((i * 2111) % 4200000) + ".50"},
-                       {"ArifeTeorik", "1"}};
-      for (int k = 1; k <= 7; ++k) {
-        row.Set("T0" + std::to_string(k), kWeekly[(k + i) % 7]);
-        row.Set("D0" + std::to_string(k), k == 4 ? "1" : "");
-      }
+      core::Record row = bench_support::SyntheticLecturer(i);
+      // Bases from 0 up to about 4.2 million, so every bracket and every
+      // crossing is met.
+      row.Set("Matrahi", std::to_string((i * 2111) % 4200000) + ".50");
+      row.Set("ArifeTeorik", "1");
       core::BuildDailyCells(row, cellsMonth);
       // Every fourth lecturer was on leave for two days and made one lesson up.
       if (i % 4 == 0) {
@@ -82,14 +63,7 @@ const fs::path& Folder() {
       loads.push_back(row);
       // Every fiftieth lecturer has left the register.
       if (i % 50 == 49) continue;
-      core::Record registered;
-      for (const char* field :
-           {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
-        registered.Set(field, row.Get(field));
-      }
-      registered.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
-      registered.Set("Kontrol", ">");
-      lecturers.push_back(registered);
+      lecturers.push_back(register_fixture::RegisterOf(row));
     }
     Fill((f / "test.mdb").string(), core::IlkyuklerTableDef(), loads);
     Fill((f / "hocalar.mdb").string(), core::HocalarTableDef(), lecturers);
@@ -263,13 +237,4 @@ BENCHMARK(BM_RecalculationInMemory)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Folder();  // the working database is made before anything is timed
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

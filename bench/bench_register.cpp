@@ -20,6 +20,7 @@
 #include "core/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ constexpr std::chrono::year_month_day kToday{std::chrono::year{2016}, std::chron
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-register-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
+    fs::path f = bench_support::FreshFolder("register");
     static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
     static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
     static const char* const kSurnames[] = {"ÖZTÜRK", "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "AYDIN", "ARSLAN"};
@@ -107,13 +106,4 @@ BENCHMARK(BM_BareSqliteReadPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Folder();  // the register is made before anything is timed
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,13 +154,7 @@ void OurWriter(benchmark::State& state) {
 }
 
 void PeakMemory(benchmark::State& state) {
-  double ours = 0, qt = 0;
-  for (auto _ : state) {
-    ours = peak_memory::ChildPeakMegabytes("ours");
-    qt = peak_memory::ChildPeakMegabytes("qt");
-  }
-  state.counters["ours_peak_mb"] = ours;
-  state.counters["qpdfwriter_peak_mb"] = qt;
+  peak_memory::MeasureBoth(state, "ours", "ours_peak_mb", "qt", "qpdfwriter_peak_mb");
 }
 
 }  // namespace
@@ -176,17 +169,13 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   int status = 0;
-  bool child = false;
-  for (int i = 1; i < argc; ++i) {
-    const bool ours = std::strcmp(argv[i], "--peak-child=ours") == 0;
-    if (ours || std::strcmp(argv[i], "--peak-child=qt") == 0) {
-      child = true;
-      const long bytes = ours ? OurReports(nullptr) : QtReports();
-      std::printf("%ld\n", peak_memory::HighWaterKilobytes());
-      status = bytes > 0 ? 0 : 1;
-    }
-  }
-  if (!child) {
+  const std::string way = peak_memory::ChildWay(argc, argv);
+  const bool child = way == "ours" || way == "qt";
+  if (child) {
+    const long bytes = way == "ours" ? OurReports(nullptr) : QtReports();
+    std::printf("%ld\n", peak_memory::HighWaterKilobytes());
+    status = bytes > 0 ? 0 : 1;
+  } else {
     // The month's rows are made before anything is timed.
     benchmark::DoNotOptimize(Input().rows.data());
     benchmark::Initialize(&argc, argv);

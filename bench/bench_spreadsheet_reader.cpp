@@ -16,6 +16,7 @@
 
 #include "platform/spreadsheet_reader.h"
 #include "../tests/platform/workbook_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ Rows ExportRows() {
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-sheet-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
+    fs::path f = bench_support::FreshFolder("sheet");
     const Rows rows = ExportRows();
     WriteXlsx((f / "vrubs.xlsx").string(), rows);
     WriteXls((f / "vrubs.xls").string(), rows);
@@ -141,11 +140,4 @@ BENCHMARK(BM_BareFreexlPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

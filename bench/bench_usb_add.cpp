@@ -23,6 +23,7 @@
 #include "core/payment_files.h"
 #include "core/removable_disk.h"
 #include "core/usb_stick.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class OneVolume : public core::VolumeProvider {
   std::string root_;
 };
 
-fs::path Base() {
+const fs::path& Base() {
   static const fs::path base = [] {
     fs::path shm = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path folder = shm / ("borvek-bench-usb-" + std::to_string(::getpid()));
@@ -177,11 +178,4 @@ BENCHMARK(BM_PeerFileBytesInMemory)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Base(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Base); }

@@ -18,6 +18,7 @@
 #include "core/vrubs_import.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ const core::TextGrid& Grid() {
 }
 
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("borvek-bench-vrubs-" + std::to_string(::getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
-    return f;
-  }();
+  static const fs::path folder = bench_support::FreshFolder("vrubs");
   return folder;
 }
 
@@ -180,11 +176,4 @@ BENCHMARK(BM_StoreAppendPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }

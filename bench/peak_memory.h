@@ -3,9 +3,11 @@
 // high-water mark in kB and ends. A spawned child's resource usage would count the parent's.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace peak_memory {
@@ -36,6 +38,29 @@ inline double ChildPeakMegabytes(const char* which) {
   if (std::fscanf(child, "%lf", &kilobytes) != 1) kilobytes = -1;
   ::pclose(child);
   return kilobytes / 1024.0;
+}
+
+// The way this run was started to measure ("--peak-child=<way>"), empty when
+// it is the bench itself.
+inline std::string ChildWay(int argc, char** argv) {
+  static constexpr char kOption[] = "--peak-child=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kOption, sizeof kOption - 1) == 0) return argv[i] + sizeof kOption - 1;
+  }
+  return {};
+}
+
+// The benchmark that measures our way and the peer's, each in a child of its
+// own, and states their peaks (MB) as the counters named.
+inline void MeasureBoth(benchmark::State& state, const char* ours, const char* oursCounter, const char* peer,
+                        const char* peerCounter) {
+  double oursPeak = 0, peerPeak = 0;
+  for (auto _ : state) {
+    oursPeak = ChildPeakMegabytes(ours);
+    peerPeak = ChildPeakMegabytes(peer);
+  }
+  state.counters[oursCounter] = oursPeak;
+  state.counters[peerCounter] = peerPeak;
 }
 
 }  // namespace peak_memory

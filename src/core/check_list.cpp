@@ -28,10 +28,10 @@ CheckListCounts CountCheckListLines(const std::vector<CheckListLine>& lines) {
   return counts;
 }
 
-std::string CheckListHint(const CheckListLine& line) {
+std::string CheckListHint(const CheckListLine& line, std::string_view gap) {
   const auto colon = line.message.find(':');
   const std::string after = colon == std::string::npos ? std::string() : line.message.substr(colon + 1);
-  return line.key + " " + after;
+  return line.key + std::string(gap) + after;
 }
 
 std::string StaffNumberOfKey(const std::string& key) { return key.substr(0, key.find(' ')); }

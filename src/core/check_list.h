@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -29,8 +30,9 @@ struct CheckListCounts {
 };
 CheckListCounts CountCheckListLines(const std::vector<CheckListLine>& lines);
 
-// key + " " + the message text after its first ":".
-std::string CheckListHint(const CheckListLine& line);
+// key + gap + the message text after its first ":" (the "HATA:" or "UYARI:"
+// left out). The computation window's list parts them with two blanks.
+std::string CheckListHint(const CheckListLine& line, std::string_view gap = " ");
 
 // Lecturer list: the staff number is the key's text before its first blank.
 std::string StaffNumberOfKey(const std::string& key);

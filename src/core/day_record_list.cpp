@@ -197,8 +197,7 @@ std::optional<std::string> YearOutsideTeachingYear(const std::string& Yil, const
 }
 
 std::string DeleteDayRecordQuestion(const Record& r) {
-  return r.Get("Sicilno") + " " + r.Get("Unvani") + " " + r.Get("Adi") + " " + r.Get("Soyadi") + "   " +
-         r.Get("GiTRB") + "\r\rsatırı silinecek\r\rSileyim mi?";
+  return StaffAndPersonText(r) + "   " + r.Get("GiTRB") + "\r\rsatırı silinecek\r\rSileyim mi?";
 }
 
 std::string DeleteEarlierMonthsQuestion(const MonthCalendar& accrual, const std::string& Butceyili) {
@@ -208,44 +207,21 @@ std::string DeleteEarlierMonthsQuestion(const MonthCalendar& accrual, const std:
 }
 
 int DeleteAllDayRecords(store::Table& table, const RecalculationProgress& progress) {
-  int deleted = 0;
-  WalkAllRows(table, progress, [&](int) {
-    table.Delete();
-    ++deleted;
-    return true;
-  });
-  return deleted;
+  return DeleteRowsWhere(table, progress, [] { return true; });
 }
 
 int DeleteDayRecordsBefore(store::Table& table, AccrualMonthOf accrual, const RecalculationProgress& progress) {
-  int deleted = 0;
-  WalkAllRows(table, progress, [&](int) {
-    Record r;
-    r.Set("Yil", table.Text("Yil"));
-    r.Set("Ay", table.Text("Ay"));
+  return DeleteRowsWhere(table, progress, [&] {
+    const Record r{{"Yil", table.Text("Yil")}, {"Ay", table.Text("Ay")}};
     const auto place = PlaceOfRecord(r, accrual);
-    if (!place || *place >= 0) return false;
-    table.Delete();
-    ++deleted;
-    return true;
+    return place && *place < 0;
   });
-  return deleted;
 }
 
 std::vector<std::string> DayRecordPrintLines(store::Table& table) {
-  std::vector<std::string> lines = {"", kDayRecordPrintHeading, std::string(35, '-')};
-  WalkAllRows(table, RecalculationProgress{}, [&](int) {
-    lines.push_back(ListPrintLine({{table.Text("Sirano"), 4},
-                                   {table.Text("Sicilno"), 5},
-                                   {table.Text("Unvani"), 11},
-                                   {table.Text("Adi"), 15},
-                                   {table.Text("Soyadi"), 15},
-                                   {table.Text("GiTRB"), 7},
-                                   {table.Text("NeredenGeliyor"), 4}},
-                                  table.Text("Kontrol")));
-    return false;
-  });
-  return lines;
+  return ListPrintLines(table, kDayRecordPrintHeading, 35,
+                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15}, {"GiTRB", 7},
+                         {"NeredenGeliyor", 4}});
 }
 
 }  // namespace core

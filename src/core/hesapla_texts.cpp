@@ -45,6 +45,8 @@ std::string CurrentPersonText(std::string_view Unvani, std::string_view Adi, std
   return std::string(Unvani) + " " + std::string(Adi) + " " + std::string(Soyadi);
 }
 
+std::string StaffAndPersonText(const Record& row) { return row.Get("Sicilno") + " " + CurrentPersonText(row); }
+
 std::string RowFailureLine(const RowFailure& failure, const MonthCalendar& calendar) {
   std::string line = kUnexplainedRowError;
   if (failure.field.empty()) return line;

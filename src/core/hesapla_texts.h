@@ -44,6 +44,9 @@ HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calen
 // `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
 std::string CurrentPersonText(const Record& row);
 std::string CurrentPersonText(std::string_view Unvani, std::string_view Adi, std::string_view Soyadi);
+// `Sicilno` and the current-person text: the lecturer a question or a
+// failure is about.
+std::string StaffAndPersonText(const Record& row);
 
 // The problem line of a row that stopped the computation: "HATA:Nedeni
 // Bilirlenemedi" followed by what could not be read, so the clerk knows what

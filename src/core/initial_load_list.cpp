@@ -204,8 +204,7 @@ CellColours InitialLoadCellColours(const Record& row, const std::string& field, 
 }
 
 std::string DeleteInitialLoadQuestion(const Record& r) {
-  return r.Get("Sicilno") + " " + r.Get("Unvani") + " " + r.Get("Adi") + " " + r.Get("Soyadi") +
-         "\r\rsatırı silinecek\r\rSileyim mi?";
+  return StaffAndPersonText(r) + "\r\rsatırı silinecek\r\rSileyim mi?";
 }
 
 std::string DeleteAllInitialLoadsQuestion(int rows) {
@@ -248,29 +247,25 @@ AddLecturerOutcome PostNewLecturerRow(store::Table& table) {
 }
 
 int DeleteAllInitialLoads(store::Table& table, const RecalculationProgress& progress) {
-  int deleted = 0;
-  WalkAllRows(table, progress, [&](int) {
-    if (table.Text("Sicilno").empty()) return false;
-    table.Delete();
-    ++deleted;
-    return true;
-  });
-  return deleted;
+  return DeleteRowsWhere(table, progress, [&] { return !table.Text("Sicilno").empty(); });
 }
 
-std::vector<std::string> InitialLoadPrintLines(store::Table& table) {
-  std::vector<std::string> lines = {"", "İLK YÜKLER:", std::string(24, '-')};
+std::vector<std::string> ListPrintLines(store::Table& table, const std::string& heading, int dashCount,
+                                        const std::vector<std::pair<const char*, std::size_t>>& fields) {
+  std::vector<std::string> lines = {"", heading, std::string(static_cast<std::size_t>(dashCount), '-')};
   WalkAllRows(table, RecalculationProgress{}, [&](int) {
-    lines.push_back(ListPrintLine({{table.Text("Sirano"), 4},
-                                   {table.Text("Sicilno"), 5},
-                                   {table.Text("Unvani"), 11},
-                                   {table.Text("Adi"), 15},
-                                   {table.Text("Soyadi"), 15},
-                                   {table.Text("NeredenGeliyor"), 4}},
-                                  table.Text("Kontrol")));
+    std::vector<PrintCell> cells;
+    for (const auto& [field, width] : fields) cells.push_back({table.Text(field), width});
+    lines.push_back(ListPrintLine(cells, table.Text("Kontrol")));
     return false;
   });
   return lines;
+}
+
+std::vector<std::string> InitialLoadPrintLines(store::Table& table) {
+  return ListPrintLines(table, "İLK YÜKLER:", 24,
+                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15},
+                         {"NeredenGeliyor", 4}});
 }
 
 }  // namespace core

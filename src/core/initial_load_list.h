@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calendar.h"
@@ -122,9 +123,15 @@ AddLecturerOutcome PostNewLecturerRow(store::Table& table);
 // transaction; the count deleted.
 int DeleteAllInitialLoads(store::Table& table, const RecalculationProgress& progress = {});
 
-// The printout of every row the table shows, in its order: an empty line,
-// "İLK YÜKLER:", its dashes, then per row the ordering key, staff number,
-// title, names and origin in columns, and the verdict when it is not ">".
+// The printout of a month list (initial loads, day records): every row the
+// table shows, in its order, after an empty line, the heading and its dashes;
+// per row the fields in columns of their widths, then the verdict when it is
+// not ">".
+std::vector<std::string> ListPrintLines(store::Table& table, const std::string& heading, int dashCount,
+                                        const std::vector<std::pair<const char*, std::size_t>>& fields);
+
+// The initial loads printed: "İLK YÜKLER:", then per row the ordering key,
+// staff number, title, names and origin.
 std::vector<std::string> InitialLoadPrintLines(store::Table& table);
 inline constexpr const char* kInitialLoadProblemHeading = "İLK YÜKLER HATA/UYARI:";
 inline constexpr int kInitialLoadProblemDashes = 22;

@@ -268,7 +268,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     const std::string line = RowFailureLine(failure, setup_.calendar);
     problems_.Clear();
     problems_.Set(row, line);
-    Show(CutText(row.Get("Sicilno") + " " + row.Get("Unvani") + " " + row.Get("Adi") + " " + row.Get("Soyadi") +
+    Show(CutText(StaffAndPersonText(row) +
                      "\r\r" + kUnexplainedFailure,
                  255),
          "HATA:", "TamamHata1");

@@ -28,6 +28,7 @@
 #include "core/month_build.h"
 #include "core/record.h"
 #include "core/row_amounts.h"
+#include "core/working_month.h"
 #include "core/row_checks.h"
 #include "store/table.h"
 
@@ -80,11 +81,8 @@ struct ReportRunReport {
 // the object; the rows are kept in the table's current order.
 class Recalculation {
  public:
-  struct Setup {
-    std::string workFolder;     // holds the working database, "hocalar.mdb", "GiTRB.mdb", "Yetkililer.txt"
-    std::string workDatabase;   // e.g. "nisan2024.mdb"
-    Record anaveriler;          // the master-data record as the main window holds it
-    MonthCalendar calendar;     // the accrual month, just rebuilt
+  // The month to compute; its calendar just rebuilt.
+  struct Setup : WorkingMonth {
     bool showMessages = true;   // through TurkishMessageBox
   };
 

@@ -59,4 +59,18 @@ void WalkAllRows(store::Table& table, const Progress& progress, Visit&& visit) {
   if (here != 0 && table.BookmarkValid(here)) table.GotoBookmark(here);
 }
 
+// Deletes in one such walk every row for which doomed() answers true, asked
+// with the cursor on the row; how many rows went.
+template <class Progress, class Doomed>
+int DeleteRowsWhere(store::Table& table, const Progress& progress, Doomed&& doomed) {
+  int deleted = 0;
+  WalkAllRows(table, progress, [&](int) {
+    if (!doomed()) return false;
+    table.Delete();
+    ++deleted;
+    return true;
+  });
+  return deleted;
+}
+
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "pdf/image_codecs.h"
 #include "support/codepage.h"
 
 namespace pdf {
@@ -402,11 +403,6 @@ std::optional<EmfText> ReadText(const EmfRecord& record)
     return t;
 }
 
-uint64_t EmfDib::RowBytes() const
-{
-    return (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-}
-
 std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage)
 {
@@ -417,65 +413,31 @@ std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, ui
     dib.usage = usage;
     dib.info = std::span<const uint8_t>(record.bytes + offBmi, cbBmi);
     dib.allBits = std::span<const uint8_t>(record.bytes + offBits, cbBits);
-    uint32_t headerSize = 0, colorsUsed = 0, sizeImage = 0;
-    uint16_t planes = 0;
+    uint32_t headerSize = 0;
     record.U32(offBmi, headerSize);
-    record.I32(offBmi + 4, dib.width);
-    record.I32(offBmi + 8, dib.height);
-    record.U16(offBmi + 12, planes);
-    record.U16(offBmi + 14, dib.bitCount);
     record.U32(offBmi + 16, dib.compression);
-    record.U32(offBmi + 20, sizeImage);
-    record.U32(offBmi + 32, colorsUsed);
+    // Our metafiles carry info headers only, never the old core header.
     if (headerSize < kBitmapInfoHeaderSize || headerSize > cbBmi) return std::nullopt;
-    if (dib.width <= 0 || dib.height == 0 || dib.height == std::numeric_limits<int32_t>::min()) return std::nullopt;
-    const uint64_t rows = static_cast<uint64_t>(dib.height < 0 ? -static_cast<int64_t>(dib.height) : dib.height);
-    if (static_cast<uint64_t>(dib.width) * rows > EMF_MAX_BITMAP_PIXELS) return std::nullopt;
-    const uint8_t* bmi = record.bytes + offBmi;
-    const size_t tableAt = headerSize;  // inside the bitmap info
-    switch (dib.compression) {
-    case BI_RGB:
-        if (dib.bitCount != 1 && dib.bitCount != 4 && dib.bitCount != 8 && dib.bitCount != 16 && dib.bitCount != 24 &&
-            dib.bitCount != 32)
+    if (dib.compression == BI_JPEG || dib.compression == BI_PNG) {
+        // The picture's own decoder checks its bytes; the header still names a picture.
+        record.I32(offBmi + 4, dib.width);
+        record.I32(offBmi + 8, dib.height);
+        if (cbBits == 0 || dib.width <= 0 || dib.height == 0 || dib.height == std::numeric_limits<int32_t>::min())
             return std::nullopt;
-        if (dib.bitCount == 16) {
-            dib.masks[0] = 0x7C00;
-            dib.masks[1] = 0x03E0;
-            dib.masks[2] = 0x001F;
-        } else if (dib.bitCount == 32) {
-            dib.masks[0] = 0xFF0000;
-            dib.masks[1] = 0x00FF00;
-            dib.masks[2] = 0x0000FF;
-        }
-        break;
-    case BI_BITFIELDS: {
-        if (dib.bitCount != 16 && dib.bitCount != 32) return std::nullopt;
-        // A plain 40-byte header is followed by the three masks; the larger headers hold them
-        // at the same place inside themselves.
-        if (static_cast<uint64_t>(kBitmapInfoHeaderSize) + 12 > cbBmi) return std::nullopt;
-        for (int i = 0; i < 3; ++i) dib.masks[i] = Load32(bmi + kBitmapInfoHeaderSize + static_cast<size_t>(i) * 4);
-        if (!dib.masks[0] || !dib.masks[1] || !dib.masks[2]) return std::nullopt;
-        break;
-    }
-    case BI_JPEG:
-    case BI_PNG:
-        if (cbBits == 0) return std::nullopt;
-        dib.bits = std::span<const uint8_t>(record.bytes + offBits, cbBits);
+        dib.bits = dib.allBits;
         return dib;
-    default:
-        return std::nullopt;  // run-length pictures are not read
     }
-    if (planes != 1 && planes != 0) return std::nullopt;
-    if (dib.bitCount <= 8) {
-        const uint32_t most = 1u << dib.bitCount;
-        const uint32_t entries = colorsUsed == 0 || colorsUsed > most ? most : colorsUsed;
-        const size_t paletteAt = tableAt + (dib.compression == BI_BITFIELDS && headerSize == kBitmapInfoHeaderSize ? 12 : 0);
-        if (static_cast<uint64_t>(paletteAt) + static_cast<uint64_t>(entries) * 4 > cbBmi) return std::nullopt;
-        dib.palette = std::span<const uint8_t>(bmi + paletteAt, static_cast<size_t>(entries) * 4);
-    }
-    const uint64_t need = dib.RowBytes() * rows;
-    if (need > cbBits) return std::nullopt;
-    dib.bits = std::span<const uint8_t>(record.bytes + offBits, static_cast<size_t>(need));
+    // Everything else is read by the one bitmap reader the PDF writer draws with.
+    DibHeader header;
+    std::string reason;
+    if (!ReadDibHeader(dib.info.data(), dib.info.size(), header, reason)) return std::nullopt;
+    if (header.BitsSize() > cbBits) return std::nullopt;
+    dib.width = static_cast<int32_t>(header.width);
+    dib.height = static_cast<int32_t>(header.topDown ? -header.height : header.height);
+    dib.bitCount = static_cast<uint16_t>(header.bitCount);
+    for (int i = 0; i < 3; ++i) dib.masks[i] = header.masks[i];
+    dib.palette = dib.info.subspan(header.paletteAt, static_cast<size_t>(header.paletteEntries) * header.paletteEntrySize);
+    dib.bits = dib.allBits.first(header.BitsSize());
     return dib;
 }
 

@@ -497,7 +497,9 @@ struct EmfText {
 std::optional<EmfText> ReadText(const EmfRecord& record);
 
 // A device-independent bitmap inside a record: its header fields, colour table and bits, each
-// checked to lie inside the record and to be large enough for the picture they describe.
+// checked to lie inside the record and to be large enough for the picture they describe. The
+// header is read by the PDF writer's own bitmap reader (ReadDib), so a picture this view takes
+// is one the translation draws; the largest taken is that reader's bound.
 struct EmfDib {
     int32_t width = 0;
     int32_t height = 0;  // negative: rows run from the top
@@ -510,11 +512,7 @@ struct EmfDib {
     // The whole bitmap info (header and colour table) and all the bits the record holds.
     std::span<const uint8_t> info;
     std::span<const uint8_t> allBits;
-    // Bytes of one row of the bits (rows are padded to 4 bytes).
-    uint64_t RowBytes() const;
 };
-// Pictures larger than this many pixels are refused (a 2,000-page report holds none near it).
-inline constexpr uint64_t EMF_MAX_BITMAP_PIXELS = 64ull * 1024 * 1024;
 std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                               uint32_t cbBits, uint32_t usage);
 

@@ -61,10 +61,9 @@ Field MakeField(uint32_t mask)
 
 }  // namespace
 
-bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize, TPdfBitmap& bitmap,
-             std::string& reason)
+bool ReadDibHeader(const uint8_t* info, size_t infoSize, DibHeader& header, std::string& reason)
 {
-    bitmap = TPdfBitmap{};
+    header = DibHeader{};
     if (!info || infoSize < 12)
         return Refuse(reason, "bitmap header missing or short");
     const uint32_t headerSize = Le32(info);
@@ -99,26 +98,27 @@ bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t b
         return Refuse(reason, "bitmap width or height out of range");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return Refuse(reason, "bitmap bit count not 1, 4, 8, 16, 24 or 32");
-    Field red, green, blue;
+    uint32_t* masks = header.masks;
     if (compression == 3 && (bitCount == 16 || bitCount == 32)) {
         // The masks follow a 40-byte header; larger headers hold them inside.
         if (infoSize < 52)
             return Refuse(reason, "bitmap colour masks missing");
-        red = MakeField(Le32(info + 40));
-        green = MakeField(Le32(info + 44));
-        blue = MakeField(Le32(info + 48));
+        for (int i = 0; i < 3; ++i)
+            masks[i] = Le32(info + 40 + 4 * i);
+        if (!masks[0] || !masks[1] || !masks[2])
+            return Refuse(reason, "bitmap colour mask empty");
         if (headerSize == 40)
             paletteAt = 52;
     } else if (compression != 0) {
         return Refuse(reason, "compressed bitmaps are not taken");
     } else if (bitCount == 16) {
-        red = MakeField(0x7C00);
-        green = MakeField(0x03E0);
-        blue = MakeField(0x001F);
-    } else {
-        red = MakeField(0xFF0000);
-        green = MakeField(0x00FF00);
-        blue = MakeField(0x0000FF);
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    } else if (bitCount == 32) {
+        masks[0] = 0xFF0000;
+        masks[1] = 0x00FF00;
+        masks[2] = 0x0000FF;
     }
     if (bitCount <= 8) {
         const uint32_t maximum = 1u << bitCount;
@@ -127,18 +127,41 @@ bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t b
             return Refuse(reason, "bitmap palette larger than its bit count allows");
         if (paletteAt > infoSize || (infoSize - paletteAt) / paletteEntrySize < entries)
             return Refuse(reason, "bitmap palette outside the header");
-        for (uint32_t i = 0; i < entries; ++i) {
-            const uint8_t* e = info + paletteAt + i * paletteEntrySize;
-            bitmap.palette.push_back(static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[1]) << 8 | e[0]);
-        }
+        header.paletteEntries = entries;
     }
-    const size_t stride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
-    if (!bits || stride * static_cast<size_t>(height) > bitsSize)
+    header.width = width;
+    header.height = height;
+    header.topDown = topDown;
+    header.headerSize = headerSize;
+    header.bitCount = bitCount;
+    header.compression = compression;
+    header.paletteAt = paletteAt;
+    header.paletteEntrySize = paletteEntrySize;
+    header.stride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
+    return true;
+}
+
+bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize, TPdfBitmap& bitmap,
+             std::string& reason)
+{
+    bitmap = TPdfBitmap{};
+    DibHeader header;
+    if (!ReadDibHeader(info, infoSize, header, reason))
+        return false;
+    for (uint32_t i = 0; i < header.paletteEntries; ++i) {
+        const uint8_t* e = info + header.paletteAt + i * header.paletteEntrySize;
+        bitmap.palette.push_back(static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[1]) << 8 | e[0]);
+    }
+    const size_t stride = header.stride;
+    if (!bits || header.BitsSize() > bitsSize)
         return Refuse(reason, "bitmap bits shorter than width x height");
 
-    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
-    bitmap.width = static_cast<int>(width);
-    bitmap.height = static_cast<int>(height);
+    const uint32_t bitCount = header.bitCount;
+    const bool topDown = header.topDown;
+    const Field red = MakeField(header.masks[0]), green = MakeField(header.masks[1]), blue = MakeField(header.masks[2]);
+    const size_t w = static_cast<size_t>(header.width), h = static_cast<size_t>(header.height);
+    bitmap.width = static_cast<int>(header.width);
+    bitmap.height = static_cast<int>(header.height);
     bitmap.bitsPerPixel = bitCount <= 8 ? 8 : 24;
     bitmap.pixels.resize(w * h * (bitCount <= 8 ? 1 : 3));
     for (size_t y = 0; y < h; ++y) {

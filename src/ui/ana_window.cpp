@@ -63,7 +63,6 @@ constexpr int kBudget = static_cast<int>(core::MasterDataPage::Budget);
 constexpr int kTaxHoliday = static_cast<int>(core::MasterDataPage::TaxHoliday);
 constexpr int kLecturers = static_cast<int>(core::MasterDataPage::Lecturers);
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void Say(const core::PayRateMessage& message) { core::TurkishMessageBox(message.text, message.title, message.spec); }
 
@@ -82,13 +81,13 @@ QPushButton* WarningButton(QWidget* parent, const char* name) {
 }
 
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QGroupBox(U(caption), parent);
-  box->setObjectName(U(name));
+  auto* box = new QGroupBox(QText(caption), parent);
+  box->setObjectName(QText(name));
   return box;
 }
 
 QRadioButton* Radio(QGroupBox* box, QButtonGroup* group, QLayout* layout, const char* caption, int id) {
-  auto* radio = new QRadioButton(U(caption), box);
+  auto* radio = new QRadioButton(QText(caption), box);
   group->addButton(radio, id);
   layout->addWidget(radio);
   return radio;
@@ -96,7 +95,7 @@ QRadioButton* Radio(QGroupBox* box, QButtonGroup* group, QLayout* layout, const 
 
 QComboBox* Combo(QWidget* parent, const char* name) {
   auto* combo = new QComboBox(parent);
-  combo->setObjectName(U(name));
+  combo->setObjectName(QText(name));
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return combo;
 }
@@ -205,7 +204,7 @@ TFAna::~TFAna() {
 
 BoundEdit* TFAna::Edit(QWidget* parent, const char* name, const char* field, bool readOnly) {
   auto* edit = new BoundEdit(anaveriler_, field, parent);
-  edit->setObjectName(U(name));
+  edit->setObjectName(QText(name));
   edit->setReadOnly(readOnly);
   boundEdits_.push_back(edit);
   return edit;
@@ -213,14 +212,8 @@ BoundEdit* TFAna::Edit(QWidget* parent, const char* name, const char* field, boo
 
 void TFAna::FormCreate() {
   setWindowTitle(QText(core::kMasterDataCaption));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox1"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  auto* layout = new QVBoxLayout(content);
+  QVBoxLayout* layout = MakeScrollingContent(this, scroll_, "ScrollBox1");
+  QWidget* content = layout->parentWidget();
 
   auto* top = new QHBoxLayout;
   header_ = MakeLabel(content, "LabelBaslik");
@@ -228,9 +221,9 @@ void TFAna::FormCreate() {
   bold.setBold(true);
   header_->setFont(bold);
   top->addWidget(header_, 1);
-  auto* help = MakeButton(content, "BitBtn2", U("Yardım"), U("Yardım sayfasını görüntüler"));
+  auto* help = MakeButton(content, "BitBtn2", QText("Yardım"), QText("Yardım sayfasını görüntüler"));
   connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
-  auto* quit = MakeButton(content, "BitBtn1", U("Çık"), U("Ana veriler kaydedilir, pencere kapatılır"));
+  auto* quit = MakeButton(content, "BitBtn1", QText("Çık"), QText("Ana veriler kaydedilir, pencere kapatılır"));
   connect(quit, &QPushButton::clicked, this, &TFAna::BitBtn1Click);
   top->addWidget(help);
   top->addWidget(quit);
@@ -242,10 +235,9 @@ void TFAna::FormCreate() {
                       BuildTaxHolidayPage(), BuildLecturerPage(), BuildAboutPage()};
   for (std::size_t i = 0; i < std::size(built); ++i) {
     built[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-    pages_->addTab(built[i], U(core::kMasterDataPageCaptions[i]));
+    pages_->addTab(built[i], QText(core::kMasterDataPageCaptions[i]));
   }
   layout->addWidget(pages_, 1);
-  scroll_->setWidget(content);
   connect(pages_, &QTabWidget::currentChanged, this, &TFAna::PageChanged);
 
   clock_ = new QTimer(this);
@@ -284,18 +276,18 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_->setEditable(true);
   fileCombo_->setInsertPolicy(QComboBox::NoInsert);
   fileCombo_->setMinimumContentsLength(48);
-  fileCombo_->setToolTip(U("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
+  fileCombo_->setToolTip(QText("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
   // Typed keys reach the box, which hands them to its edit without passing
   // the edit's filters; both are watched.
   fileCombo_->installEventFilter(this);
   fileCombo_->lineEdit()->installEventFilter(this);
   connect(fileCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShowPreview(FileOpen()); });
   connect(fileCombo_, &QComboBox::textActivated, this, [this] { ShowPreview(FileOpen()); });
-  auto* open = MakeButton(fileBox, "BitBtn3", U("AÇ"), U("Seçilen dosya açılır; yoksa boş şablondan hazırlanır"));
+  auto* open = MakeButton(fileBox, "BitBtn3", QText("AÇ"), QText("Seçilen dosya açılır; yoksa boş şablondan hazırlanır"));
   connect(open, &QPushButton::clicked, this, &TFAna::BitBtn3Click);
-  auto* archive = MakeButton(fileBox, "BitBtn4", U("Arşivle"), U("Çalışma klasörünün bir kopyası alınır"));
+  auto* archive = MakeButton(fileBox, "BitBtn4", QText("Arşivle"), QText("Çalışma klasörünün bir kopyası alınır"));
   connect(archive, &QPushButton::clicked, this, &TFAna::BitBtn4Click);
-  fileLayout->addWidget(MakeLabel(fileBox, "LabelDosya", U("Dosya:")), 0, 0);
+  fileLayout->addWidget(MakeLabel(fileBox, "LabelDosya", QText("Dosya:")), 0, 0);
   fileLayout->addWidget(fileCombo_, 0, 1);
   fileLayout->addWidget(open, 0, 2);
   fileLayout->addWidget(archive, 0, 3);
@@ -306,7 +298,7 @@ QWidget* TFAna::BuildFirstPage() {
   previewLayout->setContentsMargins(0, 0, 0, 0);
   previewCaption_ = MakeLabel(preview_, "LabelDosyaAdi");
   previewCount_ = MakeLabel(preview_, "LabelIlkYukSayisi");
-  previewCount_->setToolTip(U("İlk yüklerde kayıtlı kişi sayısı"));
+  previewCount_->setToolTip(QText("İlk yüklerde kayıtlı kişi sayısı"));
   std::vector<GridColumn> columns;
   for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
            {"Sicilno", "Sicil No"}, {"VergiKimlikNo", "Kimlik no"}, {"Unvani", "Unvan"}, {"Adi", "Ad"},
@@ -323,7 +315,7 @@ QWidget* TFAna::BuildFirstPage() {
   previewGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   previewGrid_->setMinimumHeight(140);
   previewLayout->addWidget(previewCaption_, 0, 0);
-  previewLayout->addWidget(MakeLabel(preview_, "LabelKisi", U("Kişi sayısı:")), 0, 1, Qt::AlignRight);
+  previewLayout->addWidget(MakeLabel(preview_, "LabelKisi", QText("Kişi sayısı:")), 0, 1, Qt::AlignRight);
   previewLayout->addWidget(previewCount_, 0, 2);
   previewLayout->addWidget(previewGrid_, 1, 0, 1, 3);
   fileLayout->addWidget(preview_, 1, 0, 1, 4);
@@ -338,7 +330,7 @@ QWidget* TFAna::BuildFirstPage() {
     typeValues.emplace_back(core::TeachingTypeNames[i]);
     Radio(typeBox, teachingType_, typeLayout, typeValues.back().c_str(), static_cast<int>(i));
   }
-  typeLayout->addWidget(MakeLabel(typeBox, "LabelHesaplanacak", U("olarak hesaplanacak")));
+  typeLayout->addWidget(MakeLabel(typeBox, "LabelHesaplanacak", QText("olarak hesaplanacak")));
   teachingTypeButton_ = WarningButton(typeBox, "BitBtnOgretimTuru");
   typeLayout->addWidget(teachingTypeButton_);
   binder_->Choice(teachingType_, "Ogretimturu", typeValues);
@@ -351,7 +343,7 @@ QWidget* TFAna::BuildFirstPage() {
                                   "Şehir içi diğer Üniversitelerden (ŞidÜ)", "Şehir dışı diğer Üniversitelerden (ŞddÜ)",
                                   "Dışarıdan (D)"};
   for (std::size_t i = 0; i < origins_.size(); ++i) {
-    origins_[i] = new QCheckBox(U(originCaptions[i]), originBox);
+    origins_[i] = new QCheckBox(QText(originCaptions[i]), originBox);
     origins_[i]->setObjectName(QStringLiteral("DBCheckBox%1").arg(i + 1));
     origins_[i]->installEventFilter(this);
     originLayout->addWidget(origins_[i]);
@@ -373,7 +365,7 @@ QWidget* TFAna::BuildFirstPage() {
   auto* rateBox = Group(page, "GroupBoxUcret", "Memur katsayısı, göstergeler, çarpanlar ve saat ücretleri");
   auto* rates = new QGridLayout(rateBox);
   const auto exitChecks = [this](QLineEdit* edit) { connect(edit, &QLineEdit::editingFinished, this, &TFAna::DBEdit35Exit); };
-  rates->addWidget(MakeLabel(rateBox, "LabelKatsayi", U("Memur katsayısı:")), 0, 0);
+  rates->addWidget(MakeLabel(rateBox, "LabelKatsayi", QText("Memur katsayısı:")), 0, 0);
   BoundEdit* coefficient = Edit(rateBox, "DBEdit35", "Memurkatsayisi");
   exitChecks(coefficient);
   rates->addWidget(coefficient, 0, 1);
@@ -383,14 +375,14 @@ QWidget* TFAna::BuildFirstPage() {
   const char* headings[] = {"Ünvan", "Ders göstergesi", "Sınav göstergesi", "Zamsız ücret", "Zamlı ücret",
                             "Şehir dışından gelenin zamsız ücreti", "Şehir dışından gelenin zamlı ücreti"};
   for (int c = 0; c < 7; ++c) {
-    auto* heading = MakeLabel(rateBox, "", U(headings[c]));
+    auto* heading = MakeLabel(rateBox, "", QText(headings[c]));
     heading->setWordWrap(true);
     rates->addWidget(heading, 1, c);
   }
   const char* titles[] = {"Prof.", "Doç.", "Yrd. Doç.", "Öğr. Gör.", "Okutman"};
   const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman"};
   for (int t = 0; t < 5; ++t) {
-    rates->addWidget(MakeLabel(rateBox, "", U(titles[t])), 2 + t, 0);
+    rates->addWidget(MakeLabel(rateBox, "", QText(titles[t])), 2 + t, 0);
     const std::string name = t == 0 ? "DBEdit36" : std::string("DBEdit") + indicatorFields[t];
     BoundEdit* indicator = Edit(rateBox, name.c_str(), indicatorFields[t]);
     exitChecks(indicator);
@@ -404,14 +396,14 @@ QWidget* TFAna::BuildFirstPage() {
       auto* rate = new QLineEdit(QStringLiteral("0"), rateBox);
       rate->setObjectName(QStringLiteral("EditUcret%1").arg(t * 4 + k + 1));
       rate->setReadOnly(true);
-      rate->setToolTip(U(hints[k]));
+      rate->setToolTip(QText(hints[k]));
       preview20_[static_cast<std::size_t>(t * 4 + k)] = rate;
       rates->addWidget(rate, 2 + t, 3 + k);
     }
   }
 
   auto* multipliers = new QGridLayout;
-  multipliers->addWidget(MakeLabel(rateBox, "", U("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
+  multipliers->addWidget(MakeLabel(rateBox, "", QText("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
   const char* firstFields[] = {"Carp11", "Carp12", "Carp13"};
   for (int i = 0; i < 3; ++i) {
     const std::string name = std::string("DBEdit") + firstFields[i];
@@ -423,7 +415,7 @@ QWidget* TFAna::BuildFirstPage() {
   summerSchoolButton_ = WarningButton(rateBox, "BitBtnCarp13");
   multipliers->addWidget(secondTeachingButton_, 1, 2);
   multipliers->addWidget(summerSchoolButton_, 1, 3);
-  multipliers->addWidget(MakeLabel(rateBox, "", U("Nereden geliyor çarpanları (Fi, ÜdF, ŞidÜ, ŞddÜ, D):")), 2, 0);
+  multipliers->addWidget(MakeLabel(rateBox, "", QText("Nereden geliyor çarpanları (Fi, ÜdF, ŞidÜ, ŞddÜ, D):")), 2, 0);
   const char* secondFields[] = {"Carp21", "Carp22", "Carp23", "Carp24", "Carp25"};
   for (int i = 0; i < 5; ++i) {
     const std::string name = std::string("DBEdit") + secondFields[i];
@@ -447,10 +439,10 @@ QWidget* TFAna::BuildFirstPage() {
   grid->addWidget(rateBox, 2, 0, 1, 3);
 
   auto* memo = MakeLabel(page, "Memo1",
-                         U("Ek ders ücreti ödenmesine ilişkin yönetmelik ve esaslar: okumak için tıklayınız."));
+                         QText("Ek ders ücreti ödenmesine ilişkin yönetmelik ve esaslar: okumak için tıklayınız."));
   memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   memo->setCursor(Qt::PointingHandCursor);
-  memo->setToolTip(U("Yönetmelik metni açılır"));
+  memo->setToolTip(QText("Yönetmelik metni açılır"));
   memo->installEventFilter(this);
   grid->addWidget(memo, 3, 0, 1, 3);
   return page;
@@ -461,13 +453,13 @@ QWidget* TFAna::BuildInstitutionPage() {
   auto* grid = new QGridLayout(page);
   int row = 0;
   const auto line = [&](const char* caption, QWidget* control) {
-    grid->addWidget(MakeLabel(page, "", U(caption)), row, 0);
+    grid->addWidget(MakeLabel(page, "", QText(caption)), row, 0);
     grid->addWidget(control, row, 1);
     ++row;
   };
   line("Üniversite:", Edit(page, "DBEditUniversiteadi", "Universiteadi", true));
   faculty_ = Combo(page, "DBComboBoxFakulte");
-  for (const char* name : core::kFacultyNames) faculty_->addItem(U(name));
+  for (const char* name : core::kFacultyNames) faculty_->addItem(QText(name));
   binder_->Combo(faculty_, "Fakulteadi");
   connect(faculty_, &QComboBox::activated, this, [this] {
     // The faculty is the unit's own; the list only shows the others.
@@ -479,7 +471,7 @@ QWidget* TFAna::BuildInstitutionPage() {
   });
   line("Fakülte/Enstitü:", faculty_);
   term_ = Combo(page, "DBComboBoxDonem");
-  for (const char* name : core::kTerms) term_->addItem(U(name));
+  for (const char* name : core::kTerms) term_->addItem(QText(name));
   binder_->Combo(term_, "Donemi");
   connect(term_, &QComboBox::activated, this, [this] {
     anaveriler_.Edit();
@@ -527,7 +519,7 @@ QWidget* TFAna::BuildInstitutionPage() {
       {"Bankasubekodu", "Şube no-Hesap no:"}};
   int bankRow = 0;
   for (const auto& [field, caption] : bankFields) {
-    bankLayout->addWidget(MakeLabel(bank, "", U(caption)), bankRow, 0);
+    bankLayout->addWidget(MakeLabel(bank, "", QText(caption)), bankRow, 0);
     const std::string name = std::string("DBEdit") + field;
     BoundEdit* edit = Edit(bank, name.c_str(), field, true);
     edit->setMinimumWidth(260);
@@ -542,27 +534,27 @@ QWidget* TFAna::BuildInstitutionPage() {
 QWidget* TFAna::BuildBudgetPage() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
-  grid->addWidget(MakeLabel(page, "", U("Ait olduğu ay (tahakkuk ayı):")), 0, 0);
+  grid->addWidget(MakeLabel(page, "", QText("Ait olduğu ay (tahakkuk ayı):")), 0, 0);
   monthEdit_ = Edit(page, "DBEditAitolduguay", "Aitolduguay");
   connect(monthEdit_, &QLineEdit::editingFinished, this, &TFAna::RebuildDayList);
   grid->addWidget(monthEdit_, 0, 1);
   monthUpDown_ = new QSpinBox(page);
   monthUpDown_->setObjectName(QStringLiteral("UpDown1"));
   monthUpDown_->setRange(1, 12);
-  monthUpDown_->setToolTip(U("Ayı değiştirir"));
+  monthUpDown_->setToolTip(QText("Ayı değiştirir"));
   connect(monthUpDown_, &QSpinBox::valueChanged, this, &TFAna::MonthStep);
   grid->addWidget(monthUpDown_, 0, 2);
   monthLabel_ = MakeLabel(page, "LabelAy");
   grid->addWidget(monthLabel_, 0, 3);
 
-  grid->addWidget(MakeLabel(page, "", U("Bütçe yılı:")), 1, 0);
+  grid->addWidget(MakeLabel(page, "", QText("Bütçe yılı:")), 1, 0);
   yearEdit_ = Edit(page, "DBEditButceyili", "Butceyili", true);
   grid->addWidget(yearEdit_, 1, 1);
   yearUpDown_ = new QSpinBox(page);
   yearUpDown_->setObjectName(QStringLiteral("UpDown2"));
   const core::YearRange years = core::AllowedYears(core::CurrentClock());
   yearUpDown_->setRange(years.first, years.last);
-  yearUpDown_->setToolTip(U("Yılı öğretim yılı içinde değiştirir"));
+  yearUpDown_->setToolTip(QText("Yılı öğretim yılı içinde değiştirir"));
   connect(yearUpDown_, &QSpinBox::valueChanged, this, &TFAna::YearStep);
   grid->addWidget(yearUpDown_, 1, 2);
 
@@ -572,12 +564,12 @@ QWidget* TFAna::BuildBudgetPage() {
   grid->addWidget(monthWarning_, 0, 4);
   grid->addWidget(yearDiffers_, 1, 4);
 
-  grid->addWidget(MakeLabel(page, "", U("Ayın ilk günü:")), 2, 0);
+  grid->addWidget(MakeLabel(page, "", QText("Ayın ilk günü:")), 2, 0);
   firstDay_ = new QLineEdit(page);
   firstDay_->setObjectName(QStringLiteral("EditIlkGun"));
   firstDay_->setReadOnly(true);
   grid->addWidget(firstDay_, 2, 1);
-  grid->addWidget(MakeLabel(page, "", U("Ayın son günü:")), 3, 0);
+  grid->addWidget(MakeLabel(page, "", QText("Ayın son günü:")), 3, 0);
   lastDay_ = new QLineEdit(page);
   lastDay_->setObjectName(QStringLiteral("EditSonGun"));
   lastDay_->setReadOnly(true);
@@ -589,7 +581,7 @@ QWidget* TFAna::BuildBudgetPage() {
   daysLayout->addWidget(titleLabel_);
   dayList_ = new QListWidget(days);
   dayList_->setObjectName(QStringLiteral("ListBox1"));
-  dayList_->setToolTip(U("Kırmızı: Pazar ve tatil günleri, turuncu: Cumartesi"));
+  dayList_->setToolTip(QText("Kırmızı: Pazar ve tatil günleri, turuncu: Cumartesi"));
   dayList_->setMinimumHeight(31 * 18);
   dayList_->setSelectionMode(QAbstractItemView::NoSelection);
   daysLayout->addWidget(dayList_);
@@ -600,7 +592,7 @@ QWidget* TFAna::BuildBudgetPage() {
   const char* clockNames[] = {"LabelGun", "LabelAyNo", "LabelYil", "LabelSaat", "LabelDakika", "LabelSaniye"};
   const char* clockCaptions[] = {"Gün:", "Ay:", "Yıl:", "Saat:", "Dakika:", "Saniye:"};
   for (int i = 0; i < 6; ++i) {
-    todayLayout->addWidget(MakeLabel(today, "", U(clockCaptions[i])), i, 0);
+    todayLayout->addWidget(MakeLabel(today, "", QText(clockCaptions[i])), i, 0);
     clockLabels_[static_cast<std::size_t>(i)] = MakeLabel(today, clockNames[i]);
     todayLayout->addWidget(clockLabels_[static_cast<std::size_t>(i)], i, 1);
   }
@@ -616,10 +608,10 @@ QWidget* TFAna::BuildTaxHolidayPage() {
 
   auto* brackets = Group(page, "GroupBoxDilimler", "Gelir vergisi dilimleri");
   auto* bracketLayout = new QGridLayout(brackets);
-  bracketLayout->addWidget(MakeLabel(brackets, "", U("Dilim")), 0, 0);
-  bracketLayout->addWidget(MakeLabel(brackets, "", U("Alt sınır")), 0, 1);
-  bracketLayout->addWidget(MakeLabel(brackets, "", U("Üst sınır")), 0, 2);
-  bracketLayout->addWidget(MakeLabel(brackets, "", U("Yüzde")), 0, 3);
+  bracketLayout->addWidget(MakeLabel(brackets, "", QText("Dilim")), 0, 0);
+  bracketLayout->addWidget(MakeLabel(brackets, "", QText("Alt sınır")), 0, 1);
+  bracketLayout->addWidget(MakeLabel(brackets, "", QText("Üst sınır")), 0, 2);
+  bracketLayout->addWidget(MakeLabel(brackets, "", QText("Yüzde")), 0, 3);
   for (int k = 1; k <= 6; ++k) {
     bracketLayout->addWidget(MakeLabel(brackets, "", QStringLiteral("%1.").arg(k)), k, 0);
     if (k == 1) {
@@ -663,7 +655,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
 
   auto* stamp = Group(page, "GroupBoxDamga", "Damga vergisi");
   auto* stampLayout = new QHBoxLayout(stamp);
-  stampLayout->addWidget(MakeLabel(stamp, "", U("Oran (örnek: 0.00759):")));
+  stampLayout->addWidget(MakeLabel(stamp, "", QText("Oran (örnek: 0.00759):")));
   stampTax_ = Edit(stamp, "DBEdit41", "Damgavergisi");
   connect(stampTax_, &QLineEdit::editingFinished, this, &TFAna::DBEdit41Exit);
   stampLayout->addWidget(stampTax_);
@@ -673,14 +665,14 @@ QWidget* TFAna::BuildTaxHolidayPage() {
 
   auto* holidays = Group(page, "GroupBoxTatiller", "Dini bayramlar, öngörülmemiş tatiller ve sınav haftaları");
   auto* holidayLayout = new QGridLayout(holidays);
-  holidayLayout->addWidget(MakeLabel(holidays, "", U("Başlangıç")), 0, 1);
-  holidayLayout->addWidget(MakeLabel(holidays, "", U("Bitiş")), 0, 2);
-  holidayLayout->addWidget(MakeLabel(holidays, "", U("Süre")), 0, 3);
+  holidayLayout->addWidget(MakeLabel(holidays, "", QText("Başlangıç")), 0, 1);
+  holidayLayout->addWidget(MakeLabel(holidays, "", QText("Bitiş")), 0, 2);
+  holidayLayout->addWidget(MakeLabel(holidays, "", QText("Süre")), 0, 3);
   const char* captions[] = {"Ramazan bayramı:", "Kurban bayramı:", "1. öngörülmemiş tatil:", "2. öngörülmemiş tatil:",
                             "1. ara sınav haftası:", "2. ara sınav haftası:", "Final sınavları:"};
   for (int kind = 1; kind <= 7; ++kind) {
     const auto fields = core::HolidayFields(kind);
-    holidayLayout->addWidget(MakeLabel(holidays, "", U(captions[kind - 1])), kind, 0);
+    holidayLayout->addWidget(MakeLabel(holidays, "", QText(captions[kind - 1])), kind, 0);
     // The midterm weeks come from the holiday file and are only shown here.
     const bool readOnly = kind == 5 || kind == 6;
     const std::string fromName = "DBEdit" + fields.from;
@@ -689,7 +681,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     BoundEdit* to = Edit(holidays, toName.c_str(), fields.to.c_str(), readOnly);
     for (BoundEdit* date : {from, to}) {
       date->setInputMask(QString());
-      date->setToolTip(U("gg.aa.yyyy; kullanılmıyorsa 00.00.0000"));
+      date->setToolTip(QText("gg.aa.yyyy; kullanılmıyorsa 00.00.0000"));
       connect(date, &QLineEdit::editingFinished, this, [this] { CheckHolidayPeriods(false); });
     }
     if (kind == 1) firstRamazanDate_ = from;
@@ -703,7 +695,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     holidayLayout->addWidget(marker, kind, 4);
   }
   auto* national = MakeLabel(holidays, "LabelMilliBayramlar",
-                             U("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 30 Ağustos, "
+                             QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 30 Ağustos, "
                                "29 Ekim; 28 Ekim yarım gün."));
   national->setWordWrap(true);
   holidayLayout->addWidget(national, 8, 0, 1, 5);
@@ -757,32 +749,29 @@ QWidget* TFAna::BuildLecturerPage() {
     if (hocalar_.State() != store::TableState::Insert) core::LocateSurname(hocalar_, StdText(text));
   });
   searchLayout->addWidget(search_);
-  auto* find = MakeButton(searchBox, "BitBtnBul", U("BUL"), U("Soyadı bu harflerle başlayan ilk kişiye gider"));
+  auto* find = MakeButton(searchBox, "BitBtnBul", QText("BUL"), QText("Soyadı bu harflerle başlayan ilk kişiye gider"));
   connect(find, &QPushButton::clicked, this, &TFAna::BulClick);
   searchLayout->addWidget(find);
   grid->addWidget(searchBox, 0, 3);
 
   auto* buttons = new QHBoxLayout;
-  auto* check = MakeButton(page, "BitBtnDenetle", U("Denetle-hata belirle"), U("Bütün kayıtlar denetlenir"));
+  auto* check = MakeButton(page, "BitBtnDenetle", QText("Denetle-hata belirle"), QText("Bütün kayıtlar denetlenir"));
   connect(check, &QPushButton::clicked, this, &TFAna::DenetleClick);
-  auto* remove = MakeButton(page, "BitBtnSil", U("Aktif satırı sil"), U("Seçili kişi kayıtlardan silinir"));
+  auto* remove = MakeButton(page, "BitBtnSil", QText("Aktif satırı sil"), QText("Seçili kişi kayıtlardan silinir"));
   connect(remove, &QPushButton::clicked, this, &TFAna::SilClick);
-  auto* import = MakeButton(page, "BitBtnVrubs", U("VRÜBS den oku"),
-                            U("Bilgi sisteminin Excel dosyasındaki öğretim elemanları listeye eklenir"));
+  auto* import = MakeButton(page, "BitBtnVrubs", QText("VRÜBS den oku"),
+                            QText("Bilgi sisteminin Excel dosyasındaki öğretim elemanları listeye eklenir"));
   connect(import, &QPushButton::clicked, this, &TFAna::VrubsClick);
-  auto* print = MakeButton(page, "BitBtnYazdir", U("Yazdır"), U("Liste yazıcıya gönderilir"));
+  auto* print = MakeButton(page, "BitBtnYazdir", QText("Yazdır"), QText("Liste yazıcıya gönderilir"));
   connect(print, &QPushButton::clicked, this, &TFAna::YazdirClick);
   for (QPushButton* b : {check, remove, import, print}) buttons->addWidget(b);
-  buttons->addWidget(MakeLabel(page, "", U("Kayıt sayısı:")));
+  buttons->addWidget(MakeLabel(page, "", QText("Kayıt sayısı:")));
   recordCount_ = MakeLabel(page, "LabelKayitSayisi");
   buttons->addWidget(recordCount_);
   buttons->addStretch(1);
   grid->addLayout(buttons, 1, 0, 1, 4);
 
-  progress_ = new QProgressBar(page);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(page);
   grid->addWidget(progress_, 2, 0, 1, 4);
 
   registerModel_ = new TableModel(hocalar_, core::RegisterColumns(), this);
@@ -842,7 +831,7 @@ QWidget* TFAna::BuildAboutPage() {
   auto* layout = new QVBoxLayout(page);
   auto* about = MakeLabel(
       page, "LabelHakkinda",
-      U("BORVEK2000\n\n"
+      QText("BORVEK2000\n\n"
         "Öğretim elemanlarının aylık ek ders ücretlerini hesaplar; ücret çizelgesi, bordro ve banka listesini "
         "hazırlar, banka ve vergi matrahı dosyalarını USB belleğe yazar.\n\n"
         "Ana veriler sayfalarında sırasıyla çalışma dosyası, öğretim türü ve ücret katsayıları; kurum ve "

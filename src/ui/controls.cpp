@@ -1,11 +1,17 @@
 #include "ui/controls.h"
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QScreen>
 #include <QStyle>
 #include <QValidator>
 #include <QWidget>
@@ -156,6 +162,53 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromUtf8(name));
   return label;
+}
+
+QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const char* scrollName) {
+  auto* outer = new QVBoxLayout(window);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll = new QScrollArea(window);
+  scroll->setObjectName(QString::fromUtf8(scrollName));
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("Content"));
+  auto* layout = new QVBoxLayout(content);
+  scroll->setWidget(content);
+  return layout;
+}
+
+QProgressBar* MakeProgressBar(QWidget* parent) {
+  auto* progress = new QProgressBar(parent);
+  progress->setObjectName(QStringLiteral("ProgressBar1"));
+  progress->setTextVisible(false);
+  progress->hide();
+  return progress;
+}
+
+QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth) {
+  auto* table = new QTableWidget(0, 2, parent);
+  table->setObjectName(QStringLiteral("ValueListEditor1"));
+  table->setHorizontalHeaderLabels({QString::fromUtf8(keyTitle), QString::fromUtf8(messageTitle)});
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setColumnWidth(0, keyWidth);
+  return table;
+}
+
+void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap) {
+  table->setRowCount(static_cast<int>(lines.size()));
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const core::CheckListLine& line = lines[static_cast<std::size_t>(i)];
+    const QString hint = QText(core::CheckListHint(line, hintGap));
+    for (int column = 0; column < 2; ++column) {
+      auto* item = new QTableWidgetItem(QText(column == 0 ? line.key : line.message));
+      item->setToolTip(hint);
+      table->setItem(i, column, item);
+    }
+  }
 }
 
 QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent) {

@@ -21,14 +21,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_list.h"
 #include "core/list_columns.h"
 #include "core/rgb.h"
 #include "store/table.h"
 
+class QDialog;
 class QKeyEvent;
 class QObject;
+class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QTableWidget;
 class QValidator;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -41,6 +47,14 @@ QColor ColourOf(core::Rgb colour);
 // would start a recalculation or close the window behind the clerk's back.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// The whole window scrolls when the screen is smaller than the window: the
+// content under the scroll area, laid out top to bottom.
+QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const char* scrollName = "ScrollBox");
+
+// The progress bar of a long walk over a table ("ProgressBar1"), hidden until
+// a walk shows it.
+QProgressBar* MakeProgressBar(QWidget* parent);
 
 // Shows a failure of the store (a broken unique key, a locked or read-only
 // file, a text that is no number for a number field) with its own reason,
@@ -124,6 +138,11 @@ class BoundComboBox : public QComboBox {
   std::vector<store::Listening> listening_;
 };
 
+// The problem list a window floats over its own list ("ValueListEditor1"):
+// a line a record, its key and its message, chosen a whole line at a time.
+QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth);
+// The lines into the list, each with its hint under the mouse.
+void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap);
 // Moves a top-level window (already given its size) so that it lies inside
 // the screen's work area with room for the desktop's title bar; a window
 // taller or wider than the area is made to fit it first.

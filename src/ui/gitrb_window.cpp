@@ -29,7 +29,6 @@
 #include "core/startup.h"
 #include "core/text_routines.h"
 #include "platform/text_printer.h"
-#include "platform/viewer.h"
 #include "ui/controls.h"
 #include "ui/hata_uyari.h"
 #include "ui/main_window.h"
@@ -55,14 +54,6 @@ void Show(const std::string& message, const char* title, const char* spec) {
   core::TurkishMessageBox(message, title, spec);
 }
 
-TFGiTRB::Options OptionsOfMainWindow() {
-  TFGiTRB::Options o;
-  o.workFolder = core::SharedValues().WorkFolder.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 std::vector<std::string> Texts(auto items) {
   std::vector<std::string> out;
   for (const auto& item : items) out.emplace_back(item);
@@ -71,7 +62,7 @@ std::vector<std::string> Texts(auto items) {
 
 }  // namespace
 
-TFGiTRB::TFGiTRB(QWidget* parent) : TFGiTRB(OptionsOfMainWindow(), parent) {}
+TFGiTRB::TFGiTRB(QWidget* parent) : TFGiTRB(core::CurrentWorkingMonth(), parent) {}
 
 TFGiTRB::TFGiTRB(Options options, QWidget* parent) : ListTaskWindow(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("FGiTRB"));
@@ -120,27 +111,11 @@ void TFGiTRB::BuildControls() {
     for (const char* field : {"Kontrol", "GiTRB", "Yil", "Ay"}) shown.Set(field, t.RowText(row, field));
     return core::DayRecordCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field, accrual_);
   });
-  model_->SetHint([](const store::Table& t, int row, int column) -> std::string {
-    if (column != 0) return {};
-    const std::string kontrol = t.RowText(row, "Kontrol");
-    return kontrol == ">" ? std::string() : kontrol;
-  });
   grid_->setMinimumHeight(360);
-  grid_->confirmDelete = [this] {
-    return core::TurkishMessageBox(core::DeleteDayRecordQuestion(core::Record::FromTable(table1_)), "SORU:",
-                                   "EvetHayırSoru2") == "E";
-  };
   layout->addWidget(grid_, 1);
-  progress_ = new QProgressBar(content);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(content);
   layout->addWidget(progress_);
-  personLabel_ = MakeLabel(content, "LabelKisi");
-  QFont person = personLabel_->font();
-  person.setBold(true);
-  person.setPointSize(person.pointSize() + 2);
-  personLabel_->setFont(person);
+  personLabel_ = MakePersonLabel(content);
   layout->addWidget(personLabel_);
   BindNewRowControls(content, dbEdits_[kSurnameEdit], "Nereden geliyor");
 
@@ -218,23 +193,8 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
-  const auto caption = [box](const std::string& text) {
-    auto* label = new QLabel(QText(text), box);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-  };
   const auto& edits = core::DayRecordPanelEdits();
-  for (std::size_t i = 0; i < edits.size(); ++i) {
-    auto* edit = new BoundEdit(table1_, edits[i].field, box);
-    edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
-    edit->setProperty("tag", static_cast<int>(i));
-    edit->setReadOnly(edits[i].readOnly);
-    if (edits[i].keyFilter) edit->SetKeyFilter(edits[i].keyFilter);
-    edit->setToolTip(QText(edits[i].hint));
-    edit->SetEntryGate([this] { return EntryGate(); });
-    edit->installEventFilter(this);
-    dbEdits_[i] = edit;
-  }
+  dbEdits_ = MakePanelEdits(box, edits);
   // The make-up loads take digits in a make-up only; elsewhere keys are dropped.
   for (std::size_t i = kFirstLoadEdit; i < dbEdits_.size(); ++i) {
     dbEdits_[i]->SetEntryGate([this] { return MakeUpRow() && EntryGate(); });
@@ -288,12 +248,12 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
   for (int k = 0; k < 5; ++k) {
     const auto i = static_cast<std::size_t>(editOrder[k]);
     dbEdits_[i]->setParent(fieldsBox);
-    fieldsGrid->addWidget(caption(edits[i].caption), 0, k);
+    fieldsGrid->addWidget(MakeCaption(box, edits[i].caption), 0, k);
     fieldsGrid->addWidget(dbEdits_[i], 1, k);
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
     dbComboBoxes_[i]->setParent(fieldsBox);
-    fieldsGrid->addWidget(caption(lists[i].caption), 2, static_cast<int>(i));
+    fieldsGrid->addWidget(MakeCaption(box, lists[i].caption), 2, static_cast<int>(i));
     fieldsGrid->addWidget(dbComboBoxes_[i], 3, static_cast<int>(i));
   }
   fieldsGrid->setColumnStretch(0, 2);
@@ -331,17 +291,7 @@ void TFGiTRB::OpenTables() {
   OpenRegister(options_.workFolder);
 }
 
-bool TFGiTRB::FormShow() {
-  if (formShown_) return true;
-  formShown_ = true;
-  try {
-    OpenTables();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-    closing_ = true;
-    QDialog::reject();
-    return false;
-  }
+void TFGiTRB::ShowOpened() {
   sortGroup_->button(0)->setChecked(true);
   RadioGroup1Click(0);
   const auto captions = core::DayRecordFilterCaptions(options_.calendar.AccrualMonthName,
@@ -362,7 +312,6 @@ bool TFGiTRB::FormShow() {
   ShowCurrentPerson();
   CheckAllRows();
   scroll_->verticalScrollBar()->setValue(0);
-  return true;
 }
 
 bool TFGiTRB::MakeUpRow() const {
@@ -471,23 +420,14 @@ int TFGiTRB::CheckAllRows() {
   hataUyari_->hide();
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return 0;
   core::DayRecordCheckResult result;
-  busy_ = true;
   std::vector<core::CheckListLine> lines;
-  try {
-    // The register as it stands now: it may have been mended since the last check.
-    lookupTable_.Refresh();
+  const bool finished = RunCheck([&] {
     core::DayRecordChecks checks(options_.anaveriler.Get("Ogretimyili"), options_.calendar,
                                  core::RegisterLookupOf(lookupTable_));
     result = checks.CheckAllRows(table1_, TaskProgress(progress_));
     lines = checks.Lines();
-  } catch (const std::exception& failure) {
-    busy_ = false;
-    // A check that could not finish leaves nothing to trust: it is an error.
-    ShowStoreFailure(failure);
-    core::SharedValues().ErrorFlag = 1;
-    return 1;
-  }
-  busy_ = false;
+  });
+  if (!finished) return 1;
   problemRows_->setText(QString::number(result.problems));
   hataUyari_->SetTotal(result.rows);
   hataUyari_->SetKindCounts(result.kinds.duty, result.kinds.leave, result.kinds.makeUp, result.kinds.sick,
@@ -554,17 +494,12 @@ void TFGiTRB::FirstDayPicked() {
   PostQuietly();
 }
 
+std::string TFGiTRB::DeleteRowQuestion(const core::Record& row) const { return core::DeleteDayRecordQuestion(row); }
+
 void TFGiTRB::BitBtn2Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber()) return;
   SetPanel1Enabled(false);
-  if (core::TurkishMessageBox(core::DeleteDayRecordQuestion(core::Record::FromTable(table1_)), "SORU:",
-                              "EvetHayırSoru2") == "E") {
-    try {
-      table1_.Delete();
-    } catch (const std::exception& failure) {
-      ShowStoreFailure(failure);
-    }
-  }
+  DeleteCurrentRow();
   SetPanel1Enabled(true);
   ShowCounts();
   dbEdits_[kSurnameEdit]->setFocus();
@@ -576,7 +511,7 @@ void TFGiTRB::BitBtn8Click() {
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return;
   SetPanel1Enabled(false);
   setWindowOpacity(150.0 / 255.0);
-  grid_->setStyleSheet(QStringLiteral("QTableView { background: #ffd0d0; }"));
+  TintForDeleting(true);
   if (core::TurkishMessageBox(core::kDeleteAllDayRecordsQuestion, "SORU:", "EvetHayırSoru2") == "E") {
     filterGroup_->button(0)->setChecked(true);
     SetFilter(core::DayRecordFilter::All);
@@ -590,16 +525,11 @@ void TFGiTRB::BitBtn8Click() {
   }
   setWindowOpacity(1.0);
   SetPanel1Enabled(true);
-  try {
-    table1_.Close();
-    table1_.Open();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
+  ReopenList();
   // The counters tell what is there now, whatever the answers were.
   ShowCounts();
   problemRows_->setText(QStringLiteral("0"));
-  grid_->setStyleSheet(QString());
+  TintForDeleting(false);
   scroll_->verticalScrollBar()->setValue(0);
   placementGroup_->button(1)->setChecked(true);
   dbEdits_[kSurnameEdit]->setFocus();
@@ -610,7 +540,7 @@ void TFGiTRB::BitBtn3Click() {
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return;
   hataUyari_->hide();
   SetPanel1Enabled(false);
-  grid_->setStyleSheet(QStringLiteral("QTableView { background: #ffd0d0; }"));
+  TintForDeleting(true);
   if (core::TurkishMessageBox(core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
                               "SORU:", "EvetHayırSoru2") == "E") {
     sortGroup_->button(0)->setChecked(true);
@@ -623,16 +553,11 @@ void TFGiTRB::BitBtn3Click() {
       ShowStoreFailure(failure);
     }
   }
-  try {
-    table1_.Close();
-    table1_.Open();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
+  ReopenList();
   ShowCounts();
   problemRows_->setText(QStringLiteral("0"));
   SetPanel1Enabled(true);
-  grid_->setStyleSheet(QString());
+  TintForDeleting(false);
   dbEdits_[kSurnameEdit]->setFocus();
 }
 
@@ -657,11 +582,6 @@ void TFGiTRB::BitBtn25Click() {
   } catch (const std::exception& failure) {
     ShowStoreFailure(failure);
   }
-}
-
-void TFGiTRB::BitBtn1Click() {
-  platform::ClosePdfViewer();
-  reject();
 }
 
 void TFGiTRB::RadioGroup2Click(int item) {
@@ -693,13 +613,8 @@ void TFGiTRB::RadioGroup2Click(int item) {
   SetPanel1Enabled(true);
 }
 
-void TFGiTRB::RadioGroup3Click(int item) {
-  if (Inserting()) {
-    entryGroup_->button(0)->setChecked(true);
-    return;
-  }
-  if (item != 0) return;
-  dataEntryOpened_ = true;
+void TFGiTRB::DataEntrySwitched(bool open) {
+  if (!open) return;
   // Data is entered on the whole list.
   if (filter_ != core::DayRecordFilter::All) {
     filterGroup_->button(0)->setChecked(true);
@@ -708,43 +623,19 @@ void TFGiTRB::RadioGroup3Click(int item) {
   grid_->setFocus();
 }
 
-void TFGiTRB::reject() {
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  if (busy_) return;
-  if (Inserting()) table1_.Cancel();
+bool TFGiTRB::ReadyToClose() {
   if (filter_ != core::DayRecordFilter::All) {
     filterGroup_->button(0)->setChecked(true);
     SetFilter(core::DayRecordFilter::All);
   }
-  SetPanel1Enabled(false);
-  grid_->setEnabled(false);
-  const auto reopen = [this] {
-    SetPanel1Enabled(true);
-    grid_->setEnabled(true);
-  };
-  auto& values = core::SharedValues();
-  values.ErrorFlag = 0;
-  if (!model_->PostRow()) {
-    reopen();
-    return;
+  core::SharedValues().ErrorFlag = 0;
+  if (!model_->PostRow()) return false;
+  if (dataEntryOpened_ && table1_.Active() && !table1_.IsEmpty() && CheckAllRows() != 0 && !LeaveWithProblems()) {
+    return false;
   }
-  if (dataEntryOpened_ && table1_.Active() && !table1_.IsEmpty()) {
-    if (CheckAllRows() != 0 &&
-        core::TurkishMessageBox(core::kLeaveWithProblems, "SORU:", "EvetHayırSoru2") != "E") {
-      reopen();
-      return;
-    }
-  }
-  closing_ = true;
   hataUyari_->hide();
   hataUyari_->locateRecord = nullptr;
-  table1_.Close();
-  table2_.Close();
-  lookupTable_.Close();
-  QDialog::reject();
+  return true;
 }
 
 bool TFGiTRB::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include "core/day_record_checks.h"
 #include "core/day_record_list.h"
 #include "core/record.h"
+#include "core/working_month.h"
 #include "store/table.h"
 #include "ui/list_task_window.h"
 
@@ -37,18 +38,12 @@ class TfHataUyari;
 class TFGiTRB : public ListTaskWindow {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
-  };
+  using Options = core::WorkingMonth;
 
   // On the main window's working folder, master-data record and calendar.
   explicit TFGiTRB(QWidget* parent = nullptr);
   TFGiTRB(Options options, QWidget* parent = nullptr);
   ~TFGiTRB() override;
-
-  bool FormShow() override;
 
   store::Table& Table1() { return table1_; }
   TfHataUyari& CheckList() const { return *hataUyari_; }
@@ -61,13 +56,15 @@ class TFGiTRB : public ListTaskWindow {
   void BitBtn8Click();              // "Tümünü sil"
   void BitBtn4Click();              // "Denetle-hata belirle"
   void BitBtn25Click();             // print
-  void BitBtn1Click();              // "Çık"
   void RadioGroup2Click(int item);  // month filter
-  void RadioGroup3Click(int item);  // data entry: 0 "Açık", 1 "Kapalı"
-  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OpenTables() override;
+  void ShowOpened() override;
+  bool ReadyToClose() override;
+  void DataEntrySwitched(bool open) override;
+  std::string DeleteRowQuestion(const core::Record& row) const override;
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;
@@ -79,7 +76,6 @@ class TFGiTRB : public ListTaskWindow {
   void BuildControls();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
-  void OpenTables();
   int CheckAllRows();
   void FillDayLists();
   void ShowCurrentPerson();
@@ -90,7 +86,6 @@ class TFGiTRB : public ListTaskWindow {
   void FirstDayPicked();
   void PostQuietly();
   void ApplyRowColours();
-  void ReopenAfterDeleting();
 
   Options options_;
   core::AccrualMonthOf accrual_;
@@ -99,7 +94,7 @@ class TFGiTRB : public ListTaskWindow {
   std::unique_ptr<TfHataUyari> ownHataUyari_;  // when the program has none running
   int totalRecords_ = 0;
 
-  std::array<BoundEdit*, 9> dbEdits_{};           // DBEdit0..DBEdit8
+  std::vector<BoundEdit*> dbEdits_;               // DBEdit0..DBEdit8
   std::array<BoundComboBox*, 6> dbComboBoxes_{};  // DBComboBox1..DBComboBox6
   QButtonGroup* filterGroup_ = nullptr;           // RadioGroup2
   QPushButton* deleteEarlier_ = nullptr;          // BitBtn3

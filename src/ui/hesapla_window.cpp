@@ -43,7 +43,6 @@ namespace ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QText(text); }
 
 std::optional<QColor> ColourOf(const std::optional<core::Rgb>& c) {
   if (!c) return std::nullopt;
@@ -59,8 +58,6 @@ core::RowPaint PaintOfRow(const store::Table& table, int row, int accrualMonth) 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   return MakeButton(parent, name, QString::fromUtf8(caption));
 }
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) { return MakeLabel(parent, name, text); }
 
 // A caption and its counter side by side, so a number never stands alone.
 QWidget* Counter(QWidget* parent, const char* caption, QLabel* value) {
@@ -81,31 +78,14 @@ std::function<void(TFHesapla&)>& TFHesapla::DefaultRemovableDiskOpener() {
 
 namespace {
 
-TFHesapla::Options OptionsOfMainWindow() {
-  TFHesapla::Options o;
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 }  // namespace
 
-TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(OptionsOfMainWindow(), parent) {}
-
-TFHesapla::Options TFHesapla::OfMainWindow() { return OptionsOfMainWindow(); }
+TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(core::CurrentWorkingMonth(), parent) {}
 
 TFHesapla::TFHesapla(Options options, QWidget* parent)
     : QDialog(parent), openRemovableDisk(DefaultRemovableDiskOpener()), options_(std::move(options)) {
   setObjectName(QStringLiteral("FHesapla"));
-  core::Recalculation::Setup setup;
-  setup.workFolder = options_.workFolder;
-  setup.workDatabase = options_.workDatabase;
-  setup.anaveriler = options_.anaveriler;
-  setup.calendar = options_.calendar;
-  engine_ = std::make_unique<core::Recalculation>(std::move(setup), core::SharedValues());
+  engine_ = std::make_unique<core::Recalculation>(core::Recalculation::Setup{options_}, core::SharedValues());
   FormCreate();
 }
 
@@ -129,7 +109,7 @@ void TFHesapla::FormCreate() {
   const core::OriginSwitches& switches = engine_->Switches();
   for (std::size_t i = 0; i < originSwitches_.size(); ++i) originSwitches_[i]->setChecked(switches.on[i]);
   onlySelected_->setVisible(!switches.AllOn());
-  for (const auto& line : core::ConditionLines(options_.anaveriler)) conditions_->addItem(Q(line));
+  for (const auto& line : core::ConditionLines(options_.anaveriler)) conditions_->addItem(QText(line));
 
   if (engine_->ExamWeekMissingAtCreate()) {
     QApplication::beep();
@@ -146,15 +126,8 @@ void TFHesapla::FormCreate() {
 }
 
 void TFHesapla::BuildControls() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
+  QVBoxLayout* layout = MakeScrollingContent(this, scroll_);
+  QWidget* content = layout->parentWidget();
   layout->addWidget(BuildHeader());
   layout->addWidget(BuildPanel1());
   layout->addWidget(BuildCurrentRowPanel());
@@ -186,19 +159,18 @@ void TFHesapla::BuildControls() {
   connect(printTable, &QPushButton::clicked, this, &TFHesapla::BitBtn11Click);
   gridRow->addWidget(printTable, 0, Qt::AlignTop);
   layout->addLayout(gridRow, 1);
-  scroll_->setWidget(content);
   BuildFloatingPanels(content);
 }
 
 QWidget* TFHesapla::BuildHeader() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
-  universityLabel_ = Label(box, "LabelUniversite");
-  monthLabel_ = Label(box, "LabelAy");
-  yearLabel_ = Label(box, "LabelYil");
-  loadLabel_ = Label(box, "LabelYuk");
-  headingLabel_ = Label(box, "LabelBaslik");
-  originCaption_ = Label(box, "LabelOgretimElemanlari");
+  universityLabel_ = MakeLabel(box, "LabelUniversite");
+  monthLabel_ = MakeLabel(box, "LabelAy");
+  yearLabel_ = MakeLabel(box, "LabelYil");
+  loadLabel_ = MakeLabel(box, "LabelYuk");
+  headingLabel_ = MakeLabel(box, "LabelBaslik");
+  originCaption_ = MakeLabel(box, "LabelOgretimElemanlari");
   grid->addWidget(universityLabel_, 0, 0, 1, 2);
   grid->addWidget(monthLabel_, 0, 2);
   grid->addWidget(yearLabel_, 0, 3);
@@ -226,7 +198,7 @@ QWidget* TFHesapla::BuildHeader() {
   auto* switchesLayout = new QVBoxLayout(switches);
   const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
   for (std::size_t i = 0; i < originSwitches_.size(); ++i) {
-    originSwitches_[i] = new QCheckBox(Q(std::string(core::kOrigins[i].code)), switches);
+    originSwitches_[i] = new QCheckBox(QText(std::string(core::kOrigins[i].code)), switches);
     originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
     originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
     switchesLayout->addWidget(originSwitches_[i]);
@@ -239,7 +211,7 @@ QWidget* TFHesapla::BuildHeader() {
   radioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   auto* originLayout = new QVBoxLayout(radioGroup2);
   for (std::size_t i = 0; i < originItems_.size(); ++i) {
-    originItems_[i] = new QRadioButton(Q(std::string(core::kOrigins[i].item)), radioGroup2);
+    originItems_[i] = new QRadioButton(QText(std::string(core::kOrigins[i].item)), radioGroup2);
     originItems_[i]->setEnabled(false);
     originLayout->addWidget(originItems_[i]);
   }
@@ -271,7 +243,7 @@ QWidget* TFHesapla::BuildPanel1() {
   auto* sortLayout = new QHBoxLayout(radioGroup1);
   auto* sortGroup = new QButtonGroup(radioGroup1);
   for (std::size_t i = 0; i < sortItems_.size(); ++i) {
-    sortItems_[i] = new QRadioButton(Q(std::string(core::kSortItems[i])), radioGroup1);
+    sortItems_[i] = new QRadioButton(QText(std::string(core::kSortItems[i])), radioGroup1);
     sortGroup->addButton(sortItems_[i], static_cast<int>(i));
     sortLayout->addWidget(sortItems_[i]);
   }
@@ -290,17 +262,17 @@ QWidget* TFHesapla::BuildPanel1() {
   layout->addWidget(search_, 0, 4);
   layout->addWidget(find, 0, 5);
 
-  allRowsLabel_ = Label(panel1_, "LabelKayitSayisi");
-  activeRowsLabel_ = Label(panel1_, "LabelAktifSayisi");
-  totalLabel_ = Label(panel1_, "LabelToplam");
-  problemCount_ = Label(panel1_, "LabelSorunSayisi");
-  errorCount_ = Label(panel1_, "LabelHataSayisi");
-  warningCount_ = Label(panel1_, "LabelUyariSayisi");
-  dayRecordProblems_ = Label(panel1_, "LabelHataVeyaUyari", QString::fromUtf8(core::kDayRecordProblemsLabel));
+  allRowsLabel_ = MakeLabel(panel1_, "LabelKayitSayisi");
+  activeRowsLabel_ = MakeLabel(panel1_, "LabelAktifSayisi");
+  totalLabel_ = MakeLabel(panel1_, "LabelToplam");
+  problemCount_ = MakeLabel(panel1_, "LabelSorunSayisi");
+  errorCount_ = MakeLabel(panel1_, "LabelHataSayisi");
+  warningCount_ = MakeLabel(panel1_, "LabelUyariSayisi");
+  dayRecordProblems_ = MakeLabel(panel1_, "LabelHataVeyaUyari", QString::fromUtf8(core::kDayRecordProblemsLabel));
   dayRecordProblems_->setStyleSheet(QStringLiteral("color: red"));
   dayRecordProblems_->hide();
-  dayRecordCounters_ = Label(panel1_, "LabelGiTRBSayaclari");
-  usbLabel_ = Label(panel1_, "LabelUsb");
+  dayRecordCounters_ = MakeLabel(panel1_, "LabelGiTRBSayaclari");
+  usbLabel_ = MakeLabel(panel1_, "LabelUsb");
   allRowsLabel_->setToolTip(QString::fromUtf8("Kayıtlı kişi sayısı"));
   activeRowsLabel_->setToolTip(QString::fromUtf8("Listeye alınan kişi sayısı"));
   problemCount_->setToolTip(QString::fromUtf8("Hata ve uyarı sayısı"));
@@ -319,10 +291,7 @@ QWidget* TFHesapla::BuildPanel1() {
   layout->addWidget(usbLabel_, 2, 5);
   layout->addWidget(dayRecordCounters_, 3, 0, 1, 6);
 
-  progress_ = new QProgressBar(panel1_);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(panel1_);
   layout->addWidget(progress_, 4, 0, 1, 6);
   return panel1_;
 }
@@ -333,9 +302,9 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(1);
   grid->setVerticalSpacing(1);
-  personLabel_ = Label(box, "LabelKisi");
+  personLabel_ = MakeLabel(box, "LabelKisi");
   grid->addWidget(personLabel_, 0, 0, 1, 16);
-  loadColumnLabel_ = Label(box, "LabelYukBasligi");
+  loadColumnLabel_ = MakeLabel(box, "LabelYukBasligi");
   grid->addWidget(loadColumnLabel_, 0, 16, 1, 16);
   store::Table& table = engine_->LecturerTable();
   const QFontMetrics metrics = fontMetrics();
@@ -345,7 +314,7 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
     edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
     edit->setReadOnly(true);
     edit->setProperty("tag", i);
-    edit->setToolTip(Q(core::FieldCaption(field)));
+    edit->setToolTip(QText(core::FieldCaption(field)));
     dbEdits_[static_cast<std::size_t>(i)] = edit;
   }
   // Whole values, never cut: the 11 digits of an identity number, the 26
@@ -370,21 +339,21 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   int column = 0;
   for (int k = 0; k < 9; ++k) {
     const int index = head[k];
-    grid->addWidget(Label(box, "", Q(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 1,
+    grid->addWidget(MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 1,
                     column, 1, spans[k]);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 2, column, 1, spans[k]);
     column += spans[k];
   }
-  grid->addWidget(Label(box, "LabelTeorik", QString::fromUtf8("Teorik")), 4, 0);
-  grid->addWidget(Label(box, "LabelDiger", QString::fromUtf8("Diğer")), 5, 0);
+  grid->addWidget(MakeLabel(box, "LabelTeorik", QString::fromUtf8("Teorik")), 4, 0);
+  grid->addWidget(MakeLabel(box, "LabelDiger", QString::fromUtf8("Diğer")), 5, 0);
   for (int d = 1; d <= 31; ++d) {
-    grid->addWidget(Label(box, "", QString::number(d)), 3, d, Qt::AlignCenter);
+    grid->addWidget(MakeLabel(box, "", QString::number(d)), 3, d, Qt::AlignCenter);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 4, d);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 5, d);
   }
   for (int k = 0; k < 7; ++k) {
     const int index = 69 + k;
-    grid->addWidget(Label(box, "", Q(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 6,
+    grid->addWidget(MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)]))), 6,
                     1 + k * 4, 1, 4);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 7, 1 + k * 4, 1, 4);
   }
@@ -397,18 +366,11 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   problemPanel_->setAutoFillBackground(true);  // it floats over the list
   problemPanel_->installEventFilter(this);
   auto* layout = new QGridLayout(problemPanel_);
-  panelErrors_ = Label(problemPanel_, "LabelPanelHata");
-  panelWarnings_ = Label(problemPanel_, "LabelPanelUyari");
+  panelErrors_ = MakeLabel(problemPanel_, "LabelPanelHata");
+  panelWarnings_ = MakeLabel(problemPanel_, "LabelPanelUyari");
   auto* close = Button(problemPanel_, "BitBtn4", "Kapat");
   connect(close, &QPushButton::clicked, this, &TFHesapla::BitBtn4Click);
-  problems_ = new QTableWidget(0, 2, problemPanel_);
-  problems_->setObjectName(QStringLiteral("ValueListEditor1"));
-  problems_->setHorizontalHeaderLabels({QString::fromUtf8("Sicil Adı Soyadı"), QString::fromUtf8("Hata/Uyarı")});
-  problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  problems_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  problems_->setSelectionMode(QAbstractItemView::SingleSelection);
-  problems_->horizontalHeader()->setStretchLastSection(true);
-  problems_->setColumnWidth(0, 200);
+  problems_ = MakeProblemTable(problemPanel_, "Sicil Adı Soyadı", "Hata/Uyarı", 200);
   connect(problems_, &QTableWidget::cellClicked, this, [this] { ValueListEditor1Click(); });
   layout->addWidget(panelErrors_, 0, 0);
   layout->addWidget(panelWarnings_, 0, 1);
@@ -449,8 +411,8 @@ void TFHesapla::FillCalendarGrid() {
     const auto i = static_cast<std::size_t>(d - 1);
     const QString number = d <= calendar.DaysInAccrualMonth ? QString::number(d) : QString();
     calendarGrid_->setItem(0, d - 1, new QTableWidgetItem(number));
-    calendarGrid_->setItem(1, d - 1, new QTableWidgetItem(Q(calendar.DayShortNames[i])));
-    auto* mark = new QTableWidgetItem(Q(calendar.DayMarks[i]));
+    calendarGrid_->setItem(1, d - 1, new QTableWidgetItem(QText(calendar.DayShortNames[i])));
+    auto* mark = new QTableWidgetItem(QText(calendar.DayMarks[i]));
     if (auto colour = ColourOf(core::DayMarkColour(calendar.DayMarks[i]))) mark->setBackground(*colour);
     calendarGrid_->setItem(2, d - 1, mark);
   }
@@ -467,15 +429,15 @@ bool TFHesapla::FormShow() {
   // The captions and headings stand before the checks and the day records
   // speak: their messages name the month the clerk sees in the header.
   const core::HesaplaTexts& texts = engine_->Texts();
-  originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
-  setWindowTitle(Q(texts.windowCaption));
-  universityLabel_->setText(Q(texts.universityFaculty));
-  monthLabel_->setText(Q(texts.monthName));
-  yearLabel_->setText(Q(texts.budgetYear));
-  loadLabel_->setText(Q(texts.loadLabel));
-  headingLabel_->setText(Q(texts.heading));
-  search_->setText(Q(core::SharedValues().SearchedSurname.str()));
-  loadColumnLabel_->setText(Q(texts.loadColumnHeading));
+  originCaption_->setText(QText(core::OriginCaption(engine_->Switches())));
+  setWindowTitle(QText(texts.windowCaption));
+  universityLabel_->setText(QText(texts.universityFaculty));
+  monthLabel_->setText(QText(texts.monthName));
+  yearLabel_->setText(QText(texts.budgetYear));
+  loadLabel_->setText(QText(texts.loadLabel));
+  headingLabel_->setText(QText(texts.heading));
+  search_->setText(QText(core::SharedValues().SearchedSurname.str()));
+  loadColumnLabel_->setText(QText(texts.loadColumnHeading));
   dayRecordProblems_->hide();
   const core::OpenReport open = engine_->Open();
   if (!open.opened) {
@@ -491,36 +453,13 @@ bool TFHesapla::FormShow() {
   if (open.beep) QApplication::beep();
 
   BeforeRecalculation();
-  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+  AfterRecalculation(engine_->RecalculateAll(false, TaskProgress(progress_)));
   scroll_->verticalScrollBar()->setValue(0);
   return true;
 }
 
 void TFHesapla::ShowDayRecordCounters(const core::MonthBuildResult& build) {
-  dayRecordCounters_->setText(Q(core::DayRecordCountersText(build.records)));
-}
-
-core::RecalculationProgress TFHesapla::ProgressBars() {
-  QProgressBar* mainBar = TFBORVEK2000::Instance() ? TFBORVEK2000::Instance()->ProgressBar1() : nullptr;
-  core::RecalculationProgress p;
-  p.begin = [this, mainBar](int maximum) {
-    for (QProgressBar* bar : {progress_, mainBar}) {
-      if (!bar) continue;
-      bar->setRange(0, maximum);
-      bar->setValue(0);
-      bar->show();
-    }
-  };
-  p.step = [this, mainBar](int position) {
-    progress_->setValue(position);
-    if (mainBar) mainBar->setValue(position);
-    QCoreApplication::processEvents();
-  };
-  p.end = [this, mainBar] {
-    progress_->hide();
-    if (mainBar) mainBar->hide();
-  };
-  return p;
+  dayRecordCounters_->setText(QText(core::DayRecordCountersText(build.records)));
 }
 
 void TFHesapla::BeforeRecalculation() {
@@ -536,26 +475,16 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
   lastRecalculationFailed_ = report.failed;
   const store::Table& table = engine_->LecturerTable();
   const store::Table::Bookmark current = table.Active() ? table.GetBookmark() : 0;
-  const auto& lines = engine_->Problems().Lines();
-  problems_->setRowCount(static_cast<int>(lines.size()));
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    const core::CheckListLine& line = lines[static_cast<std::size_t>(i)];
-    const QString hint = Q(line.key + "  " + core::TextAfter(line.message, ":"));
-    for (int column = 0; column < 2; ++column) {
-      auto* item = new QTableWidgetItem(Q(column == 0 ? line.key : line.message));
-      item->setToolTip(hint);
-      problems_->setItem(i, column, item);
-    }
-  }
+  FillProblemTable(problems_, engine_->Problems().Lines(), "  ");
   problemCount_->setText(QString::number(report.errors + report.warnings));
-  originCaption_->setText(Q(core::OriginCaption(engine_->Switches())));
+  originCaption_->setText(QText(core::OriginCaption(engine_->Switches())));
   errorCount_->setText(QString::number(report.errors));
   warningCount_->setText(QString::number(report.warnings));
-  panelErrors_->setText(Q(core::ProblemCountText("HATA", report.errors)));
-  panelWarnings_->setText(Q(core::ProblemCountText("UYARI", report.warnings)));
+  panelErrors_->setText(QText(core::ProblemCountText("HATA", report.errors)));
+  panelWarnings_->setText(QText(core::ProblemCountText("UYARI", report.warnings)));
   if (!engine_->OrphanLines().empty()) {
     QStringList text;
-    for (const auto& line : engine_->OrphanLines()) text << Q(line);
+    for (const auto& line : engine_->OrphanLines()) text << QText(line);
     orphans_->setPlainText(text.join(QLatin1Char('\n')));
     orphanPanel_->show();
     orphanPanel_->raise();
@@ -576,7 +505,7 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
   }
   if (!located) GoToRow(std::max(0, table.RowOfBookmark(current)));
   if (!report.totalIsError) {
-    totalLabel_->setText(Q(report.totalText));
+    totalLabel_->setText(QText(report.totalText));
     totalLabel_->setStyleSheet(QStringLiteral("color: black"));
   }
   SetPanel1Enabled(true);
@@ -611,8 +540,8 @@ void TFHesapla::ShowCurrent() {
     edit->setPalette(palette);
   }
   const std::string kontrol = table.Text("Kontrol");
-  dbEdits_[0]->setToolTip(kontrol != ">" ? Q(kontrol) : Q(core::FieldCaption("Kontrol")));
-  personLabel_->setText(Q(core::CurrentPersonText(table.Text("Unvani"), table.Text("Adi"), table.Text("Soyadi"))));
+  dbEdits_[0]->setToolTip(kontrol != ">" ? QText(kontrol) : QText(core::FieldCaption("Kontrol")));
+  personLabel_->setText(QText(core::CurrentPersonText(table.Text("Unvani"), table.Text("Adi"), table.Text("Soyadi"))));
   QPalette palette = personLabel_->palette();
   palette.setColor(QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header)));
   personLabel_->setPalette(palette);
@@ -627,7 +556,7 @@ void TFHesapla::BitBtn2Click() {
   sortItems_[0]->setChecked(true);
   RadioGroup1Click(0);
   BeforeRecalculation();
-  AfterRecalculation(engine_->RecalculateAll(false, ProgressBars()));
+  AfterRecalculation(engine_->RecalculateAll(false, TaskProgress(progress_)));
 }
 
 void TFHesapla::BitBtn8Click() {
@@ -635,7 +564,7 @@ void TFHesapla::BitBtn8Click() {
   sortItems_[0]->setChecked(true);
   BeforeRecalculation();
   const core::ReportRunReport run = engine_->ReportRun(
-      ProgressBars(), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
+      TaskProgress(progress_), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
       [this](const core::RecalculationReport& report) { AfterRecalculation(report); });
   if (run.decision != core::ReportRunDecision::Proceed) return;
   platform::ClosePdfViewer();
@@ -748,7 +677,7 @@ void TFHesapla::FormActivate() {
   std::string label;
   core::FindUsbDisk(drive, label);
   core::SharedValues().UsbVolumeLabel = label;
-  usbLabel_->setText(QString::fromUtf8(core::kUsbCaption) + Q(label));
+  usbLabel_->setText(QString::fromUtf8(core::kUsbCaption) + QText(label));
   scroll_->verticalScrollBar()->setValue(0);
 }
 
@@ -792,7 +721,7 @@ bool TFHesapla::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = key->text();
       if (!text.isEmpty() && text.at(0).isPrint()) {
-        search_->insert(Q(core::TurkishUpCaseChar(text.toStdString())));
+        search_->insert(QText(core::TurkishUpCaseChar(text.toStdString())));
         Button1Click();
         return true;
       }

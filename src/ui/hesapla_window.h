@@ -38,17 +38,10 @@ class TableModel;
 class TFHesapla : public QDialog {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    std::string workDatabase;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
-  };
+  using Options = core::WorkingMonth;
 
   // On the main window's working file, master-data record and calendar.
   explicit TFHesapla(QWidget* parent = nullptr);
-  // Those options: the working file, master data and calendar the main window holds.
-  static Options OfMainWindow();
   TFHesapla(Options options, QWidget* parent = nullptr);
   ~TFHesapla() override;
 
@@ -95,7 +88,6 @@ class TFHesapla : public QDialog {
   QWidget* BuildCurrentRowPanel();
   void BuildFloatingPanels(QWidget* host);
   void FillCalendarGrid();
-  core::RecalculationProgress ProgressBars();
   void BeforeRecalculation();
   void AfterRecalculation(const core::RecalculationReport& report);
   void ShowCurrent();

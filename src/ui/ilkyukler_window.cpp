@@ -38,7 +38,6 @@
 #include "core/text_routines.h"
 #include "platform/mount_watcher.h"
 #include "platform/text_printer.h"
-#include "platform/viewer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/register_pick_panel.h"
@@ -74,16 +73,6 @@ void Show(const std::string& message, const char* title, const char* spec) {
   core::TurkishMessageBox(message, title, spec);
 }
 
-TFilkyukler::Options OptionsOfMainWindow() {
-  TFilkyukler::Options o;
-  const core::ProcessValues& values = core::SharedValues();
-  o.workFolder = values.WorkFolder.str();
-  o.workDatabase = values.WorkDatabase.str();
-  if (core::MainTables().Table2.Active()) o.anaveriler = core::Record::FromTable(core::MainTables().Table2);
-  o.calendar = core::AccrualCalendar();
-  return o;
-}
-
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Text, ColourOf(colour));
@@ -93,7 +82,7 @@ void SetTextColour(QWidget* widget, core::Rgb colour) {
 
 }  // namespace
 
-TFilkyukler::TFilkyukler(QWidget* parent) : TFilkyukler(OptionsOfMainWindow(), parent) {}
+TFilkyukler::TFilkyukler(QWidget* parent) : TFilkyukler(core::CurrentWorkingMonth(), parent) {}
 
 TFilkyukler::TFilkyukler(Options options, QWidget* parent)
     : ListTaskWindow(parent), openImport(DefaultInitialLoadImportOpener()), options_(std::move(options)) {
@@ -149,13 +138,7 @@ void TFilkyukler::BuildControls() {
     return core::InitialLoadCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field,
                                         options_.calendar.AccrualMonth);
   });
-  model_->SetHint([](const store::Table& t, int row, int column) -> std::string {
-    if (column != 0) return {};
-    const std::string kontrol = t.RowText(row, "Kontrol");
-    return kontrol == ">" ? std::string() : kontrol;
-  });
   grid_->setMinimumHeight(320);
-  grid_->confirmDelete = [this] { return core::TurkishMessageBox(core::DeleteInitialLoadQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") == "E"; };
   layout->addWidget(grid_, 1);
   BuildProblemPanel(content);
   BindNewRowControls(content, dbEdits_[kSurnameEdit], "Nereden geliyor?");
@@ -193,11 +176,7 @@ QWidget* TFilkyukler::BuildHeader() {
   grid->addWidget(captionLabels_[3], 1, 3);
   originCaption_ = MakeLabel(box, "LabelOgretimElemanlari");
   grid->addWidget(originCaption_, 2, 0, 1, 4);
-  personLabel_ = MakeLabel(box, "LabelKisi");
-  QFont person = personLabel_->font();
-  person.setBold(true);
-  person.setPointSize(person.pointSize() + 2);
-  personLabel_->setFont(person);
+  personLabel_ = MakePersonLabel(box);
   grid->addWidget(personLabel_, 3, 0, 1, 4);
   return box;
 }
@@ -269,10 +248,7 @@ QWidget* TFilkyukler::BuildPanel1() {
        {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
   layout->addWidget(buttons, 3, 0, 1, 8);
 
-  progress_ = new QProgressBar(panel1_);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setTextVisible(false);
-  progress_->hide();
+  progress_ = MakeProgressBar(panel1_);
   layout->addWidget(progress_, 4, 0, 1, 9);
   return panel1_;
 }
@@ -284,17 +260,7 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
   const auto& fields = core::InitialLoadPanelFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    auto* edit = new BoundEdit(table1_, fields[i].field, box);
-    edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
-    edit->setProperty("tag", static_cast<int>(i));
-    edit->setToolTip(QText(fields[i].hint));
-    edit->setReadOnly(fields[i].readOnly);
-    edit->SetEntryGate([this] { return EntryGate(); });
-    if (fields[i].keyFilter) edit->SetKeyFilter(fields[i].keyFilter);
-    edit->installEventFilter(this);
-    dbEdits_[i] = edit;
-  }
+  dbEdits_ = MakePanelEdits(box, fields);
   // Whole cells must stay load cells as they are typed: a digit only first
   // or after the "+".
   for (int i = kFirstHalfDayEdit; i < kFirstTotalEdit; ++i) {
@@ -307,11 +273,6 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
     connect(dbEdits_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this, [this] { RecomputeWeeklySum(); });
   }
 
-  const auto caption = [](QWidget* parent, const std::string& text) {
-    auto* label = new QLabel(QText(text), parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-  };
   // Each box as wide as what it holds, so nothing is cut and nothing sprawls.
   const auto fit = [](BoundEdit* edit, int characters) {
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('W'))) / 2 +
@@ -329,7 +290,7 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
       BoundEdit* edit = dbEdits_[static_cast<std::size_t>(index)];
       edit->setParent(w);
       if (width > 0) fit(edit, width);
-      g->addWidget(caption(w, fields[static_cast<std::size_t>(index)].caption), 0, column);
+      g->addWidget(MakeCaption(w, fields[static_cast<std::size_t>(index)].caption), 0, column);
       g->addWidget(edit, 1, column);
       ++column;
     }
@@ -345,11 +306,11 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   weekGrid->setContentsMargins(0, 0, 0, 0);
   weekGrid->setHorizontalSpacing(2);
   weekGrid->setVerticalSpacing(1);
-  weekGrid->addWidget(caption(week, "Teorik"), 2, 0);
-  weekGrid->addWidget(caption(week, "Diğer"), 3, 0);
+  weekGrid->addWidget(MakeCaption(week, "Teorik"), 2, 0);
+  weekGrid->addWidget(MakeCaption(week, "Diğer"), 3, 0);
   for (int d = 1; d <= 7; ++d) {
-    weekGrid->addWidget(caption(week, std::to_string(d)), 0, d);
-    weekGrid->addWidget(caption(week, std::string(core::WeekDayShortNames[static_cast<std::size_t>(d - 1)])), 1, d);
+    weekGrid->addWidget(MakeCaption(week, std::to_string(d)), 0, d);
+    weekGrid->addWidget(MakeCaption(week, std::string(core::WeekDayShortNames[static_cast<std::size_t>(d - 1)])), 1, d);
     for (int kind = 0; kind < 2; ++kind) {
       BoundEdit* edit = dbEdits_[static_cast<std::size_t>(kFirstWeeklyEdit + 7 * kind + d - 1)];
       edit->setParent(week);
@@ -367,10 +328,10 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   halfGrid->setContentsMargins(0, 0, 0, 0);
   halfGrid->setHorizontalSpacing(4);
   halfGrid->setVerticalSpacing(1);
-  eveLabel_ = caption(halfDays, "Arife (yarım gün)");
+  eveLabel_ = MakeCaption(halfDays, "Arife (yarım gün)");
   eveLabel_->setObjectName(QStringLiteral("LabelArife"));
   eveLabel_->installEventFilter(this);
-  republicLabel_ = caption(halfDays, "28 Ekim (yarım gün)");
+  republicLabel_ = MakeCaption(halfDays, "28 Ekim (yarım gün)");
   republicLabel_->setObjectName(QStringLiteral("Label28Ekim"));
   republicLabel_->installEventFilter(this);
   halfGrid->addWidget(eveLabel_, 0, 0, 1, 2);
@@ -380,7 +341,7 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
     edit->setParent(halfDays);
     fit(edit, 4);
     halfDayCaptions_[static_cast<std::size_t>(k)] =
-        caption(halfDays, fields[static_cast<std::size_t>(kFirstHalfDayEdit + k)].caption);
+        MakeCaption(halfDays, fields[static_cast<std::size_t>(kFirstHalfDayEdit + k)].caption);
     halfGrid->addWidget(halfDayCaptions_[static_cast<std::size_t>(k)], 1, k);
     halfGrid->addWidget(edit, 2, k);
   }
@@ -412,15 +373,8 @@ void TFilkyukler::BuildProblemPanel(QWidget* host) {
   layout->addWidget(new QLabel(QString::fromUtf8("Uyarı:"), problemPanel_), 0, 2);
   layout->addWidget(panelWarnings_, 0, 3);
   layout->addWidget(new QLabel(QString::fromUtf8("Kişiye gitmek için satırı tıklayın"), problemPanel_), 1, 0, 1, 4);
-  problems_ = new QTableWidget(0, 2, problemPanel_);
-  problems_->setObjectName(QStringLiteral("ValueListEditor1"));
-  problems_->setHorizontalHeaderLabels({QString::fromUtf8("Sicil"), QString::fromUtf8("AÇIKLAMA")});
-  problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  problems_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  problems_->setSelectionMode(QAbstractItemView::SingleSelection);
+  problems_ = MakeProblemTable(problemPanel_, "Sicil", "AÇIKLAMA", 220);
   problems_->verticalHeader()->hide();
-  problems_->horizontalHeader()->setStretchLastSection(true);
-  problems_->setColumnWidth(0, 220);
   QPalette red = problems_->palette();
   red.setColor(QPalette::Text, Qt::red);
   problems_->setPalette(red);
@@ -447,17 +401,7 @@ void TFilkyukler::OpenTables() {
   OpenRegister(options_.workFolder);
 }
 
-bool TFilkyukler::FormShow() {
-  if (formShown_) return true;
-  formShown_ = true;
-  try {
-    OpenTables();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-    closing_ = true;
-    QDialog::reject();
-    return false;
-  }
+void TFilkyukler::ShowOpened() {
   const core::InitialLoadTexts texts = core::InitialLoadTextsOf(options_.anaveriler, options_.calendar,
                                                                 options_.workDatabase);
   setWindowTitle(QText(texts.windowCaption));
@@ -478,7 +422,6 @@ bool TFilkyukler::FormShow() {
   const bool empty = table1_.IsEmpty();
   entryGroup_->button(empty ? 0 : 1)->setChecked(true);
   if (empty) placementGroup_->button(1)->setChecked(true);
-  return true;
 }
 
 bool TFilkyukler::TaxBaseGate() const {
@@ -565,20 +508,11 @@ void TFilkyukler::CheckCellOnLeaving(BoundEdit* edit) {
 int TFilkyukler::CheckAllRows(bool weeklySum) {
   if (Inserting() || !StoredRowWithStaffNumber()) return 0;
   BitBtn3Click();
-  busy_ = true;
-  core::InitialLoadCheckResult result;
-  try {
-    // The register as it stands now: it may have been mended since the last check.
-    lookupTable_.Refresh();
+  const bool finished = RunCheck([&] {
     checks_ = std::make_unique<core::InitialLoadChecks>(options_.anaveriler, core::RegisterLookupOf(lookupTable_));
-    result = checks_->CheckAllRows(table1_, weeklySum, TaskProgress(progress_));
-  } catch (const std::exception& failure) {
-    busy_ = false;
-    ShowStoreFailure(failure);
-    core::SharedValues().ErrorFlag = 1;
-    return 1;
-  }
-  busy_ = false;
+    checks_->CheckAllRows(table1_, weeklySum, TaskProgress(progress_));
+  });
+  if (!finished) return 1;
   for (const auto& line : checks_->Lines()) AddProblem(line.key, line.message);
   const core::CheckListCounts counts = core::CountCheckListLines(problemLines_);
   problemRows_->setText(QString::number(counts.errors + counts.warnings));
@@ -594,18 +528,7 @@ int TFilkyukler::CheckAllRows(bool weeklySum) {
   return counts.errors;
 }
 
-void TFilkyukler::FillProblemList() {
-  problems_->setRowCount(static_cast<int>(problemLines_.size()));
-  for (int i = 0; i < static_cast<int>(problemLines_.size()); ++i) {
-    const core::CheckListLine& line = problemLines_[static_cast<std::size_t>(i)];
-    const QString hint = QText(core::CheckListHint(line));
-    for (int column = 0; column < 2; ++column) {
-      auto* item = new QTableWidgetItem(QText(column == 0 ? line.key : line.message));
-      item->setToolTip(hint);
-      problems_->setItem(i, column, item);
-    }
-  }
-}
+void TFilkyukler::FillProblemList() { FillProblemTable(problems_, problemLines_, " "); }
 
 void TFilkyukler::ClearProblems() {
   problemLines_.clear();
@@ -648,12 +571,7 @@ void TFilkyukler::SelectLecturer(const std::string& Sicilno) {
 }
 
 void TFilkyukler::Reload() {
-  try {
-    table1_.Close();
-    table1_.Open();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
+  ReopenList();
   ShowCounts();
   ShowCurrent();
   ShowStatusBar();
@@ -675,24 +593,19 @@ void TFilkyukler::AfterNewRow() {
   ShowCurrent();
 }
 
+std::string TFilkyukler::DeleteRowQuestion(const core::Record& row) const {
+  return core::DeleteInitialLoadQuestion(row);
+}
+
 void TFilkyukler::BitBtn2Click() {
-  if (!EntryGate() || !StoredRowWithStaffNumber()) return;
-  if (core::TurkishMessageBox(core::DeleteInitialLoadQuestion(core::Record::FromTable(table1_)), "SORU:",
-                              "EvetHayırSoru2") != "E") {
-    return;
-  }
-  try {
-    table1_.Delete();
-  } catch (const std::exception& failure) {
-    ShowStoreFailure(failure);
-  }
+  if (!EntryGate() || !StoredRowWithStaffNumber() || !DeleteCurrentRow()) return;
   Reload();
   dbEdits_[kSurnameEdit]->setFocus();
 }
 
 void TFilkyukler::BitBtn8Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber()) return;
-  grid_->setStyleSheet(QStringLiteral("QTableView { background: #ffd0d0; }"));
+  TintForDeleting(true);
   setWindowOpacity(150.0 / 255.0);
   if (core::TurkishMessageBox(core::DeleteAllInitialLoadsQuestion(table1_.RecordCount()), "UYARI:",
                               "EvetHayırUyarı2") == "E" &&
@@ -707,7 +620,7 @@ void TFilkyukler::BitBtn8Click() {
   sortGroup_->button(0)->setChecked(true);
   RadioGroup1Click(0);
   Reload();
-  grid_->setStyleSheet(QString());
+  TintForDeleting(false);
   scroll_->verticalScrollBar()->setValue(0);
 }
 
@@ -795,21 +708,10 @@ void TFilkyukler::BitBtn24Click() {
   SetPanel1Enabled(true);
 }
 
-void TFilkyukler::BitBtn1Click() {
-  platform::ClosePdfViewer();
-  reject();
-}
-
-void TFilkyukler::RadioGroup3Click(int item) {
-  if (Inserting()) {
-    entryGroup_->button(0)->setChecked(true);
-    return;
-  }
-  if (item == 0) dataEntryOpened_ = true;
-  if (item != 0) {
-    taxBaseEditable_ = false;
-    ShowCurrent();
-  }
+void TFilkyukler::DataEntrySwitched(bool open) {
+  if (open) return;
+  taxBaseEditable_ = false;
+  ShowCurrent();
 }
 
 void TFilkyukler::ValueListEditor1Click() {
@@ -826,42 +728,19 @@ void TFilkyukler::Timer1Timer() {
   }
 }
 
-void TFilkyukler::reject() {
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  if (busy_) return;
+bool TFilkyukler::ReadyToClose() {
   auto& values = core::SharedValues();
   if (values.ErrorFlag != 999) {
-    SetPanel1Enabled(false);
-    grid_->setEnabled(false);
-    const auto reopen = [this] {
-      SetPanel1Enabled(true);
-      grid_->setEnabled(true);
-    };
-    if (Inserting()) table1_.Cancel();
     if (StoredRowWithStaffNumber()) {
-      if (!model_->PostRow()) {
-        reopen();
-        return;
-      }
+      if (!model_->PostRow()) return false;
       if (dataEntryOpened_) CheckAllRows(true);
-      if (values.ErrorFlag != 0 &&
-          core::TurkishMessageBox(core::kLeaveWithProblems, "SORU:", "EvetHayırSoru2") != "E") {
-        reopen();
-        return;
-      }
+      if (values.ErrorFlag != 0 && !LeaveWithProblems()) return false;
     } else {
       values.ErrorFlag = 1;
     }
   }
-  closing_ = true;
   timer1_->stop();
-  table1_.Close();
-  table2_.Close();
-  lookupTable_.Close();
-  QDialog::reject();
+  return true;
 }
 
 bool TFilkyukler::eventFilter(QObject* watched, QEvent* event) {

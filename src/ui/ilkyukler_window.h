@@ -19,6 +19,7 @@
 #include "core/check_list.h"
 #include "core/initial_load_checks.h"
 #include "core/record.h"
+#include "core/working_month.h"
 #include "ui/initial_load_import.h"
 #include "ui/list_task_window.h"
 
@@ -45,12 +46,7 @@ class BoundEdit;
 class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    std::string workDatabase;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
-  };
+  using Options = core::WorkingMonth;
 
   // On the main window's working file, master-data record and calendar.
   explicit TFilkyukler(QWidget* parent = nullptr);
@@ -59,8 +55,6 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
 
   // What "VRÜBS den oku" opens once the clerk has agreed.
   InitialLoadImportOpener openImport;
-
-  bool FormShow() override;
 
   const std::vector<core::CheckListLine>& ProblemLines() const { return problemLines_; }
 
@@ -85,13 +79,15 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   void BitBtn11Click();             // prints the list
   void Button1Click();              // "Rektörlükten gelen matrahı oku"
   void BitBtn24Click();             // "VRÜBS den oku"
-  void BitBtn1Click();              // "Çık"
-  void RadioGroup3Click(int item);  // data entry: 0 "Açık", 1 "Kapalı"
   void ValueListEditor1Click();
-  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OpenTables() override;
+  void ShowOpened() override;
+  bool ReadyToClose() override;
+  void DataEntrySwitched(bool open) override;
+  std::string DeleteRowQuestion(const core::Record& row) const override;
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;
@@ -103,7 +99,6 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
   void BuildProblemPanel(QWidget* host);
-  void OpenTables();
   int CheckAllRows(bool weeklySum);
   void FillProblemList();
   void ShowCounts();
@@ -122,7 +117,7 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   std::string workbook_;
   bool taxBaseEditable_ = false;
 
-  std::array<BoundEdit*, 32> dbEdits_{};
+  std::vector<BoundEdit*> dbEdits_;  // DBEdit0..DBEdit31
   std::array<QCheckBox*, 5> originSwitches_{};
   std::array<QRadioButton*, 5> originItems_{};
   QPushButton* onlySelected_ = nullptr;

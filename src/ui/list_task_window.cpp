@@ -22,6 +22,7 @@
 #include "core/message_box.h"
 #include "core/recalculation.h"
 #include "core/text_routines.h"
+#include "platform/viewer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/register_pick_panel.h"
@@ -38,19 +39,7 @@ ListTaskWindow::~ListTaskWindow() {
   scroll_ = nullptr;
 }
 
-QVBoxLayout* ListTaskWindow::BuildScrollingContent() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
-  scroll_->setWidget(content);
-  return layout;
-}
+QVBoxLayout* ListTaskWindow::BuildScrollingContent() { return MakeScrollingContent(this, scroll_); }
 
 QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, const char* title,
                                           const std::vector<std::string>& items, QButtonGroup*& group,
@@ -104,9 +93,18 @@ QWidget* ListTaskWindow::MakeSearch(QWidget* parent, const char* editName, bool 
 
 void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> columns) {
   model_ = new TableModel(table1_, std::move(columns), this);
+  model_->SetHint([](const store::Table& t, int row, int column) -> std::string {
+    if (column != 0) return {};
+    const std::string kontrol = t.RowText(row, "Kontrol");
+    return kontrol == ">" ? std::string() : kontrol;
+  });
   grid_ = new TableGrid(model_, parent);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->confirmDelete = [this] {
+    return core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") ==
+           "E";
+  };
   OnKeyPress(grid_, [this](QKeyEvent& key) {
     const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
     if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert)) {
@@ -119,6 +117,37 @@ void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> col
     }
     return false;
   });
+}
+
+QLabel* ListTaskWindow::MakePersonLabel(QWidget* parent) {
+  QLabel* label = MakeLabel(parent, "LabelKisi");
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPointSize(font.pointSize() + 2);
+  label->setFont(font);
+  return label;
+}
+
+std::vector<BoundEdit*> ListTaskWindow::MakePanelEdits(QWidget* parent, const std::vector<core::ListColumn>& fields) {
+  std::vector<BoundEdit*> edits;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    auto* edit = new BoundEdit(table1_, fields[i].field, parent);
+    edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
+    edit->setProperty("tag", static_cast<int>(i));
+    edit->setReadOnly(fields[i].readOnly);
+    if (fields[i].keyFilter) edit->SetKeyFilter(fields[i].keyFilter);
+    edit->setToolTip(QText(fields[i].hint));
+    edit->SetEntryGate([this] { return EntryGate(); });
+    edit->installEventFilter(this);
+    edits.push_back(edit);
+  }
+  return edits;
+}
+
+QLabel* ListTaskWindow::MakeCaption(QWidget* parent, const std::string& text) {
+  auto* label = new QLabel(QText(text), parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
 }
 
 void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, const std::string& originCaption) {
@@ -201,6 +230,103 @@ void ListTaskWindow::RestoreSort() {
   if (sortGroup_->checkedId() == savedSort_) return;
   sortGroup_->button(savedSort_)->setChecked(true);
   RadioGroup1Click(savedSort_);
+}
+
+void ListTaskWindow::TintForDeleting(bool on) {
+  grid_->setStyleSheet(on ? QStringLiteral("QTableView { background: #ffd0d0; }") : QString());
+}
+
+bool ListTaskWindow::DeleteCurrentRow() {
+  if (core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") != "E") {
+    return false;
+  }
+  try {
+    table1_.Delete();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+  return true;
+}
+
+void ListTaskWindow::ReopenList() {
+  try {
+    table1_.Close();
+    table1_.Open();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+  }
+}
+
+bool ListTaskWindow::RunCheck(const std::function<void()>& check) {
+  busy_ = true;
+  try {
+    lookupTable_.Refresh();
+    check();
+  } catch (const std::exception& failure) {
+    busy_ = false;
+    // A check that could not finish leaves nothing to trust: it is an error.
+    ShowStoreFailure(failure);
+    core::SharedValues().ErrorFlag = 1;
+    return false;
+  }
+  busy_ = false;
+  return true;
+}
+
+bool ListTaskWindow::LeaveWithProblems() const {
+  return core::TurkishMessageBox(core::kLeaveWithProblems, "SORU:", "EvetHayırSoru2") == "E";
+}
+
+bool ListTaskWindow::FormShow() {
+  if (formShown_) return true;
+  formShown_ = true;
+  try {
+    OpenTables();
+  } catch (const std::exception& failure) {
+    ShowStoreFailure(failure);
+    closing_ = true;
+    QDialog::reject();
+    return false;
+  }
+  ShowOpened();
+  return true;
+}
+
+void ListTaskWindow::RadioGroup3Click(int item) {
+  // Data entry stays open while a new row is typed.
+  if (Inserting()) {
+    entryGroup_->button(0)->setChecked(true);
+    return;
+  }
+  if (item == 0) dataEntryOpened_ = true;
+  DataEntrySwitched(item == 0);
+}
+
+void ListTaskWindow::BitBtn1Click() {
+  platform::ClosePdfViewer();
+  reject();
+}
+
+void ListTaskWindow::reject() {
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  if (busy_) return;
+  // A row that never got its lecturer is given up, not stored.
+  if (Inserting()) table1_.Cancel();
+  SetPanel1Enabled(false);
+  grid_->setEnabled(false);
+  if (!ReadyToClose()) {
+    SetPanel1Enabled(true);
+    grid_->setEnabled(true);
+    return;
+  }
+  closing_ = true;
+  table1_.Close();
+  table2_.Close();
+  lookupTable_.Close();
+  QDialog::reject();
 }
 
 void ListTaskWindow::AddRow() {

@@ -20,6 +20,7 @@
 class QBoxLayout;
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
@@ -39,7 +40,7 @@ class ListTaskWindow : public QDialog {
 
   // The opening: tables, texts and the first check; the first showing runs it.
   // False when a file could not be opened (the window then closes).
-  virtual bool FormShow() = 0;
+  bool FormShow();
 
   bool DataEntryOpen() const;
   bool Inserting() const;
@@ -51,6 +52,11 @@ class ListTaskWindow : public QDialog {
   void BitBtn10Click();             // "Vazgeç"
   void Button3Click();              // "BUL"
   void RadioGroup1Click(int item);  // sort
+  void RadioGroup3Click(int item);  // data entry: 0 "Açık", 1 "Kapalı"
+  void BitBtn1Click();              // "Çık"
+  // Closing asks the window whether it may close (ReadyToClose), then closes
+  // the tables; nothing closes while a walk over the list runs.
+  void reject() override;
 
  protected:
   explicit ListTaskWindow(QWidget* parent);
@@ -71,8 +77,16 @@ class ListTaskWindow : public QDialog {
   // The surname search edit and its "BUL"; findAsTyped searches at every key.
   QWidget* MakeSearch(QWidget* parent, const char* editName, bool findAsTyped);
   // The grid over table1_ with the keys of a list: Enter and Insert begin a
-  // new row, Escape gives it up.
+  // new row, Escape gives it up, Delete asks DeleteRowQuestion; the first
+  // column's hint is the row's problem.
   void MakeGrid(QWidget* parent, std::vector<core::ListColumn> columns);
+  // The current lecturer in large bold letters ("LabelKisi").
+  QLabel* MakePersonLabel(QWidget* parent);
+  // The edits of the current row's panel, one a field ("DBEdit" + index, the
+  // index also their "tag"), behind the data-entry gate, watched by this window.
+  std::vector<BoundEdit*> MakePanelEdits(QWidget* parent, const std::vector<core::ListColumn>& fields);
+  // A caption centred over its edit.
+  static QLabel* MakeCaption(QWidget* parent, const std::string& text);
   // The pick panel over the register, the surname edit of the current row
   // that searches it while a row is new, and the table hooks of a new row.
   void BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, const std::string& originCaption);
@@ -88,6 +102,31 @@ class ListTaskWindow : public QDialog {
   bool StoredRowWithStaffNumber() const;
   void SetPanel1Enabled(bool on);
   void RestoreSort();
+  // The list tinted red while the clerk is asked about deleting many rows.
+  void TintForDeleting(bool on);
+  // Asks DeleteRowQuestion and deletes the current row on "Evet"; true when
+  // the clerk said so, whether or not the store could delete it.
+  bool DeleteCurrentRow();
+  // The list read again from its file after a change made aside.
+  void ReopenList();
+  // Runs a check over the whole list against the register as it stands now
+  // (it may have been mended since the last check). False when the check
+  // could not finish: that was shown, and ErrorFlag is 1.
+  bool RunCheck(const std::function<void()>& check);
+  // "Hata/Uyarı var. Çıkayım mı?" answered "Evet".
+  bool LeaveWithProblems() const;
+
+  // The list's table and the register opened; raises when a file cannot be.
+  virtual void OpenTables() = 0;
+  // What the window shows and checks once its tables are open.
+  virtual void ShowOpened() = 0;
+  // Whether the window may close now: the row being typed stored, the list
+  // checked; false keeps it open.
+  virtual bool ReadyToClose() = 0;
+  // The data-entry switch turned (a new row's typing keeps it open).
+  virtual void DataEntrySwitched(bool open) { (void)open; }
+  // The question before the current row is deleted.
+  virtual std::string DeleteRowQuestion(const core::Record& row) const = 0;
 
   // What a window does before a new row is begun (false: not now) and how it
   // fills the row from the register row picked.

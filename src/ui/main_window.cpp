@@ -185,11 +185,8 @@ TFBORVEK2000::TFBORVEK2000(MainWindowOptions options, QWidget* parent)
   connect(bitBtn6_, &QPushButton::clicked, this, &TFBORVEK2000::BitBtn6Click);
   bitBtn4->setFocus();
 
-  progressBar1_ = new QProgressBar(this);
-  progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar1_ = MakeProgressBar(this);
   progressBar1_->setGeometry(4, kClientHeight - kStatusHeight - 5, kClientWidth - 8, 4);
-  progressBar1_->setTextVisible(false);
-  progressBar1_->hide();
 
   statusBar1_ = new QWidget(this);
   statusBar1_->setObjectName(QStringLiteral("StatusBar1"));

@@ -20,27 +20,17 @@
 #include "platform/mount_watcher.h"
 #include "platform/viewer.h"
 #include "ui/hesapla_window.h"
+#include "ui/controls.h"
 #include "ui/main_window.h"
 
 namespace ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
+// Enter must never add to the stick or erase it behind the clerk's back: MakeButton's
+// buttons never press themselves.
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromUtf8(name));
-  // Enter must never add to the stick or erase it behind the clerk's back.
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  return b;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromUtf8(name));
-  return l;
+  return MakeButton(parent, name, QString::fromUtf8(caption));
 }
 
 QListWidget* List(QWidget* parent, const char* name) {
@@ -54,7 +44,7 @@ QListWidget* List(QWidget* parent, const char* name) {
 
 void Fill(QListWidget* list, const std::vector<std::string>& lines) {
   list->clear();
-  for (const std::string& line : lines) list->addItem(Q(line));
+  for (const std::string& line : lines) list->addItem(QText(line));
 }
 
 TFrapor_USBdisk::Options OptionsOf(TFHesapla& hesapla) {
@@ -111,22 +101,15 @@ TFrapor_USBdisk::TFrapor_USBdisk(Options options, QWidget* parent)
 TFrapor_USBdisk::~TFrapor_USBdisk() = default;
 
 void TFrapor_USBdisk::BuildControls() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("ScrollBox"));
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-  auto* content = new QWidget(scroll_);
-  content->setObjectName(QStringLiteral("Content"));
-  auto* layout = new QVBoxLayout(content);
+  QVBoxLayout* layout = MakeScrollingContent(this, scroll_);
+  QWidget* content = layout->parentWidget();
 
   // The month this window is about, in red as a warning not to mix months.
   auto* top = new QHBoxLayout;
-  label19_ = Label(content, "Label19");
-  label16_ = Label(content, "Label16");
-  label17_ = Label(content, "Label17");
-  label20_ = Label(content, "Label20");
+  label19_ = MakeLabel(content, "Label19");
+  label16_ = MakeLabel(content, "Label16");
+  label17_ = MakeLabel(content, "Label17");
+  label20_ = MakeLabel(content, "Label20");
   for (QLabel* l : {label19_, label16_, label17_, label20_}) {
     QFont bold = l->font();
     bold.setBold(true);
@@ -154,8 +137,8 @@ void TFrapor_USBdisk::BuildControls() {
   auto* usbBox = new QGroupBox(QString::fromUtf8("USB bellek hazırla"), content);
   usbBox->setObjectName(QStringLiteral("GroupBoxUsb"));
   auto* usbLayout = new QGridLayout(usbBox);
-  usbLayout->addWidget(Label(usbBox, "LabelUsbBellekAdi", QString::fromUtf8("USB bellek adı: ")), 0, 0);
-  label23_ = Label(usbBox, "Label23", QString::fromUtf8(core::kUsbNotInserted.data()));
+  usbLayout->addWidget(MakeLabel(usbBox, "LabelUsbBellekAdi", QString::fromUtf8("USB bellek adı: ")), 0, 0);
+  label23_ = MakeLabel(usbBox, "Label23", QString::fromUtf8(core::kUsbNotInserted.data()));
   QFont bold = label23_->font();
   bold.setBold(true);
   label23_->setFont(bold);
@@ -190,19 +173,19 @@ void TFrapor_USBdisk::BuildControls() {
   listBox1_->setMinimumHeight(260);
   bankLayout->addWidget(listBox1_);
   auto* bankTotals = new QGridLayout;
-  label1_ = Label(bankBox, "Label1");
-  label3_ = Label(bankBox, "Label3");
-  label18_ = Label(bankBox, "Label18");
-  label8_ = Label(bankBox, "Label8");
-  label12_ = Label(bankBox, "Label12");
-  bankTotals->addWidget(Label(bankBox, "LabelBankaKisi", QString::fromUtf8("Kişi toplamı:")), 0, 0);
+  label1_ = MakeLabel(bankBox, "Label1");
+  label3_ = MakeLabel(bankBox, "Label3");
+  label18_ = MakeLabel(bankBox, "Label18");
+  label8_ = MakeLabel(bankBox, "Label8");
+  label12_ = MakeLabel(bankBox, "Label12");
+  bankTotals->addWidget(MakeLabel(bankBox, "LabelBankaKisi", QString::fromUtf8("Kişi toplamı:")), 0, 0);
   bankTotals->addWidget(label1_, 0, 1);
   bankTotals->addWidget(label3_, 0, 2);
-  bankTotals->addWidget(Label(bankBox, "LabelKurumIban", QString::fromUtf8("Kurum IBAN:")), 0, 3);
+  bankTotals->addWidget(MakeLabel(bankBox, "LabelKurumIban", QString::fromUtf8("Kurum IBAN:")), 0, 3);
   bankTotals->addWidget(label18_, 0, 4);
-  bankTotals->addWidget(Label(bankBox, "LabelKurumSube", QString::fromUtf8("Kurum banka Şube No:")), 1, 3);
+  bankTotals->addWidget(MakeLabel(bankBox, "LabelKurumSube", QString::fromUtf8("Kurum banka Şube No:")), 1, 3);
   bankTotals->addWidget(label8_, 1, 4);
-  bankTotals->addWidget(Label(bankBox, "LabelKurumHesap", QString::fromUtf8("Kurum hesap No:")), 2, 3);
+  bankTotals->addWidget(MakeLabel(bankBox, "LabelKurumHesap", QString::fromUtf8("Kurum hesap No:")), 2, 3);
   bankTotals->addWidget(label12_, 2, 4);
   bankTotals->setColumnStretch(5, 1);
   bankLayout->addLayout(bankTotals);
@@ -216,9 +199,9 @@ void TFrapor_USBdisk::BuildControls() {
   listBox3_->setMinimumHeight(260);
   taxLayout->addWidget(listBox3_);
   auto* taxTotals = new QHBoxLayout;
-  label4_ = Label(taxBox, "Label4");
-  label6_ = Label(taxBox, "Label6");
-  taxTotals->addWidget(Label(taxBox, "LabelMatrahKisi", QString::fromUtf8("Kişi toplamı:")));
+  label4_ = MakeLabel(taxBox, "Label4");
+  label6_ = MakeLabel(taxBox, "Label6");
+  taxTotals->addWidget(MakeLabel(taxBox, "LabelMatrahKisi", QString::fromUtf8("Kişi toplamı:")));
   taxTotals->addWidget(label4_);
   taxTotals->addWidget(label6_);
   taxTotals->addStretch(1);
@@ -246,8 +229,6 @@ void TFrapor_USBdisk::BuildControls() {
   logLayout->addWidget(listBox2_);
   layout->addWidget(logBox);
 
-  scroll_->setWidget(content);
-
   connect(button6_, &QPushButton::clicked, this, &TFrapor_USBdisk::Button6Click);
   connect(bitBtn2_, &QPushButton::clicked, this, &TFrapor_USBdisk::BitBtn2Click);
   connect(bitBtn1_, &QPushButton::clicked, this, &TFrapor_USBdisk::BitBtn1Click);
@@ -274,11 +255,11 @@ void TFrapor_USBdisk::showEvent(QShowEvent* event) {
   if (formShown_) return;
   formShown_ = true;
   const core::TransferTexts texts = core::TransferTextsOf(options_.anaveriler, options_.workDatabase);
-  setWindowTitle(Q(texts.caption));
-  label19_->setText(Q(texts.faculty));
-  label16_->setText(Q(texts.month));
-  label17_->setText(Q(texts.year));
-  label20_->setText(Q(texts.load));
+  setWindowTitle(QText(texts.caption));
+  label19_->setText(QText(texts.faculty));
+  label16_->setText(QText(texts.month));
+  label17_->setText(QText(texts.year));
+  label20_->setText(QText(texts.load));
   // The look may ask and warn: the window is on the screen first.
   QMetaObject::invokeMethod(this, [this] { ShowUsbDiskContents(); }, Qt::QueuedConnection);
 }
@@ -303,17 +284,17 @@ void TFrapor_USBdisk::ShowUsbDiskContents() {
 }
 
 void TFrapor_USBdisk::ShowContents() {
-  label23_->setText(Q(contents_.label));
+  label23_->setText(QText(contents_.label));
   Fill(listBox1_, contents_.bank.lines);
   Fill(listBox3_, contents_.taxBase.lines);
   Fill(listBox2_, contents_.logLines);
-  label1_->setText(Q(contents_.bank.countText));
-  label3_->setText(Q(contents_.bank.totalText));
-  label18_->setText(Q(contents_.bank.iban));
-  label8_->setText(Q(contents_.branch));
-  label12_->setText(Q(contents_.bank.account));
-  label4_->setText(Q(contents_.taxBase.countText));
-  label6_->setText(Q(contents_.taxBase.totalText));
+  label1_->setText(QText(contents_.bank.countText));
+  label3_->setText(QText(contents_.bank.totalText));
+  label18_->setText(QText(contents_.bank.iban));
+  label8_->setText(QText(contents_.branch));
+  label12_->setText(QText(contents_.bank.account));
+  label4_->setText(QText(contents_.taxBase.countText));
+  label6_->setText(QText(contents_.taxBase.totalText));
   bitBtn3_->setVisible(contents_.shown);
   bitBtn4_->setVisible(contents_.shown);
 }
@@ -325,7 +306,7 @@ void TFrapor_USBdisk::FormActivate() {
   core::SharedValues().UsbVolumeLabel = label;
   core::SharedValues().UsbDriveRoot = drive;
   contents_.label = label;
-  label23_->setText(Q(label));
+  label23_->setText(QText(label));
 }
 
 void TFrapor_USBdisk::Button6Click() {
@@ -336,7 +317,7 @@ void TFrapor_USBdisk::Button6Click() {
   const core::AddResult result =
       core::AddComputation(rows, Settings(), options_.workFolder, options_.workDatabase);
   busy_ = false;
-  label23_->setText(Q(result.label));
+  label23_->setText(QText(result.label));
   if (result.filesWritten) ShowUsbDiskContents();
 }
 

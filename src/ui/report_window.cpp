@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/message_box.h"
+#include "ui/controls.h"
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
@@ -27,8 +28,6 @@
 namespace ui {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::unique_ptr<QPrinter> DefaultPrinter() {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -196,7 +195,7 @@ void TReportWindow::showEvent(QShowEvent* event) {
 }
 
 void TReportWindow::FormShow() {
-  setWindowTitle(Q(report::ReportWindowCaption(kind_, options_.workDatabase)));
+  setWindowTitle(QText(report::ReportWindowCaption(kind_, options_.workDatabase)));
   if (!printer_) printer_ = CurrentReportPrinting().printer();
   ReadPrinterPaperSize();
   timer1_->start();
@@ -207,8 +206,8 @@ void TReportWindow::FormShow() {
 void TReportWindow::ReadPrinterPaperSize() {
   const std::string paper = CurrentReportPrinting().paper(printer_.get());
   if (!paper.empty()) {
-    label1_->setText(Q(paper));
-    label1_->setToolTip(QString::fromUtf8("Yazıcının ayarlandığı kağıt boyutu: ") + Q(paper));
+    label1_->setText(QText(paper));
+    label1_->setToolTip(QString::fromUtf8("Yazıcının ayarlandığı kağıt boyutu: ") + QText(paper));
   }
 }
 
@@ -406,14 +405,8 @@ void TfQR5::Button1Click() {
 }
 
 TReportWindow::Options ReportOptionsOf(TFrapor_USBdisk& transfer) {
-  TFHesapla::Options source;
-  if (TFHesapla* hesapla = transfer.Hesapla()) {
-    const core::Recalculation::Setup& setup = hesapla->Engine().Settings();
-    source = {setup.workFolder, setup.workDatabase, setup.anaveriler, setup.calendar};
-  } else {
-    source = TFHesapla::OfMainWindow();
-  }
-  return {source.workFolder, source.workDatabase, source.anaveriler, source.calendar, {}};
+  TFHesapla* hesapla = transfer.Hesapla();
+  return {hesapla ? core::WorkingMonth(hesapla->Engine().Settings()) : core::CurrentWorkingMonth(), {}};
 }
 
 std::unique_ptr<TReportWindow> MakeReportWindow(report::ReportKind kind, TReportWindow::Options options,

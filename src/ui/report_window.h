@@ -11,8 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/calendar.h"
-#include "core/record.h"
+#include "core/working_month.h"
 #include "report/report_layouts.h"
 
 class QLabel;
@@ -55,11 +54,7 @@ ReportPrinting& CurrentReportPrinting();
 class TReportWindow : public QDialog {
   Q_OBJECT
  public:
-  struct Options {
-    std::string workFolder;
-    std::string workDatabase;
-    core::Record anaveriler;
-    core::MonthCalendar calendar;
+  struct Options : core::WorkingMonth {
     std::string printDate;  // empty: today
   };
 

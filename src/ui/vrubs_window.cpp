@@ -12,6 +12,7 @@
 
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "ui/controls.h"
 #include "ui/main_window.h"
 #include "store/table.h"
 #include "ui/hoca_denetle.h"
@@ -25,8 +26,6 @@ constexpr int kWidth = 1010;
 constexpr std::array<int, 14> kColumnWidths = {62, 92, 100, 100, 100, 78, 100, 46, 46, 46, 46, 46, 46, 46};
 constexpr int kGridTop = 150;
 constexpr int kGridHeight = 440;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
   auto* label = new QLabel(text, parent);
@@ -101,8 +100,8 @@ void ExcelImportWindow::FormShow() {
   move(10, 10);
   std::string dateText;
   core::FindExcelFile(source_.workFolder, path_, dateText);
-  pathLabel_->setText(Q(path_));
-  dateLabel_->setText(Q(dateText));
+  pathLabel_->setText(QText(path_));
+  dateLabel_->setText(QText(dateText));
   resultLabel_->clear();
   // Whatever an earlier showing read is gone before this file is looked at:
   // "Oku" never imports a grid that is not this file's.
@@ -139,7 +138,7 @@ void ExcelImportWindow::FillGrid() {
   QStringList titles;
   for (int c = 0; c < grid_.Columns(); ++c) {
     const std::string& title = grid_.At(0, c);
-    titles << (title.empty() ? QString::number(c + 1) : Q(title));
+    titles << (title.empty() ? QString::number(c + 1) : QText(title));
   }
   sheet_->setHorizontalHeaderLabels(titles);
   for (int c = 0; c < grid_.Columns(); ++c) {
@@ -147,7 +146,7 @@ void ExcelImportWindow::FillGrid() {
     sheet_->setColumnWidth(c, i < kColumnWidths.size() ? kColumnWidths[i] : 60);
   }
   for (const auto& cell : grid_.Cells()) {
-    if (cell.row > 0) sheet_->setItem(cell.row - 1, cell.column, new QTableWidgetItem(Q(cell.text)));
+    if (cell.row > 0) sheet_->setItem(cell.row - 1, cell.column, new QTableWidgetItem(QText(cell.text)));
   }
   sheet_->setUpdatesEnabled(true);
   personLabel_->setText(QString::number(core::VrubsPersonCount(grid_)));

@@ -341,12 +341,7 @@ TEST(BadInput, RowsOfOneStaffNumberKeepTheirOwnResults) {
   const std::string db = folder.File(hesapla_fixture::kDatabase);
   Rebuild(db, IlkyuklerTableDef(), "");
   Sql(db, "UPDATE \"ilkyükler\" SET Sicilno = '00001' WHERE Sicilno = '00009'");
-  Recalculation::Setup setup;
-  setup.workFolder = folder.Path();
-  setup.workDatabase = hesapla_fixture::kDatabase;
-  setup.anaveriler = folder.StoredMaster();
-  setup.calendar = folder.Calendar();
-  Recalculation r(setup, values);
+  Recalculation r(Recalculation::Setup{folder.Month()}, values);
   ASSERT_TRUE(r.Open().opened);
   ASSERT_FALSE(r.RecalculateAll().failed);
 

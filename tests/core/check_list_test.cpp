@@ -23,6 +23,7 @@ TEST(CheckList, HintIsTheKeyAndTheTextAfterTheColon) {
   EXPECT_EQ(core::CheckListHint({"12345 Ali VELİ", "HATA:Kimlik no 11 hane olmalı"}),
             "12345 Ali VELİ Kimlik no 11 hane olmalı");
   EXPECT_EQ(core::CheckListHint({"12345 Ali VELİ", "iki nokta yok"}), "12345 Ali VELİ ");
+  EXPECT_EQ(core::CheckListHint({"12345 Ali VELİ", "UYARI:Matrah: sıfır"}, "  "), "12345 Ali VELİ  Matrah: sıfır");
 }
 
 TEST(CheckList, KeysLeadToTheirRecords) {

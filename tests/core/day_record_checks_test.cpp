@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,12 +11,14 @@
 #include "core/day_records.h"
 #include "core/schema.h"
 #include "store/table.h"
+#include "register_fixture.h"
 #include "table_fixture.h"
 #include "test_folder.h"
 
 namespace {
 
 using core::Record;
+using register_fixture::LookupOf;
 
 // October 2014: the 5th is a Sunday.
 core::MonthCalendar October2014() {
@@ -53,16 +54,6 @@ Record RegisterOf(const Record& r) {
   return {{"Sicilno", r.Get("Sicilno")}, {"Unvani", r.Get("Unvani")},         {"Adi", r.Get("Adi")},
           {"Soyadi", r.Get("Soyadi")},   {"Neredengeliyor", r.Get("NeredenGeliyor")}, {"Banno", "TR00"},
           {"Kontrol", ">"}};
-}
-
-core::RegisterLookup LookupOf(std::vector<Record> registered) {
-  std::map<std::string, Record> byNumber;
-  for (auto& r : registered) byNumber.emplace(r.Get("Sicilno"), std::move(r));
-  return [byNumber](const std::string& sicilno) -> std::optional<Record> {
-    auto it = byNumber.find(sicilno);
-    if (it == byNumber.end()) return std::nullopt;
-    return it->second;
-  };
 }
 
 struct Case {

@@ -16,6 +16,7 @@
 
 #include "core/calendar.h"
 #include "core/record.h"
+#include "core/working_month.h"
 #include "core/schema.h"
 #include "pay_month_fixture.h"
 #include "store/table.h"
@@ -104,6 +105,28 @@ inline void Fill(const std::string& path, const std::vector<store::TableDef>& de
   }
 }
 
+// A working database at path holding the master record and these lecturer rows.
+inline void WriteWorkingDatabase(const std::string& path, const core::Record& master,
+                                 const std::vector<core::Record>& rows) {
+  auto db = store::Database::Create(path, {core::AnaveriTableDef(), core::IlkyuklerTableDef()});
+  store::Table a;
+  a.SetDatabase(db);
+  a.SetTableName("anaveriler");
+  a.Open();
+  a.Append();
+  master.WriteTo(a);
+  a.Post();
+  store::Table t;
+  t.SetDatabase(db);
+  t.SetTableName("ilkyükler");
+  t.Open();
+  for (const core::Record& row : rows) {
+    t.Append();
+    row.WriteTo(t);
+    t.Post();
+  }
+}
+
 class WorkFolder {
  public:
   explicit WorkFolder(const std::string& name)
@@ -128,29 +151,14 @@ class WorkFolder {
   void Write(const core::Record& master, const std::vector<Lecturer>& lecturers,
              const std::vector<std::string>& signatories = {"Harcama yetkilileri:", kHead, kSecretary,
                                                             "Muhasebe yetkilileri:", kAccrualOfficer}) {
-    {
-      auto db = store::Database::Create(File(kDatabase), {core::AnaveriTableDef(), core::IlkyuklerTableDef()});
-      store::Table a;
-      a.SetDatabase(db);
-      a.SetTableName("anaveriler");
-      a.Open();
-      a.Append();
-      for (const auto& field : core::AnaveriTableDef().fields) {
-        if (field.name.rfind("Tatiller", 0) == 0) a.SetText(field.name, "00.00.0000");
-      }
-      master.WriteTo(a);
-      a.Post();
-      store::Table t;
-      t.SetDatabase(db);
-      t.SetTableName("ilkyükler");
-      t.Open();
-      int sirano = 0;
-      for (const auto& l : lecturers) {
-        t.Append();
-        LecturerRow(l, ++sirano).WriteTo(t);
-        t.Post();
-      }
+    // Holidays the master record does not give are none.
+    core::Record stored = master;
+    for (const auto& field : core::AnaveriTableDef().fields) {
+      if (field.name.rfind("Tatiller", 0) == 0 && !master.Has(field.name)) stored.Set(field.name, "00.00.0000");
     }
+    std::vector<core::Record> rows;
+    for (const auto& l : lecturers) rows.push_back(LecturerRow(l, static_cast<int>(rows.size()) + 1));
+    WriteWorkingDatabase(File(kDatabase), stored, rows);
     std::vector<core::Record> reg;
     int sirano = 0;
     for (const auto& l : lecturers) {
@@ -194,6 +202,9 @@ class WorkFolder {
   core::MonthCalendar Calendar() const {
     return core::ComputeAccrualMonth(core::CalendarMasterDataFrom(StoredMaster())).calendar;
   }
+
+  // The month a window opened on this folder works on.
+  core::WorkingMonth Month() const { return {Path(), kDatabase, StoredMaster(), Calendar()}; }
 
  private:
   std::filesystem::path folder_;

@@ -12,12 +12,15 @@
 #include "core/schema.h"
 #include "pay_month_fixture.h"
 #include "store/table.h"
+#include "register_fixture.h"
 #include "table_fixture.h"
 #include "test_folder.h"
 
 namespace {
 
 using core::Record;
+using register_fixture::LookupOf;
+using register_fixture::RegisterOf;
 
 // Öğr. Gör. Ali VELİ with 4 hours of theory every weekday: 20 a week, the
 // bound of a Normal Öğretim month. Fee 160 x 0.354507 = 56.72112 -> 56.72,
@@ -43,26 +46,6 @@ Record GoodRow() {
     row.Set("D0" + std::to_string(k), "");
   }
   return row;
-}
-
-Record RegisterOf(const Record& row) {
-  Record r;
-  for (const char* f : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
-    r.Set(f, row.Get(f));
-  }
-  r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
-  r.Set("Kontrol", ">");
-  return r;
-}
-
-core::RegisterLookup LookupOf(std::vector<Record> registered) {
-  std::map<std::string, Record> byNumber;
-  for (auto& r : registered) byNumber.emplace(r.Get("Sicilno"), std::move(r));
-  return [byNumber](const std::string& sicilno) -> std::optional<Record> {
-    auto it = byNumber.find(sicilno);
-    if (it == byNumber.end()) return std::nullopt;
-    return it->second;
-  };
 }
 
 struct Case {

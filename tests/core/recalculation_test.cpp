@@ -24,12 +24,8 @@ class RecalculationTest : public ::testing::Test {
   void SetUp() override { values_.ErrorFlag = 0; }
 
   std::unique_ptr<Recalculation> Make(const WorkFolder& folder, const std::function<void(Record&)>& change = {}) {
-    Recalculation::Setup setup;
-    setup.workFolder = folder.Path();
-    setup.workDatabase = hesapla_fixture::kDatabase;
-    setup.anaveriler = folder.StoredMaster();
+    Recalculation::Setup setup{folder.Month()};
     if (change) change(setup.anaveriler);
-    setup.calendar = folder.Calendar();
     return std::make_unique<Recalculation>(setup, values_);
   }
 

@@ -410,6 +410,9 @@ TEST(EmfViews, BitmapsAreCheckedAgainstTheirOwnSizes)
         {"1-bit needs its two palette entries", BitmapInfo(2, 2, 1, BI_RGB, 0, {0}), std::vector<uint8_t>(8, 0), false},
         {"1-bit with its palette", BitmapInfo(2, 2, 1, BI_RGB, 0, {0, 0xFFFFFF}), std::vector<uint8_t>(8, 0), true},
         {"8-bit colours used cut the palette", BitmapInfo(2, 2, 8, BI_RGB, 2, {0, 0xFFFFFF}), std::vector<uint8_t>(8, 0), true},
+        // Taken here means drawn in the PDF: what its bitmap reader refuses is refused here.
+        {"1-bit claiming three colours", BitmapInfo(2, 2, 1, BI_RGB, 3, {0, 0xFFFFFF, 0}), std::vector<uint8_t>(8, 0),
+         false},
         {"bit count 7", BitmapInfo(2, 2, 7, BI_RGB), twoRows24, false},
         {"zero width", BitmapInfo(0, 2, 24, BI_RGB), twoRows24, false},
         {"height of INT32_MIN", BitmapInfo(2, INT32_MIN, 24, BI_RGB), twoRows24, false},

@@ -39,15 +39,6 @@ using hesapla_fixture::Clean;
 using hesapla_fixture::Lecturer;
 using hesapla_fixture::WorkFolder;
 
-class KeptPrinter : public platform::TextPrinter {
- public:
-  bool PrintLines(const std::vector<std::string>& lines, const std::string&) override {
-    printed.push_back(lines);
-    return true;
-  }
-  std::vector<std::vector<std::string>> printed;
-};
-
 // A duty trip of Doç. Dr. Ali VELİ (00001) on 15-16 April 2024, the accrual month.
 core::Record Duty(const std::string& sirano) {
   return {{"Sirano", sirano},        {"Sicilno", "00001"},   {"Unvani", "Doç. Dr."},  {"Adi", "Ali"},
@@ -62,20 +53,11 @@ core::Record With(core::Record r, std::initializer_list<std::pair<const char*, c
   return r;
 }
 
-class GiTRBWindowTest : public ::testing::Test {
+class GiTRBWindowTest : public ui::testing::WindowTest {
  protected:
   void SetUp() override {
-    ui::testing::App();
-    printer_ = std::make_shared<KeptPrinter>();
-    previousPrinter_ = platform::SetTextPrinter(printer_);
-    savedValues_ = core::SharedValues();
-    core::SharedValues().ErrorFlag = 0;
-    core::SharedValues().SearchedSurname = "";
+    WindowTest::SetUp();
     hataUyari_ = std::make_unique<TfHataUyari>();
-  }
-  void TearDown() override {
-    core::SharedValues() = savedValues_;
-    platform::SetTextPrinter(previousPrinter_);
   }
 
   // The working folder with the register of the lecturers and these records.
@@ -85,11 +67,7 @@ class GiTRBWindowTest : public ::testing::Test {
   }
 
   static std::unique_ptr<TFGiTRB> Opened(const WorkFolder& folder) {
-    TFGiTRB::Options o;
-    o.workFolder = folder.Path();
-    o.anaveriler = folder.StoredMaster();
-    o.calendar = folder.Calendar();
-    auto window = std::make_unique<TFGiTRB>(o);
+    auto window = std::make_unique<TFGiTRB>(folder.Month());
     window->show();
     EXPECT_TRUE(window->FormShow());
     return window;
@@ -102,28 +80,11 @@ class GiTRBWindowTest : public ::testing::Test {
     return out;
   }
 
-  template <class T>
-  static T* Find(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  static void Click(TFGiTRB& window, const char* name) { Find<QPushButton>(window, name)->click(); }
   static void Choose(TFGiTRB& window, const char* group, int item) {
     Find<QGroupBox>(window, group)->findChildren<QRadioButton*>()[item]->click();
   }
   static QString Label(QWidget& window, const char* name) { return Find<QLabel>(window, name)->text(); }
 
-  int Shown(const std::string& text) {
-    int n = 0;
-    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
-    return n;
-  }
-
-  core::ScopedScriptedMessageBox box_;
-  std::shared_ptr<KeptPrinter> printer_;
-  std::shared_ptr<platform::TextPrinter> previousPrinter_;
-  core::ProcessValues savedValues_;
   std::unique_ptr<TfHataUyari> hataUyari_;  // the one the program makes at start
 };
 
@@ -351,7 +312,7 @@ TEST_F(GiTRBWindowTest, PrintsTheCheckedList) {
   auto window = Opened(folder);
   Click(*window, "BitBtn25");
   ASSERT_EQ(printer_->printed.size(), 1u);
-  const auto& lines = printer_->printed[0];
+  const auto& lines = printer_->printed[0].lines;
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[1], "GÖREV-İZİN-TELAFİ-RAPOR-BAŞKA:");
   EXPECT_EQ(lines[4], "2    00001 Doç. Dr.    Ali             VELİ            Görevli Fi   HATA:Yıl");
@@ -370,13 +331,10 @@ TEST_F(GiTRBWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
     SCOPED_TRACE(file);
     WorkFolder folder("gitrb-missing");
     folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-    TFGiTRB::Options o;
-    o.workFolder = folder.Path();
-    o.anaveriler = folder.StoredMaster();
-    o.calendar = folder.Calendar();
+    const TFGiTRB::Options options = folder.Month();
     std::filesystem::remove(folder.File(file));
     box_->Clear();
-    TFGiTRB window(o);
+    TFGiTRB window(options);
     window.show();
     EXPECT_FALSE(window.FormShow());
     EXPECT_FALSE(window.isVisible());

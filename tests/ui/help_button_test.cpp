@@ -43,16 +43,6 @@ using namespace std::chrono_literals;
 using test_folder::ReadFile;
 
 // A list window's options on the fixture's working folder.
-template <class Options>
-Options OnFolder(const hesapla_fixture::WorkFolder& folder) {
-  Options options;
-  options.workFolder = folder.Path();
-  options.workDatabase = hesapla_fixture::kDatabase;
-  options.anaveriler = folder.StoredMaster();
-  options.calendar = folder.Calendar();
-  return options;
-}
-
 class HelpButtons : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -194,7 +184,7 @@ TEST_F(HelpButtons, YardimOfEveryTaskWindowShowsTheGuide) {
 
   hesapla_fixture::WorkFolder folder("yardim");
   folder.Write(hesapla_fixture::Master(), {hesapla_fixture::Clean("00001", "Ali", "VELİ")});
-  ui::TFHesapla hesapla(OnFolder<ui::TFHesapla::Options>(folder));
+  ui::TFHesapla hesapla(folder.Month());
   hesapla.show();
   ASSERT_TRUE(hesapla.FormShow());
   box_->Clear();
@@ -211,15 +201,11 @@ TEST_F(HelpButtons, YardimOfEveryTaskWindowShowsTheGuide) {
   usb.show();
   ExpectYardimShowsTheGuide(usb);
 
-  ui::TFilkyukler ilkyukler(OnFolder<ui::TFilkyukler::Options>(folder));
+  ui::TFilkyukler ilkyukler(folder.Month());
   ilkyukler.show();
   ExpectYardimShowsTheGuide(ilkyukler);
 
-  ui::TFGiTRB::Options records;
-  records.workFolder = folder.Path();
-  records.anaveriler = folder.StoredMaster();
-  records.calendar = folder.Calendar();
-  ui::TFGiTRB gitrb(records);
+  ui::TFGiTRB gitrb(folder.Month());
   gitrb.show();
   ExpectYardimShowsTheGuide(gitrb);
 

@@ -24,60 +24,15 @@ using hesapla_fixture::Busy;
 using hesapla_fixture::Clean;
 using hesapla_fixture::WorkFolder;
 
-class KeepingPrinter : public platform::TextPrinter {
- public:
-  bool PrintLines(const std::vector<std::string>& lines, const std::string& documentName) override {
-    printed.push_back({documentName, lines});
-    return true;
-  }
-  struct Job {
-    std::string name;
-    std::vector<std::string> lines;
-  };
-  std::vector<Job> printed;
-};
-
-class NoVolumes : public core::VolumeProvider {
- public:
-  std::vector<core::Volume> ListVolumes() override { return {}; }
-};
-
-class HesaplaPrintButtons : public ::testing::Test {
+class HesaplaPrintButtons : public ui::testing::WindowTest {
  protected:
-  void SetUp() override {
-    ui::testing::App();
-    previousVolumes_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
-    saved_ = core::SharedValues();
-    core::SharedValues().ErrorFlag = 0;
-    core::SharedValues().SearchedSurname = "";
-    previousPrinter_ = platform::SetTextPrinter(printer_);
-  }
-  void TearDown() override {
-    platform::SetTextPrinter(previousPrinter_);
-    core::SharedValues() = saved_;
-    core::SetVolumeProvider(previousVolumes_);
-  }
-
-  static TFHesapla::Options OptionsOf(const WorkFolder& folder) {
-    TFHesapla::Options o;
-    o.workFolder = folder.Path();
-    o.workDatabase = hesapla_fixture::kDatabase;
-    o.anaveriler = folder.StoredMaster();
-    o.calendar = folder.Calendar();
-    return o;
-  }
+  // Each print button says what it does.
   static void Click(TFHesapla& window, const char* name) {
     auto* button = window.findChild<QPushButton*>(QString::fromUtf8(name));
     ASSERT_NE(button, nullptr) << name;
     EXPECT_EQ(button->toolTip(), QString::fromUtf8("Yazdır"));
     button->click();
   }
-
-  std::shared_ptr<KeepingPrinter> printer_ = std::make_shared<KeepingPrinter>();
-  std::shared_ptr<platform::TextPrinter> previousPrinter_;
-  std::shared_ptr<core::VolumeProvider> previousVolumes_;
-  core::ProcessValues saved_;
-  core::ScopedScriptedMessageBox box_;
 };
 
 TEST_F(HesaplaPrintButtons, PrintTheProblemsTheTableAndTheRecordsWithoutALecturer) {
@@ -93,7 +48,7 @@ TEST_F(HesaplaPrintButtons, PrintTheProblemsTheTableAndTheRecordsWithoutALecture
                               {"Ay", "4- Nisan"},   {"BasladigiGun", "3"},  {"BittigiGun", "4"}};
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {stranger});
 
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
 
@@ -133,7 +88,7 @@ TEST_F(HesaplaPrintButtons, TableIsNotPrintedWhenTheRecalculationFails) {
   // A professor's indicator too large to give an amount: his row cannot be computed.
   master.Set("Gostergeprof", "1e309");
   folder.Write(master, {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.show();
   window.FormShow();
   box_->Clear();

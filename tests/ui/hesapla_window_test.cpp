@@ -37,34 +37,8 @@ using hesapla_fixture::Clean;
 using hesapla_fixture::Lecturer;
 using hesapla_fixture::WorkFolder;
 
-// No removable disk is plugged in while the window looks for one.
-class NoVolumes : public core::VolumeProvider {
- public:
-  std::vector<core::Volume> ListVolumes() override { return {}; }
-};
-
-class HesaplaWindowTest : public ::testing::Test {
+class HesaplaWindowTest : public ui::testing::WindowTest {
  protected:
-  void SetUp() override {
-    ui::testing::App();
-    previousVolumes_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
-    savedValues_ = core::SharedValues();
-    core::SharedValues().ErrorFlag = 0;
-    core::SharedValues().SearchedSurname = "";
-  }
-  void TearDown() override {
-    core::SharedValues() = savedValues_;
-    core::SetVolumeProvider(previousVolumes_);
-  }
-
-  static TFHesapla::Options OptionsOf(const WorkFolder& folder) {
-    TFHesapla::Options o;
-    o.workFolder = folder.Path();
-    o.workDatabase = hesapla_fixture::kDatabase;
-    o.anaveriler = folder.StoredMaster();
-    o.calendar = folder.Calendar();
-    return o;
-  }
 
   static std::vector<std::pair<std::string, std::string>> ProblemLines(TFHesapla& window) {
     auto* list = window.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"));
@@ -76,21 +50,11 @@ class HesaplaWindowTest : public ::testing::Test {
     return lines;
   }
 
-  int Shown(const std::string& text) {
-    int n = 0;
-    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
-    return n;
-  }
-
   static QString TextOf(TFHesapla& window, const char* name) {
     if (auto* label = window.findChild<QLabel*>(QString::fromUtf8(name))) return label->text();
     if (auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
     return QStringLiteral("<none>");
   }
-
-  core::ScopedScriptedMessageBox box_;
-  std::shared_ptr<core::VolumeProvider> previousVolumes_;
-  core::ProcessValues savedValues_;
 };
 
 TEST_F(HesaplaWindowTest, ListsTheProblemsAndRefusesTheReportsWhileAnErrorStands) {
@@ -99,7 +63,7 @@ TEST_F(HesaplaWindowTest, ListsTheProblemsAndRefusesTheReportsWhileAnErrorStands
   gone.inRegister = false;
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA"), gone});
 
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   int opened = 0;
   window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
   window.show();
@@ -133,7 +97,7 @@ TEST_F(HesaplaWindowTest, AsksBeforeTheReportsWhenOnlyWarningsStand) {
   WorkFolder folder("window-warnings");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
 
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   int opened = 0;
   window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
   window.show();
@@ -169,7 +133,7 @@ TEST_F(HesaplaWindowTest, ClosesAtOnceWhenNobodyHasALoad) {
   master.Set("Fi", "False");
   folder.Write(master, {Clean("00001", "Ali", "VELİ")});
 
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("BitBtnSadeceSecili"))->isVisibleTo(&window));
   window.show();
   EXPECT_FALSE(window.FormShow());
@@ -207,7 +171,7 @@ TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
   auto watching = std::make_shared<WatchingMessageBox>();
   const auto previous = core::SetMessageBoxService(watching);
   {
-    TFHesapla window(OptionsOf(folder));
+    TFHesapla window(folder.Month());
     int opened = 0;
     window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
     watching->watch = [&] {
@@ -270,7 +234,7 @@ TEST_F(HesaplaWindowTest, MonthTotalInBlackOnlyWithoutErrors) {
       lecturers.back().inRegister = false;
     }
     folder.Write(hesapla_fixture::Master(), lecturers);
-    TFHesapla window(OptionsOf(folder));
+    TFHesapla window(folder.Month());
     window.show();
     ASSERT_TRUE(window.FormShow());
     auto* total = window.findChild<QLabel*>(QStringLiteral("LabelToplam"));
@@ -290,7 +254,7 @@ TEST_F(HesaplaWindowTest, CloseBoxRunsTheStepsOfCikAndEscapeKeepsTheWindow) {
   const QString before = viewer.ViewerProgram();
   viewer.SetViewerProgram(QStringLiteral("sleep"));
   {
-    TFHesapla window(OptionsOf(folder));
+    TFHesapla window(folder.Month());
     window.show();
     ASSERT_TRUE(window.FormShow());
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -312,7 +276,7 @@ TEST_F(HesaplaWindowTest, CalendarConditionsSearchAndGridKeys) {
   WorkFolder folder("window-controls");
   folder.Write(hesapla_fixture::Master(),
                {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
 
@@ -384,7 +348,7 @@ TEST_F(HesaplaWindowTest, SortOrderWaitsForTheRecalculation) {
   WorkFolder folder("window-sort-busy");
   folder.Write(hesapla_fixture::Master(),
                {Clean("00003", "Can", "DEMİR"), Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA")});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
   box_->Clear();
@@ -429,7 +393,7 @@ TEST_F(HesaplaWindowTest, ExamMonthWithoutExamWeekClosesAtOnce) {
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
   folder.Write(master, {examiner});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   EXPECT_EQ(core::SharedValues().ErrorFlag, 999);
   EXPECT_FALSE(box_->Shown().empty());
   window.show();
@@ -446,7 +410,7 @@ TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer
   WorkFolder folder("window-list");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA"),
                                            Clean("00003", "Can", "DEMİR")});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.openRemovableDisk = [](TFHesapla&) {};
   window.show();
   ASSERT_TRUE(window.FormShow());
@@ -493,7 +457,7 @@ TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer
 TEST_F(HesaplaWindowTest, IdentityAndIbanAreShownWhole) {
   WorkFolder folder("window-whole");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.resize(1400, 900);
   window.show();
   ASSERT_TRUE(window.FormShow());
@@ -528,7 +492,7 @@ TEST_F(HesaplaWindowTest, AStoppedRecalculationLeavesListProblemsAndFileInAgreem
   Lecturer broken = Clean("00002", "Ece", "SARI");
   broken.weekly["T03"] = "3x";  // every Wednesday: "3x" cannot be read
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), broken});
-  TFHesapla window(OptionsOf(folder));
+  TFHesapla window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
   EXPECT_EQ(Shown("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);

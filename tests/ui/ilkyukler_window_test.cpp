@@ -38,71 +38,19 @@ using hesapla_fixture::Clean;
 using hesapla_fixture::Lecturer;
 using hesapla_fixture::WorkFolder;
 
-class NoVolumes : public core::VolumeProvider {
- public:
-  std::vector<core::Volume> ListVolumes() override { return {}; }
-};
-
-// Keeps what would have gone to the printer.
-class KeptPrinter : public platform::TextPrinter {
- public:
-  bool PrintLines(const std::vector<std::string>& lines, const std::string&) override {
-    printed.push_back(lines);
-    return true;
-  }
-  std::vector<std::vector<std::string>> printed;
-};
-
-class IlkyuklerWindowTest : public ::testing::Test {
+class IlkyuklerWindowTest : public ui::testing::WindowTest {
  protected:
-  void SetUp() override {
-    ui::testing::App();
-    previousVolumes_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
-    printer_ = std::make_shared<KeptPrinter>();
-    previousPrinter_ = platform::SetTextPrinter(printer_);
-    savedValues_ = core::SharedValues();
-    core::SharedValues().ErrorFlag = 0;
-    core::SharedValues().SearchedSurname = "";
-  }
-  void TearDown() override {
-    core::SharedValues() = savedValues_;
-    core::SetVolumeProvider(previousVolumes_);
-    platform::SetTextPrinter(previousPrinter_);
-  }
-
-  static TFilkyukler::Options OptionsOf(const WorkFolder& folder) {
-    TFilkyukler::Options o;
-    o.workFolder = folder.Path();
-    o.workDatabase = hesapla_fixture::kDatabase;
-    o.anaveriler = folder.StoredMaster();
-    o.calendar = folder.Calendar();
-    return o;
-  }
-
   static std::unique_ptr<TFilkyukler> Opened(const WorkFolder& folder) {
-    auto window = std::make_unique<TFilkyukler>(OptionsOf(folder));
+    auto window = std::make_unique<TFilkyukler>(folder.Month());
     window->show();
     EXPECT_TRUE(window->FormShow());
     return window;
   }
 
-  template <class T>
-  static T* Find(TFilkyukler& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   static QString Text(TFilkyukler& window, const char* name) { return Find<QLineEdit>(window, name)->text(); }
-  static void Click(TFilkyukler& window, const char* name) { Find<QPushButton>(window, name)->click(); }
   static void OpenDataEntry(TFilkyukler& window) {
     auto* open = window.findChild<QGroupBox*>(QStringLiteral("RadioGroup3"))->findChildren<QRadioButton*>()[0];
     open->click();
-  }
-
-  int Shown(const std::string& text) {
-    int n = 0;
-    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
-    return n;
   }
 
   // The register row of a lecturer without its load.
@@ -116,12 +64,6 @@ class IlkyuklerWindowTest : public ::testing::Test {
     row.Set("Kontrol", kontrol);
     return row;
   }
-
-  core::ScopedScriptedMessageBox box_;
-  std::shared_ptr<core::VolumeProvider> previousVolumes_;
-  std::shared_ptr<KeptPrinter> printer_;
-  std::shared_ptr<platform::TextPrinter> previousPrinter_;
-  core::ProcessValues savedValues_;
 };
 
 TEST_F(IlkyuklerWindowTest, OpensAFullListCheckedAndLeadsToTheFirstProblem) {
@@ -354,14 +296,14 @@ TEST_F(IlkyuklerWindowTest, PrintsTheCheckedListAndTheProblemList) {
   auto window = Opened(folder);
   Click(*window, "BitBtn11");
   ASSERT_EQ(printer_->printed.size(), 1u);
-  const auto& list = printer_->printed[0];
+  const auto& list = printer_->printed[0].lines;
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[1], "İLK YÜKLER:");
   EXPECT_EQ(list[4], "2    00003 Doç. Dr.    Can             DEMİR           Fi   HATA:Silinmiş kayıt");
   window->BitBtn4Click();
   Click(*window, "BitBtn7");
   ASSERT_EQ(printer_->printed.size(), 2u);
-  EXPECT_EQ(printer_->printed[1],
+  EXPECT_EQ(printer_->printed[1].lines,
             (std::vector<std::string>{"", "İLK YÜKLER HATA/UYARI:", std::string(22, '-'),
                                       "00003 Can DEMİR  HATA:Silinmiş kayıt"}));
 }
@@ -403,7 +345,7 @@ TEST_F(IlkyuklerWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
     SCOPED_TRACE(file);
     WorkFolder folder("ilkyuk-missing");
     folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-    const TFilkyukler::Options options = OptionsOf(folder);
+    const TFilkyukler::Options options = folder.Month();
     std::filesystem::remove(folder.File(file));
     box_->Clear();
     TFilkyukler window(options);

@@ -39,29 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A working database holding the master record and computed lecturer rows.
-void WriteWorkingDatabase(const std::string& folder, const core::Record& master,
-                          const std::vector<core::Record>& rows) {
-  auto db = store::Database::Create(folder + "/" + hesapla_fixture::kDatabase,
-                                    {core::AnaveriTableDef(), core::IlkyuklerTableDef()});
-  store::Table a;
-  a.SetDatabase(db);
-  a.SetTableName("anaveriler");
-  a.Open();
-  a.Append();
-  master.WriteTo(a);
-  a.Post();
-  store::Table t;
-  t.SetDatabase(db);
-  t.SetTableName("ilkyükler");
-  t.Open();
-  for (const core::Record& row : rows) {
-    t.Append();
-    row.WriteTo(t);
-    t.Post();
-  }
-}
-
 int PdfPageCount(const std::string& path) {
   const std::string info = referees::Run({"pdfinfo", path}).out;
   const auto at = info.find("Pages:");
@@ -87,7 +64,7 @@ class ReportWindowTest : public ::testing::Test {
 
   TReportWindow::Options Options(const std::vector<core::Record>& rows) {
     fs::remove(folder_ + "/" + hesapla_fixture::kDatabase);
-    WriteWorkingDatabase(folder_, report_fixture::Master(), rows);
+    hesapla_fixture::WriteWorkingDatabase(folder_ + "/" + hesapla_fixture::kDatabase, report_fixture::Master(), rows);
     TReportWindow::Options o;
     o.workFolder = folder_;
     o.workDatabase = hesapla_fixture::kDatabase;

@@ -1,4 +1,5 @@
-// The application object and a temporary program home for the window tests.
+// The application object, a temporary program home and the common fixture of
+// the window tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,13 +7,19 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
+#include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/message_box.h"
+#include "core/process_values.h"
 #include "core/removable_disk.h"
+#include "platform/text_printer.h"
 
 namespace ui::testing {
 
@@ -31,6 +38,63 @@ inline QApplication& App() {
 class NoVolumes : public core::VolumeProvider {
  public:
   std::vector<core::Volume> ListVolumes() override { return {}; }
+};
+
+// Keeps what would have gone to the printer.
+class KeptPrinter : public platform::TextPrinter {
+ public:
+  struct Job {
+    std::string name;
+    std::vector<std::string> lines;
+  };
+  bool PrintLines(const std::vector<std::string>& lines, const std::string& documentName) override {
+    printed.push_back({documentName, lines});
+    return true;
+  }
+  std::vector<Job> printed;
+};
+
+// What every test of a task window sets up and gives back: the application,
+// no removable disk, a printer that keeps what it is given, message boxes
+// answered by script, and the process values as they were.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    previousVolumes_ = core::SetVolumeProvider(std::make_shared<NoVolumes>());
+    previousPrinter_ = platform::SetTextPrinter(printer_);
+    savedValues_ = core::SharedValues();
+    core::SharedValues().ErrorFlag = 0;
+    core::SharedValues().SearchedSurname = "";
+  }
+  void TearDown() override {
+    core::SharedValues() = savedValues_;
+    platform::SetTextPrinter(previousPrinter_);
+    core::SetVolumeProvider(previousVolumes_);
+  }
+
+  template <class T>
+  static T* Find(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static void Click(QWidget& window, const char* name) { Find<QPushButton>(window, name)->click(); }
+
+  // How many times the text was shown in a message box.
+  int Shown(const std::string& text) {
+    int n = 0;
+    for (const auto& m : box_->Shown()) n += m.message == text ? 1 : 0;
+    return n;
+  }
+
+  core::ScopedScriptedMessageBox box_;
+  std::shared_ptr<KeptPrinter> printer_ = std::make_shared<KeptPrinter>();
+
+ private:
+  std::shared_ptr<core::VolumeProvider> previousVolumes_;
+  std::shared_ptr<platform::TextPrinter> previousPrinter_;
+  core::ProcessValues savedValues_;
 };
 
 inline std::string MakeTempFolder(const char* prefix) {
