@@ -160,6 +160,7 @@ void TFHesapla::BuildControls() {
   gridRow->addWidget(printTable, 0, Qt::AlignTop);
   layout->addLayout(gridRow, 1);
   BuildFloatingPanels(content);
+  KeepLabelsWhole(content);
 }
 
 QWidget* TFHesapla::BuildHeader() {

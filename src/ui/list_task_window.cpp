@@ -189,7 +189,7 @@ void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, c
 }
 
 void ListTaskWindow::FinishLayout() {
-  for (QLabel* label : findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
+  KeepLabelsWhole(this);
   QSize size(1400, 900);
   if (const QScreen* screen = QApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableSize() - QSize(20, 20));
