@@ -195,6 +195,7 @@ void ListTaskWindow::FinishLayout() {
     size = size.boundedTo(screen->availableSize() - QSize(20, 20));
   }
   resize(size);
+  KeepOnScreen(this);
 }
 
 void ListTaskWindow::OpenRegister(const std::string& workFolder) {
