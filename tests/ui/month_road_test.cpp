@@ -255,6 +255,49 @@ class MonthRoadTest : public ::testing::Test {
                                 {workbook_fixture::HeaderRow(), line("NÖ_T", {0, 2, 2}), line("NÖ_P", {0, 0, 0, 1})});
   }
 
+  // A new working file of April 2024 made on the first page and given the
+  // year's rates, brackets and holidays; the final exams' week as given.
+  void GiveMasterData(TFAna& w, const char* file, const char* finalFrom, const char* finalTo, bool exam = false) {
+    w.SetActivePage(0);
+    auto* combo = Find<QComboBox>(w, "ComboBox1");
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    TypeText(combo, QString::fromUtf8(file));
+    box_->QueueAnswer("E");  // a new working file
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(core::SharedValues().WorkDatabase.str(), std::string(file) + ".mdb");
+
+    const char* rates[][2] = {{"DBEdit35", "0.354507"},      {"DBEdit36", "300"},
+                              {"DBEditGostergedoc", "250"},    {"DBEditGostergeYrdDoc", "200"},
+                              {"DBEditGostergeogrgor", "160"}, {"DBEditGostergeokutman", "140"},
+                              {"DBEditZam", "60"}};
+    for (const auto& [name, text] : rates) TypeInto(w, name, text);
+    for (int i = 1; i <= 5; ++i) {
+      auto* origin = Find<QCheckBox>(w, ("DBCheckBox" + std::to_string(i)).c_str());
+      if (!origin->isChecked()) origin->click();
+    }
+    Find<QLineEdit>(w, "DBEdit35")->setFocus();
+
+    w.SetActivePage(1);
+    Pick(w, "DBComboBoxDonem", "Bahar Yarıyılı");
+    w.SetActivePage(2);
+    w.SetActivePage(3);
+    const char* taxes[][2] = {{"DBEdit47", "110000"},       {"DBEditYuzde1", "15"},     {"DBEditDilim2", "230000"},
+                              {"DBEditYuzde2", "20"},       {"DBEditDilim3", "870000"}, {"DBEditYuzde3", "27"},
+                              {"DBEditDilim4", "3000000"},  {"DBEditYuzde4", "35"},     {"DBEditDilim5", "4000000"},
+                              {"DBEditYuzde5", "40"},       {"DBEditDilim6", "9999999999"},
+                              {"DBEditYuzde6", "45"},       {"DBEdit41", "0.00759"},
+                              {"DBEditTatiller61", "10.04.2024"}, {"DBEditTatiller62", "12.04.2024"},
+                              {"DBEditTatiller71", "16.06.2024"}, {"DBEditTatiller72", "19.06.2024"},
+                              {"DBEditTatiller121", finalFrom},   {"DBEditTatiller122", finalTo}};
+    for (const auto& [name, text] : taxes) TypeInto(w, name, text);
+    Find<QLineEdit>(w, "DBEdit41")->setFocus();
+    if (exam) {
+      w.SetActivePage(0);
+      ChooseRadio(w, "DBRadioGroup2", "Sınav");
+    }
+  }
+
   std::string root_, home_, work_, stick_;
   core::ScopedScriptedMessageBox box_;
   std::shared_ptr<core::Clock> previousClock_;
@@ -319,39 +362,7 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   WriteWorkbook();
   bool masterRan = false, importRan = false;
   InNextWindow<TFAna>(masterRan, [&](TFAna& w) {
-    auto* combo = Find<QComboBox>(w, "ComboBox1");
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    TypeText(combo, QStringLiteral("nisan2024"));
-    box_->QueueAnswer("E");  // a new working file
-    QTest::keyClick(combo, Qt::Key_Return);
-    EXPECT_EQ(core::SharedValues().WorkDatabase.str(), "nisan2024.mdb");
-
-    const char* rates[][2] = {{"DBEdit35", "0.354507"},         {"DBEdit36", "300"},
-                              {"DBEditGostergedoc", "250"},       {"DBEditGostergeYrdDoc", "200"},
-                              {"DBEditGostergeogrgor", "160"},    {"DBEditGostergeokutman", "140"},
-                              {"DBEditZam", "60"}};
-    for (const auto& [name, text] : rates) TypeInto(w, name, text);
-    for (int i = 1; i <= 5; ++i) {
-      auto* origin = Find<QCheckBox>(w, ("DBCheckBox" + std::to_string(i)).c_str());
-      if (!origin->isChecked()) origin->click();
-    }
-    Find<QLineEdit>(w, "DBEdit35")->setFocus();
-
-    w.SetActivePage(1);
-    Pick(w, "DBComboBoxDonem", "Bahar Yarıyılı");
-    w.SetActivePage(2);
-    w.SetActivePage(3);
-    const char* taxes[][2] = {{"DBEdit47", "110000"},       {"DBEditYuzde1", "15"}, {"DBEditDilim2", "230000"},
-                              {"DBEditYuzde2", "20"},       {"DBEditDilim3", "870000"}, {"DBEditYuzde3", "27"},
-                              {"DBEditDilim4", "3000000"},  {"DBEditYuzde4", "35"}, {"DBEditDilim5", "4000000"},
-                              {"DBEditYuzde5", "40"},       {"DBEditDilim6", "9999999999"}, {"DBEditYuzde6", "45"},
-                              {"DBEdit41", "0.00759"},      {"DBEditTatiller61", "10.04.2024"},
-                              {"DBEditTatiller62", "12.04.2024"}, {"DBEditTatiller71", "16.06.2024"},
-                              {"DBEditTatiller72", "19.06.2024"}, {"DBEditTatiller121", "03.06.2024"},
-                              {"DBEditTatiller122", "15.06.2024"}};
-    for (const auto& [name, text] : taxes) TypeInto(w, name, text);
-    Find<QLineEdit>(w, "DBEdit41")->setFocus();
+    GiveMasterData(w, "nisan2024", "03.06.2024", "15.06.2024");
 
     // The register: Mehmet ÖZTÜRK from the workbook, Ayşe YILMAZ by hand.
     w.SetActivePage(4);
@@ -552,6 +563,68 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   for (const char* text : {"TR120006400000112345678901", "2902.73", "1941.14", "4843.87"}) {
     EXPECT_NE(bankList.find(text), std::string::npos) << text;
   }
+
+  // ---- The same month's exams, in a file of their own added to the same
+  // stick. The final exams are 15-27 April; Ayşe gives 12 exam hours and
+  // Mehmet 5.
+  bool examMasterRan = false, examLoadsRan = false, examComputationRan = false, examTransferRan = false;
+  InNextWindow<TFAna>(examMasterRan, [&](TFAna& w) {
+    GiveMasterData(w, "nisan2024sinav", "15.04.2024", "27.04.2024", true);
+    w.BitBtn1Click();
+  });
+  Click(main, "BitBtn4");
+  ASSERT_TRUE(examMasterRan);
+  EXPECT_EQ(core::MainTables().Table2.Text("YukTuru"), "Sınav");
+  InNextWindow<TFilkyukler>(examLoadsRan, [&](TFilkyukler& w) {
+    for (const auto& [surname, hours] : {std::pair{"yıl", "12"}, std::pair{"özt", "5"}}) {
+      QTest::keyClick(Find<QTableView>(w, "DBCtrlGrid1"), Qt::Key_Insert);
+      TypeText(Find<QLineEdit>(w, "DBEdit3"), QString::fromUtf8(surname));
+      Click(w, "BitBtn9");  // "Ekle"
+      TypeInto(w, "DBEdit29", hours);
+      Find<QLineEdit>(w, "DBEdit3")->setFocus();
+    }
+    Click(w, "BitBtn4");
+    Click(w, "BitBtn1");
+  });
+  Click(main, "BitBtn5");
+  ASSERT_TRUE(examLoadsRan);
+  InNextWindow<TFHesapla>(examComputationRan, [&](TFHesapla& w) {
+    InNextWindow<TFrapor_USBdisk>(examTransferRan, [&](TFrapor_USBdisk& t) {
+      box_->QueueAnswer("E");  // add to what the stick holds
+      Click(t, "Button6");
+      Click(t, "BitBtn1");
+    });
+    box_->QueueAnswer("E");
+    Click(w, "BitBtn8");
+    Click(w, "BitBtn3");
+  });
+  Click(main, "BitBtn2");
+  std::string examSaid;
+  for (const auto& shown : box_->Shown()) examSaid += shown.title + shown.message + "\n";
+  SCOPED_TRACE(examSaid);
+  ASSERT_TRUE(examComputationRan);
+  ASSERT_TRUE(examTransferRan);
+
+  // Exam fees come from the exam indicator for every title, without
+  // surcharge: 300 × 0.354507 = 106.3521, 106.35 for Ayşe; × 2 from another
+  // city = 212.7042, 212.70 for Mehmet. The hours fill the exam days from the
+  // first, 9 a day: Ayşe 9 on the 15th and 3 on the 16th, Mehmet 5 on the 15th.
+  //   Ayşe:   12 × 106.35 = 1276.20; tax 191.43; stamp 9.686358 -> 9.68; net 1075.09
+  //   Mehmet:  5 × 212.70 = 1063.50; tax 159.525 -> 159.52; stamp 8.071965 -> 8.07; net 895.91
+  // The stick adds them to April's lessons:
+  //   Ayşe   net 2902.73 + 1075.09 = 3977.82, base 3445.74 + 1276.20 = 4721.94
+  //   Mehmet net 1941.14 +  895.91 = 2837.05, base 2304.25 + 1063.50 = 3367.75
+  //   the bank is paid 6814.87.
+  const std::vector<std::string> both = WindowsLines(fs::path(stick_) / "BANKA.txt");
+  ASSERT_EQ(both.size(), 5u);
+  EXPECT_EQ(both[2].substr(0, 54), "D012345678901TR120006400000112345678901000000003977.82");
+  EXPECT_EQ(both[3].substr(0, 54), "D019876543210TR330006400000119876543210000000002837.05");
+  EXPECT_EQ(both[4], "T00002000000006814.87");
+  EXPECT_EQ(WindowsLines(fs::path(stick_) / "MATRAH.txt"),
+            (std::vector<std::string>{"10001   4721.94", "10002   3367.75"}));
+  const std::vector<std::string> added = WindowsLines(fs::path(stick_) / "Aktarilanlar.txt");
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_NE(added[1].find("nisan2024sinav"), std::string::npos);
   main.close();
 }
 
