@@ -22,10 +22,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,16 +68,9 @@ class StickFolder : public core::VolumeProvider {
   std::string path_;
 };
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The lines of a file the bank reads, back in UTF-8.
 std::vector<std::string> WindowsLines(const fs::path& path) {
-  const std::string text = support::Cp1254ToUtf8(ReadBytes(path));
+  const std::string text = support::Cp1254ToUtf8(workbook_fixture::ReadBytes(path.string()));
   std::vector<std::string> lines;
   std::size_t from = 0;
   for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2) {
@@ -498,9 +489,12 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   });
   Click(main, "BitBtn2");
   // What the program said on the way, should a step have gone wrong.
-  std::string said;
-  for (const auto& shown : box_->Shown()) said += shown.title + shown.message + "\n";
-  SCOPED_TRACE(said);
+  const auto saidSoFar = [this] {
+    std::string said;
+    for (const auto& shown : box_->Shown()) said += shown.title + shown.message + "\n";
+    return said;
+  };
+  SCOPED_TRACE(saidSoFar());
   ASSERT_TRUE(computationRan);
   ASSERT_TRUE(transferRan);
   EXPECT_EQ(reportsRan, 3);
@@ -599,9 +593,7 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
     Click(w, "BitBtn3");
   });
   Click(main, "BitBtn2");
-  std::string examSaid;
-  for (const auto& shown : box_->Shown()) examSaid += shown.title + shown.message + "\n";
-  SCOPED_TRACE(examSaid);
+  SCOPED_TRACE(saidSoFar());
   ASSERT_TRUE(examComputationRan);
   ASSERT_TRUE(examTransferRan);
 
