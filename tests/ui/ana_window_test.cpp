@@ -362,6 +362,9 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(Field("Dilim3"), "580000");
   EXPECT_EQ(Field("Yuzde6"), "45");
+  // Each lower limit shows the upper limit before it as typed.
+  EXPECT_EQ(Text("DBEditAltDilim2"), QStringLiteral("110000"));
+  EXPECT_EQ(Text("DBEditAltDilim6"), QStringLiteral("4000000"));
 
   order[1]->setFocus();
   order[1]->selectAll();
