@@ -614,6 +614,8 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Alt sınır")), 0, 1);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Üst sınır")), 0, 2);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Yüzde")), 0, 3);
+  std::array<BoundEdit*, 7> lowerLimits{};
+  std::array<BoundEdit*, 7> upperLimits{};
   for (int k = 1; k <= 6; ++k) {
     bracketLayout->addWidget(MakeLabel(brackets, "", QStringLiteral("%1.").arg(k)), k, 0);
     if (k == 1) {
@@ -621,11 +623,13 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     } else {
       const std::string lowerName = "DBEditAltDilim" + std::to_string(k);
       const std::string lowerField = "Dilim" + std::to_string(k - 1);
-      bracketLayout->addWidget(Edit(brackets, lowerName.c_str(), lowerField.c_str(), true), k, 1);
+      lowerLimits[static_cast<std::size_t>(k)] = Edit(brackets, lowerName.c_str(), lowerField.c_str(), true);
+      bracketLayout->addWidget(lowerLimits[static_cast<std::size_t>(k)], k, 1);
     }
     const std::string upperName = k == 1 ? "DBEdit47" : "DBEditDilim" + std::to_string(k);
     const std::string upperField = "Dilim" + std::to_string(k);
     BoundEdit* upper = Edit(brackets, upperName.c_str(), upperField.c_str());
+    upperLimits[static_cast<std::size_t>(k)] = upper;
     const std::string percentName = "DBEditYuzde" + std::to_string(k);
     const std::string percentField = "Yuzde" + std::to_string(k);
     BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
@@ -652,6 +656,10 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     }
     bracketLayout->addWidget(upper, k, 2);
     bracketLayout->addWidget(percent, k, 3);
+  }
+  // The next bracket's lower limit shows the upper limit as it is typed.
+  for (std::size_t k = 1; k < 6; ++k) {
+    connect(upperLimits[k], &QLineEdit::textEdited, lowerLimits[k + 1], &BoundEdit::ShowField);
   }
   grid->addWidget(brackets, 0, 0);
 
@@ -974,8 +982,13 @@ void TFAna::PageShown(int page) {
       clock_->stop();
       CheckHolidayPeriods(true);
       LoadTypeCheck();
+      // The page switch itself put the focus into the first bracket edit;
+      // the stamp-tax check or the first date taking it on is not the clerk
+      // leaving the table.
+      checkingBrackets_ = true;
       DBEdit41Exit();
       if (firstRamazanDate_) firstRamazanDate_->setFocus();
+      checkingBrackets_ = false;
       break;
     case kLecturers:
       clock_->stop();

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -352,6 +353,10 @@ void BoundComboBox::Write(int index) {
     return;
   }
   emit picked();
+}
+
+void KeepLabelsWhole(QWidget* root) {
+  for (QLabel* label : root->findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
 }
 
 void KeepOnScreen(QWidget* window) {

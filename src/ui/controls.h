@@ -143,6 +143,11 @@ class BoundComboBox : public QComboBox {
 QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth);
 // The lines into the list, each with its hint under the mouse.
 void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine>& lines, std::string_view hintGap);
+// Every label under root keeps the height of its tallest letters: a window
+// shorter than its rows would otherwise squeeze a label to its font's bare
+// height and cut the dots off "Ö", "Ü" and "İ".
+void KeepLabelsWhole(QWidget* root);
+
 // Moves a top-level window (already given its size) so that it lies inside
 // the screen's work area with room for the desktop's title bar; a window
 // taller or wider than the area is made to fit it first.

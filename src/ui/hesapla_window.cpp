@@ -105,6 +105,7 @@ void TFHesapla::FormCreate() {
     size = size.boundedTo(screen->availableSize() - QSize(20, 20));
   }
   resize(size);
+  KeepOnScreen(this);
 
   const core::OriginSwitches& switches = engine_->Switches();
   for (std::size_t i = 0; i < originSwitches_.size(); ++i) originSwitches_[i]->setChecked(switches.on[i]);
@@ -158,6 +159,7 @@ void TFHesapla::BuildControls() {
   gridRow->addWidget(printTable, 0, Qt::AlignTop);
   layout->addLayout(gridRow, 1);
   BuildFloatingPanels(content);
+  KeepLabelsWhole(content);
 }
 
 QWidget* TFHesapla::BuildHeader() {

@@ -187,12 +187,13 @@ void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, c
 }
 
 void ListTaskWindow::FinishLayout() {
-  for (QLabel* label : findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
+  KeepLabelsWhole(this);
   QSize size(1400, 900);
   if (const QScreen* screen = QApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableSize() - QSize(20, 20));
   }
   resize(size);
+  KeepOnScreen(this);
 }
 
 void ListTaskWindow::OpenRegister(const std::string& workFolder) {

@@ -86,6 +86,7 @@ TFrapor_USBdisk::TFrapor_USBdisk(Options options, QWidget* parent)
   QSize size(1250, 820);
   if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
+  KeepOnScreen(this);
 
   watcher_ = new platform::MountWatcher(this);
   connect(watcher_, &platform::MountWatcher::mountsChanged, this, [this] {

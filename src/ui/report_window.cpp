@@ -184,6 +184,7 @@ void TReportWindow::FormCreate() {
   QSize size(1400, 900);
   if (const QScreen* screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
+  KeepOnScreen(this);
 }
 
 void TReportWindow::showEvent(QShowEvent* event) {

@@ -323,12 +323,18 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
     a.SetText("Dilim" + std::to_string(k), "0");
     a.SetText("Yuzde" + std::to_string(k), "0");
   }
+  a.SetText("Damgavergisi", "0");  // its check takes the focus to its edit on the page's showing
   a.Post();
   TFAna& window = Open();
-  window.SetActivePage(3);
   window.activateWindow();
   QApplication::setActiveWindow(&window);
+  Find<QLineEdit>("DBEdit35")->setFocus();
   box_->Clear();
+  // The page takes the focus on (to the wrong stamp tax, or its first
+  // date) and says nothing of a table nobody has typed into yet.
+  window.SetActivePage(3);
+  EXPECT_NE(QApplication::focusWidget(), Find<QLineEdit>("DBEdit47"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   const char* limits[] = {"110000", "230000", "580000", "3000000", "4000000", "9999999999"};
   const char* percents[] = {"15", "20", "27", "35", "40", "45"};
   std::vector<QLineEdit*> order;
@@ -356,6 +362,9 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(Field("Dilim3"), "580000");
   EXPECT_EQ(Field("Yuzde6"), "45");
+  // Each lower limit shows the upper limit before it as typed.
+  EXPECT_EQ(Text("DBEditAltDilim2"), QStringLiteral("110000"));
+  EXPECT_EQ(Text("DBEditAltDilim6"), QStringLiteral("4000000"));
 
   order[1]->setFocus();
   order[1]->selectAll();

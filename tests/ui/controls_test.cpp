@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <filesystem>
@@ -137,4 +139,37 @@ TEST(Controls, ButtonsNeverPressThemselvesOnEnter) {
 }
 
 }  // namespace
+// A window, with the desktop's title bar above it, lies inside the screen's
+// work area whatever size and place it asked for; one that fits stays put.
+TEST(Controls, KeepOnScreenBringsEveryEdgeInside) {
+  ui::testing::App();
+  struct Case {
+    const char* what;
+    QRect asked;
+    bool moved;
+  };
+  QWidget probe;
+  const QRect area = probe.screen()->availableGeometry();
+  const int titleBar = probe.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const Case cases[] = {
+      {"as tall as the screen, low down", QRect(0, 97, 600, area.height()), true},
+      {"taller and wider than the screen", QRect(20, 20, area.width() + 300, area.height() + 200), true},
+      {"past the right edge", QRect(area.width() - 100, 10, 300, 200), true},
+      {"small and inside", QRect(40, 40 + titleBar, 300, 200), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    window.setGeometry(c.asked);
+    ui::KeepOnScreen(&window);
+    EXPECT_GE(window.x(), area.left());
+    EXPECT_GE(window.y(), area.top());
+    EXPECT_LE(window.x() + window.width(), area.right() + 1);
+    EXPECT_LE(window.y() + window.height() + titleBar, area.bottom() + 1);
+    if (!c.moved) {
+      EXPECT_EQ(window.geometry(), c.asked);
+    }
+  }
+}
+
 }  // namespace ui

@@ -454,6 +454,27 @@ TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer
   }
 }
 
+// On a 1366×768 screen the window is shorter than its rows: a label must not
+// be squeezed below its text, or the dots of "Ö" and "İ" are cut away and
+// "ÖZTÜRK" reads "OZTURK".
+TEST_F(HesaplaWindowTest, LabelsKeepTheirWholeHeightOnASmallScreen) {
+  WorkFolder folder("window-labels");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ayşe", "ÖZTÜRK")});
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  window.resize(1346, 748);
+  QCoreApplication::processEvents();
+  auto* person = window.findChild<QLabel*>(QStringLiteral("LabelKisi"));
+  ASSERT_NE(person, nullptr);
+  EXPECT_TRUE(person->text().contains(QString::fromUtf8("ÖZTÜRK")));
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+    SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+    EXPECT_GE(label->height(), label->fontMetrics().tightBoundingRect(label->text()).height());
+  }
+}
+
 TEST_F(HesaplaWindowTest, IdentityAndIbanAreShownWhole) {
   WorkFolder folder("window-whole");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});

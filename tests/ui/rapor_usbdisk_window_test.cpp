@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <filesystem>
@@ -86,6 +88,9 @@ TEST_F(TransferWindow, EveryControlOfTheLayoutIsThereByItsName) {
   EXPECT_EQ(Text(*window, "Label19"), QString::fromUtf8("FEN BİLİMLERİ ENSTİTÜSÜ"));
   EXPECT_EQ(Text(*window, "Label16"), QString::fromUtf8("Nisan"));
   EXPECT_EQ(Text(*window, "Label20"), QString::fromUtf8("Normal Öğretim Ders Yükü"));
+  // With the desktop's title bar it still fits the screen's work area.
+  const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_LE(window->height() + titleBar, window->screen()->availableGeometry().height());
 }
 
 TEST_F(TransferWindow, ANewStickGetsTheTemplatesAndAnAddFillsTheLists) {
