@@ -154,6 +154,7 @@ std::string FolderFailureReason(const std::error_code& code) {
       case std::errc::operation_not_permitted: return "izin yok";
       case std::errc::read_only_file_system: return "disk salt okunur";
       case std::errc::no_space_on_device: return "diskte yer yok";
+      case std::errc::file_too_large: return "dosya bu disk için çok büyük";
       case std::errc::not_a_directory:
       case std::errc::file_exists: return "yolun bir parçası klasör değil";
       case std::errc::no_such_file_or_directory: return "yolun bir parçası yok";

@@ -342,6 +342,8 @@ public:
     // the previous file stays as it was, the answer is false and LastError() says why.
     bool SaveToFile(const std::string& fileName);
     const std::string& LastError() const { return lastError_; }
+    // The system's error number behind the last failed save (errno), 0 when it was not the system's.
+    int LastErrorNumber() const { return lastErrorNumber_; }
     void SaveToStreamDirectBegin(support::TStream& stream, double modificationDate = 0);
     void SaveToStreamDirectEnd();
     void StartNewDocument();
@@ -480,6 +482,7 @@ private:
     uint8_t fileId_[16] = {};
     std::function<double()> clock_;
     std::string lastError_;
+    int lastErrorNumber_ = 0;
 };
 
 }  // namespace pdf

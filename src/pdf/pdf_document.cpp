@@ -489,32 +489,40 @@ TPdfPage* TPdfDocument::AddPage()
 bool TPdfDocument::SaveToFile(const std::string& fileName)
 {
     lastError_.clear();
+    lastErrorNumber_ = 0;
+    const auto failed = [&](int number) {
+        lastErrorNumber_ = number;
+        lastError_ = fileName + ": " + std::strerror(number);
+    };
     const size_t slash = fileName.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     std::string temp = folder + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        lastError_ = fileName + ": " + std::strerror(errno);
+        failed(errno);
         return false;
     }
     bool ok = false;
+    TFileDescriptorStream stream(fd);
     try {
-        TFileDescriptorStream stream(fd);
         SaveToStream(stream, 0);
-        if (::fsync(fd) != 0)
-            throw support::EStreamError(std::strerror(errno));
+        if (::fsync(fd) != 0) {
+            stream.error = errno;
+            throw support::EStreamError(std::strerror(stream.error));
+        }
         ok = true;
     } catch (const std::exception& e) {
+        lastErrorNumber_ = stream.error;
         lastError_ = fileName + ": " + e.what();
     }
     ::fchmod(fd, 0644);
     if (::close(fd) != 0 && ok) {
-        lastError_ = fileName + ": " + std::strerror(errno);
+        failed(errno);
         ok = false;
     }
     if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) {
-        lastError_ = fileName + ": " + std::strerror(errno);
+        failed(errno);
         ok = false;
     }
     if (!ok)

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <optional>
+#include <system_error>
 
+#include "core/program_home.h"
 #include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 
@@ -42,7 +44,12 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
     }
   }
   if (!document.SaveToFile(path)) {
-    error = failed + document.LastError();
+    // The system's own words are English; the clerk is told what it means.
+    if (const int number = document.LastErrorNumber(); number != 0) {
+      error = failed + "Sebep: " + core::FolderFailureReason(std::error_code(number, std::generic_category()));
+    } else {
+      error = failed + document.LastError();
+    }
     return false;
   }
   return true;

@@ -7,7 +7,9 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <string>
@@ -160,10 +162,15 @@ TEST(ReportPdf, AFailedSaveNamesThePathAndKeepsThePreviousFile) {
   ::setrlimit(RLIMIT_FSIZE, &before);
   EXPECT_FALSE(saved);
   EXPECT_NE(error.find(path + " dosyası kaydedilemedi"), std::string::npos) << error;
+  // The reason in the clerk's words, not the system's English.
+  EXPECT_NE(error.find("Sebep: dosya bu disk için çok büyük"), std::string::npos) << error;
+  EXPECT_EQ(error.find(std::strerror(EFBIG)), std::string::npos) << error;
   EXPECT_EQ(referees::ReadWhole(path), "geçen ayın bordrosu");
 
   EXPECT_FALSE(report::SaveReportPdf(prepared, folder / "yok/BORDRO.pdf", error));
   EXPECT_NE(error.find("yok/BORDRO.pdf"), std::string::npos) << error;
+  EXPECT_NE(error.find("Sebep: yolun bir parçası yok"), std::string::npos) << error;
+  EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << error;
 
   // The same report saved when there is room replaces the old file.
   ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
