@@ -19,12 +19,14 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <system_error>
 #include <pugixml.hpp>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/master_data.h"
+#include "core/program_home.h"
 #include "core/number_text.h"
 
 namespace platform {
@@ -46,6 +48,9 @@ struct Refused {
 
 [[noreturn]] void Refuse(Refusal kind, std::string detail = {}) { throw Refused{kind, std::move(detail)}; }
 
+// The system says what went wrong in English; the clerk reads it in Turkish.
+std::string SystemReason(int number) { return core::FolderFailureReason(std::error_code(number, std::generic_category())); }
+
 std::string ReasonText(const std::string& name, const Refused& r) {
   switch (r.kind) {
     case Refusal::Empty:
@@ -61,7 +66,7 @@ std::string ReasonText(const std::string& name, const Refused& r) {
     case Refusal::NoSheet:
       return name + " dosyasında çalışma sayfası yok";
     case Refusal::Unreadable:
-      return name + " dosyası açılamadı" + (r.detail.empty() ? "" : ": " + r.detail);
+      return name + " dosyası açılamadı" + (r.detail.empty() ? "" : " (" + r.detail + ")");
   }
   return name + " dosyası okunamaz";
 }
@@ -936,7 +941,7 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
 // without touching the disk.
 core::TextGrid ReadXlsBytes(std::string_view bytes) {
   int fd = memfd_create("borvek-xls", MFD_CLOEXEC);
-  if (fd < 0) Refuse(Refusal::Unreadable, std::strerror(errno));
+  if (fd < 0) Refuse(Refusal::Unreadable, SystemReason(errno));
   struct FdGuard {
     int fd;
     ~FdGuard() { ::close(fd); }
@@ -944,7 +949,7 @@ core::TextGrid ReadXlsBytes(std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) Refuse(Refusal::Unreadable, std::strerror(errno));
+    if (n <= 0) Refuse(Refusal::Unreadable, SystemReason(errno));
     written += static_cast<std::size_t>(n);
   }
   return ReadXlsAt("/proc/self/fd/" + std::to_string(fd), bytes);
@@ -1065,7 +1070,7 @@ SpreadsheetRead ReadSpreadsheetBytes(std::string_view bytes, const std::string& 
 SpreadsheetRead ReadSpreadsheetFile(const std::string& path) {
   return Answer(path, [&]() -> core::TextGrid {
     std::ifstream in(path, std::ios::binary);
-    if (!in) Refuse(Refusal::Unreadable, std::strerror(errno));
+    if (!in) Refuse(Refusal::Unreadable, SystemReason(errno));
     in.seekg(0, std::ios::end);
     const auto size = static_cast<std::streamoff>(in.tellg());
     if (size < 0) Refuse(Refusal::Unreadable);

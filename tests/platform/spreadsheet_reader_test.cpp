@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -419,6 +421,9 @@ TEST(SpreadsheetReader, RefusesWhatItCannotReadWithAReasonNamingTheFile) {
   SpreadsheetRead missing = ReadSpreadsheetFile(folder / "yok.xls");
   EXPECT_FALSE(missing.Ok());
   EXPECT_NE(missing.reason.find("yok.xls dosyası açılamadı"), std::string::npos) << missing.reason;
+  // Why, in the clerk's words rather than the system's English.
+  EXPECT_NE(missing.reason.find("(yolun bir parçası yok)"), std::string::npos) << missing.reason;
+  EXPECT_EQ(missing.reason.find(std::strerror(ENOENT)), std::string::npos) << missing.reason;
 }
 
 TEST(SpreadsheetReader, NumberTextHasFifteenDigitsAndNoExponent) {
