@@ -6,10 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,7 +40,15 @@ TEST(CheckListWindows, LecturerListCountsAndLeadsToTheLecturer) {
   ui::TFHocaDenetle window;
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Denetle-hata belirle"));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(window.pos(), QPoint(40, 450));
+  // At 40,450, or as far up as its buttons need to stay on the screen.
+  const QRect area = window.screen()->availableGeometry();
+  const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_EQ(window.pos(), QPoint(40, std::min(450, area.bottom() + 1 - window.height() - titleBar)));
+  for (const char* button : {"BitBtn1", "BitBtn4"}) {
+    const auto* found = window.findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(found, nullptr) << button;
+    EXPECT_LE(window.y() + found->geometry().bottom() + titleBar, area.bottom()) << button;
+  }
   EXPECT_EQ(List(window)->horizontalHeaderItem(0)->text(), QStringLiteral("Sicil no"));
   EXPECT_EQ(List(window)->horizontalHeaderItem(1)->text(), QString::fromUtf8("AÇIKLAMA"));
 
