@@ -335,7 +335,12 @@ void TReportWindow::BitBtn11Click() {
     core::TurkishMessageBox(error, "HATA:", "TamamHata1");
     return;
   }
-  platform::PdfViewer::Instance().Open(QString::fromStdString(path));
+  // Without a word the clerk would wait for a viewer that never comes.
+  if (!platform::PdfViewer::Instance().Open(QString::fromStdString(path))) {
+    core::TurkishMessageBox(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı.\r\r" +
+                                "Dosyayı bir PDF görüntüleyici ile kendiniz açabilirsiniz.",
+                            "UYARI:", "TamamUyarı1");
+  }
 }
 
 std::string TReportWindow::PdfPath() const {

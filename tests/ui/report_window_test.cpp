@@ -449,6 +449,20 @@ TEST_F(ReportWindowTest, SavesThePdfIntoTheWorkingFolderAndShowsItInTheViewer) {
   EXPECT_TRUE(box_->Shown().empty());
 }
 
+TEST_F(ReportWindowTest, AViewerThatCannotStartIsSaidAndTheSavedFileNamed) {
+  const QString before = platform::PdfViewer::Instance().ViewerProgram();
+  platform::PdfViewer::Instance().SetViewerProgram(QString::fromStdString(folder_ + "/gosterici-yok"));
+  auto window = Open(report::ReportKind::BankList, report_fixture::Many(5));
+  Button(*window, 11)->click();
+  platform::PdfViewer::Instance().SetViewerProgram(before);
+  const std::string path = folder_ + "/BANKALİSTESİ.pdf";
+  EXPECT_EQ(PdfPageCount(path), window->Prepared().PageCount());
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  EXPECT_EQ(box_->Shown()[0].message.rfind(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı", 0), 0u)
+      << box_->Shown()[0].message;
+}
+
 TEST_F(ReportWindowTest, AFailedSaveSaysWhereKeepsWhatWasThereAndShowsNothing) {
   RecordingViewer viewer(folder_);
   // Where the file should go stands a folder of that name: the file cannot take its place.
