@@ -1,5 +1,6 @@
 // Borvek2000: the accrual clerk's additional-lecture pay program.
 #include <QApplication>
+#include <QTranslator>
 
 #include <clocale>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/program_home.h"
 #include "help_guide/embedded_guide.h"
 #include "platform/qt_message_box.h"
+#include "platform/qt_turkish.h"
 #include "platform/single_instance.h"
 #include "support/library.h"
 #include "ui/ana_window.h"
@@ -35,6 +37,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("BORVEK2000"));
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallQtMessageBox();
+  QTranslator qtTurkish;
+  platform::InstallQtTurkish(qtTurkish);
 
   const std::string home = ui::AbsoluteProgramHome(core::ProgramHome());
   platform::SingleInstance instance(QString::fromStdString(home));
