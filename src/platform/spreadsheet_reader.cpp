@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "core/master_data.h"
-#include "core/program_home.h"
 #include "core/number_text.h"
+#include "core/program_home.h"
 
 namespace platform {
 
@@ -49,7 +49,9 @@ struct Refused {
 [[noreturn]] void Refuse(Refusal kind, std::string detail = {}) { throw Refused{kind, std::move(detail)}; }
 
 // The system says what went wrong in English; the clerk reads it in Turkish.
-std::string SystemReason(int number) { return core::FolderFailureReason(std::error_code(number, std::generic_category())); }
+std::string SystemReason(int number) {
+  return core::FolderFailureReason(std::error_code(number, std::generic_category()));
+}
 
 std::string ReasonText(const std::string& name, const Refused& r) {
   switch (r.kind) {

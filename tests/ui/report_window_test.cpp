@@ -459,8 +459,8 @@ TEST_F(ReportWindowTest, AViewerThatCannotStartIsSaidAndTheSavedFileNamed) {
   EXPECT_EQ(PdfPageCount(path), window->Prepared().PageCount());
   ASSERT_EQ(box_->Shown().size(), 1u);
   EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
-  EXPECT_EQ(box_->Shown()[0].message.rfind(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı", 0), 0u)
-      << box_->Shown()[0].message;
+  const std::string said = box_->Shown()[0].message;
+  EXPECT_EQ(said.rfind(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı", 0), 0u) << said;
 }
 
 TEST_F(ReportWindowTest, AFailedSaveSaysWhereKeepsWhatWasThereAndShowsNothing) {
