@@ -551,6 +551,57 @@ TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
   EXPECT_TRUE(window.Table1().Active());
 }
 
+// A box that takes the focus while it shows, as the real one does, and gives
+// it back when answered.
+class FocusTakingBox : public core::ScriptedMessageBox {
+ public:
+  Button Show(const std::string& message, const std::string& title, const core::MessageBoxLayout& layout) override {
+    const Button answer = core::ScriptedMessageBox::Show(message, title, layout);
+    QWidget* owner = QApplication::activeWindow();
+    QWidget box;
+    box.setWindowTitle(QString::fromStdString(title));
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.hide();
+    if (owner) {
+      owner->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+    }
+    return answer;
+  }
+};
+
+// The row the file refuses is said once: the box its refusal opens takes the
+// focus from the grid, which is no leaving of the grid to store the row again.
+TEST_F(AnaWindowTest, ARefusedRegisterRowIsSaidOnce) {
+  TFAna& window = Open();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.SetActivePage(4);
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("1234")));
+  ASSERT_TRUE(grid->hasFocus());
+
+  auto box = std::make_shared<FocusTakingBox>();
+  auto previous = core::SetMessageBoxService(box);
+  QTest::keyClick(grid, Qt::Key_Down);
+  core::SetMessageBoxService(previous);
+
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].message, "Sicilno yetersiz");
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+  // Leaving the grid for another control of the window still stores the row.
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("12345")));
+  grid->setFocus();
+  Find<QLineEdit>("DBEditArananSoyadi")->setFocus();
+  EXPECT_EQ(window.Table1().State(), store::TableState::Browse);
+  EXPECT_EQ(window.Table1().RecordCount(), 1);
+}
+
 TEST_F(AnaWindowTest, TheRegulationIsLookedForInTheHomesHelpFolder) {
   Open();
   box_->Clear();
