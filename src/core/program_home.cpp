@@ -12,6 +12,7 @@
 
 #include "core/date_routines.h"
 #include "core/file_routines.h"
+#include "core/master_data_pages.h"
 #include "core/message_box.h"
 #include "core/schema.h"
 #include "store/file_names.h"
@@ -52,12 +53,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error(path + " dosyası yazılamadı");
 }
 
-std::string TeachingYearOf(int month, int year) {
-  // A teaching year starts in September.
-  const int first = month >= 9 ? year : year - 1;
-  return std::to_string(first) + "-" + std::to_string(first + 1);
-}
-
 constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {
     {"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"}, {"Carp21", "1"},
     {"Carp22", "1"}, {"Carp23", "1"}, {"Carp24", "2"}, {"Carp25", "1"}};
@@ -84,7 +79,7 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   table.SetText("Veritabani", workDatabase);
   table.SetText("Aitolduguay", std::to_string(month));
   table.SetText("Butceyili", std::to_string(year));
-  table.SetText("Ogretimyili", TeachingYearOf(month, year));
+  table.SetText("Ogretimyili", TeachingYearOfMonth(month, year));
   table.SetText("Universiteadi", "Kayalan Vareli Üniversitesi");
   table.SetText("Fakulteadi", "Ror Izizirovi Varozizod");
   // The window shows most multipliers read-only: they must come with the
