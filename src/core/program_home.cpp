@@ -85,6 +85,9 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   // The window shows most multipliers read-only: they must come with the
   // record, or every fee of the month would be 0 with no way to mend it.
   for (const auto& [field, value] : kFixedMultipliers) table.SetText(field, value);
+  // Only lecturers of the ticked origins are paid; with none ticked the first
+  // month would be computed for nobody. The faculty's own are the usual.
+  table.SetBoolean("Fi", true);
   // What the clerk types himself starts at 0, so the page's checks name each
   // field still to fill instead of calling the whole page unreadable.
   for (const char* field : kClerkNumbers) table.SetText(field, "0");
