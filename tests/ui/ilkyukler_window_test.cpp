@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -185,6 +186,33 @@ TEST_F(IlkyuklerWindowTest, TheRegisterListShowsWholeWithItsButtons) {
   EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QStringLiteral("BitBtn10"))));
   // The new row it is picked for stays in sight above it.
   EXPECT_TRUE(SeenWhole(*window, Find<QLineEdit>(*window, "DBEdit3")));
+}
+
+// The problem list opens over the list of lecturers, low in the window: its
+// "Kapat" and "Yazdır" must still be in sight, as the window opens and when
+// the clerk checks again further down.
+TEST_F(IlkyuklerWindowTest, TheProblemListShowsWholeWithItsButtons) {
+  WorkFolder folder("ilkyuk-problems");
+  Lecturer badCell = Clean("00002", "Ayşe", "KAYA");
+  badCell.weekly["T03"] = "123";
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), badCell});
+  auto window = std::make_unique<TFilkyukler>(folder.Month());
+  window->resize(1346, 744);
+  window->show();
+  ASSERT_TRUE(window->FormShow());
+  auto* panel = Find<QGroupBox>(*window, "GroupBox1");
+  ASSERT_TRUE(panel->isVisible());
+  for (const char* button : {"BitBtn3", "BitBtn7"}) {
+    SCOPED_TRACE(button);
+    EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QString::fromUtf8(button))));
+  }
+  // Over the list, not over the lecturer's boxes where the fault is mended.
+  EXPECT_GE(panel->y(), Find<QTableView>(*window, "DBCtrlGrid1")->y());
+  window->findChild<QScrollArea*>()->verticalScrollBar()->setValue(60);
+  Click(*window, "BitBtn4");
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QStringLiteral("BitBtn3"))));
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"))));
 }
 
 TEST_F(IlkyuklerWindowTest, ARegisterRowThatFailedItsCheckIsNotAdded) {
