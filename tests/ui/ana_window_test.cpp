@@ -131,6 +131,16 @@ class AnaWindowTest : public ::testing::Test {
     return texts;
   }
   static std::string Field(const char* name) { return core::MainTables().Table2.Text(name); }
+  // A new register row, data entry open, its staff number typed.
+  ui::TableGrid* NewRegisterRow(TFAna& window, const QString& staffNumber) {
+    window.SetActivePage(4);
+    ClickRadio("RadioGroupVeriGirisi", "Açık");
+    auto* grid = Find<ui::TableGrid>("DBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), staffNumber));
+    return grid;
+  }
   void Click(const char* name) { Find<QPushButton>(name)->click(); }
   void ClickRadio(const char* group, const char* caption) {
     for (QRadioButton* radio : Find<QWidget>(group)->findChildren<QRadioButton*>()) {
@@ -537,12 +547,7 @@ TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
 
 TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
   TFAna& window = Open();
-  window.SetActivePage(4);
-  ClickRadio("RadioGroupVeriGirisi", "Açık");
-  auto* grid = Find<ui::TableGrid>("DBGrid1");
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Return);
-  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("123")));
+  NewRegisterRow(window, QStringLiteral("123"));
   box_->Clear();
   window.BitBtn1Click();
   EXPECT_TRUE(window.isVisible());
@@ -578,12 +583,7 @@ TEST_F(AnaWindowTest, ARefusedRegisterRowIsSaidOnce) {
   TFAna& window = Open();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  window.SetActivePage(4);
-  ClickRadio("RadioGroupVeriGirisi", "Açık");
-  auto* grid = Find<ui::TableGrid>("DBGrid1");
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Return);
-  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("1234")));
+  ui::TableGrid* grid = NewRegisterRow(window, QStringLiteral("1234"));
   ASSERT_TRUE(grid->hasFocus());
 
   auto box = std::make_shared<FocusTakingBox>();
