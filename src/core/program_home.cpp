@@ -12,6 +12,7 @@
 
 #include "core/date_routines.h"
 #include "core/file_routines.h"
+#include "core/master_data_pages.h"
 #include "core/message_box.h"
 #include "core/schema.h"
 #include "store/file_names.h"
@@ -52,12 +53,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error(path + " dosyası yazılamadı");
 }
 
-std::string TeachingYearOf(int month, int year) {
-  // A teaching year starts in September.
-  const int first = month >= 9 ? year : year - 1;
-  return std::to_string(first) + "-" + std::to_string(first + 1);
-}
-
 constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {
     {"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"}, {"Carp21", "1"},
     {"Carp22", "1"}, {"Carp23", "1"}, {"Carp24", "2"}, {"Carp25", "1"}};
@@ -84,12 +79,15 @@ void FillFirstRecord(const std::string& path, const std::string& workFolder, con
   table.SetText("Veritabani", workDatabase);
   table.SetText("Aitolduguay", std::to_string(month));
   table.SetText("Butceyili", std::to_string(year));
-  table.SetText("Ogretimyili", TeachingYearOf(month, year));
+  table.SetText("Ogretimyili", TeachingYearOfMonth(month, year));
   table.SetText("Universiteadi", "Kayalan Vareli Üniversitesi");
   table.SetText("Fakulteadi", "Ror Izizirovi Varozizod");
   // The window shows most multipliers read-only: they must come with the
   // record, or every fee of the month would be 0 with no way to mend it.
   for (const auto& [field, value] : kFixedMultipliers) table.SetText(field, value);
+  // Only lecturers of the ticked origins are paid; with none ticked the first
+  // month would be computed for nobody. The faculty's own are the usual.
+  table.SetBoolean("Fi", true);
   // What the clerk types himself starts at 0, so the page's checks name each
   // field still to fill instead of calling the whole page unreadable.
   for (const char* field : kClerkNumbers) table.SetText(field, "0");

@@ -228,13 +228,15 @@ void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock) {
   const auto today = clock.Today();
   if (!today.ok() || !anaveriler.Active()) return;
   const int year = static_cast<int>(today.year());
-  const std::string teachingYear = std::to_string(year - 1) + "-" + std::to_string(year);
+  const int month = static_cast<int>(static_cast<unsigned>(today.month()));
+  // A file made in the autumn is of the teaching year that began in September.
+  const std::string teachingYear = TeachingYearOfMonth(month, year);
   const std::vector<std::string> items = TeachingYearItems(clock);
   // A year the list does not offer keeps the template's values.
   if (std::find(items.begin(), items.end(), teachingYear) == items.end()) return;
   anaveriler.Edit();
   anaveriler.SetText("Ogretimyili", teachingYear);
-  anaveriler.SetText("Aitolduguay", std::to_string(static_cast<unsigned>(today.month())));
+  anaveriler.SetText("Aitolduguay", std::to_string(month));
   anaveriler.SetText("Butceyili", std::to_string(year));
   anaveriler.Post();
 }

@@ -70,8 +70,8 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
 // behind. Empty when made, else the reason.
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath);
 
-// A new file starts on today's month: teaching year (last year)-(this year),
-// accrual month and budget year of today. Writes into the open, current
+// A new file starts on today's month: the teaching year today is in
+// (September starts the next one), accrual month and budget year of today. Writes into the open, current
 // master-data row and posts it.
 void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock);
 

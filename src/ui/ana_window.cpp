@@ -1206,10 +1206,13 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) BulClick();
   }
   if (watched == registerGrid_ && event->type() == QEvent::KeyPress) return RegisterKey(static_cast<QKeyEvent*>(event));
-  // Leaving the grid stores the row being typed, as leaving the page does;
-  // its own cell editor and its menus are no leaving.
+  // Leaving the grid for another control of the window stores the row being
+  // typed, as leaving the page does; its own cell editor and its menus are no
+  // leaving, nor is a message box taking the focus (the refusal of this very
+  // row would be said again and again).
   if (watched == registerGrid_ && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+      isAncestorOf(QApplication::focusWidget()) &&
       !registerGrid_->isAncestorOf(QApplication::focusWidget()) && hocalar_.Active() &&
       hocalar_.State() != store::TableState::Browse) {
     registerModel_->PostRow();

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "platform/text_printer.h"
+#include "ui/controls.h"
 
 namespace ui {
 
@@ -65,6 +66,13 @@ CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int 
   closeButton->setToolTip(QString::fromUtf8("Bu pencere kapatılır"));
   closeButton->setGeometry(kWidth - 106, kListTop + kListHeight + 8, 100, 26);
   connect(closeButton, &QPushButton::clicked, this, &CheckListWindow::BitBtn4Click);
+}
+
+void CheckListWindow::showEvent(QShowEvent* event) {
+  // Its place is low on the screen, beside the window it serves; on a small
+  // screen its buttons would be out of reach below the bottom edge.
+  KeepOnScreen(this);
+  QWidget::showEvent(event);
 }
 
 QLabel* CheckListWindow::AddCounter(const char* caption, const char* valueName, int x, int y) {

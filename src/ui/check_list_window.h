@@ -48,6 +48,7 @@ class CheckListWindow : public QWidget {
 
  protected:
   CheckListWindow(const char* keyTitle, std::string heading, int dashCount, QWidget* parent);
+  void showEvent(QShowEvent* event) override;
   // Leads to the record the key names.
   virtual void LocateKey(const std::string& key) = 0;
   QLabel* AddCounter(const char* caption, const char* valueName, int x, int y);

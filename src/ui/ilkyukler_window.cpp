@@ -55,6 +55,7 @@ constexpr int kFirstWeeklyEdit = 11;   // 11..17 theory, 18..24 other
 constexpr int kFirstTotalEdit = 25;    // 25..28: totals and fees
 constexpr int kExamLoadEdit = 29;
 constexpr int kTaxBaseEdit = 30;
+constexpr int kProblemPanelHeight = 280;
 
 bool IsLoadCellEdit(int i) { return (i >= kFirstHalfDayEdit && i < kFirstWeeklyEdit) || (i >= kFirstWeeklyEdit && i < kFirstTotalEdit); }
 
@@ -386,7 +387,7 @@ void TFilkyukler::BuildProblemPanel(QWidget* host) {
   connect(print, &QPushButton::clicked, this, &TFilkyukler::BitBtn7Click);
   layout->addWidget(print, 3, 0, 1, 2);
   layout->addWidget(close, 3, 2, 1, 2);
-  problemPanel_->setGeometry(760, 380, 600, 280);
+  problemPanel_->setGeometry(760, 380, 600, kProblemPanelHeight);
   problemPanel_->hide();
 
 }
@@ -552,7 +553,15 @@ void TFilkyukler::ShowProblems() {
   // Over the right of the list, clear of the current lecturer's boxes; the
   // clerk can drag it elsewhere.
   const QRect list = grid_->geometry();
-  problemPanel_->move(std::max(0, list.right() - problemPanel_->width() - 20), list.top() + 30);
+  // Within the part of the window in sight, and no higher than the list: on
+  // a small screen the list starts so low that "Kapat" and "Yazdır" would
+  // fall below the edge, and the lecturer's boxes above it must stay free.
+  const int top = scroll_->verticalScrollBar()->value();
+  const int bottom = top + scroll_->viewport()->height();
+  const int y = std::max(top, std::min(list.top() + 30, std::max(list.top(), bottom - kProblemPanelHeight)));
+  const int height = std::max(problemPanel_->minimumSizeHint().height(), std::min(kProblemPanelHeight, bottom - y));
+  problemPanel_->setGeometry(std::max(0, list.right() - problemPanel_->width() - 20), y, problemPanel_->width(),
+                             height);
   problemPanel_->show();
   problemPanel_->raise();
   problems_->setFocus();

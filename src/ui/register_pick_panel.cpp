@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <exception>
 
@@ -62,6 +63,15 @@ void RegisterPickPanel::Search(const std::string& text, const QPoint& at) {
   move(at);
   show();
   raise();
+  // Next to the new row, low in the window, it may reach past the bottom
+  // edge of a small screen: the window scrolls to show it whole, its "Ekle"
+  // and "Vazgeç" with it.
+  for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      scroll->ensureWidgetVisible(this, 0, 8);
+      break;
+    }
+  }
 }
 
 std::optional<core::Record> RegisterPickPanel::Picked() const {

@@ -12,6 +12,7 @@
 
 #include "core/date_routines.h"
 #include "core/message_box.h"
+#include "core/origins.h"
 #include "core/pay_rates.h"
 #include "core/record.h"
 #include "core/program_home.h"
@@ -166,6 +167,23 @@ TEST_F(StartupTest, NewHomeRecordCarriesTheFixedMultipliers) {
   for (const char* field : {"Carp21", "Carp22", "Carp23", "Carp25"}) {
     SCOPED_TRACE(field);
     EXPECT_EQ(record.Get(field), "1");
+  }
+}
+
+// The faculty's own lecturers are paid in a new home's files, and in every
+// working file made from its template, without a tick the clerk may miss.
+TEST_F(StartupTest, NewHomeFilesPayTheFacultysOwnLecturers) {
+  ASSERT_EQ(core::PrepareProgramHome(home_), core::HomePreparation::Prepared);
+  for (const char* file : {"test.mdb", "Bos.mdb"}) {
+    SCOPED_TRACE(file);
+    store::Table table;
+    table.SetConnectionString(work_ + "/" + file);
+    table.SetTableName("anaveriler");
+    table.Open();
+    table.First();
+    const core::OriginSwitches switches = core::OriginSwitchesOf(core::Record::FromTable(table));
+    EXPECT_TRUE(core::OriginIncluded(switches, "Fi"));
+    EXPECT_FALSE(core::OriginIncluded(switches, "ŞddÜ"));
   }
 }
 

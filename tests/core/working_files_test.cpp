@@ -290,6 +290,29 @@ TEST_F(OpeningTest, ANewFileIsMadeOnTodaysMonthAndOpened) {
   EXPECT_FALSE(store::Database::Open(work_ + "/Bos.mdb")->HasTable("ilkyükler"));
 }
 
+// A teaching year runs from September to August: a file made in the autumn
+// is of the year that has just begun, not of the one before it.
+TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
+  struct Case {
+    int month, year;
+    const char* teachingYear;
+  };
+  const Case cases[] = {
+      {3, 2016, "2015-2016"}, {8, 2016, "2015-2016"}, {9, 2016, "2016-2017"},
+      {12, 2026, "2026-2027"}, {1, 2027, "2026-2027"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
+    const FixedClock today{std::chrono::year_month_day{std::chrono::year{c.year},
+                                                       std::chrono::month{static_cast<unsigned>(c.month)},
+                                                       std::chrono::day{14}}};
+    StartNewWorkingFileOnToday(tables_.Table2, today);
+    EXPECT_EQ(tables_.Table2.Text("Ogretimyili"), c.teachingYear);
+    EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), std::to_string(c.month));
+    EXPECT_EQ(tables_.Table2.Text("Butceyili"), std::to_string(c.year));
+  }
+}
+
 TEST_F(OpeningTest, AnExistingFileOpensWithoutAQuestionAndKeepsItsMonth) {
   ScopedScriptedMessageBox box;
   box->QueueAnswer("E");

@@ -131,6 +131,16 @@ class AnaWindowTest : public ::testing::Test {
     return texts;
   }
   static std::string Field(const char* name) { return core::MainTables().Table2.Text(name); }
+  // A new register row, data entry open, its staff number typed.
+  ui::TableGrid* NewRegisterRow(TFAna& window, const QString& staffNumber) {
+    window.SetActivePage(4);
+    ClickRadio("RadioGroupVeriGirisi", "Açık");
+    auto* grid = Find<ui::TableGrid>("DBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), staffNumber));
+    return grid;
+  }
   void Click(const char* name) { Find<QPushButton>(name)->click(); }
   void ClickRadio(const char* group, const char* caption) {
     for (QRadioButton* radio : Find<QWidget>(group)->findChildren<QRadioButton*>()) {
@@ -537,18 +547,59 @@ TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
 
 TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
   TFAna& window = Open();
-  window.SetActivePage(4);
-  ClickRadio("RadioGroupVeriGirisi", "Açık");
-  auto* grid = Find<ui::TableGrid>("DBGrid1");
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Return);
-  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("123")));
+  NewRegisterRow(window, QStringLiteral("123"));
   box_->Clear();
   window.BitBtn1Click();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
   EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
   EXPECT_TRUE(window.Table1().Active());
+}
+
+// A box that takes the focus while it shows, as the real one does, and gives
+// it back when answered.
+class FocusTakingBox : public core::ScriptedMessageBox {
+ public:
+  Button Show(const std::string& message, const std::string& title, const core::MessageBoxLayout& layout) override {
+    const Button answer = core::ScriptedMessageBox::Show(message, title, layout);
+    QWidget* owner = QApplication::activeWindow();
+    QWidget box;
+    box.setWindowTitle(QString::fromStdString(title));
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.hide();
+    if (owner) {
+      owner->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+    }
+    return answer;
+  }
+};
+
+// The row the file refuses is said once: the box its refusal opens takes the
+// focus from the grid, which is no leaving of the grid to store the row again.
+TEST_F(AnaWindowTest, ARefusedRegisterRowIsSaidOnce) {
+  TFAna& window = Open();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ui::TableGrid* grid = NewRegisterRow(window, QStringLiteral("1234"));
+  ASSERT_TRUE(grid->hasFocus());
+
+  auto box = std::make_shared<FocusTakingBox>();
+  auto previous = core::SetMessageBoxService(box);
+  QTest::keyClick(grid, Qt::Key_Down);
+  core::SetMessageBoxService(previous);
+
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].message, "Sicilno yetersiz");
+  EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
+  // Leaving the grid for another control of the window still stores the row.
+  ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(0, 0), QStringLiteral("12345")));
+  grid->setFocus();
+  Find<QLineEdit>("DBEditArananSoyadi")->setFocus();
+  EXPECT_EQ(window.Table1().State(), store::TableState::Browse);
+  EXPECT_EQ(window.Table1().RecordCount(), 1);
 }
 
 TEST_F(AnaWindowTest, TheRegulationIsLookedForInTheHomesHelpFolder) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,33 @@ QString Label(const QWidget& window, const char* name) {
 }
 
 QTableWidget* List(const QWidget& window) { return window.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1")); }
+
+// The highest a window may start for its title bar and its lowest buttons to
+// stay on the screen.
+int LowestTop(const QWidget& window) {
+  const QRect area = window.screen()->availableGeometry();
+  return area.bottom() + 1 - window.height() - window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+// Both lists open low on the screen; on a small screen (the test's is
+// 800x600) their "Yazdır" and "Kapat" must still be in reach.
+TEST(CheckListWindows, StayWithinTheScreen) {
+  ui::testing::App();
+  ui::TFHocaDenetle lecturers;
+  ui::TfHataUyari dayRecords;
+  for (QWidget* window : std::initializer_list<QWidget*>{&lecturers, &dayRecords}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    ASSERT_LT(window->height(), area.height());
+    EXPECT_GE(window->y(), area.top());
+    EXPECT_LE(window->y(), LowestTop(*window));
+    EXPECT_LE(window->x() + window->width(), area.right() + 1);
+    const QPushButton* close = window->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    EXPECT_LE(window->mapToGlobal(close->geometry().bottomLeft()).y(), area.bottom());
+    window->hide();
+  }
+}
 
 TEST(CheckListWindows, LecturerListCountsAndLeadsToTheLecturer) {
   ui::testing::App();
@@ -128,7 +156,8 @@ TEST(CheckListWindows, DayRecordListLeadsToTheRecordAndCountsKinds) {
   const char* counters[] = {"Label2", "Label4", "Label6", "Label8", "Label10"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(window, counters[i]), QString::number(i + 1));
   window.show();
-  EXPECT_EQ(window.pos(), QPoint(5, 370));
+  // Low on the screen, as low as the screen allows.
+  EXPECT_EQ(window.pos(), QPoint(5, std::min(370, LowestTop(window))));
   window.SelectLine(1);
   window.ValueListEditor1Click();
   window.SelectLine(0);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -155,6 +157,62 @@ TEST_F(IlkyuklerWindowTest, AnEmptyListOpensForDataEntryAndTakesALecturerFromThe
   EXPECT_EQ(Shown(core::kStaffNumberTaken), 1);
   EXPECT_EQ(folder.StoredRows().size(), 1u);
   EXPECT_EQ(folder.StoredRows().at("00002").Get("T01"), "2+4");
+}
+
+// Whether the clerk sees the whole of a control in the window's scroll box.
+bool SeenWhole(QWidget& window, QWidget* control) {
+  auto* scroll = window.findChild<QScrollArea*>();
+  if (scroll == nullptr || control == nullptr || !control->isVisible()) return false;
+  const QRect shown = QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+  return scroll->viewport()->rect().contains(shown);
+}
+
+// The register list opens next to the new row, low in the window: on a
+// screen of 1366x768 its "Ekle" and "Vazgeç" would lie below the bottom edge.
+TEST_F(IlkyuklerWindowTest, TheRegisterListShowsWholeWithItsButtons) {
+  WorkFolder folder("ilkyuk-pick");
+  folder.Write(hesapla_fixture::Master(), {});
+  WriteRegister(folder, {Registered(Clean("00001", "Ali", "VELİ"), 1), Registered(Clean("00002", "Ayşe", "KAYA"), 2)});
+  auto window = Opened(folder);
+  window->resize(1346, 744);
+  QApplication::processEvents();
+  QTest::keyClick(Find<QTableView>(*window, "DBCtrlGrid1"), Qt::Key_Insert);
+  ASSERT_TRUE(window->Inserting());
+  QTest::keyClicks(Find<QLineEdit>(*window, "DBEdit3"), "ka");
+  QApplication::processEvents();
+  auto* panel = Find<QGroupBox>(*window, "GroupBox2");
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QStringLiteral("BitBtn9"))));
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QStringLiteral("BitBtn10"))));
+  // The new row it is picked for stays in sight above it.
+  EXPECT_TRUE(SeenWhole(*window, Find<QLineEdit>(*window, "DBEdit3")));
+}
+
+// The problem list opens over the list of lecturers, low in the window: its
+// "Kapat" and "Yazdır" must still be in sight, as the window opens and when
+// the clerk checks again further down.
+TEST_F(IlkyuklerWindowTest, TheProblemListShowsWholeWithItsButtons) {
+  WorkFolder folder("ilkyuk-problems");
+  Lecturer badCell = Clean("00002", "Ayşe", "KAYA");
+  badCell.weekly["T03"] = "123";
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), badCell});
+  auto window = std::make_unique<TFilkyukler>(folder.Month());
+  window->resize(1346, 744);
+  window->show();
+  ASSERT_TRUE(window->FormShow());
+  auto* panel = Find<QGroupBox>(*window, "GroupBox1");
+  ASSERT_TRUE(panel->isVisible());
+  for (const char* button : {"BitBtn3", "BitBtn7"}) {
+    SCOPED_TRACE(button);
+    EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QString::fromUtf8(button))));
+  }
+  // Over the list, not over the lecturer's boxes where the fault is mended.
+  EXPECT_GE(panel->y(), Find<QTableView>(*window, "DBCtrlGrid1")->y());
+  window->findChild<QScrollArea*>()->verticalScrollBar()->setValue(60);
+  Click(*window, "BitBtn4");
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QPushButton*>(QStringLiteral("BitBtn3"))));
+  EXPECT_TRUE(SeenWhole(*window, panel->findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"))));
 }
 
 TEST_F(IlkyuklerWindowTest, ARegisterRowThatFailedItsCheckIsNotAdded) {
