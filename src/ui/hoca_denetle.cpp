@@ -1,7 +1,5 @@
 #include "ui/hoca_denetle.h"
 
-#include "ui/controls.h"
-
 namespace ui {
 
 namespace {
@@ -11,9 +9,6 @@ TFHocaDenetle* gInstance = nullptr;
 TFHocaDenetle::TFHocaDenetle(QWidget* parent) : CheckListWindow("Sicil no", kHeading, kDashes, parent) {
   setObjectName(QStringLiteral("FHocaDenetle"));
   move(40, 450);
-  // On a 1366x768 screen that place would hide the window's buttons below the
-  // screen's edge; it comes up as far as they need.
-  KeepOnScreen(this);
   if (!gInstance) gInstance = this;
 }
 

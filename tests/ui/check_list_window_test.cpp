@@ -68,15 +68,7 @@ TEST(CheckListWindows, LecturerListCountsAndLeadsToTheLecturer) {
   ui::TFHocaDenetle window;
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Denetle-hata belirle"));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  // At 40,450, or as far up as its buttons need to stay on the screen.
-  const QRect area = window.screen()->availableGeometry();
-  const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  EXPECT_EQ(window.pos(), QPoint(40, std::min(450, area.bottom() + 1 - window.height() - titleBar)));
-  for (const char* button : {"BitBtn1", "BitBtn4"}) {
-    const auto* found = window.findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(found, nullptr) << button;
-    EXPECT_LE(window.y() + found->geometry().bottom() + titleBar, area.bottom()) << button;
-  }
+  EXPECT_EQ(window.pos(), QPoint(40, 450));
   EXPECT_EQ(List(window)->horizontalHeaderItem(0)->text(), QStringLiteral("Sicil no"));
   EXPECT_EQ(List(window)->horizontalHeaderItem(1)->text(), QString::fromUtf8("AÇIKLAMA"));
 
