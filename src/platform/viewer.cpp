@@ -31,17 +31,41 @@ PdfViewer::~PdfViewer() {
   }
 }
 
+std::string ViewerFailureText(const std::string& pdfPath) {
+  return pdfPath + " dosyası gösterilemedi: PDF görüntüleyici başlatılamadı.\r\r" +
+         "Bir PDF görüntüleyici kurunuz veya BORVEK2000_PDF_VIEWER ile belirtiniz.";
+}
+
 bool PdfViewer::Open(const QString& pdfPath) {
-  if (program_.isEmpty()) {
-    // xdg-open hands the file over and returns; the desktop's viewer is not ours to close.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {pdfPath});
-  }
+  if (program_.isEmpty()) return OpenOnDesktop(pdfPath);
   ClosePdfViewer();
   delete process_;
   process_ = new QProcess;
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
   process_->start(program_, {pdfPath});
   return process_->waitForStarted(5000);
+}
+
+// xdg-open hands the file over and ends; the desktop's viewer is not ours to
+// close. It is watched only for its answer: on a desktop with no program for
+// PDF files it ends with "no method available" (3) or a failed hand-over (4),
+// and the clerk would otherwise wait for a window that never comes.
+bool PdfViewer::OpenOnDesktop(const QString& pdfPath) {
+  auto* opener = new QProcess;
+  opener->setProcessChannelMode(QProcess::ForwardedChannels);
+  const std::string path = pdfPath.toStdString();
+  QObject::connect(opener, &QProcess::finished, opener, [opener, path](int exitCode, QProcess::ExitStatus status) {
+    opener->deleteLater();
+    if (status == QProcess::NormalExit && (exitCode == 3 || exitCode == 4)) {
+      core::TurkishMessageBox(ViewerFailureText(path), "UYARI:", "TamamUyarı1");
+    }
+  });
+  opener->start(QStringLiteral("xdg-open"), {pdfPath});
+  if (!opener->waitForStarted(5000)) {
+    delete opener;
+    return false;
+  }
+  return true;
 }
 
 bool PdfViewer::ViewerRunning() const { return process_ && process_->state() != QProcess::NotRunning; }
@@ -65,7 +89,9 @@ bool ShowHelp(const QString& senderCaption, const QString& programFolder) {
     core::TurkishMessageBox(path.toStdString() + " dosyası bulunamadı", "HATA:", "TamamHata1");
     return false;
   }
-  return PdfViewer::Instance().Open(path);
+  if (PdfViewer::Instance().Open(path)) return true;
+  core::TurkishMessageBox(ViewerFailureText(path.toStdString()), "UYARI:", "TamamUyarı1");
+  return false;
 }
 
 }  // namespace platform

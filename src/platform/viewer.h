@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class QProcess;
 
 namespace platform {
@@ -29,16 +31,21 @@ class PdfViewer {
 
  private:
   PdfViewer();
+  bool OpenOnDesktop(const QString& pdfPath);
   QString program_;
   QProcess* process_ = nullptr;
 };
+
+// What the clerk is told when a PDF file could not be shown.
+std::string ViewerFailureText(const std::string& pdfPath);
 
 // Shorthand for PdfViewer::Instance().ClosePdfViewer().
 void ClosePdfViewer();
 
 // The help handler of every window: only a button captioned exactly "Yardım"
 // opens programFolder + "/Yardım/Borvek2000Yardim.PDF". A missing help file
-// is reported with its path. Answers whether a viewer was started.
+// is reported with its path, so is a viewer that cannot be started. Answers
+// whether a viewer was started.
 bool ShowHelp(const QString& senderCaption, const QString& programFolder);
 
 }  // namespace platform

@@ -1195,8 +1195,9 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
         core::TurkishMessageBox(path + " dosyası bulunamadı", "HATA:", "TamamHata1");
         return true;
       }
-      platform::PdfViewer::Instance().Open(QText(path));
+      const bool opened = platform::PdfViewer::Instance().Open(QText(path));
       QApplication::restoreOverrideCursor();
+      if (!opened) core::TurkishMessageBox(platform::ViewerFailureText(path), "UYARI:", "TamamUyarı1");
       return true;
     }
     if (watched->objectName() == QStringLiteral("GroupBoxZam")) DBEdit35Exit();

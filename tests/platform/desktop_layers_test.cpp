@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -164,6 +166,71 @@ TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
   EXPECT_TRUE(box->Shown().empty());
   platform::ClosePdfViewer();
   fs::remove_all(root);
+}
+
+// The desktop's opener is looked up on PATH; a fake one tells how it ended.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) : before_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() { setenv("PATH", before_.c_str(), 1); }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::string before_;
+};
+
+TEST(PdfViewer, ADesktopWithNoViewerForPdfIsSaid) {
+  App();
+  struct Case {
+    const char* opener;  // nullptr: no xdg-open at all
+    bool started;
+    bool said;
+  };
+  const Case cases[] = {
+      {"#!/bin/sh\nexit 0\n", true, false},
+      {"#!/bin/sh\necho \"xdg-open: no method available\" >&2\nexit 3\n", true, true},
+      {"#!/bin/sh\nexit 4\n", true, true},
+      {nullptr, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener ? c.opener : "no opener");
+    const std::string root = TempFolder();
+    fs::create_directories(root + "/bin");
+    if (c.opener) {
+      QFile file(QString::fromStdString(root + "/bin/xdg-open"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.opener);
+      file.close();
+      fs::permissions(root + "/bin/xdg-open", fs::perms::owner_all);
+    }
+    fs::create_directories(root + "/Yardım");
+    const std::string help = root + "/Yardım/Borvek2000Yardim.PDF";
+    QFile(QString::fromStdString(help)).open(QIODevice::WriteOnly);
+    core::ScopedScriptedMessageBox box;
+    ScopedViewerProgram program{QString()};
+    {
+      ScopedPath path(root + "/bin");
+      EXPECT_EQ(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)), c.started);
+    }
+    // The opener's answer comes later; wait for it, or for a quiet while.
+    QElapsedTimer waited;
+    waited.start();
+    while (box->Shown().empty() && waited.elapsed() < (c.said ? 10000 : 1500)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (c.said) {
+      ASSERT_EQ(box->Shown().size(), 1u);
+      EXPECT_EQ(box->Shown()[0].title, "UYARI:");
+      EXPECT_NE(box->Shown()[0].message.find(help), std::string::npos);
+    } else {
+      EXPECT_TRUE(box->Shown().empty());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove_all(root);
+  }
 }
 
 TEST(TextPrinter, LinesComeBackFromThePdfInTheFixedWidthFont) {
