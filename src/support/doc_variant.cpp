@@ -90,60 +90,22 @@ bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
 
 // ---------------------------------------------------------------- TVariant
 
-TVariant TVariant::Null()
+TVariant TVariant::Scalar(VariantType type, int64_t integer, double real)
 {
     TVariant v;
-    v.type_ = VariantType::Null;
+    v.type_ = type;
+    v.integer_ = integer;
+    v.double_ = real;
     return v;
 }
 
-TVariant TVariant::FromBoolean(bool value)
-{
-    TVariant v;
-    v.type_ = VariantType::Boolean;
-    v.integer_ = value ? 1 : 0;
-    return v;
-}
-
-TVariant TVariant::FromInt32(int32_t value)
-{
-    TVariant v;
-    v.type_ = VariantType::Int32;
-    v.integer_ = value;
-    return v;
-}
-
-TVariant TVariant::FromInt64(int64_t value)
-{
-    TVariant v;
-    v.type_ = VariantType::Int64;
-    v.integer_ = value;
-    return v;
-}
-
-TVariant TVariant::FromCurrency(Currency value)
-{
-    TVariant v;
-    v.type_ = VariantType::Currency;
-    v.integer_ = value.tenThousandths;
-    return v;
-}
-
-TVariant TVariant::FromDouble(double value)
-{
-    TVariant v;
-    v.type_ = VariantType::Double;
-    v.double_ = value;
-    return v;
-}
-
-TVariant TVariant::FromDateTime(double value)
-{
-    TVariant v;
-    v.type_ = VariantType::DateTime;
-    v.double_ = value;
-    return v;
-}
+TVariant TVariant::Null() { return Scalar(VariantType::Null); }
+TVariant TVariant::FromBoolean(bool value) { return Scalar(VariantType::Boolean, value ? 1 : 0); }
+TVariant TVariant::FromInt32(int32_t value) { return Scalar(VariantType::Int32, value); }
+TVariant TVariant::FromInt64(int64_t value) { return Scalar(VariantType::Int64, value); }
+TVariant TVariant::FromCurrency(Currency value) { return Scalar(VariantType::Currency, value.tenThousandths); }
+TVariant TVariant::FromDouble(double value) { return Scalar(VariantType::Double, 0, value); }
+TVariant TVariant::FromDateTime(double value) { return Scalar(VariantType::DateTime, 0, value); }
 
 TVariant TVariant::FromText(std::string text)
 {

@@ -74,6 +74,8 @@ public:
     bool operator==(const TVariant& other) const;
 
 private:
+    static TVariant Scalar(VariantType type, int64_t integer = 0, double real = 0);
+
     VariantType type_ = VariantType::Empty;
     int64_t integer_ = 0;
     double double_ = 0;
