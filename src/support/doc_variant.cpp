@@ -74,15 +74,9 @@ bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
     }
     JsonValue v;
     if (!JsonNextValue(c, v, separator)) return false;
-    if (v.WasString() && (options & dvoJSONObjectParseWithinString) && !v.text.empty() &&
-        (v.text.front() == '{' || v.text.front() == '[')) {
-        TDocVariantData doc(options);
-        if (doc.InitJSON(v.text, options)) {
-            dest = TVariant::FromDocument(std::move(doc));
-            return true;
-        }
-    }
-    JsonTextToVariant(v.text, v.WasString(), dest);
+    // A quoted text may carry a document when the options ask for it.
+    const bool withinString = v.WasString() && (options & dvoJSONObjectParseWithinString);
+    JsonTextToVariant(v.text, v.WasString(), dest, withinString ? &options : nullptr);
     return true;
 }
 
