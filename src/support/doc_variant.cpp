@@ -61,8 +61,9 @@ bool NameEquals(std::string_view a, std::string_view b, bool caseSensitive)
     return caseSensitive ? a == b : IdemPropName(a, b);
 }
 
-// A value inside a document: nested documents keep the parent's options.
-bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
+}  // namespace
+
+bool JsonReadVariant(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
 {
     JsonSkipBlanks(c);
     if (c.AtEnd()) return false;
@@ -79,8 +80,6 @@ bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
     JsonTextToVariant(v.text, v.WasString(), dest, withinString ? &options : nullptr);
     return true;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- TVariant
 
@@ -223,7 +222,7 @@ bool TDocVariantData::ParseMembers(JsonCursor& c, bool object)
         std::string_view name;
         if (object && !JsonReadName(c, name)) return false;
         TVariant value;
-        if (!ParseValue(c, value, options_, separator)) return false;
+        if (!JsonReadVariant(c, value, options_, separator)) return false;
         if (object) names_.emplace_back(name);
         values_.push_back(std::move(value));
     }
@@ -360,7 +359,7 @@ bool JsonToVariant(std::string_view json, TVariant& dest, uint8_t options)
     JsonCursor c(copy.data(), copy.data() + copy.size());
     char separator = 0;
     TVariant value;
-    if (!ParseValue(c, value, options, separator) || separator != 0) return false;
+    if (!JsonReadVariant(c, value, options, separator) || separator != 0) return false;
     dest = std::move(value);
     return true;
 }

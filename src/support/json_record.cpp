@@ -345,21 +345,10 @@ bool ReadPropertyValue(const TJSONCustomParserRTTI& prop, JsonCursor& c, void* d
         return JsonReadSeparator(c, separator);
     }
     case JsonKind::Variant: {
-        JsonSkipBlanks(c);
-        if (c.AtEnd()) return false;
-        if (*c.p == '{' || *c.p == '[') {
-            TDocVariantData doc;
-            const uint8_t documentOptions =
-                (options & jroValueCopiedByReference) ? dvoReturnNullForUnknownProperty | dvoValueCopiedByReference
-                                                       : dvoReturnNullForUnknownProperty;
-            if (!doc.InitJSONInPlace(c, documentOptions)) return false;
-            As<TVariant>(dest) = TVariant::FromDocument(std::move(doc));
-            return JsonReadSeparator(c, separator);
-        }
-        JsonValue v;
-        if (!JsonNextValue(c, v, separator)) return false;
-        JsonTextToVariant(v.text, v.WasString(), As<TVariant>(dest));
-        return true;
+        const uint8_t documentOptions =
+            (options & jroValueCopiedByReference) ? dvoReturnNullForUnknownProperty | dvoValueCopiedByReference
+                                                   : dvoReturnNullForUnknownProperty;
+        return JsonReadVariant(c, As<TVariant>(dest), documentOptions, separator);
     }
     case JsonKind::Custom:
         JsonSkipBlanks(c);
