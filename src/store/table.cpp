@@ -88,6 +88,13 @@ int CompareValues(const Value& a, const Value& b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// A statement prepared once and reused for every row is left ready for the
+// next row however its step ended.
+struct ResetAfterStep {
+  Statement& statement;
+  ~ResetAfterStep() { statement.Reset(); }
+};
+
 }  // namespace
 
 struct Hook::State {
@@ -453,10 +460,7 @@ struct Table::Impl {
       if (modified[i]) BindValue(*update, n++, buffer[i]);
     }
     update->BindInteger(n, Current().rowid);
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*update};
+    const ResetAfterStep reset{*update};
     update->Step();
     if (sqlite3_changes(db->Handle()) == 0) {
       // Deleted through another cursor meanwhile: the edit must not vanish
@@ -484,10 +488,7 @@ struct Table::Impl {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (modified[i]) BindValue(*insert, n++, buffer[i]);
     }
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*insert};
+    const ResetAfterStep reset{*insert};
     insert->Step();
     return sqlite3_last_insert_rowid(db->Handle());
   }
@@ -811,10 +812,7 @@ void Table::Delete() {
   }
   if (!m.erase) m.erase = std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
   {
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*m.erase};
+    const ResetAfterStep reset{*m.erase};
     m.erase->BindInteger(1, m.Current().rowid);
     m.erase->Step();
   }
