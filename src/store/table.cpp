@@ -117,6 +117,14 @@ struct Hook::State {
     std::erase_if(entries, [](const Entry& e) { return e.removed; });
     swept = true;
   }
+
+  void Remove(Id id) {
+    for (Entry& e : entries) {
+      if (e.id == id) e.removed = true;
+    }
+    swept = false;
+    Sweep();
+  }
 };
 
 Hook::Hook() : state_(std::make_shared<State>()) {}
@@ -128,13 +136,7 @@ Hook::Id Hook::Add(Listener listener) {
   return id;
 }
 
-void Hook::Remove(Id id) {
-  for (State::Entry& e : state_->entries) {
-    if (e.id == id) e.removed = true;
-  }
-  state_->swept = false;
-  state_->Sweep();
-}
+void Hook::Remove(Id id) { state_->Remove(id); }
 
 bool Hook::Empty() const {
   return std::all_of(state_->entries.begin(), state_->entries.end(), [](const State::Entry& e) { return e.removed; });
@@ -177,13 +179,7 @@ Listening& Listening::operator=(Listening&& other) noexcept {
 }
 
 void Listening::Reset() {
-  if (const auto state = state_.lock(); state && id_ != 0) {
-    for (Hook::State::Entry& e : state->entries) {
-      if (e.id == id_) e.removed = true;
-    }
-    state->swept = false;
-    state->Sweep();
-  }
+  if (const auto state = state_.lock(); state && id_ != 0) state->Remove(id_);
   state_.reset();
   id_ = 0;
 }
