@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 22> kKindNames = {
     "RAWBYTESTRING", "RAWJSON", "RAWUTF8", "RECORD", "SINGLE", "STRING", "STRINGUTF16", "TDATETIME",
     "TGUID",   "TID",     "TTIMELOG", "VARIANT", "WIDESTRING", "WORD"};
 
-constexpr std::string_view kBinaryMagic = "\xEF\xBF\xB0";
-
 bool IsStringKind(JsonKind kind)
 {
     switch (kind) {
@@ -142,8 +140,8 @@ bool StoreSimple(JsonKind kind, const JsonValue& v, void* dest)
         return true;
     }
     case JsonKind::RawByteString: {
-        if (t.size() <= kBinaryMagic.size() || t.substr(0, 3) != kBinaryMagic) return false;
-        return Base64Decode(t.substr(3), As<std::string>(dest));
+        if (t.size() <= JsonBinaryMagic.size() || !t.starts_with(JsonBinaryMagic)) return false;
+        return Base64Decode(t.substr(JsonBinaryMagic.size()), As<std::string>(dest));
     }
     default: return false;
     }
