@@ -52,10 +52,10 @@ core::Amount RowAmount(const core::Record& row, const std::string& field) {
 // Both hour totals ("zamsız+zamlı") of a row added up.
 std::int64_t RowHours(const core::Record& row) {
   if (auto hours = core::MonthHours(row)) return *hours;
-  for (const char* field : {"Teoriktoplam", "Digertoplam"}) {
-    const char* other = std::string_view(field) == "Teoriktoplam" ? "Digertoplam" : "Teoriktoplam";
-    const core::Record alone{{field, row.Get(field)}, {other, "0+0"}};
-    if (!core::MonthHours(alone)) NotANumber(row, field);
+  // The field to name is the one that cannot be read beside an empty pair.
+  using Pair = std::pair<const char*, const char*>;
+  for (const auto& [field, other] : {Pair{"Teoriktoplam", "Digertoplam"}, Pair{"Digertoplam", "Teoriktoplam"}}) {
+    if (!core::MonthHours(core::Record{{field, row.Get(field)}, {other, "0+0"}})) NotANumber(row, field);
   }
   throw ReportDataError(RowName(row) + "\r\rSaat toplamı okunamadı.\r\rRapor hazırlanamadı.");
 }
