@@ -1,5 +1,6 @@
 #include "pdf/emf_records.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -95,35 +96,26 @@ bool EmfRecord::Holds(size_t offset, uint64_t count, uint64_t elementSize) const
     return count <= room / elementSize;
 }
 
-bool EmfRecord::U32(size_t offset, uint32_t& value) const
+namespace {
+
+// Every scalar field reads alike: it must lie inside the record, then its little-endian bits
+// are taken as they stand (the signed and float fields are the same bits as the unsigned ones).
+template <class T>
+bool LoadField(const EmfRecord& record, size_t offset, T& value)
 {
-    if (!Holds(offset, 1, 4)) return false;
-    value = Load32(bytes + offset);
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    if (!record.Holds(offset, 1, sizeof(T))) return false;
+    if constexpr (sizeof(T) == 2) value = std::bit_cast<T>(Load16(record.bytes + offset));
+    else value = std::bit_cast<T>(Load32(record.bytes + offset));
     return true;
 }
 
-bool EmfRecord::I32(size_t offset, int32_t& value) const
-{
-    uint32_t v = 0;
-    if (!U32(offset, v)) return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
+}  // namespace
 
-bool EmfRecord::U16(size_t offset, uint16_t& value) const
-{
-    if (!Holds(offset, 1, 2)) return false;
-    value = Load16(bytes + offset);
-    return true;
-}
-
-bool EmfRecord::F32(size_t offset, float& value) const
-{
-    uint32_t v = 0;
-    if (!U32(offset, v)) return false;
-    std::memcpy(&value, &v, 4);
-    return true;
-}
+bool EmfRecord::U32(size_t offset, uint32_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::I32(size_t offset, int32_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::U16(size_t offset, uint16_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::F32(size_t offset, float& value) const { return LoadField(*this, offset, value); }
 
 bool EmfRecord::Point(size_t offset, EmfPoint& value) const
 {
