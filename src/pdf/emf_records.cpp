@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "pdf/image_codecs.h"
@@ -66,6 +65,18 @@ std::optional<EmfRegion> ReadRegion(const EmfRecord& record, size_t offset, uint
     for (uint32_t i = 0; i < count; ++i)
         record.Rect(offset + kRegionHeaderSize + static_cast<size_t>(i) * 16, region.rects[i]);
     return region;
+}
+
+EmfRect BoundsOf(const std::vector<EmfRect>& rects)
+{
+    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
+    for (const EmfRect& r : rects) {
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+    return box;
 }
 
 }  // namespace
@@ -600,12 +611,7 @@ void EmfWriter::Put16(uint16_t value)
     out_.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-void EmfWriter::PutF32(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    Put32(bits);
-}
+void EmfWriter::PutF32(float value) { Put32(std::bit_cast<uint32_t>(value)); }
 
 void EmfWriter::PutRect(const EmfRect& rect)
 {
@@ -613,6 +619,33 @@ void EmfWriter::PutRect(const EmfRect& rect)
     PutI32(rect.top);
     PutI32(rect.right);
     PutI32(rect.bottom);
+}
+
+void EmfWriter::PutPoint(EmfPoint point, bool small)
+{
+    if (small) {
+        Put16(static_cast<uint16_t>(point.x));
+        Put16(static_cast<uint16_t>(point.y));
+    } else {
+        PutI32(point.x);
+        PutI32(point.y);
+    }
+}
+
+void EmfWriter::PutXForm(const EmfXForm& xform)
+{
+    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+}
+
+// A region of rectangles: its header, the box around them, then the rectangles.
+void EmfWriter::PutRegion(const std::vector<EmfRect>& rects)
+{
+    Put32(kRegionHeaderSize);
+    Put32(1);
+    Put32(static_cast<uint32_t>(rects.size()));
+    Put32(static_cast<uint32_t>(rects.size() * 16));
+    PutRect(BoundsOf(rects));
+    for (const EmfRect& r : rects) PutRect(r);
 }
 
 void EmfWriter::PutBytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
@@ -737,14 +770,14 @@ void EmfWriter::DeleteObject(uint32_t handle)
 void EmfWriter::SetWorldTransform(const EmfXForm& xform)
 {
     const size_t start = Begin(EMR_SETWORLDTRANSFORM);
-    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+    PutXForm(xform);
     End(start);
 }
 
 void EmfWriter::ModifyWorldTransform(const EmfXForm& xform, uint32_t mode)
 {
     const size_t start = Begin(EMR_MODIFYWORLDTRANSFORM);
-    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+    PutXForm(xform);
     Put32(mode);
     End(start);
 }
@@ -769,41 +802,17 @@ void EmfWriter::SelectClipRects(uint32_t mode, const std::vector<EmfRect>& rects
     const size_t start = Begin(EMR_EXTSELECTCLIPRGN);
     Put32(static_cast<uint32_t>(kRegionHeaderSize + rects.size() * 16));
     Put32(mode);
-    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
-    for (const EmfRect& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
-    Put32(kRegionHeaderSize);
-    Put32(1);
-    Put32(static_cast<uint32_t>(rects.size()));
-    Put32(static_cast<uint32_t>(rects.size() * 16));
-    PutRect(box);
-    for (const EmfRect& r : rects) PutRect(r);
+    PutRegion(rects);
     End(start);
 }
 
 void EmfWriter::FillRegion(uint32_t brush, const std::vector<EmfRect>& rects)
 {
     const size_t start = Begin(EMR_FILLRGN);
-    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
-    for (const EmfRect& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
-    PutRect(box);
+    PutRect(BoundsOf(rects));
     Put32(static_cast<uint32_t>(kRegionHeaderSize + rects.size() * 16));
     Put32(brush);
-    Put32(kRegionHeaderSize);
-    Put32(1);
-    Put32(static_cast<uint32_t>(rects.size()));
-    Put32(static_cast<uint32_t>(rects.size() * 16));
-    PutRect(box);
-    for (const EmfRect& r : rects) PutRect(r);
+    PutRegion(rects);
     End(start);
 }
 
@@ -830,15 +839,7 @@ void EmfWriter::Poly(uint32_t type, std::span<const EmfPoint> points, bool small
     const size_t start = Begin(small && type < EMR_POLYBEZIER16 ? type + (EMR_POLYBEZIER16 - EMR_POLYBEZIER) : type);
     PutRect({});
     Put32(static_cast<uint32_t>(points.size()));
-    for (const EmfPoint& p : points) {
-        if (small) {
-            Put16(static_cast<uint16_t>(p.x));
-            Put16(static_cast<uint16_t>(p.y));
-        } else {
-            PutI32(p.x);
-            PutI32(p.y);
-        }
-    }
+    for (const EmfPoint& p : points) PutPoint(p, small);
     End(start);
 }
 
@@ -853,15 +854,7 @@ void EmfWriter::PolyPoly(uint32_t type, std::span<const std::vector<EmfPoint>> f
     Put32(static_cast<uint32_t>(total));
     for (const auto& f : figures) Put32(static_cast<uint32_t>(f.size()));
     for (const auto& f : figures)
-        for (const EmfPoint& p : f) {
-            if (small) {
-                Put16(static_cast<uint16_t>(p.x));
-                Put16(static_cast<uint16_t>(p.y));
-            } else {
-                PutI32(p.x);
-                PutI32(p.y);
-            }
-        }
+        for (const EmfPoint& p : f) PutPoint(p, small);
     End(start);
 }
 
@@ -870,15 +863,7 @@ void EmfWriter::PolyDraw(std::span<const EmfPoint> points, std::span<const uint8
     const size_t start = Begin(small ? EMR_POLYDRAW16 : EMR_POLYDRAW);
     PutRect({});
     Put32(static_cast<uint32_t>(points.size()));
-    for (const EmfPoint& p : points) {
-        if (small) {
-            Put16(static_cast<uint16_t>(p.x));
-            Put16(static_cast<uint16_t>(p.y));
-        } else {
-            PutI32(p.x);
-            PutI32(p.y);
-        }
-    }
+    for (const EmfPoint& p : points) PutPoint(p, small);
     for (size_t i = 0; i < points.size(); ++i) out_.push_back(i < types.size() ? types[i] : 0);
     End(start);
 }
@@ -984,7 +969,7 @@ void EmfWriter::Blt(uint32_t type, const EmfRect& dest, const EmfRect& source, s
         Put32(ropOrTransparent);
         PutI32(source.left);
         PutI32(source.top);
-        for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) PutF32(f);
+        PutXForm(EmfXForm{});
         Put32(0);  // background of the source
         Put32(DIB_RGB_COLORS);
         Put32(offBmi);
