@@ -334,25 +334,19 @@ void TPdfEnum::EmitOp(const PathOp& op)
     pathOpen_ = true;
 }
 
-void TPdfEnum::PathMove(double x, double y)
+void TPdfEnum::PathAdd(const PathOp& op)
 {
-    const PathOp op{'m', {x, y, 0, 0, 0, 0}};
     if (bracket_) pathOps_.push_back(op);
     else EmitOp(op);
 }
 
-void TPdfEnum::PathLine(double x, double y)
-{
-    const PathOp op{'l', {x, y, 0, 0, 0, 0}};
-    if (bracket_) pathOps_.push_back(op);
-    else EmitOp(op);
-}
+void TPdfEnum::PathMove(double x, double y) { PathAdd({'m', {x, y, 0, 0, 0, 0}}); }
+
+void TPdfEnum::PathLine(double x, double y) { PathAdd({'l', {x, y, 0, 0, 0, 0}}); }
 
 void TPdfEnum::PathCurve(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    const PathOp op{'c', {x1, y1, x2, y2, x3, y3}};
-    if (bracket_) pathOps_.push_back(op);
-    else EmitOp(op);
+    PathAdd({'c', {x1, y1, x2, y2, x3, y3}});
 }
 
 void TPdfEnum::PathClose()
@@ -383,9 +377,7 @@ void TPdfEnum::PathRect(const Box& b)
 void TPdfEnum::PathShape(char op, const Box& b, double cornerWidth, double cornerHeight)
 {
     // The canvas draws ellipses and rounded rectangles; inside a path bracket they wait as one op.
-    const PathOp shape{op, {b.x, b.y, b.width, b.height, cornerWidth, cornerHeight}};
-    if (bracket_) pathOps_.push_back(shape);
-    else EmitOp(shape);
+    PathAdd({op, {b.x, b.y, b.width, b.height, cornerWidth, cornerHeight}});
 }
 
 void TPdfEnum::Paint(bool stroke, bool fill, bool evenOdd)

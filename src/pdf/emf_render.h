@@ -144,6 +144,7 @@ private:
     void Restore(const Snapshot& s);
 
     // Path building: straight to the page outside a path bracket, recorded inside one.
+    void PathAdd(const PathOp& op);
     void PathMove(double x, double y);
     void PathLine(double x, double y);
     void PathCurve(double x1, double y1, double x2, double y2, double x3, double y3);
