@@ -776,12 +776,7 @@ void TPdfEnum::Shape(const EmfRecord& r)
     }
     const Box box = MapBox(rect);
     if (r.type == EMR_RECTANGLE) {
-        if (bracket_) {
-            PathRect(box);
-        } else {
-            canvas.Rectangle(box.x, box.y, box.width, box.height);
-            pathOpen_ = true;
-        }
+        PathRect(box);
     } else if (r.type == EMR_ELLIPSE) {
         PathShape('e', box, 0, 0);
     } else {
