@@ -5,18 +5,11 @@
 #include <limits>
 
 #include "pdf/image_codecs.h"
+#include "pdf/little_endian.h"
 #include "support/codepage.h"
 
 namespace pdf {
 namespace {
-
-uint32_t Load32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t Load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Fixed sizes of the records' leading parts (type and size fields included).
 constexpr size_t kHeaderSize = 88;
@@ -116,8 +109,8 @@ bool LoadField(const EmfRecord& record, size_t offset, T& value)
 {
     static_assert(sizeof(T) == 2 || sizeof(T) == 4);
     if (!record.Holds(offset, 1, sizeof(T))) return false;
-    if constexpr (sizeof(T) == 2) value = std::bit_cast<T>(Load16(record.bytes + offset));
-    else value = std::bit_cast<T>(Load32(record.bytes + offset));
+    if constexpr (sizeof(T) == 2) value = std::bit_cast<T>(LoadLe16(record.bytes + offset));
+    else value = std::bit_cast<T>(LoadLe32(record.bytes + offset));
     return true;
 }
 
@@ -158,8 +151,8 @@ bool EmfReader::Next(EmfRecord& record)
         done_ = true;
         return false;
     }
-    const uint32_t type = Load32(data_ + offset_);
-    const uint32_t size = Load32(data_ + offset_ + 4);
+    const uint32_t type = LoadLe32(data_ + offset_);
+    const uint32_t size = LoadLe32(data_ + offset_ + 4);
     if (size < 8 || size % 4 != 0 || size > size_ - offset_) {
         done_ = true;
         badSize_ = true;
@@ -200,10 +193,10 @@ EmfPoint EmfPointList::operator[](uint32_t index) const
     if (index >= count_) return {};
     if (small_) {
         const uint8_t* p = first_ + static_cast<size_t>(index) * 4;
-        return {static_cast<int16_t>(Load16(p)), static_cast<int16_t>(Load16(p + 2))};
+        return {static_cast<int16_t>(LoadLe16(p)), static_cast<int16_t>(LoadLe16(p + 2))};
     }
     const uint8_t* p = first_ + static_cast<size_t>(index) * 8;
-    return {static_cast<int32_t>(Load32(p)), static_cast<int32_t>(Load32(p + 4))};
+    return {static_cast<int32_t>(LoadLe32(p)), static_cast<int32_t>(LoadLe32(p + 4))};
 }
 
 std::optional<EmfPoly> ReadPoly(const EmfRecord& record)
@@ -347,7 +340,7 @@ std::optional<EmfFont> ReadFont(const EmfRecord& record)
     lf.pitchAndFamily = b[7];
     bool ended = false;
     for (size_t i = 0; i < LF_FACESIZE; ++i) {
-        lf.faceName[i] = Load16(record.bytes + 40 + i * 2);
+        lf.faceName[i] = LoadLe16(record.bytes + 40 + i * 2);
         if (lf.faceName[i] == 0) ended = true;
     }
     if (!ended) return std::nullopt;
@@ -390,7 +383,7 @@ std::optional<EmfText> ReadText(const EmfRecord& record)
         const uint8_t* s = record.bytes + offString;
         if (wide) {
             t.text.resize(chars);
-            for (uint32_t i = 0; i < chars; ++i) t.text[i] = Load16(s + static_cast<size_t>(i) * 2);
+            for (uint32_t i = 0; i < chars; ++i) t.text[i] = LoadLe16(s + static_cast<size_t>(i) * 2);
         } else {
             const std::string utf8 = support::Cp1254ToUtf8(std::string_view(reinterpret_cast<const char*>(s), chars));
             t.text = support::Utf8ToWideText(utf8);
@@ -401,7 +394,7 @@ std::optional<EmfText> ReadText(const EmfRecord& record)
         if (!record.Holds(offDx, values, 4)) return std::nullopt;
         t.dx.resize(values);
         for (uint64_t i = 0; i < values; ++i)
-            t.dx[i] = static_cast<int32_t>(Load32(record.bytes + offDx + i * 4));
+            t.dx[i] = static_cast<int32_t>(LoadLe32(record.bytes + offDx + i * 4));
     }
     return t;
 }
