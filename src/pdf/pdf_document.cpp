@@ -12,6 +12,7 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_images.h"
 #include "pdf/pdf_outlines.h"
+#include "support/binary_text.h"
 #include "support/codepage.h"
 #include "support/exception.h"
 #include "support/md5.h"
@@ -297,13 +298,9 @@ void TPdfDocument::StartNewDocument()
         seed[0] += static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         const support::TMD5Digest digest = support::MD5Buf(seed, sizeof seed);
         std::memcpy(fileId_, digest.data(), 16);
-        std::string hex = "<";
-        static const char digits[] = "0123456789ABCDEF";
-        for (uint8_t b : digest) {
-            hex.push_back(digits[b >> 4]);
-            hex.push_back(digits[b & 15]);
-        }
-        hex += ">";
+        const std::string hex =
+            "<" + support::BytesToHex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())) +
+            ">";
         auto id = std::make_unique<TPdfArray>();
         id->AddItem(std::make_unique<TPdfRawText>(hex));
         id->AddItem(std::make_unique<TPdfRawText>(hex));
