@@ -865,6 +865,21 @@ std::string TPdfDocument::CreateOrGetJpeg(const TPdfJpeg& jpeg, const TPdfBox* d
 // ---------------------------------------------------------------------------------------------
 // Outlines, bookmarks and links
 
+namespace {
+
+// Outline entries and bookmarks lead to a height on a page; the reader keeps its own left edge
+// (a null left) and zoom (0).
+std::unique_ptr<TPdfDestination> LeadTo(TPdfDocument* document, TPdfPage* page, double top)
+{
+    auto destination = std::make_unique<TPdfDestination>(document, page, 0);
+    destination->left = -101;
+    destination->top = top;
+    destination->zoom = 0;
+    return destination;
+}
+
+}  // namespace
+
 TPdfOutlineEntry* TPdfDocument::CreateOutline(std::string_view title, int level, double top)
 {
     if (!outlineRoot_)
@@ -874,10 +889,7 @@ TPdfOutlineEntry* TPdfDocument::CreateOutline(std::string_view title, int level,
         parent = parent->parent;
     if (!parent)
         parent = outlineRoot_;
-    auto destination = std::make_unique<TPdfDestination>(this, canvas_->GetPage(), 0);
-    destination->left = -101;
-    destination->top = top;
-    destination->zoom = 0;
+    auto destination = LeadTo(this, canvas_->GetPage(), top);
     TPdfOutlineEntry* entry = parent->AddChild(title, level, destination.get());
     destinations_.push_back(std::move(destination));
     OwnWrapper(entry);
@@ -892,10 +904,7 @@ void TPdfDocument::CreateBookMark(std::string_view name, double top)
             throw EPdfInvalidValue(support::FormatPercentText("Duplicated or void bookmark name \"%\"", {name}));
     if (name.empty())
         throw EPdfInvalidValue("Duplicated or void bookmark name \"\"");
-    auto destination = std::make_unique<TPdfDestination>(this, canvas_->GetPage(), 0);
-    destination->left = -101;
-    destination->top = top;
-    destination->zoom = 0;
+    auto destination = LeadTo(this, canvas_->GetPage(), top);
     bookmarks_.emplace_back(std::string(name), destination.get());
     for (auto it = pendingLinks_.begin(); it != pendingLinks_.end();) {
         if (it->first == name) {
