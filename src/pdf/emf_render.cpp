@@ -398,6 +398,14 @@ void TPdfEnum::Paint(bool stroke, bool fill, bool evenOdd)
     canvas.inPath = false;
 }
 
+void TPdfEnum::FillBox(const Box& b, EmfColor color)
+{
+    SetFill(color);
+    canvas.Rectangle(b.x, b.y, b.width, b.height);
+    pathOpen_ = true;
+    Paint(false, true, false);
+}
+
 void TPdfEnum::PaintByPenAndBrush(bool evenOdd) { Paint(!Dc().penIsNull, !Dc().brushIsNull, evenOdd); }
 
 void TPdfEnum::EndFigure(EmfPoint last)
@@ -986,11 +994,7 @@ void TPdfEnum::FillRegion(const EmfRecord& r)
     const Object& brush = objects[f->brush];
     if (brush.brushIsNull || bracket_) return;
     if (pathOpen_) Paint(false, false, false);
-    SetFill(brush.color);
-    const Box box = MapBox(f->region.bounds);
-    canvas.Rectangle(box.x, box.y, box.width, box.height);
-    pathOpen_ = true;
-    Paint(false, true, false);
+    FillBox(MapBox(f->region.bounds), brush.color);
 }
 
 void TPdfEnum::ClipRegion(const EmfRecord& r)
@@ -1117,12 +1121,7 @@ void TPdfEnum::Text(const EmfRecord& r)
             backgroundDone = true;
         }
     }
-    if (background && !backgroundDone) {
-        SetFill(s.brushColor);
-        canvas.Rectangle(backgroundBox.x, backgroundBox.y, backgroundBox.width, backgroundBox.height);
-        pathOpen_ = true;
-        Paint(false, true, false);
-    }
+    if (background && !backgroundDone) FillBox(backgroundBox, s.brushColor);
     SetFill(s.textColor);
 
     // Spreading the run to its spacing sum: inside the group, so that "Q" takes it back.
@@ -1218,10 +1217,7 @@ void TPdfEnum::Bitmap(const EmfRecord& r)
     const TPdfBox box{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
     if (!blt->dib) {
         if (blt->rop != PATCOPY || s.brushIsNull) return;
-        SetFill(s.brushColor);
-        canvas.Rectangle(box.left, box.top, box.width, box.height);
-        pathOpen_ = true;
-        Paint(false, true, false);
+        FillBox({box.left, box.top, box.width, box.height}, s.brushColor);
         return;
     }
     const Box clip = s.clipIsNull ? s.metaClip : s.clip;

@@ -155,6 +155,8 @@ private:
     void EmitOp(const PathOp& op);
     // Paints the open path: stroke and/or fill (even-odd when evenOdd), or ends it unpainted.
     void Paint(bool stroke, bool fill, bool evenOdd);
+    // One box filled at once with a colour, straight to the page (never inside a path bracket).
+    void FillBox(const Box& b, EmfColor color);
     // Paints by the current pen and brush (for shapes outside a path bracket).
     void PaintByPenAndBrush(bool evenOdd);
     // The end of a line or curve record outside a path bracket.
