@@ -99,10 +99,7 @@ void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> col
   grid_ = new TableGrid(model_, parent);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->confirmDelete = [this] {
-    return core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") ==
-           "E";
-  };
+  grid_->confirmDelete = [this] { return ConfirmDeleteRow(); };
   OnKeyPress(grid_, [this](QKeyEvent& key) {
     const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
     if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert)) {
@@ -235,10 +232,12 @@ void ListTaskWindow::TintForDeleting(bool on) {
   grid_->setStyleSheet(on ? QStringLiteral("QTableView { background: #ffd0d0; }") : QString());
 }
 
+bool ListTaskWindow::ConfirmDeleteRow() const {
+  return core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") == "E";
+}
+
 bool ListTaskWindow::DeleteCurrentRow() {
-  if (core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") != "E") {
-    return false;
-  }
+  if (!ConfirmDeleteRow()) return false;
   try {
     table1_.Delete();
   } catch (const std::exception& failure) {

@@ -104,6 +104,8 @@ class ListTaskWindow : public QDialog {
   void RestoreSort();
   // The list tinted red while the clerk is asked about deleting many rows.
   void TintForDeleting(bool on);
+  // DeleteRowQuestion asked of the current row, answered "Evet".
+  bool ConfirmDeleteRow() const;
   // Asks DeleteRowQuestion and deletes the current row on "Evet"; true when
   // the clerk said so, whether or not the store could delete it.
   bool DeleteCurrentRow();
