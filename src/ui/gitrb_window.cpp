@@ -292,8 +292,7 @@ void TFGiTRB::OpenTables() {
 }
 
 void TFGiTRB::ShowOpened() {
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   const auto captions = core::DayRecordFilterCaptions(options_.calendar.AccrualMonthName,
                                                       options_.calendar.BudgetYearText);
   for (int i = 0; i < 4; ++i) filterGroup_->button(i)->setText(QText(captions[static_cast<std::size_t>(i)]));
@@ -543,8 +542,7 @@ void TFGiTRB::BitBtn3Click() {
   TintForDeleting(true);
   if (core::TurkishMessageBox(core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
                               "SORU:", "EvetHayırSoru2") == "E") {
-    sortGroup_->button(0)->setChecked(true);
-    RadioGroup1Click(0);
+    SortBy(0);
     filterGroup_->button(0)->setChecked(true);
     SetFilter(core::DayRecordFilter::All);
     try {
@@ -564,8 +562,7 @@ void TFGiTRB::BitBtn3Click() {
 void TFGiTRB::BitBtn4Click() {
   hataUyari_->hide();
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return;
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   filterGroup_->button(0)->setChecked(true);
   SetFilter(core::DayRecordFilter::All);
   SetPanel1Enabled(false);

@@ -623,8 +623,7 @@ void TFilkyukler::BitBtn8Click() {
     }
   }
   setWindowOpacity(1.0);
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   Reload();
   TintForDeleting(false);
   scroll_->verticalScrollBar()->setValue(0);
@@ -706,8 +705,7 @@ void TFilkyukler::BitBtn24Click() {
   workbook_ = path;
   BitBtn3Click();
   placementGroup_->button(1)->setChecked(true);
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   if (!openImport) return;
   SetPanel1Enabled(false);
   openImport(*this, this);

@@ -223,9 +223,12 @@ void ListTaskWindow::SetPanel1Enabled(bool on) {
 }
 
 void ListTaskWindow::RestoreSort() {
-  if (sortGroup_->checkedId() == savedSort_) return;
-  sortGroup_->button(savedSort_)->setChecked(true);
-  RadioGroup1Click(savedSort_);
+  if (sortGroup_->checkedId() != savedSort_) SortBy(savedSort_);
+}
+
+void ListTaskWindow::SortBy(int item) {
+  sortGroup_->button(item)->setChecked(true);
+  RadioGroup1Click(item);
 }
 
 void ListTaskWindow::TintForDeleting(bool on) {
@@ -334,8 +337,7 @@ void ListTaskWindow::AddRow() {
   const bool before = placementGroup_->checkedId() == 0 && !table1_.IsEmpty();
   try {
     // New rows are placed in the order the rows were given.
-    sortGroup_->button(0)->setChecked(true);
-    RadioGroup1Click(0);
+    SortBy(0);
     newRowKey_ =
         core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
     if (before) {

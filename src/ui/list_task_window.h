@@ -102,6 +102,8 @@ class ListTaskWindow : public QDialog {
   bool StoredRowWithStaffNumber() const;
   void SetPanel1Enabled(bool on);
   void RestoreSort();
+  // The sort picked as if clicked (0: the order the rows were given).
+  void SortBy(int item);
   // The list tinted red while the clerk is asked about deleting many rows.
   void TintForDeleting(bool on);
   // DeleteRowQuestion asked of the current row, answered "Evet".
