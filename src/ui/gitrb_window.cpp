@@ -323,8 +323,7 @@ bool TFGiTRB::LocateRecord(const std::string& orderKey) {
     if (table1_.Locate("Sirano", orderKey)) return true;
     // A record hidden by the month filter is shown with all the others.
     if (filter_ != core::DayRecordFilter::All) {
-      filterGroup_->button(0)->setChecked(true);
-      SetFilter(core::DayRecordFilter::All);
+      ShowAllRecords();
       return table1_.Locate("Sirano", orderKey);
     }
   } catch (const std::exception& failure) {
@@ -408,6 +407,11 @@ void TFGiTRB::SetFilter(core::DayRecordFilter filter) {
   ShowCounts();
 }
 
+void TFGiTRB::ShowAllRecords() {
+  filterGroup_->button(0)->setChecked(true);
+  SetFilter(core::DayRecordFilter::All);
+}
+
 void TFGiTRB::PostQuietly() {
   if (!table1_.Active() || table1_.State() != store::TableState::Edit) return;
   model_->PostRow();
@@ -449,8 +453,7 @@ bool TFGiTRB::BeforeNewRow() {
   hataUyari_->hide();
   // A new record is placed among all the records.
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   return true;
 }
@@ -512,8 +515,7 @@ void TFGiTRB::BitBtn8Click() {
   setWindowOpacity(150.0 / 255.0);
   TintForDeleting(true);
   if (core::TurkishMessageBox(core::kDeleteAllDayRecordsQuestion, "SORU:", "EvetHayırSoru2") == "E") {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
     if (core::TypedWordConfirms(core::TurkishInputBox("SON UYARI:", "SİL yazarak onaylayınız"), "SİL")) {
       try {
         core::DeleteAllDayRecords(table1_, TaskProgress(progress_));
@@ -543,8 +545,7 @@ void TFGiTRB::BitBtn3Click() {
   if (core::TurkishMessageBox(core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
                               "SORU:", "EvetHayırSoru2") == "E") {
     SortBy(0);
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
     try {
       core::DeleteDayRecordsBefore(table1_, accrual_, TaskProgress(progress_));
     } catch (const std::exception& failure) {
@@ -563,8 +564,7 @@ void TFGiTRB::BitBtn4Click() {
   hataUyari_->hide();
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return;
   SortBy(0);
-  filterGroup_->button(0)->setChecked(true);
-  SetFilter(core::DayRecordFilter::All);
+  ShowAllRecords();
   SetPanel1Enabled(false);
   CheckAllRows();
   SetPanel1Enabled(true);
@@ -601,8 +601,7 @@ void TFGiTRB::RadioGroup2Click(int item) {
   SetFilter(filter);
   if (filter != core::DayRecordFilter::All && table1_.IsEmpty()) {
     Show(kNoRowsForFilter, "BİLGİ:", "Tamamİnformasyon1");
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   if (filter_ == core::DayRecordFilter::All) Button3Click();
   FillDayLists();
@@ -614,16 +613,14 @@ void TFGiTRB::DataEntrySwitched(bool open) {
   if (!open) return;
   // Data is entered on the whole list.
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   grid_->setFocus();
 }
 
 bool TFGiTRB::ReadyToClose() {
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   core::SharedValues().ErrorFlag = 0;
   if (!model_->PostRow()) return false;

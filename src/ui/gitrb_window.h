@@ -82,6 +82,8 @@ class TFGiTRB : public ListTaskWindow {
   void ShowCounts();
   bool MakeUpRow() const;
   void SetFilter(core::DayRecordFilter filter);
+  // The month filter off, its button too.
+  void ShowAllRecords();
   void KindPicked();
   void FirstDayPicked();
   void PostQuietly();
