@@ -57,7 +57,7 @@ constexpr int kExamLoadEdit = 29;
 constexpr int kTaxBaseEdit = 30;
 constexpr int kProblemPanelHeight = 280;
 
-bool IsLoadCellEdit(int i) { return (i >= kFirstHalfDayEdit && i < kFirstWeeklyEdit) || (i >= kFirstWeeklyEdit && i < kFirstTotalEdit); }
+bool IsLoadCellEdit(int i) { return i >= kFirstHalfDayEdit && i < kFirstTotalEdit; }
 
 // Takes a text only while it stays one the rule accepts: a key that would
 // break it is dropped, as the old key filters dropped it.
