@@ -20,6 +20,7 @@
 
 #include <exception>
 
+#include "core/check_field.h"
 #include "core/date_routines.h"
 #include "core/day_records.h"
 #include "core/initial_loads.h"
@@ -373,12 +374,11 @@ void TFGiTRB::ApplyRowColours() {
     palette.setColor(QPalette::ButtonText, colour(yearMonth ? paint.yearMonth : paint.fields));
     dbComboBoxes_[i]->setPalette(palette);
   }
-  const std::string& kontrol = current.Get("Kontrol");
-  const bool passed = kontrol == ">" || kontrol.empty();
-  dbEdits_[0]->setToolTip(passed ? QString() : QText(kontrol));
+  const std::string hint = core::VerdictHint(current.Get("Kontrol"));
+  dbEdits_[0]->setToolTip(QText(hint));
   // On black, ">" is not seen and a message stands out in red.
   QPalette verdict = dbEdits_[0]->palette();
-  verdict.setColor(QPalette::Text, passed ? Qt::black : Qt::red);
+  verdict.setColor(QPalette::Text, hint.empty() ? Qt::black : Qt::red);
   dbEdits_[0]->setPalette(verdict);
 }
 
