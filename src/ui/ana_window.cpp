@@ -1299,10 +1299,6 @@ void TFAna::DBEdit41Exit() {
   ApplyErrorFlag();
 }
 
-void TFAna::DBEdit47Exit() {
-  if (BoundEdit* upper = findChild<BoundEdit*>(QStringLiteral("DBEdit47"))) emit upper->editingFinished();
-}
-
 void TFAna::TeachingTypeClicked(int item) {
   const core::TeachingTypeClick click = core::TeachingTypeClicked(teachingTypeItem_, item);
   if (click.fields) {
