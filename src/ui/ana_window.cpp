@@ -244,6 +244,7 @@ void TFAna::FormCreate() {
   clock_->setObjectName(QStringLiteral("Timer1"));
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, &TFAna::ShowClock);
+  KeepLabelsWhole(content);
 
   currentPage_ = kFirst;
 }
