@@ -51,10 +51,6 @@ constexpr int kSurnameEdit = 3;
 constexpr int kFirstLoadEdit = 5;
 constexpr int kKindList = 0, kTypeList = 1, kYearList = 2, kMonthList = 3, kFirstDayList = 4, kLastDayList = 5;
 
-void Show(const std::string& message, const char* title, const char* spec) {
-  core::TurkishMessageBox(message, title, spec);
-}
-
 std::vector<std::string> Texts(auto items) {
   std::vector<std::string> out;
   for (const auto& item : items) out.emplace_back(item);
@@ -228,7 +224,7 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
       FillDayLists();
       if (i != kYearList) return;
       if (auto warning = core::YearOutsideTeachingYear(table1_.Text("Yil"), options_.anaveriler.Get("Ogretimyili"))) {
-        Show(*warning, "UYARI:", "TamamUyarı1");
+        core::TurkishMessageBox(*warning, "UYARI:", "TamamUyarı1");
       }
     });
   }
@@ -600,7 +596,7 @@ void TFGiTRB::RadioGroup2Click(int item) {
   }
   SetFilter(filter);
   if (filter != core::DayRecordFilter::All && table1_.IsEmpty()) {
-    Show(kNoRowsForFilter, "BİLGİ:", "Tamamİnformasyon1");
+    core::TurkishMessageBox(kNoRowsForFilter, "BİLGİ:", "Tamamİnformasyon1");
     ShowAllRecords();
   }
   if (filter_ == core::DayRecordFilter::All) Button3Click();

@@ -70,10 +70,6 @@ class RuleValidator : public QValidator {
   bool (*rule_)(std::string_view);
 };
 
-void Show(const std::string& message, const char* title, const char* spec) {
-  core::TurkishMessageBox(message, title, spec);
-}
-
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Text, ColourOf(colour));
@@ -116,8 +112,8 @@ void TFilkyukler::FormCreate() {
   eveLabel_->setVisible(eve);
   republicLabel_->setVisible(republic);
   if (eve || republic) timer1_->start();
-  if (eve) Show(core::kEveReminder, "UYARI:", "TamamUyarı1");
-  if (republic) Show(core::kRepublicEveReminder, "UYARI:", "TamamUyarı1");
+  if (eve) core::TurkishMessageBox(core::kEveReminder, "UYARI:", "TamamUyarı1");
+  if (republic) core::TurkishMessageBox(core::kRepublicEveReminder, "UYARI:", "TamamUyarı1");
 
   mountWatcher_ = new platform::MountWatcher(this);
   connect(mountWatcher_, &platform::MountWatcher::mountsChanged, this, [this] { ShowUsbLabel(); });
@@ -428,7 +424,7 @@ void TFilkyukler::ShowOpened() {
 bool TFilkyukler::TaxBaseGate() const {
   // Before the second month no base of earlier months can exist.
   if (taxBaseEditable_ && options_.calendar.AccrualMonth >= 2 && DataEntryOpen()) return true;
-  Show(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
+  core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
   return false;
 }
 
@@ -498,7 +494,7 @@ void TFilkyukler::CheckCellOnLeaving(BoundEdit* edit) {
   QApplication::beep();
   // The edit keeps the focus until its text reads.
   QTimer::singleShot(0, edit, [edit, message] {
-    Show(message, "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(message, "UYARI:", "TamamUyarı1");
     edit->setFocus();
   });
 }
@@ -665,7 +661,7 @@ void TFilkyukler::Button1Click() {
   const core::CheckListCounts counts = core::CountCheckListLines(problemLines_);
   if (errors > 0) {
     setWindowOpacity(150.0 / 255.0);
-    Show("Hataları gidermeden MATRAH okutamazsınız", "HATA:", "TamamHata1");
+    core::TurkishMessageBox("Hataları gidermeden MATRAH okutamazsınız", "HATA:", "TamamHata1");
     setWindowOpacity(1.0);
     return;
   }
@@ -691,12 +687,12 @@ void TFilkyukler::BitBtn24Click() {
   std::string path, date;
   core::FindExcelFile(options_.workFolder, path, date);
   if (path.empty()) {
-    Show(core::kWorkbookMissing, "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(core::kWorkbookMissing, "UYARI:", "TamamUyarı1");
     return;
   }
   if (!EntryGate()) return;
   if (table1_.RecordCount() != 0) {
-    Show(core::ImportNeedsAnEmptyList(table1_.RecordCount()), "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(core::ImportNeedsAnEmptyList(table1_.RecordCount()), "UYARI:", "TamamUyarı1");
     return;
   }
   if (core::TurkishMessageBox(core::ImportQuestion(path, options_.anaveriler), "SORU:", "EvetHayırSoru2") != "E") {
