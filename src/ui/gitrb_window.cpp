@@ -137,9 +137,7 @@ QWidget* TFGiTRB::BuildPanel1() {
   panel1_->installEventFilter(this);
   auto* layout = new QGridLayout(panel1_);
 
-  std::vector<std::string> sortItems;
-  for (auto item : core::kSortItems) sortItems.push_back(core::TextBefore(item, "  "));
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", "Sırala", sortItems, sortGroup_, true), 0, 0, 3, 1);
+  layout->addWidget(MakeSortGroup(panel1_, "Sırala", true), 0, 0, 3, 1);
   layout->addWidget(
       MakeRadioGroup(panel1_, "RadioGroup2", "Filtre", {"Hepsini göster", "", "", ""}, filterGroup_, true), 0, 1, 3,
       1);
@@ -150,7 +148,6 @@ QWidget* TFGiTRB::BuildPanel1() {
                     1, 2);
   entryGroup_->button(1)->setChecked(true);
   placementGroup_->button(1)->setChecked(true);
-  connect(sortGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup1Click);
   connect(filterGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup2Click);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup3Click);
 

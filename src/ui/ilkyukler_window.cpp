@@ -203,17 +203,14 @@ QWidget* TFilkyukler::BuildPanel1() {
 
   layout->addWidget(MakeSearch(panel1_, "DBEdit32", false), 1, 0, 1, 3);
 
-  std::vector<std::string> sortItems;
-  for (auto item : core::kSortItems) sortItems.push_back(std::string(core::TextBefore(item, "  ")));
   layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false), 1,
                     3, 1, 2);
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", " Sırala ", sortItems, sortGroup_, false), 1, 5, 1, 3);
+  layout->addWidget(MakeSortGroup(panel1_, " Sırala ", false), 1, 5, 1, 3);
   layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
                                    placementGroup_, false),
                     2, 0, 1, 3);
   placementGroup_->button(1)->setChecked(true);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup3Click);
-  connect(sortGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup1Click);
 
   auto* origins = new QGroupBox(QString::fromUtf8(" Öğretim elemanı nereden geliyor "), panel1_);
   origins->setObjectName(QStringLiteral("RadioGroup4"));

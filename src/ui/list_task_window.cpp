@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "core/initial_loads.h"
+#include "core/lecturer_fields.h"
 #include "core/lecturer_register.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
@@ -55,6 +56,14 @@ QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, con
     layout->addWidget(item);
   }
   group->button(0)->setChecked(true);
+  return box;
+}
+
+QGroupBox* ListTaskWindow::MakeSortGroup(QWidget* parent, const char* title, bool vertical) {
+  std::vector<std::string> items;
+  for (auto item : core::kSortItems) items.push_back(std::string(core::TextBefore(item, "  ")));
+  QGroupBox* box = MakeRadioGroup(parent, "RadioGroup1", title, items, sortGroup_, vertical);
+  connect(sortGroup_, &QButtonGroup::idClicked, this, &ListTaskWindow::RadioGroup1Click);
   return box;
 }
 

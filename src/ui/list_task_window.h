@@ -66,6 +66,8 @@ class ListTaskWindow : public QDialog {
   // A titled group of radio buttons (`name` + "Item" + index), the first checked.
   QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const char* title,
                             const std::vector<std::string>& items, QButtonGroup*& group, bool vertical);
+  // The sort group ("RadioGroup1") over the list's sort orders, turning the sort when clicked.
+  QGroupBox* MakeSortGroup(QWidget* parent, const char* title, bool vertical);
   struct ButtonSpec {
     const char* name;
     const char* caption;
