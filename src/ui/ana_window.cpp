@@ -244,6 +244,7 @@ void TFAna::FormCreate() {
   clock_->setObjectName(QStringLiteral("Timer1"));
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, &TFAna::ShowClock);
+  KeepLabelsWhole(content);
 
   currentPage_ = kFirst;
 }
@@ -1297,10 +1298,6 @@ void TFAna::DBEdit41Exit() {
   if (result.showTaxPage && ActivePage() != kTaxHoliday) SetActivePage(kTaxHoliday);
   if (result.focusBack) stampTax_->setFocus();
   ApplyErrorFlag();
-}
-
-void TFAna::DBEdit47Exit() {
-  if (BoundEdit* upper = findChild<BoundEdit*>(QStringLiteral("DBEdit47"))) emit upper->editingFinished();
 }
 
 void TFAna::TeachingTypeClicked(int item) {

@@ -81,7 +81,6 @@ class TFAna : public QDialog {
   void DBEdit36Change();
   void DBRadioGroup2Click();
   void DBEdit41Exit();  // stamp tax
-  void DBEdit47Exit();  // tax brackets
   void DenetleClick();  // "Denetle-hata belirle"
   void SilClick();      // "Aktif satırı sil"
   void VrubsClick();    // "VRÜBS den oku"
@@ -146,7 +145,6 @@ class TFAna : public QDialog {
   std::vector<store::Listening> listening_;
   core::PayParameterChecks checks_;
   bool dataEntryOpened_ = false;
-  bool previewShown_ = false;
   bool closing_ = false;
   bool fitted_ = false;
   // The twelve bracket edits are checked as one table, and never again while

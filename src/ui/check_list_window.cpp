@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "platform/text_printer.h"
 #include "ui/controls.h"
 
@@ -112,6 +114,10 @@ void CheckListWindow::SetTotal(int records) { label12_->setText(QString::number(
 
 void CheckListWindow::SetKeyTitle(const std::string& title) {
   list_->horizontalHeaderItem(0)->setText(QString::fromStdString(title));
+  // A longer title than the staff number's is read whole; the messages take the rest.
+  const int wider = std::max(0, list_->horizontalHeader()->sectionSizeHint(0) - list_->columnWidth(0));
+  list_->setColumnWidth(0, list_->columnWidth(0) + wider);
+  list_->setColumnWidth(1, list_->columnWidth(1) - wider);
 }
 
 void CheckListWindow::SetCounts(int errors, int warnings) {

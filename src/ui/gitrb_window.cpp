@@ -20,6 +20,7 @@
 
 #include <exception>
 
+#include "core/check_field.h"
 #include "core/date_routines.h"
 #include "core/day_records.h"
 #include "core/initial_loads.h"
@@ -49,10 +50,6 @@ constexpr const char* kNoRowsForFilter = "Bu filtre durumu için kayıt yok";
 constexpr int kSurnameEdit = 3;
 constexpr int kFirstLoadEdit = 5;
 constexpr int kKindList = 0, kTypeList = 1, kYearList = 2, kMonthList = 3, kFirstDayList = 4, kLastDayList = 5;
-
-void Show(const std::string& message, const char* title, const char* spec) {
-  core::TurkishMessageBox(message, title, spec);
-}
 
 std::vector<std::string> Texts(auto items) {
   std::vector<std::string> out;
@@ -140,9 +137,7 @@ QWidget* TFGiTRB::BuildPanel1() {
   panel1_->installEventFilter(this);
   auto* layout = new QGridLayout(panel1_);
 
-  std::vector<std::string> sortItems;
-  for (auto item : core::kSortItems) sortItems.push_back(core::TextBefore(item, "  "));
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", "Sırala", sortItems, sortGroup_, true), 0, 0, 3, 1);
+  layout->addWidget(MakeSortGroup(panel1_, "Sırala", true), 0, 0, 3, 1);
   layout->addWidget(
       MakeRadioGroup(panel1_, "RadioGroup2", "Filtre", {"Hepsini göster", "", "", ""}, filterGroup_, true), 0, 1, 3,
       1);
@@ -153,7 +148,6 @@ QWidget* TFGiTRB::BuildPanel1() {
                     1, 2);
   entryGroup_->button(1)->setChecked(true);
   placementGroup_->button(1)->setChecked(true);
-  connect(sortGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup1Click);
   connect(filterGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup2Click);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup3Click);
 
@@ -227,7 +221,7 @@ QWidget* TFGiTRB::BuildCurrentRowPanel() {
       FillDayLists();
       if (i != kYearList) return;
       if (auto warning = core::YearOutsideTeachingYear(table1_.Text("Yil"), options_.anaveriler.Get("Ogretimyili"))) {
-        Show(*warning, "UYARI:", "TamamUyarı1");
+        core::TurkishMessageBox(*warning, "UYARI:", "TamamUyarı1");
       }
     });
   }
@@ -292,8 +286,7 @@ void TFGiTRB::OpenTables() {
 }
 
 void TFGiTRB::ShowOpened() {
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   const auto captions = core::DayRecordFilterCaptions(options_.calendar.AccrualMonthName,
                                                       options_.calendar.BudgetYearText);
   for (int i = 0; i < 4; ++i) filterGroup_->button(i)->setText(QText(captions[static_cast<std::size_t>(i)]));
@@ -324,8 +317,7 @@ bool TFGiTRB::LocateRecord(const std::string& orderKey) {
     if (table1_.Locate("Sirano", orderKey)) return true;
     // A record hidden by the month filter is shown with all the others.
     if (filter_ != core::DayRecordFilter::All) {
-      filterGroup_->button(0)->setChecked(true);
-      SetFilter(core::DayRecordFilter::All);
+      ShowAllRecords();
       return table1_.Locate("Sirano", orderKey);
     }
   } catch (const std::exception& failure) {
@@ -375,12 +367,11 @@ void TFGiTRB::ApplyRowColours() {
     palette.setColor(QPalette::ButtonText, colour(yearMonth ? paint.yearMonth : paint.fields));
     dbComboBoxes_[i]->setPalette(palette);
   }
-  const std::string& kontrol = current.Get("Kontrol");
-  const bool passed = kontrol == ">" || kontrol.empty();
-  dbEdits_[0]->setToolTip(passed ? QString() : QText(kontrol));
+  const std::string hint = core::VerdictHint(current.Get("Kontrol"));
+  dbEdits_[0]->setToolTip(QText(hint));
   // On black, ">" is not seen and a message stands out in red.
   QPalette verdict = dbEdits_[0]->palette();
-  verdict.setColor(QPalette::Text, passed ? Qt::black : Qt::red);
+  verdict.setColor(QPalette::Text, hint.empty() ? Qt::black : Qt::red);
   dbEdits_[0]->setPalette(verdict);
 }
 
@@ -407,6 +398,11 @@ void TFGiTRB::SetFilter(core::DayRecordFilter filter) {
     ShowStoreFailure(failure);
   }
   ShowCounts();
+}
+
+void TFGiTRB::ShowAllRecords() {
+  filterGroup_->button(0)->setChecked(true);
+  SetFilter(core::DayRecordFilter::All);
 }
 
 void TFGiTRB::PostQuietly() {
@@ -450,8 +446,7 @@ bool TFGiTRB::BeforeNewRow() {
   hataUyari_->hide();
   // A new record is placed among all the records.
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   return true;
 }
@@ -513,8 +508,7 @@ void TFGiTRB::BitBtn8Click() {
   setWindowOpacity(150.0 / 255.0);
   TintForDeleting(true);
   if (core::TurkishMessageBox(core::kDeleteAllDayRecordsQuestion, "SORU:", "EvetHayırSoru2") == "E") {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
     if (core::TypedWordConfirms(core::TurkishInputBox("SON UYARI:", "SİL yazarak onaylayınız"), "SİL")) {
       try {
         core::DeleteAllDayRecords(table1_, TaskProgress(progress_));
@@ -543,10 +537,8 @@ void TFGiTRB::BitBtn3Click() {
   TintForDeleting(true);
   if (core::TurkishMessageBox(core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
                               "SORU:", "EvetHayırSoru2") == "E") {
-    sortGroup_->button(0)->setChecked(true);
-    RadioGroup1Click(0);
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    SortBy(0);
+    ShowAllRecords();
     try {
       core::DeleteDayRecordsBefore(table1_, accrual_, TaskProgress(progress_));
     } catch (const std::exception& failure) {
@@ -564,10 +556,8 @@ void TFGiTRB::BitBtn3Click() {
 void TFGiTRB::BitBtn4Click() {
   hataUyari_->hide();
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return;
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
-  filterGroup_->button(0)->setChecked(true);
-  SetFilter(core::DayRecordFilter::All);
+  SortBy(0);
+  ShowAllRecords();
   SetPanel1Enabled(false);
   CheckAllRows();
   SetPanel1Enabled(true);
@@ -603,9 +593,8 @@ void TFGiTRB::RadioGroup2Click(int item) {
   }
   SetFilter(filter);
   if (filter != core::DayRecordFilter::All && table1_.IsEmpty()) {
-    Show(kNoRowsForFilter, "BİLGİ:", "Tamamİnformasyon1");
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    core::TurkishMessageBox(kNoRowsForFilter, "BİLGİ:", "Tamamİnformasyon1");
+    ShowAllRecords();
   }
   if (filter_ == core::DayRecordFilter::All) Button3Click();
   FillDayLists();
@@ -617,16 +606,14 @@ void TFGiTRB::DataEntrySwitched(bool open) {
   if (!open) return;
   // Data is entered on the whole list.
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   grid_->setFocus();
 }
 
 bool TFGiTRB::ReadyToClose() {
   if (filter_ != core::DayRecordFilter::All) {
-    filterGroup_->button(0)->setChecked(true);
-    SetFilter(core::DayRecordFilter::All);
+    ShowAllRecords();
   }
   core::SharedValues().ErrorFlag = 0;
   if (!model_->PostRow()) return false;

@@ -46,7 +46,6 @@ class TFGiTRB : public ListTaskWindow {
   ~TFGiTRB() override;
 
   store::Table& Table1() { return table1_; }
-  TfHataUyari& CheckList() const { return *hataUyari_; }
   // Goes to the record of an ordering key exactly; false when there is none.
   bool LocateRecord(const std::string& orderKey);
 
@@ -82,6 +81,8 @@ class TFGiTRB : public ListTaskWindow {
   void ShowCounts();
   bool MakeUpRow() const;
   void SetFilter(core::DayRecordFilter filter);
+  // The month filter off, its button too.
+  void ShowAllRecords();
   void KindPicked();
   void FirstDayPicked();
   void PostQuietly();

@@ -57,7 +57,7 @@ constexpr int kExamLoadEdit = 29;
 constexpr int kTaxBaseEdit = 30;
 constexpr int kProblemPanelHeight = 280;
 
-bool IsLoadCellEdit(int i) { return (i >= kFirstHalfDayEdit && i < kFirstWeeklyEdit) || (i >= kFirstWeeklyEdit && i < kFirstTotalEdit); }
+bool IsLoadCellEdit(int i) { return i >= kFirstHalfDayEdit && i < kFirstTotalEdit; }
 
 // Takes a text only while it stays one the rule accepts: a key that would
 // break it is dropped, as the old key filters dropped it.
@@ -69,10 +69,6 @@ class RuleValidator : public QValidator {
  private:
   bool (*rule_)(std::string_view);
 };
-
-void Show(const std::string& message, const char* title, const char* spec) {
-  core::TurkishMessageBox(message, title, spec);
-}
 
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
@@ -116,8 +112,8 @@ void TFilkyukler::FormCreate() {
   eveLabel_->setVisible(eve);
   republicLabel_->setVisible(republic);
   if (eve || republic) timer1_->start();
-  if (eve) Show(core::kEveReminder, "UYARI:", "TamamUyarı1");
-  if (republic) Show(core::kRepublicEveReminder, "UYARI:", "TamamUyarı1");
+  if (eve) core::TurkishMessageBox(core::kEveReminder, "UYARI:", "TamamUyarı1");
+  if (republic) core::TurkishMessageBox(core::kRepublicEveReminder, "UYARI:", "TamamUyarı1");
 
   mountWatcher_ = new platform::MountWatcher(this);
   connect(mountWatcher_, &platform::MountWatcher::mountsChanged, this, [this] { ShowUsbLabel(); });
@@ -207,17 +203,14 @@ QWidget* TFilkyukler::BuildPanel1() {
 
   layout->addWidget(MakeSearch(panel1_, "DBEdit32", false), 1, 0, 1, 3);
 
-  std::vector<std::string> sortItems;
-  for (auto item : core::kSortItems) sortItems.push_back(std::string(core::TextBefore(item, "  ")));
   layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false), 1,
                     3, 1, 2);
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup1", " Sırala ", sortItems, sortGroup_, false), 1, 5, 1, 3);
+  layout->addWidget(MakeSortGroup(panel1_, " Sırala ", false), 1, 5, 1, 3);
   layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
                                    placementGroup_, false),
                     2, 0, 1, 3);
   placementGroup_->button(1)->setChecked(true);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup3Click);
-  connect(sortGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup1Click);
 
   auto* origins = new QGroupBox(QString::fromUtf8(" Öğretim elemanı nereden geliyor "), panel1_);
   origins->setObjectName(QStringLiteral("RadioGroup4"));
@@ -428,7 +421,7 @@ void TFilkyukler::ShowOpened() {
 bool TFilkyukler::TaxBaseGate() const {
   // Before the second month no base of earlier months can exist.
   if (taxBaseEditable_ && options_.calendar.AccrualMonth >= 2 && DataEntryOpen()) return true;
-  Show(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
+  core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
   return false;
 }
 
@@ -498,7 +491,7 @@ void TFilkyukler::CheckCellOnLeaving(BoundEdit* edit) {
   QApplication::beep();
   // The edit keeps the focus until its text reads.
   QTimer::singleShot(0, edit, [edit, message] {
-    Show(message, "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(message, "UYARI:", "TamamUyarı1");
     edit->setFocus();
   });
 }
@@ -623,8 +616,7 @@ void TFilkyukler::BitBtn8Click() {
     }
   }
   setWindowOpacity(1.0);
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   Reload();
   TintForDeleting(false);
   scroll_->verticalScrollBar()->setValue(0);
@@ -666,7 +658,7 @@ void TFilkyukler::Button1Click() {
   const core::CheckListCounts counts = core::CountCheckListLines(problemLines_);
   if (errors > 0) {
     setWindowOpacity(150.0 / 255.0);
-    Show("Hataları gidermeden MATRAH okutamazsınız", "HATA:", "TamamHata1");
+    core::TurkishMessageBox("Hataları gidermeden MATRAH okutamazsınız", "HATA:", "TamamHata1");
     setWindowOpacity(1.0);
     return;
   }
@@ -692,12 +684,12 @@ void TFilkyukler::BitBtn24Click() {
   std::string path, date;
   core::FindExcelFile(options_.workFolder, path, date);
   if (path.empty()) {
-    Show(core::kWorkbookMissing, "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(core::kWorkbookMissing, "UYARI:", "TamamUyarı1");
     return;
   }
   if (!EntryGate()) return;
   if (table1_.RecordCount() != 0) {
-    Show(core::ImportNeedsAnEmptyList(table1_.RecordCount()), "UYARI:", "TamamUyarı1");
+    core::TurkishMessageBox(core::ImportNeedsAnEmptyList(table1_.RecordCount()), "UYARI:", "TamamUyarı1");
     return;
   }
   if (core::TurkishMessageBox(core::ImportQuestion(path, options_.anaveriler), "SORU:", "EvetHayırSoru2") != "E") {
@@ -706,8 +698,7 @@ void TFilkyukler::BitBtn24Click() {
   workbook_ = path;
   BitBtn3Click();
   placementGroup_->button(1)->setChecked(true);
-  sortGroup_->button(0)->setChecked(true);
-  RadioGroup1Click(0);
+  SortBy(0);
   if (!openImport) return;
   SetPanel1Enabled(false);
   openImport(*this, this);

@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "core/initial_loads.h"
+#include "core/lecturer_fields.h"
 #include "core/lecturer_register.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
@@ -55,6 +56,14 @@ QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, con
     layout->addWidget(item);
   }
   group->button(0)->setChecked(true);
+  return box;
+}
+
+QGroupBox* ListTaskWindow::MakeSortGroup(QWidget* parent, const char* title, bool vertical) {
+  std::vector<std::string> items;
+  for (auto item : core::kSortItems) items.push_back(std::string(core::TextBefore(item, "  ")));
+  QGroupBox* box = MakeRadioGroup(parent, "RadioGroup1", title, items, sortGroup_, vertical);
+  connect(sortGroup_, &QButtonGroup::idClicked, this, &ListTaskWindow::RadioGroup1Click);
   return box;
 }
 
@@ -99,10 +108,7 @@ void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> col
   grid_ = new TableGrid(model_, parent);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->confirmDelete = [this] {
-    return core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") ==
-           "E";
-  };
+  grid_->confirmDelete = [this] { return ConfirmDeleteRow(); };
   OnKeyPress(grid_, [this](QKeyEvent& key) {
     const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
     if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert)) {
@@ -226,19 +232,24 @@ void ListTaskWindow::SetPanel1Enabled(bool on) {
 }
 
 void ListTaskWindow::RestoreSort() {
-  if (sortGroup_->checkedId() == savedSort_) return;
-  sortGroup_->button(savedSort_)->setChecked(true);
-  RadioGroup1Click(savedSort_);
+  if (sortGroup_->checkedId() != savedSort_) SortBy(savedSort_);
+}
+
+void ListTaskWindow::SortBy(int item) {
+  sortGroup_->button(item)->setChecked(true);
+  RadioGroup1Click(item);
 }
 
 void ListTaskWindow::TintForDeleting(bool on) {
   grid_->setStyleSheet(on ? QStringLiteral("QTableView { background: #ffd0d0; }") : QString());
 }
 
+bool ListTaskWindow::ConfirmDeleteRow() const {
+  return core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") == "E";
+}
+
 bool ListTaskWindow::DeleteCurrentRow() {
-  if (core::TurkishMessageBox(DeleteRowQuestion(core::Record::FromTable(table1_)), "SORU:", "EvetHayırSoru2") != "E") {
-    return false;
-  }
+  if (!ConfirmDeleteRow()) return false;
   try {
     table1_.Delete();
   } catch (const std::exception& failure) {
@@ -335,8 +346,7 @@ void ListTaskWindow::AddRow() {
   const bool before = placementGroup_->checkedId() == 0 && !table1_.IsEmpty();
   try {
     // New rows are placed in the order the rows were given.
-    sortGroup_->button(0)->setChecked(true);
-    RadioGroup1Click(0);
+    SortBy(0);
     newRowKey_ =
         core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
     if (before) {

@@ -66,6 +66,8 @@ class ListTaskWindow : public QDialog {
   // A titled group of radio buttons (`name` + "Item" + index), the first checked.
   QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const char* title,
                             const std::vector<std::string>& items, QButtonGroup*& group, bool vertical);
+  // The sort group ("RadioGroup1") over the list's sort orders, turning the sort when clicked.
+  QGroupBox* MakeSortGroup(QWidget* parent, const char* title, bool vertical);
   struct ButtonSpec {
     const char* name;
     const char* caption;
@@ -102,8 +104,12 @@ class ListTaskWindow : public QDialog {
   bool StoredRowWithStaffNumber() const;
   void SetPanel1Enabled(bool on);
   void RestoreSort();
+  // The sort picked as if clicked (0: the order the rows were given).
+  void SortBy(int item);
   // The list tinted red while the clerk is asked about deleting many rows.
   void TintForDeleting(bool on);
+  // DeleteRowQuestion asked of the current row, answered "Evet".
+  bool ConfirmDeleteRow() const;
   // Asks DeleteRowQuestion and deletes the current row on "Evet"; true when
   // the clerk said so, whether or not the store could delete it.
   bool DeleteCurrentRow();

@@ -59,7 +59,6 @@ class TFrapor_USBdisk : public QDialog {
 
   // The computation window the reports read, when opened from one.
   TFHesapla* Hesapla() const { return hesapla_; }
-  const core::StickContents& Contents() const { return contents_; }
   platform::MountWatcher& Watcher() { return *watcher_; }
 
   void ShowUsbDiskContents();

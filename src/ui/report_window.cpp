@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/date_routines.h"
 #include "core/message_box.h"
 #include "ui/controls.h"
 #include "platform/report_preview.h"
@@ -94,8 +94,10 @@ TReportWindow::TReportWindow(report::ReportKind kind, Options options, QWidget* 
   setObjectName(QString::fromUtf8(report::MemberOf(kind_).windowClass).mid(1));
   setWindowTitle(QString::fromUtf8(report::MemberOf(kind_).designCaption));
   if (options_.printDate.empty()) {
-    const QDate today = QDate::currentDate();
-    options_.printDate = report::PrintDateText(today.day(), today.month(), today.year());
+    const std::chrono::year_month_day today = core::CurrentClock().Today();
+    options_.printDate = report::PrintDateText(static_cast<int>(static_cast<unsigned>(today.day())),
+                                               static_cast<int>(static_cast<unsigned>(today.month())),
+                                               static_cast<int>(today.year()));
   }
   FormCreate();
 }

@@ -61,7 +61,6 @@ class TReportWindow : public QDialog {
   TReportWindow(report::ReportKind kind, Options options, QWidget* parent = nullptr);
   ~TReportWindow() override;
 
-  report::ReportKind Kind() const { return kind_; }
   const report::PreparedReport& Prepared() const { return prepared_; }
   platform::ReportPreview& Preview() const { return *preview_; }
   // Where "Göster/yaz" writes.

@@ -64,11 +64,6 @@ TableModel::TableModel(store::Table& table, std::vector<GridColumn> columns, QOb
 
 TableModel::~TableModel() = default;
 
-void TableModel::SetColumns(std::vector<GridColumn> columns) {
-  columns_ = std::move(columns);
-  Reset();
-}
-
 int TableModel::ColumnOf(const std::string& field) const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].field == field) return static_cast<int>(i);

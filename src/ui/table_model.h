@@ -68,7 +68,6 @@ class TableModel : public QAbstractTableModel {
 
   store::Table& Table() const { return table_; }
   const std::vector<GridColumn>& Columns() const { return columns_; }
-  void SetColumns(std::vector<GridColumn> columns);
   // The column showing a field, or -1.
   int ColumnOf(const std::string& field) const;
 

@@ -55,6 +55,13 @@ class IlkyuklerWindowTest : public ui::testing::WindowTest {
     open->click();
   }
 
+  // Can DEMİR (00003), on the list but no longer in the register.
+  static Lecturer Gone() {
+    Lecturer gone = Clean("00003", "Can", "DEMİR");
+    gone.inRegister = false;
+    return gone;
+  }
+
   // The register row of a lecturer without its load.
   static void WriteRegister(const WorkFolder& folder, const std::vector<core::Record>& rows) {
     std::filesystem::remove(folder.File("hocalar.mdb"));
@@ -70,8 +77,7 @@ class IlkyuklerWindowTest : public ui::testing::WindowTest {
 
 TEST_F(IlkyuklerWindowTest, OpensAFullListCheckedAndLeadsToTheFirstProblem) {
   WorkFolder folder("ilkyuk-full");
-  Lecturer gone = Clean("00003", "Can", "DEMİR");
-  gone.inRegister = false;
+  const Lecturer gone = Gone();
   Lecturer badCell = Clean("00002", "Ayşe", "KAYA");
   badCell.weekly["T03"] = "123";
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), badCell, gone});
@@ -259,8 +265,7 @@ TEST_F(IlkyuklerWindowTest, DeletingTheWholeListNeedsSilTypedExactly) {
 
 TEST_F(IlkyuklerWindowTest, ClosingWithAnErrorAsksAndHayirKeepsTheWindow) {
   WorkFolder folder("ilkyuk-close-error");
-  Lecturer gone = Clean("00003", "Can", "DEMİR");
-  gone.inRegister = false;
+  const Lecturer gone = Gone();
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
   auto window = Opened(folder);
   box_->Clear();
@@ -301,8 +306,7 @@ TEST_F(IlkyuklerWindowTest, ClosingWithoutDataEntrySkipsTheCheck) {
 
 TEST_F(IlkyuklerWindowTest, TaxBasesAreRefusedWhileAnErrorStands) {
   WorkFolder folder("ilkyuk-matrah");
-  Lecturer gone = Clean("00003", "Can", "DEMİR");
-  gone.inRegister = false;
+  const Lecturer gone = Gone();
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
   auto window = Opened(folder);
   OpenDataEntry(*window);
@@ -348,8 +352,7 @@ TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) 
 
 TEST_F(IlkyuklerWindowTest, PrintsTheCheckedListAndTheProblemList) {
   WorkFolder folder("ilkyuk-print");
-  Lecturer gone = Clean("00003", "Can", "DEMİR");
-  gone.inRegister = false;
+  const Lecturer gone = Gone();
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), gone});
   auto window = Opened(folder);
   Click(*window, "BitBtn11");
