@@ -1,10 +1,6 @@
 #include "core/holiday_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 #include "core/date_routines.h"
 #include "core/file_routines.h"
@@ -83,17 +79,14 @@ std::string HolidayFileBytes(const Record& dates) {
 HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
   HolidayFileRead read;
   const std::string path = HolidayPath(workFolder);
-  std::error_code ec;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
+  // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
+  const auto text = ReadClerkTextFile(path);
+  if (!text) {
     TurkishMessageBox(path + " bulunamadı", "UYARI:", "TamamUyarı1");
     return read;
   }
   read.found = true;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
-  read.keptKinds = ApplyHolidayFileText(SignatoryFileText(bytes), dates);
+  read.keptKinds = ApplyHolidayFileText(*text, dates);
   std::string kept;
   for (const int kind : read.keptKinds) {
     std::string_view label = HolidayFileLabel(kind);
