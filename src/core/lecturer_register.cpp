@@ -343,11 +343,12 @@ std::string ConfirmLecturerImport(const std::string& workFolder, bool dataEntryO
 }
 
 std::string LecturerPrintLine(const Record& row) {
-  std::string line = PadRightTo(row.Get("Sicilno"), U' ', 5) + " " + PadRightTo(row.Get("Unvani"), U' ', 11) + " " +
-                     PadRightTo(row.Get("Adi"), U' ', 10) + " " + PadRightTo(row.Get("Soyadi"), U' ', 15) + " " +
-                     PadRightTo(row.Get("Neredengeliyor"), U' ', 4) + " ";
-  if (row.Get("Kontrol") != kVerdictPassed) line += row.Get("Kontrol");
-  return CutText(line, 255);
+  return ListPrintLine({{row.Get("Sicilno"), 5},
+                        {row.Get("Unvani"), 11},
+                        {row.Get("Adi"), 10},
+                        {row.Get("Soyadi"), 15},
+                        {row.Get("Neredengeliyor"), 4}},
+                       row.Get("Kontrol"));
 }
 
 std::vector<std::string> LecturerPrintLines(store::Table& hocalar) {
