@@ -144,13 +144,9 @@ HolidayPeriodCheck CheckHolidayPeriod(int kind, std::string_view from, std::stri
   check.errors = measure.faults;
   const auto error = [&check] {
     check.marker = "Hatalı";
-    check.markerVisible = true;
     ++check.errors;
   };
-  const auto warning = [&check] {
-    check.marker = "Hatalı olabilir";
-    check.markerVisible = true;
-  };
+  const auto warning = [&check] { check.marker = "Hatalı olabilir"; };
   const bool wrong = check.errors > 0 || n < 1;
   switch (kind) {
     case 1:

@@ -257,7 +257,7 @@ TEST(HolidayPeriod, LabelMarkerAndCountByKind) {
     const HolidayPeriodCheck check = CheckHolidayPeriod(c.kind, c.from, c.to, c.teachingYear);
     EXPECT_EQ(check.errors, c.errors);
     EXPECT_EQ(check.label, c.label);
-    EXPECT_EQ(check.markerVisible, std::string(c.marker) != "");
+    EXPECT_EQ(check.markerVisible(), std::string(c.marker) != "");
     EXPECT_EQ(check.marker, c.marker);
     EXPECT_EQ(check.beep, c.beep);
   }
@@ -301,7 +301,7 @@ TEST(HolidayChecks, SumsTheSevenPeriodsAndTheMissingExamWeek) {
   EXPECT_FALSE(checks.examWeekMissing);
   EXPECT_EQ(checks.periods[1].marker, "Hatalı");
   EXPECT_EQ(checks.periods[4].marker, "Hatalı olabilir");
-  EXPECT_FALSE(checks.periods[2].markerVisible);
+  EXPECT_FALSE(checks.periods[2].markerVisible());
   EXPECT_TRUE(checks.notices.messages.empty());
 
   // February is paid for exam duty, yet no exam week starts in it.
