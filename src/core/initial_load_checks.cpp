@@ -244,7 +244,6 @@ InitialLoadCheckResult InitialLoadChecks::CheckAllRows(store::Table& table, bool
   ClearProblems();
   if (!table.Active() || table.State() == store::TableState::Insert || table.IsEmpty()) return result;
   if (table.Text("Sicilno").empty()) return result;
-  result.ran = true;
   WalkAllRows(table, progress, [&](int) {
     const Record before = ReadCheckedFields(table);
     Record row = before;
