@@ -1,7 +1,5 @@
 #include "core/holiday_file.h"
 
-#include <stdexcept>
-
 #include "core/date_routines.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
@@ -50,17 +48,13 @@ std::string HolidayPath(const std::string& workFolder) {
 }  // namespace
 
 HolidayFieldNames HolidayFields(int kind) {
-  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
-    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
-  }
+  RequireHolidayKind(kind);
   const std::string stem = "Tatiller" + std::to_string(kind + 5);
   return {stem + "1", stem + "2"};
 }
 
 std::string_view HolidayFileLabel(int kind) {
-  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
-    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
-  }
+  RequireHolidayKind(kind);
   return kLabels[static_cast<std::size_t>(kind - 1)];
 }
 
