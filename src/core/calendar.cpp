@@ -123,6 +123,12 @@ HolidayPairTexts HolidayPair(const CalendarMasterData& data, int kind) {
   }
 }
 
+void RequireHolidayKind(int kind) {
+  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
+    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
+  }
+}
+
 void ShowCalendarMessages(const CalendarNotices& notices) {
   for (const CalendarMessage& message : notices.messages) TurkishMessageBox(message.text, message.title, message.spec);
 }
@@ -313,9 +319,7 @@ HolidayPeriodMeasure MeasureHolidayPeriod(int kind, std::string_view from, std::
 
 int ValidateHolidayRange(int kind, std::string_view from, std::string_view to, std::string_view Ogretimyili,
                          CalendarNotices& notices) {
-  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
-    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
-  }
+  RequireHolidayKind(kind);
   const HolidayPeriodMeasure measure = MeasureHolidayPeriod(kind, from, to, Ogretimyili);
   if (measure.unset) return 0;
   int faults = measure.faults;

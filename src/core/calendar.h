@@ -40,6 +40,8 @@ CalendarMasterData CalendarMasterDataFrom(const Record& anaveriler);
 // holidays, 5 and 6 midterm weeks, 7 final exams.
 inline constexpr int kFirstHolidayKind = 1;
 inline constexpr int kLastHolidayKind = 7;
+// Raises std::out_of_range for a kind outside 1..7.
+void RequireHolidayKind(int kind);
 
 struct HolidayPairTexts {
   std::string from;

@@ -175,7 +175,6 @@ DayRecordCheckResult DayRecordChecks::CheckAllRows(store::Table& table, const Re
   DayRecordCheckResult result;
   Clear();
   if (!table.Active() || table.State() == store::TableState::Insert || table.IsEmpty()) return result;
-  result.ran = true;
   WalkAllRows(table, progress, [&](int) {
     Record row = Record::FromTable(table);
     const std::string before = row.Get("Kontrol");

@@ -40,8 +40,9 @@ struct DayRecordKindCounts {
 };
 
 struct DayRecordCheckResult {
-  bool ran = false;   // false: nothing to check (no row, or a row being inserted)
   int rows = 0;
+  // false: nothing to check (no row, or a row being inserted)
+  bool ran() const { return rows > 0; }
   int problems = 0;   // rows that recorded a problem: the "Sorunlu kayıt" count
   DayRecordKindCounts kinds;
   int errors = 0;     // check-list lines whose message is an error

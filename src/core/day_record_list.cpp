@@ -8,17 +8,12 @@
 #include "core/day_record_checks.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
+#include "core/pay_rates.h"
 #include "core/table_walk.h"
 #include "core/text_routines.h"
 #include "store/table.h"
 
 namespace core {
-
-namespace {
-
-constexpr int kFirstListedYear = 2010;
-
-}  // namespace
 
 std::optional<AccrualMonthOf> ReadAccrualMonth(const Record& anaveriler) {
   const auto year = ReadDigits(anaveriler.Get("Butceyili"), 4);
@@ -186,8 +181,10 @@ std::vector<std::string> MonthListItems() {
 }
 
 std::vector<std::string> AllowedYears(int thisYear) {
+  YearRange range;  // from the first year the program knows
+  range.last = std::max(thisYear + 1, range.first);
   std::vector<std::string> years;
-  for (int y = kFirstListedYear; y <= std::max(thisYear + 1, kFirstListedYear); ++y) years.push_back(std::to_string(y));
+  for (int y = range.first; y <= range.last; ++y) years.push_back(std::to_string(y));
   return years;
 }
 

@@ -1,11 +1,5 @@
 #include "core/holiday_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <system_error>
-
 #include "core/date_routines.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
@@ -54,17 +48,13 @@ std::string HolidayPath(const std::string& workFolder) {
 }  // namespace
 
 HolidayFieldNames HolidayFields(int kind) {
-  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
-    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
-  }
+  RequireHolidayKind(kind);
   const std::string stem = "Tatiller" + std::to_string(kind + 5);
   return {stem + "1", stem + "2"};
 }
 
 std::string_view HolidayFileLabel(int kind) {
-  if (kind < kFirstHolidayKind || kind > kLastHolidayKind) {
-    throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
-  }
+  RequireHolidayKind(kind);
   return kLabels[static_cast<std::size_t>(kind - 1)];
 }
 
@@ -83,17 +73,14 @@ std::string HolidayFileBytes(const Record& dates) {
 HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
   HolidayFileRead read;
   const std::string path = HolidayPath(workFolder);
-  std::error_code ec;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
+  // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
+  const auto text = ReadClerkTextFile(path);
+  if (!text) {
     TurkishMessageBox(path + " bulunamadı", "UYARI:", "TamamUyarı1");
     return read;
   }
   read.found = true;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
-  read.keptKinds = ApplyHolidayFileText(SignatoryFileText(bytes), dates);
+  read.keptKinds = ApplyHolidayFileText(*text, dates);
   std::string kept;
   for (const int kind : read.keptKinds) {
     std::string_view label = HolidayFileLabel(kind);
@@ -151,13 +138,9 @@ HolidayPeriodCheck CheckHolidayPeriod(int kind, std::string_view from, std::stri
   check.errors = measure.faults;
   const auto error = [&check] {
     check.marker = "Hatalı";
-    check.markerVisible = true;
     ++check.errors;
   };
-  const auto warning = [&check] {
-    check.marker = "Hatalı olabilir";
-    check.markerVisible = true;
-  };
+  const auto warning = [&check] { check.marker = "Hatalı olabilir"; };
   const bool wrong = check.errors > 0 || n < 1;
   switch (kind) {
     case 1:

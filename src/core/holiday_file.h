@@ -69,7 +69,7 @@ struct HolidayPeriodCheck {
   int errors = 0;
   std::string label;
   std::string marker;
-  bool markerVisible = false;
+  bool markerVisible() const { return !marker.empty(); }
   bool beep = false;
 };
 

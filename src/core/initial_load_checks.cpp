@@ -19,8 +19,6 @@ namespace {
 // the unexplained error, as no rule can say what is wrong.
 struct Unreadable {};
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 long double NumberOrStop(const std::string& text) {
   const auto value = ReadNumber(text);
   if (!value) throw Unreadable{};
@@ -42,7 +40,7 @@ bool BranchAccountValid(const std::string& bankano) {
 
 // "TR" and 24 digits, whose last eleven are the branch and the account number.
 bool IbanMatchesBranchAccount(const std::string& banno, const std::string& bankano) {
-  if (TextLength(banno) != 26 || !StartsWith(banno, "TR")) return false;
+  if (TextLength(banno) != 26 || !banno.starts_with("TR")) return false;
   if (NumberOrStop(banno.substr(2)) < 1) return false;
   const std::string tail = banno.substr(CutText(banno, 15).size());
   return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-");
@@ -202,7 +200,7 @@ void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
   row.Set("Kontrol", std::string(KontrolPassed));
   try {
     CompareWithHocalar(row);
-    if (StartsWith(row.Get("Kontrol"), "H")) return;
+    if (row.Get("Kontrol").starts_with("H")) return;
   } catch (const std::exception&) {
     // A register that cannot be read says nothing about the row.
     row.Set("Kontrol", kRowUnexplained);
@@ -246,7 +244,6 @@ InitialLoadCheckResult InitialLoadChecks::CheckAllRows(store::Table& table, bool
   ClearProblems();
   if (!table.Active() || table.State() == store::TableState::Insert || table.IsEmpty()) return result;
   if (table.Text("Sicilno").empty()) return result;
-  result.ran = true;
   WalkAllRows(table, progress, [&](int) {
     const Record before = ReadCheckedFields(table);
     Record row = before;

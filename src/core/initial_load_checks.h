@@ -43,8 +43,9 @@ inline constexpr std::array<const char*, 5> kWeeklySumFields = {"Teoriktoplam", 
 bool ReadWeeklyCell(std::string_view cell, int& hoursWithoutSurcharge, int& hoursWithSurcharge);
 
 struct InitialLoadCheckResult {
-  bool ran = false;  // false: nothing to check (no row, or a row being inserted)
   int rows = 0;
+  // false: nothing to check (no row, or a row being inserted)
+  bool ran() const { return rows > 0; }
   int problemRows = 0;  // rows that got a problem line in this check
   int errors = 0;       // lines whose message is an error
   int warnings = 0;

@@ -61,18 +61,17 @@ const FieldHeading* HeadingOf(std::string_view field) {
   return nullptr;
 }
 
-// 1..31 for a daily cell "T1".."T31" or "D1".."D31", else 0.
-int DayOfCell(std::string_view field) {
+}  // namespace
+
+int DayOfLecturerCell(std::string_view field) {
   if (field.size() < 2 || (field.front() != 'T' && field.front() != 'D')) return 0;
   const int day = ReadDigits(field.substr(1), 2, Blanks::Refused).value_or(0);
   return day >= 1 && day <= 31 && std::to_string(day) == field.substr(1) ? day : 0;
 }
 
-}  // namespace
-
 std::string FieldCaption(std::string_view field) {
   if (const FieldHeading* h = HeadingOf(field)) return std::string(h->caption);
-  if (const int day = DayOfCell(field)) return std::string(1, field.front()) + std::to_string(day);
+  if (const int day = DayOfLecturerCell(field)) return std::string(1, field.front()) + std::to_string(day);
   return std::string(field);
 }
 

@@ -25,6 +25,9 @@ inline constexpr std::array<std::string_view, 5> kSortItems = {"Verilişine gör
 // The field name itself for a field without one.
 std::string FieldCaption(std::string_view field);
 
+// 1..31 for a daily cell "T1".."T31" or "D1".."D31", else 0.
+int DayOfLecturerCell(std::string_view field);
+
 // The columns of the computation window's lecturer list, all read only:
 // identity first, the daily cells of both loads headed by their day and
 // weekday, the hours and amounts, the taxes and net pay, and the bank and

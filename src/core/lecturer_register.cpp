@@ -1,6 +1,7 @@
 #include "core/lecturer_register.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/file_routines.h"
 #include "core/message_box.h"
@@ -216,6 +217,19 @@ bool LecturerColumnAccepts(int column, std::string_view c) {
   }
 }
 
+namespace {
+
+// A character typed or pasted into a column: its Turkish capital, or nothing
+// when the column refuses it ("%" and "'" everywhere).
+std::optional<std::string> LecturerColumnCharacter(int column, std::string_view character) {
+  if (character == "%" || character == "'") return std::nullopt;
+  std::string upper = TurkishUpCaseChar(character);
+  if (!LecturerColumnAccepts(column, upper)) return std::nullopt;
+  return upper;
+}
+
+}  // namespace
+
 GridKeyResult FilterLecturerGridKey(const GridKeyInput& input) {
   GridKeyResult result;
   const auto drop = [&result] {
@@ -252,10 +266,9 @@ GridKeyResult FilterLecturerGridKey(const GridKeyInput& input) {
     if (!acceptsKeys) return drop();
     return result;
   }
-  if (input.text == "%" || input.text == "'") return drop();
-  const std::string upper = TurkishUpCaseChar(input.text);
-  if (!LecturerColumnAccepts(input.column, upper)) return drop();
-  result.text = upper;
+  auto character = LecturerColumnCharacter(input.column, input.text);
+  if (!character) return drop();
+  result.text = std::move(*character);
   return result;
 }
 
@@ -271,12 +284,7 @@ std::vector<ListColumn> RegisterColumns() {
       if (field.name == spec.field) column.width = field.width;
     }
     column.readOnly = spec.readOnly || c == kTitleColumn || c == kOriginColumn;
-    column.keyFilter = [c](std::string_view character) -> std::optional<std::string> {
-      if (character == "%" || character == "'") return std::nullopt;
-      std::string upper = TurkishUpCaseChar(character);
-      if (!LecturerColumnAccepts(c, upper)) return std::nullopt;
-      return upper;
-    };
+    column.keyFilter = [c](std::string_view character) { return LecturerColumnCharacter(c, character); };
     columns.push_back(std::move(column));
   }
   return columns;
@@ -343,11 +351,12 @@ std::string ConfirmLecturerImport(const std::string& workFolder, bool dataEntryO
 }
 
 std::string LecturerPrintLine(const Record& row) {
-  std::string line = PadRightTo(row.Get("Sicilno"), U' ', 5) + " " + PadRightTo(row.Get("Unvani"), U' ', 11) + " " +
-                     PadRightTo(row.Get("Adi"), U' ', 10) + " " + PadRightTo(row.Get("Soyadi"), U' ', 15) + " " +
-                     PadRightTo(row.Get("Neredengeliyor"), U' ', 4) + " ";
-  if (row.Get("Kontrol") != kVerdictPassed) line += row.Get("Kontrol");
-  return CutText(line, 255);
+  return ListPrintLine({{row.Get("Sicilno"), 5},
+                        {row.Get("Unvani"), 11},
+                        {row.Get("Adi"), 10},
+                        {row.Get("Soyadi"), 15},
+                        {row.Get("Neredengeliyor"), 4}},
+                       row.Get("Kontrol"));
 }
 
 std::vector<std::string> LecturerPrintLines(store::Table& hocalar) {

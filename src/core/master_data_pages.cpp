@@ -132,7 +132,6 @@ DayList BuildDayList(std::string_view monthText, std::string_view yearText, std:
     list.error = PageMessage{"Ait olduğu ay veya bütçe yılı hatalı", "HATA:", "TamamHata1"};
     return list;
   }
-  list.ok = true;
   const int days = DaysInMonth(*month, *year);
   const auto dayName = [&](int d) {
     const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},

@@ -104,8 +104,8 @@ BudgetYearStep BudgetYearFromUpDown(int position, std::string_view Ogretimyili, 
 // ---- budget page
 
 struct DayList {
-  bool ok = false;
   std::optional<PageMessage> error;  // the month or the year is not a number
+  bool ok() const { return !error; }
   std::string firstDayName;
   std::string lastDayName;
   std::string monthLabel;  // "Mart"

@@ -4,7 +4,6 @@
 
 #include "core/amount.h"
 #include "core/lecturer_fields.h"
-#include "core/number_text.h"
 #include "core/text_routines.h"
 
 namespace core {
@@ -85,11 +84,8 @@ Rgb FontOfControl(int index, const RowPaint& paint) {
 CellColours LecturerCellColours(std::string_view field, const RowPaint& paint, const MonthCalendar& calendar) {
   CellColours colours;
   colours.text = FontOfField(field, paint);
-  if (field.size() >= 2 && (field.front() == 'T' || field.front() == 'D')) {
-    const auto day = ReadDigits(field.substr(1), 2, Blanks::Refused);
-    if (day && *day >= 1 && *day <= 31) {
-      colours.back = DayMarkColour(calendar.DayMarks[static_cast<std::size_t>(*day - 1)]);
-    }
+  if (const int day = DayOfLecturerCell(field)) {
+    colours.back = DayMarkColour(calendar.DayMarks[static_cast<std::size_t>(day - 1)]);
   }
   return colours;
 }

@@ -67,6 +67,15 @@ std::string SignatoryFileText(const std::string& bytes) {
   return support::Cp1254ToUtf8(bytes);
 }
 
+std::optional<std::string> ReadClerkTextFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return SignatoryFileText(bytes);
+}
+
 namespace {
 
 std::string TrimmedLine(std::string_view text) {
@@ -147,12 +156,8 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
 }
 
 SignatoryLists ReadSignatoryFile(const std::string& workFolder) {
-  const std::string path = store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return {};
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return SignatoryListsOf(SignatoryFileText(bytes));
+  const auto text = ReadClerkTextFile(store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName));
+  return text ? SignatoryListsOf(*text) : SignatoryLists{};
 }
 
 std::string FacultyNameOfUnit(std::string_view unitCode) {

@@ -20,6 +20,11 @@ class Record;
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.
 std::string SignatoryFileText(const std::string& bytes);
 
+// The text (as SignatoryFileText reads it) of a file the clerk edits, at a path
+// already found case-blind; nothing when there is no such file or it cannot be
+// opened.
+std::optional<std::string> ReadClerkTextFile(const std::string& path);
+
 // The three lists of people who sign: the spending authorities (`Itaamiri`),
 // the faculty or institute secretaries (`Fakultesekreteri`) and the accounting
 // officials who draw up the papers (`Tahakkuksefi`).

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "core/message_box.h"
@@ -17,21 +13,14 @@
 
 namespace core {
 
-namespace {
-
-}  // namespace
-
 int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
   const std::string written = workFolder + "/" + kSignatoryFileName;
   const std::string path = store::ResolveCaseBlind(written);
-  std::error_code ec;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), ec)) file.open(path, std::ios::binary);
-  if (!file.is_open() || !file) {
+  const auto text = ReadClerkTextFile(path);
+  if (!text) {
     TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
     return 1;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
                                             anaveriler.Get("Tahakkuksefi")};
   // An office without a name would match any blank line of the file, and the
@@ -52,8 +41,7 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
   // must not stand in for a missing one, and one person holding two of the
   // offices needs one line only.
   std::array<bool, 3> found{};
-  const std::string text = SignatoryFileText(bytes);
-  for (const std::string_view raw : ClerkTextLines(text)) {
+  for (const std::string_view raw : ClerkTextLines(*text)) {
     const std::string line = support::TrimUtf8(std::string(raw));
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (line == names[i]) found[i] = true;

@@ -57,10 +57,6 @@ std::string Shown(int line, const std::string& text) {
   return std::to_string(line) + ". satır: " + CutText(text, kShownLineLength);
 }
 
-void Show(const std::string& message, const char* title, const char* spec) {
-  TurkishMessageBox(message, title, spec);
-}
-
 }  // namespace
 
 std::optional<std::string> PlainDecimalAmount(std::string_view text) {
@@ -182,7 +178,7 @@ TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes,
   };
   if (FindUsbDisk(drive, label, volumes) < 0) {
     showLabel();
-    Show("USB bellek takılı değil, takın ve Tamam tıklayın", "UYARI:", "TamamUyarı1");
+    TurkishMessageBox("USB bellek takılı değil, takın ve Tamam tıklayın", "UYARI:", "TamamUyarı1");
     if (FindUsbDisk(drive, label, volumes) < 0) {
       showLabel();
       return report;
@@ -195,7 +191,7 @@ TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes,
   std::error_code ec;
   if (!std::filesystem::is_regular_file(report.path, ec)) {
     report.outcome = TaxBaseImportOutcome::NoFile;
-    Show("USB bellekte " + report.path + " dosyası bulunamadı", "HATA:", "TamamHata1");
+    TurkishMessageBox("USB bellekte " + report.path + " dosyası bulunamadı", "HATA:", "TamamHata1");
     return report;
   }
   const std::string fileName = std::filesystem::path(report.path).filename().string();
@@ -226,20 +222,21 @@ TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes,
   const TaxBaseRead read = in && *in ? ReadTaxBases(*in) : TaxBaseRead{{}, TaxBaseFault{}};
   if (read.fault) {
     report.outcome = TaxBaseImportOutcome::Failed;
-    Show(TaxBaseFailureMessage(report.path, *read.fault), "HATA:", "TamamHata1");
+    TurkishMessageBox(TaxBaseFailureMessage(report.path, *read.fault), "HATA:", "TamamHata1");
     return report;
   }
   try {
     report.count = WriteTaxBases(table, read.bases, hooks.progress);
   } catch (const std::exception& failure) {
     report.outcome = TaxBaseImportOutcome::Failed;
-    Show(TaxBaseFailureMessage(report.path, TaxBaseFault{}) + "\r\r" + store::ErrorText(failure), "HATA:",
-         "TamamHata1");
+    TurkishMessageBox(TaxBaseFailureMessage(report.path, TaxBaseFault{}) + "\r\r" + store::ErrorText(failure),
+                      "HATA:", "TamamHata1");
     return report;
   }
   report.outcome = TaxBaseImportOutcome::Read;
-  Show("Tüm MATRAHlar sıfırlandı\r\r" + std::to_string(report.count) + " kişinin MATRAHı USB bellekten okundu",
-       "BİLGİ:", "Tamamİnformasyon1");
+  TurkishMessageBox(
+      "Tüm MATRAHlar sıfırlandı\r\r" + std::to_string(report.count) + " kişinin MATRAHı USB bellekten okundu",
+      "BİLGİ:", "Tamamİnformasyon1");
   return report;
 }
 

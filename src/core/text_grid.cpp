@@ -18,26 +18,21 @@ TextGrid::TextGrid(std::vector<Cell> cells) {
   const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
                          return !Before(a, b);
                        }) == cells.end();
-  if (ordered) {
-    cells_ = std::move(cells);
-    for (const Cell& c : cells_) columns_ = std::max(columns_, c.column + 1);
-    rows_ = cells_.empty() ? 0 : cells_.back().row + 1;
-    return;
+  if (!ordered) {
+    std::stable_sort(cells.begin(), cells.end(), Before);
+    // Keep the last of equal places: walk backwards and keep the first seen.
+    std::vector<Cell> kept;
+    kept.reserve(cells.size());
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+      if (!kept.empty() && kept.back().row == it->row && kept.back().column == it->column) continue;
+      kept.push_back(std::move(*it));
+    }
+    std::reverse(kept.begin(), kept.end());
+    cells = std::move(kept);
   }
-  std::stable_sort(cells.begin(), cells.end(), Before);
-  // Keep the last of equal places: walk backwards and keep the first seen.
-  std::vector<Cell> kept;
-  kept.reserve(cells.size());
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
-    if (!kept.empty() && kept.back().row == it->row && kept.back().column == it->column) continue;
-    kept.push_back(std::move(*it));
-  }
-  std::reverse(kept.begin(), kept.end());
-  cells_ = std::move(kept);
-  for (const Cell& c : cells_) {
-    rows_ = std::max(rows_, c.row + 1);
-    columns_ = std::max(columns_, c.column + 1);
-  }
+  cells_ = std::move(cells);
+  for (const Cell& c : cells_) columns_ = std::max(columns_, c.column + 1);
+  rows_ = cells_.empty() ? 0 : cells_.back().row + 1;  // ordered by row
 }
 
 TextGrid TextGrid::FromRows(const std::vector<std::vector<std::string>>& rows) {

@@ -58,10 +58,6 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Whole path components: "/a/fbe2" is not inside "/a/fbe".
 bool IsInside(const fs::path& folder, const fs::path& base) {
   auto f = folder.begin();
@@ -80,7 +76,7 @@ fs::path Normal(const std::string& path) {
 }
 
 bool IsJournal(std::string_view name) {
-  return EndsWith(name, "-journal") || EndsWith(name, "-wal") || EndsWith(name, "-shm");
+  return name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm");
 }
 
 std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0', 2); }
@@ -128,7 +124,7 @@ std::vector<std::string> FillDataFileList(const std::string& folder) {
     if (!it->is_regular_file(typeError)) continue;
     const std::string name = it->path().filename().string();
     const std::string folded = FoldedName(name);
-    if (!EndsWith(folded, ".mdb")) continue;
+    if (!folded.ends_with(".mdb")) continue;
     static constexpr const char* kOtherDatabases[] = {"bos", "gitrb", "hocalar", "giden"};
     if (std::any_of(std::begin(kOtherDatabases), std::end(kOtherDatabases),
                     [&](const char* word) { return folded.find(word) != std::string::npos; })) {
@@ -277,7 +273,7 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
   const int fellBack = switchWorkingFile ? switchWorkingFile() : 0;
   if (!exists && fellBack == 0) StartNewWorkingFileOnToday(anaveriler, clock);
   opening.status = exists ? WorkingFileStatus::Opened : WorkingFileStatus::Created;
-  opening.comboText = values.WorkFolder.str() + "/" + TextBefore(values.WorkDatabase.str(), ".");
+  opening.comboText = OpenWorkingFileText(values);
   if (anaveriler.Active() && !anaveriler.IsEmpty()) {
     Record dates = Record::FromTable(anaveriler);
     ReadHolidayFile(values.WorkFolder, dates);

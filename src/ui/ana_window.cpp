@@ -1431,7 +1431,7 @@ void TFAna::CheckHolidayPeriods(bool beep) {
     const core::HolidayPeriodCheck& period = checks.periods[i];
     periodLabels_[i]->setText(QText(period.label));
     periodMarkers_[i]->setText(QText(period.marker));
-    periodMarkers_[i]->setVisible(period.markerVisible);
+    periodMarkers_[i]->setVisible(period.markerVisible());
     periodBeep = periodBeep || period.beep;
   }
   if (periodBeep || (beep && checks.errors != 0)) QApplication::beep();

@@ -256,7 +256,7 @@ TEST_F(DayRecordTable, CheckAllRowsCountsAndWritesEveryVerdict) {
   int steps = 0;
   core::RecalculationProgress progress{{}, [&](int) { ++steps; }, {}};
   const auto result = checks.CheckAllRows(*table_, progress);
-  EXPECT_TRUE(result.ran);
+  EXPECT_TRUE(result.ran());
   EXPECT_EQ(result.rows, 5);
   EXPECT_EQ(steps, 5);
   EXPECT_EQ(result.problems, 3);
@@ -286,11 +286,11 @@ TEST_F(DayRecordTable, AWriteRefusedHalfWayLeavesEveryVerdictAsItWas) {
 TEST_F(DayRecordTable, NothingIsCheckedWhileARowIsInsertedOrTheTableIsEmpty) {
   core::DayRecordChecks checks("2014-2015", October2014(), LookupOf(registered_));
   table_->Append();
-  EXPECT_FALSE(checks.CheckAllRows(*table_).ran);
+  EXPECT_FALSE(checks.CheckAllRows(*table_).ran());
   table_->Cancel();
   while (!table_->IsEmpty()) table_->Delete();
   const auto result = checks.CheckAllRows(*table_);
-  EXPECT_FALSE(result.ran);
+  EXPECT_FALSE(result.ran());
   EXPECT_EQ(result.errors, 0);
   EXPECT_TRUE(checks.Lines().empty());
 }

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_folder::TempFolder;
+using test_folder::ReadFile;
 using test_folder::WriteFile;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 Record AllUnset() {
   Record r;
@@ -79,7 +71,7 @@ TEST(HolidayFile, WrittenAsTwelveWindows1254LinesWithCrLf) {
       "1.Ara: 09.11.2015 14.11.2015\r\n"
       "2.Ara: 00.00.0000 00.00.0000\r\n"
       "Final: 04.01.2016 16.01.2016\r\n";
-  EXPECT_EQ(ReadBytes(folder.path() / "tatiller.txt"), expected);
+  EXPECT_EQ(ReadFile(folder.path() / "tatiller.txt"), expected);
   EXPECT_TRUE(box->Shown().empty());
 }
 
@@ -90,7 +82,7 @@ TEST(HolidayFile, RewriteReplacesTheFileFoundCaseBlindAndKeepsItsPermissions) {
   fs::permissions(folder.path() / "Tatiller.TXT", fs::perms(0640));
   ASSERT_TRUE(WriteHolidayFile(folder.path().string(), Term2015()));
   EXPECT_FALSE(fs::exists(folder.path() / "tatiller.txt"));
-  EXPECT_EQ(ReadBytes(folder.path() / "Tatiller.TXT"), HolidayFileBytes(Term2015()));
+  EXPECT_EQ(ReadFile(folder.path() / "Tatiller.TXT"), HolidayFileBytes(Term2015()));
   EXPECT_EQ(fs::status(folder.path() / "Tatiller.TXT").permissions() & fs::perms::all, fs::perms(0640));
   // Nothing but the file is left in the folder: no temporary beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
@@ -265,7 +257,7 @@ TEST(HolidayPeriod, LabelMarkerAndCountByKind) {
     const HolidayPeriodCheck check = CheckHolidayPeriod(c.kind, c.from, c.to, c.teachingYear);
     EXPECT_EQ(check.errors, c.errors);
     EXPECT_EQ(check.label, c.label);
-    EXPECT_EQ(check.markerVisible, std::string(c.marker) != "");
+    EXPECT_EQ(check.markerVisible(), std::string(c.marker) != "");
     EXPECT_EQ(check.marker, c.marker);
     EXPECT_EQ(check.beep, c.beep);
   }
@@ -309,7 +301,7 @@ TEST(HolidayChecks, SumsTheSevenPeriodsAndTheMissingExamWeek) {
   EXPECT_FALSE(checks.examWeekMissing);
   EXPECT_EQ(checks.periods[1].marker, "Hatalı");
   EXPECT_EQ(checks.periods[4].marker, "Hatalı olabilir");
-  EXPECT_FALSE(checks.periods[2].markerVisible);
+  EXPECT_FALSE(checks.periods[2].markerVisible());
   EXPECT_TRUE(checks.notices.messages.empty());
 
   // February is paid for exam duty, yet no exam week starts in it.

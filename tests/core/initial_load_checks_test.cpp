@@ -348,7 +348,7 @@ TEST_F(InitialLoadTable, CheckAllRowsWritesEveryVerdictAndComesBack) {
   int begun = -1, steps = 0, ended = 0;
   core::RecalculationProgress progress{[&](int max) { begun = max; }, [&](int) { ++steps; }, [&] { ++ended; }};
   const auto result = checks.CheckAllRows(*table_, true, progress);
-  EXPECT_TRUE(result.ran);
+  EXPECT_TRUE(result.ran());
   EXPECT_EQ(result.rows, 4);
   EXPECT_EQ(result.problemRows, 3);
   EXPECT_EQ(result.errors, 3);
@@ -374,7 +374,7 @@ TEST_F(InitialLoadTable, CheckAllRowsWritesEveryVerdictAndComesBack) {
 TEST_F(InitialLoadTable, NothingIsCheckedWhileARowIsInserted) {
   core::InitialLoadChecks checks(pay_month_fixture::Master(), LookupOf(registered_));
   table_->Append();
-  EXPECT_FALSE(checks.CheckAllRows(*table_, true).ran);
+  EXPECT_FALSE(checks.CheckAllRows(*table_, true).ran());
   table_->Cancel();
   EXPECT_EQ(Stored("Kontrol").at("20001"), "eski");
 }
@@ -400,7 +400,7 @@ TEST(InitialLoadChecks, EmptyTableRunsNothing) {
   auto table = table_fixture::OpenTable(path, core::kInitialLoadTable);
   core::InitialLoadChecks checks(pay_month_fixture::Master(), LookupOf({}));
   const auto result = checks.CheckAllRows(*table, true);
-  EXPECT_FALSE(result.ran);
+  EXPECT_FALSE(result.ran());
   EXPECT_EQ(result.errors, 0);
 }
 

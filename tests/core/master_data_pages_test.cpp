@@ -153,7 +153,7 @@ TEST(Years, UpDownsWriteTwoAndFourDigits) {
 TEST(DayListPage, DaysOfTheMonthWithTheirNames) {
   const year_month_day today{year{2016}, month{3}, day{14}};
   DayList list = BuildDayList("03", "2016", today);
-  ASSERT_TRUE(list.ok);
+  ASSERT_TRUE(list.ok());
   // 1 March 2016 is a Tuesday, 31 March a Thursday.
   EXPECT_EQ(list.firstDayName, "Salı");
   EXPECT_EQ(list.lastDayName, "Perşembe");
@@ -168,7 +168,7 @@ TEST(DayListPage, DaysOfTheMonthWithTheirNames) {
   EXPECT_FALSE(list.beep);
 
   list = BuildDayList(" 2", "2017", today);
-  ASSERT_TRUE(list.ok);
+  ASSERT_TRUE(list.ok());
   EXPECT_EQ(list.items.size(), 28u);
   EXPECT_EQ(list.monthWarning, "UYARI: bulunduğunuz aydan farklı  ");
   EXPECT_EQ(list.yearWarning, "UYARI: bulunduğunuz yıldan farklı  ");
@@ -178,7 +178,7 @@ TEST(DayListPage, DaysOfTheMonthWithTheirNames) {
            {"ab", "2016"}, {"13", "2016"}, {"0", "2016"}, {"03", ""}, {"03", "20a6"}}) {
     SCOPED_TRACE(std::string(m) + "/" + y);
     list = BuildDayList(m, y, today);
-    EXPECT_FALSE(list.ok);
+    EXPECT_FALSE(list.ok());
     ASSERT_TRUE(list.error);
     EXPECT_EQ(list.error->text, "Ait olduğu ay veya bütçe yılı hatalı");
     EXPECT_EQ(list.error->title, "HATA:");
