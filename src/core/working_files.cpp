@@ -340,7 +340,7 @@ ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDat
     return result;
   }
   result.archived = true;
-  TurkishMessageBox(folder + " klasörü " + result.target + " klasörüne arşivlendi.", "BİLGİ:", "TamamInformasyon1");
+  TurkishMessageBox(folder + " klasörü " + result.target + " klasörüne arşivlendi.", "BİLGİ:", "Tamaminformasyon1");
   return result;
 }
 

@@ -416,6 +416,10 @@ TEST_F(WorkingFilesTest, ArchiveCopiesEveryFileAndTheOpenDatabasesWhole) {
   ASSERT_TRUE(result.archived) << (box->Shown().size() > 1 ? box->Shown()[1].message : "");
   EXPECT_EQ(result.target, home_ + "/FBE-ARŞİV-05-03-2016-143002");
   EXPECT_EQ(box->Shown()[0].message, work_ + " Klasörünü arşivlemek istiyor musunuz?");
+  // The success is told as information, with its icon.
+  ASSERT_EQ(box->Shown().size(), 2u);
+  EXPECT_EQ(box->Shown()[1].title, "BİLGİ:");
+  EXPECT_EQ(box->Shown()[1].layout.icon, MessageBoxIcon::Information);
   for (const char* name : kRequiredDataFiles) EXPECT_TRUE(fs::exists(result.target + "/" + name)) << name;
   EXPECT_TRUE(fs::exists(result.target + "/alt/not.txt"));
   EXPECT_FALSE(fs::exists(result.target + "/eski.mdb-journal"));
