@@ -183,9 +183,9 @@ Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const
   return merge;
 }
 
-std::string ProblemsText(const std::vector<std::string>& problems) {
-  std::string text = "BANKA ve MATRAH dosyalarına yazılamayan bilgi var, USB belleğe aktarma yapılmadı:\r\r" +
-                     problems.front();
+// The first problem in full after the heading, and how many more there are.
+std::string ProblemsText(std::string_view heading, const std::vector<std::string>& problems) {
+  std::string text = std::string(heading) + ":\r\r" + problems.front();
   if (problems.size() > 1) text += "\r\r(ve " + std::to_string(problems.size() - 1) + " sorun daha)";
   return text;
 }
@@ -332,9 +332,8 @@ void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institu
   const LedgerState state = ReadLedgerOn(db);
   const std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
   if (!problems.empty()) {
-    std::string text = "USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı:\r\r" + problems.front();
-    if (problems.size() > 1) text += "\r\r(ve " + std::to_string(problems.size() - 1) + " sorun daha)";
-    throw LedgerError(text);
+    throw LedgerError(
+        ProblemsText("USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı", problems));
   }
   std::vector<std::string> lines;
   lines.reserve(state.adds.size());
@@ -376,7 +375,9 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     Merge merge = MergeRows(state, rows, heading);
     const std::vector<std::string> problems = PaymentFileProblems(merge.records, institution);
     if (!problems.empty()) {
-      TurkishMessageBox(ProblemsText(problems), "HATA:", "TamamHata1");
+      TurkishMessageBox(
+          ProblemsText("BANKA ve MATRAH dosyalarına yazılamayan bilgi var, USB belleğe aktarma yapılmadı", problems),
+          "HATA:", "TamamHata1");
       return std::nullopt;
     }
     return merge;
