@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/file_routines.h"
 #include "core/master_data.h"
@@ -78,17 +79,23 @@ Amount LedgerAmount(const store::Table& giden, const char* field, const std::str
                     field + " tutarı okunamadı: \"" + text + "\"");
 }
 
+// The texts of a `giden` record that are stored as they are, read and
+// written alike.
+constexpr std::pair<const char*, std::string LedgerRecord::*> kLedgerTexts[] = {
+    {"SicilNo", &LedgerRecord::SicilNo},
+    {"Unvani", &LedgerRecord::Unvani},
+    {"Adi", &LedgerRecord::Adi},
+    {"Soyadi", &LedgerRecord::Soyadi},
+    {"Banno", &LedgerRecord::Banno},
+    {"Bankano", &LedgerRecord::Bankano},
+    {"VergiKimlikNo", &LedgerRecord::VergiKimlikNo},
+    {"iseBaslamaTarihi", &LedgerRecord::iseBaslamaTarihi},
+    {"Baslik", &LedgerRecord::Baslik},
+};
+
 LedgerRecord RecordOf(const store::Table& giden, const std::string& path) {
   LedgerRecord r;
-  r.SicilNo = giden.Text("SicilNo");
-  r.Unvani = giden.Text("Unvani");
-  r.Adi = giden.Text("Adi");
-  r.Soyadi = giden.Text("Soyadi");
-  r.Banno = giden.Text("Banno");
-  r.Bankano = giden.Text("Bankano");
-  r.VergiKimlikNo = giden.Text("VergiKimlikNo");
-  r.iseBaslamaTarihi = giden.Text("iseBaslamaTarihi");
-  r.Baslik = giden.Text("Baslik");
+  for (const auto& [field, member] : kLedgerTexts) r.*member = giden.Text(field);
   r.Ucrettoplami = LedgerAmount(giden, "Ucrettoplami", path);
   r.Netelegecen = LedgerAmount(giden, "Netelegecen", path);
   return r;
@@ -207,15 +214,7 @@ void WriteMerge(const std::shared_ptr<store::Database>& db, const Merge& merge, 
       giden.Edit();
     } else {
       giden.Append();
-      giden.SetText("SicilNo", r.SicilNo);
-      giden.SetText("Unvani", r.Unvani);
-      giden.SetText("Adi", r.Adi);
-      giden.SetText("Soyadi", r.Soyadi);
-      giden.SetText("Banno", r.Banno);
-      giden.SetText("Bankano", r.Bankano);
-      giden.SetText("VergiKimlikNo", r.VergiKimlikNo);
-      giden.SetText("iseBaslamaTarihi", r.iseBaslamaTarihi);
-      giden.SetText("Baslik", r.Baslik);
+      for (const auto& [field, member] : kLedgerTexts) giden.SetText(field, r.*member);
     }
     giden.SetText("Ucrettoplami", AmountGeneralText(r.Ucrettoplami));
     giden.SetText("Netelegecen", AmountGeneralText(r.Netelegecen));
