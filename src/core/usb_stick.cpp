@@ -278,14 +278,14 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
   try {
     DeleteGidenLockFile(root);
     StartEmptyStick(root, settings.programHome);
-    std::optional<LedgerState> state = ReadLedger(root);
-    if (!state->records.empty() && !CheckUsbDataBelongsToMonth(state->records.front().Baslik, ana)) {
+    const LedgerState state = ReadLedger(root);
+    if (!state.records.empty() && !CheckUsbDataBelongsToMonth(state.records.front().Baslik, ana)) {
       contents.belongsToMonth = false;
       return contents;
     }
     const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
                               !StickFileExists(root, kTaxBaseFile);
-    if (state->filesPending || (LedgerHoldsAdds(*state) && filesMissing)) {
+    if (state.filesPending || (LedgerHoldsAdds(state) && filesMissing)) {
       WriteLedgerFiles(root, InstitutionOf(settings));
       contents.rewritten = true;
       TurkishMessageBox(kFilesRewritten, "BİLGİ:", "Tamaminformasyon1");
