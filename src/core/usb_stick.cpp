@@ -90,8 +90,6 @@ void RemoveEntry(const std::string& root, const std::string& entry) {
   if (::unlink(Joined(root, entry).c_str()) != 0 && errno != ENOENT) Fail(entry, "silinemedi", errno);
 }
 
-std::string MessageOfFailure(const std::exception& failure) { return failure.what(); }
-
 // The stick has files that need the ledger: a log, or payment files, or a
 // database holding adds.
 bool LedgerHoldsAdds(const LedgerState& state) { return !state.records.empty() || !state.adds.empty(); }
@@ -301,7 +299,7 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
     contents.shown = true;
   } catch (const LedgerError& failure) {
     ClearRead(contents);
-    TurkishMessageBox(MessageOfFailure(failure), "HATA:", "TamamHata1");
+    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
   } catch (const std::exception&) {
     ClearRead(contents);
     ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");
