@@ -246,19 +246,25 @@ bool WriteFilesAfterAdd(const StickSettings& settings, AddResult& result) {
   }
   result.label = label;
   if (found <= 0) return false;
-  try {
+  return RunOnStick(settings, kUsbFailureWarning, [&] {
     DeleteGidenLockFile(drive);
     WriteLedgerFiles(drive, InstitutionOf(settings));
     return true;
-  } catch (const LedgerError& failure) {
-    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-  } catch (const std::exception&) {
-    ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");
-  }
-  return false;
+  });
 }
 
 }  // namespace
+
+bool RunOnStick(const StickSettings& settings, const char* warning, const std::function<bool()>& step) {
+  try {
+    return step();
+  } catch (const LedgerError& failure) {
+    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
+  } catch (const std::exception&) {
+    ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
+  }
+  return false;
+}
 
 LedgerState ReadLedger(const std::string& root) {
   auto db = OpenLedger(root);
@@ -382,19 +388,9 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     return merge;
   };
 
-  // A step on the stick that fails says so and ends the add: a ledger that
-  // does not read in its own words, anything else (a stick pulled, a file
-  // locked) with the warning to plug the stick in again.
-  auto onStick = [&](const auto& step) {
-    try {
-      return step();
-    } catch (const LedgerError& failure) {
-      TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-    } catch (const std::exception&) {
-      ShowTranslucent(settings, kAddFailureWarning, "UYARI:", "TamamUyarı1");
-    }
-    return false;
-  };
+  // A step on the stick that fails says so and ends the add, with the
+  // warning to plug the stick in again.
+  auto onStick = [&](const std::function<bool()>& step) { return RunOnStick(settings, kAddFailureWarning, step); };
   std::size_t recordsBefore = 0;
   const bool checked = onStick([&] {
     DeleteGidenLockFile(root);

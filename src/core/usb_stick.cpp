@@ -273,13 +273,13 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
   contents.found = FindUsbDisk(contents.drive, contents.label);
   if (contents.found < 0) return contents;
   const std::string& root = contents.drive;
-  try {
+  const bool read = RunOnStick(settings, kUsbFailureWarning, [&] {
     DeleteGidenLockFile(root);
     StartEmptyStick(root, settings.programHome);
     const LedgerState state = ReadLedger(root);
     if (!state.records.empty() && !CheckUsbDataBelongsToMonth(state.records.front().Baslik, ana)) {
       contents.belongsToMonth = false;
-      return contents;
+      return true;
     }
     const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
                               !StickFileExists(root, kTaxBaseFile);
@@ -297,13 +297,9 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
                         "TamamHata1");
     }
     contents.shown = true;
-  } catch (const LedgerError& failure) {
-    ClearRead(contents);
-    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-  } catch (const std::exception&) {
-    ClearRead(contents);
-    ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");
-  }
+    return true;
+  });
+  if (!read) ClearRead(contents);
   return contents;
 }
 
