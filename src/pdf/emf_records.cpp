@@ -1,22 +1,15 @@
 #include "pdf/emf_records.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "pdf/image_codecs.h"
+#include "pdf/little_endian.h"
 #include "support/codepage.h"
 
 namespace pdf {
 namespace {
-
-uint32_t Load32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t Load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Fixed sizes of the records' leading parts (type and size fields included).
 constexpr size_t kHeaderSize = 88;
@@ -67,6 +60,18 @@ std::optional<EmfRegion> ReadRegion(const EmfRecord& record, size_t offset, uint
     return region;
 }
 
+EmfRect BoundsOf(const std::vector<EmfRect>& rects)
+{
+    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
+    for (const EmfRect& r : rects) {
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+    return box;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- plain values
@@ -95,35 +100,26 @@ bool EmfRecord::Holds(size_t offset, uint64_t count, uint64_t elementSize) const
     return count <= room / elementSize;
 }
 
-bool EmfRecord::U32(size_t offset, uint32_t& value) const
+namespace {
+
+// Every scalar field reads alike: it must lie inside the record, then its little-endian bits
+// are taken as they stand (the signed and float fields are the same bits as the unsigned ones).
+template <class T>
+bool LoadField(const EmfRecord& record, size_t offset, T& value)
 {
-    if (!Holds(offset, 1, 4)) return false;
-    value = Load32(bytes + offset);
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    if (!record.Holds(offset, 1, sizeof(T))) return false;
+    if constexpr (sizeof(T) == 2) value = std::bit_cast<T>(LoadLe16(record.bytes + offset));
+    else value = std::bit_cast<T>(LoadLe32(record.bytes + offset));
     return true;
 }
 
-bool EmfRecord::I32(size_t offset, int32_t& value) const
-{
-    uint32_t v = 0;
-    if (!U32(offset, v)) return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
+}  // namespace
 
-bool EmfRecord::U16(size_t offset, uint16_t& value) const
-{
-    if (!Holds(offset, 1, 2)) return false;
-    value = Load16(bytes + offset);
-    return true;
-}
-
-bool EmfRecord::F32(size_t offset, float& value) const
-{
-    uint32_t v = 0;
-    if (!U32(offset, v)) return false;
-    std::memcpy(&value, &v, 4);
-    return true;
-}
+bool EmfRecord::U32(size_t offset, uint32_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::I32(size_t offset, int32_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::U16(size_t offset, uint16_t& value) const { return LoadField(*this, offset, value); }
+bool EmfRecord::F32(size_t offset, float& value) const { return LoadField(*this, offset, value); }
 
 bool EmfRecord::Point(size_t offset, EmfPoint& value) const
 {
@@ -155,8 +151,8 @@ bool EmfReader::Next(EmfRecord& record)
         done_ = true;
         return false;
     }
-    const uint32_t type = Load32(data_ + offset_);
-    const uint32_t size = Load32(data_ + offset_ + 4);
+    const uint32_t type = LoadLe32(data_ + offset_);
+    const uint32_t size = LoadLe32(data_ + offset_ + 4);
     if (size < 8 || size % 4 != 0 || size > size_ - offset_) {
         done_ = true;
         badSize_ = true;
@@ -197,10 +193,10 @@ EmfPoint EmfPointList::operator[](uint32_t index) const
     if (index >= count_) return {};
     if (small_) {
         const uint8_t* p = first_ + static_cast<size_t>(index) * 4;
-        return {static_cast<int16_t>(Load16(p)), static_cast<int16_t>(Load16(p + 2))};
+        return {static_cast<int16_t>(LoadLe16(p)), static_cast<int16_t>(LoadLe16(p + 2))};
     }
     const uint8_t* p = first_ + static_cast<size_t>(index) * 8;
-    return {static_cast<int32_t>(Load32(p)), static_cast<int32_t>(Load32(p + 4))};
+    return {static_cast<int32_t>(LoadLe32(p)), static_cast<int32_t>(LoadLe32(p + 4))};
 }
 
 std::optional<EmfPoly> ReadPoly(const EmfRecord& record)
@@ -344,7 +340,7 @@ std::optional<EmfFont> ReadFont(const EmfRecord& record)
     lf.pitchAndFamily = b[7];
     bool ended = false;
     for (size_t i = 0; i < LF_FACESIZE; ++i) {
-        lf.faceName[i] = Load16(record.bytes + 40 + i * 2);
+        lf.faceName[i] = LoadLe16(record.bytes + 40 + i * 2);
         if (lf.faceName[i] == 0) ended = true;
     }
     if (!ended) return std::nullopt;
@@ -387,7 +383,7 @@ std::optional<EmfText> ReadText(const EmfRecord& record)
         const uint8_t* s = record.bytes + offString;
         if (wide) {
             t.text.resize(chars);
-            for (uint32_t i = 0; i < chars; ++i) t.text[i] = Load16(s + static_cast<size_t>(i) * 2);
+            for (uint32_t i = 0; i < chars; ++i) t.text[i] = LoadLe16(s + static_cast<size_t>(i) * 2);
         } else {
             const std::string utf8 = support::Cp1254ToUtf8(std::string_view(reinterpret_cast<const char*>(s), chars));
             t.text = support::Utf8ToWideText(utf8);
@@ -398,7 +394,7 @@ std::optional<EmfText> ReadText(const EmfRecord& record)
         if (!record.Holds(offDx, values, 4)) return std::nullopt;
         t.dx.resize(values);
         for (uint64_t i = 0; i < values; ++i)
-            t.dx[i] = static_cast<int32_t>(Load32(record.bytes + offDx + i * 4));
+            t.dx[i] = static_cast<int32_t>(LoadLe32(record.bytes + offDx + i * 4));
     }
     return t;
 }
@@ -608,12 +604,7 @@ void EmfWriter::Put16(uint16_t value)
     out_.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-void EmfWriter::PutF32(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    Put32(bits);
-}
+void EmfWriter::PutF32(float value) { Put32(std::bit_cast<uint32_t>(value)); }
 
 void EmfWriter::PutRect(const EmfRect& rect)
 {
@@ -621,6 +612,33 @@ void EmfWriter::PutRect(const EmfRect& rect)
     PutI32(rect.top);
     PutI32(rect.right);
     PutI32(rect.bottom);
+}
+
+void EmfWriter::PutPoint(EmfPoint point, bool small)
+{
+    if (small) {
+        Put16(static_cast<uint16_t>(point.x));
+        Put16(static_cast<uint16_t>(point.y));
+    } else {
+        PutI32(point.x);
+        PutI32(point.y);
+    }
+}
+
+void EmfWriter::PutXForm(const EmfXForm& xform)
+{
+    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+}
+
+// A region of rectangles: its header, the box around them, then the rectangles.
+void EmfWriter::PutRegion(const std::vector<EmfRect>& rects)
+{
+    Put32(kRegionHeaderSize);
+    Put32(1);
+    Put32(static_cast<uint32_t>(rects.size()));
+    Put32(static_cast<uint32_t>(rects.size() * 16));
+    PutRect(BoundsOf(rects));
+    for (const EmfRect& r : rects) PutRect(r);
 }
 
 void EmfWriter::PutBytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
@@ -745,14 +763,14 @@ void EmfWriter::DeleteObject(uint32_t handle)
 void EmfWriter::SetWorldTransform(const EmfXForm& xform)
 {
     const size_t start = Begin(EMR_SETWORLDTRANSFORM);
-    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+    PutXForm(xform);
     End(start);
 }
 
 void EmfWriter::ModifyWorldTransform(const EmfXForm& xform, uint32_t mode)
 {
     const size_t start = Begin(EMR_MODIFYWORLDTRANSFORM);
-    for (float f : {xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy}) PutF32(f);
+    PutXForm(xform);
     Put32(mode);
     End(start);
 }
@@ -777,41 +795,17 @@ void EmfWriter::SelectClipRects(uint32_t mode, const std::vector<EmfRect>& rects
     const size_t start = Begin(EMR_EXTSELECTCLIPRGN);
     Put32(static_cast<uint32_t>(kRegionHeaderSize + rects.size() * 16));
     Put32(mode);
-    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
-    for (const EmfRect& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
-    Put32(kRegionHeaderSize);
-    Put32(1);
-    Put32(static_cast<uint32_t>(rects.size()));
-    Put32(static_cast<uint32_t>(rects.size() * 16));
-    PutRect(box);
-    for (const EmfRect& r : rects) PutRect(r);
+    PutRegion(rects);
     End(start);
 }
 
 void EmfWriter::FillRegion(uint32_t brush, const std::vector<EmfRect>& rects)
 {
     const size_t start = Begin(EMR_FILLRGN);
-    EmfRect box = rects.empty() ? EmfRect{} : rects.front();
-    for (const EmfRect& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
-    PutRect(box);
+    PutRect(BoundsOf(rects));
     Put32(static_cast<uint32_t>(kRegionHeaderSize + rects.size() * 16));
     Put32(brush);
-    Put32(kRegionHeaderSize);
-    Put32(1);
-    Put32(static_cast<uint32_t>(rects.size()));
-    Put32(static_cast<uint32_t>(rects.size() * 16));
-    PutRect(box);
-    for (const EmfRect& r : rects) PutRect(r);
+    PutRegion(rects);
     End(start);
 }
 
@@ -838,15 +832,7 @@ void EmfWriter::Poly(uint32_t type, std::span<const EmfPoint> points, bool small
     const size_t start = Begin(small && type < EMR_POLYBEZIER16 ? type + (EMR_POLYBEZIER16 - EMR_POLYBEZIER) : type);
     PutRect({});
     Put32(static_cast<uint32_t>(points.size()));
-    for (const EmfPoint& p : points) {
-        if (small) {
-            Put16(static_cast<uint16_t>(p.x));
-            Put16(static_cast<uint16_t>(p.y));
-        } else {
-            PutI32(p.x);
-            PutI32(p.y);
-        }
-    }
+    for (const EmfPoint& p : points) PutPoint(p, small);
     End(start);
 }
 
@@ -861,15 +847,7 @@ void EmfWriter::PolyPoly(uint32_t type, std::span<const std::vector<EmfPoint>> f
     Put32(static_cast<uint32_t>(total));
     for (const auto& f : figures) Put32(static_cast<uint32_t>(f.size()));
     for (const auto& f : figures)
-        for (const EmfPoint& p : f) {
-            if (small) {
-                Put16(static_cast<uint16_t>(p.x));
-                Put16(static_cast<uint16_t>(p.y));
-            } else {
-                PutI32(p.x);
-                PutI32(p.y);
-            }
-        }
+        for (const EmfPoint& p : f) PutPoint(p, small);
     End(start);
 }
 
@@ -878,15 +856,7 @@ void EmfWriter::PolyDraw(std::span<const EmfPoint> points, std::span<const uint8
     const size_t start = Begin(small ? EMR_POLYDRAW16 : EMR_POLYDRAW);
     PutRect({});
     Put32(static_cast<uint32_t>(points.size()));
-    for (const EmfPoint& p : points) {
-        if (small) {
-            Put16(static_cast<uint16_t>(p.x));
-            Put16(static_cast<uint16_t>(p.y));
-        } else {
-            PutI32(p.x);
-            PutI32(p.y);
-        }
-    }
+    for (const EmfPoint& p : points) PutPoint(p, small);
     for (size_t i = 0; i < points.size(); ++i) out_.push_back(i < types.size() ? types[i] : 0);
     End(start);
 }
@@ -992,7 +962,7 @@ void EmfWriter::Blt(uint32_t type, const EmfRect& dest, const EmfRect& source, s
         Put32(ropOrTransparent);
         PutI32(source.left);
         PutI32(source.top);
-        for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) PutF32(f);
+        PutXForm(EmfXForm{});
         Put32(0);  // background of the source
         Put32(DIB_RGB_COLORS);
         Put32(offBmi);

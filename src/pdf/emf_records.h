@@ -684,6 +684,9 @@ private:
     void Put16(uint16_t value);
     void PutF32(float value);
     void PutRect(const EmfRect& rect);
+    void PutPoint(EmfPoint point, bool small);
+    void PutXForm(const EmfXForm& xform);
+    void PutRegion(const std::vector<EmfRect>& rects);
     void PutBytes(std::span<const uint8_t> bytes);
     void Patch32(size_t at, uint32_t value);
 

@@ -334,25 +334,19 @@ void TPdfEnum::EmitOp(const PathOp& op)
     pathOpen_ = true;
 }
 
-void TPdfEnum::PathMove(double x, double y)
+void TPdfEnum::PathAdd(const PathOp& op)
 {
-    const PathOp op{'m', {x, y, 0, 0, 0, 0}};
     if (bracket_) pathOps_.push_back(op);
     else EmitOp(op);
 }
 
-void TPdfEnum::PathLine(double x, double y)
-{
-    const PathOp op{'l', {x, y, 0, 0, 0, 0}};
-    if (bracket_) pathOps_.push_back(op);
-    else EmitOp(op);
-}
+void TPdfEnum::PathMove(double x, double y) { PathAdd({'m', {x, y, 0, 0, 0, 0}}); }
+
+void TPdfEnum::PathLine(double x, double y) { PathAdd({'l', {x, y, 0, 0, 0, 0}}); }
 
 void TPdfEnum::PathCurve(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    const PathOp op{'c', {x1, y1, x2, y2, x3, y3}};
-    if (bracket_) pathOps_.push_back(op);
-    else EmitOp(op);
+    PathAdd({'c', {x1, y1, x2, y2, x3, y3}});
 }
 
 void TPdfEnum::PathClose()
@@ -383,9 +377,7 @@ void TPdfEnum::PathRect(const Box& b)
 void TPdfEnum::PathShape(char op, const Box& b, double cornerWidth, double cornerHeight)
 {
     // The canvas draws ellipses and rounded rectangles; inside a path bracket they wait as one op.
-    const PathOp shape{op, {b.x, b.y, b.width, b.height, cornerWidth, cornerHeight}};
-    if (bracket_) pathOps_.push_back(shape);
-    else EmitOp(shape);
+    PathAdd({op, {b.x, b.y, b.width, b.height, cornerWidth, cornerHeight}});
 }
 
 void TPdfEnum::Paint(bool stroke, bool fill, bool evenOdd)
@@ -404,6 +396,14 @@ void TPdfEnum::Paint(bool stroke, bool fill, bool evenOdd)
     }
     pathOpen_ = false;
     canvas.inPath = false;
+}
+
+void TPdfEnum::FillBox(const Box& b, EmfColor color)
+{
+    SetFill(color);
+    canvas.Rectangle(b.x, b.y, b.width, b.height);
+    pathOpen_ = true;
+    Paint(false, true, false);
 }
 
 void TPdfEnum::PaintByPenAndBrush(bool evenOdd) { Paint(!Dc().penIsNull, !Dc().brushIsNull, evenOdd); }
@@ -784,12 +784,7 @@ void TPdfEnum::Shape(const EmfRecord& r)
     }
     const Box box = MapBox(rect);
     if (r.type == EMR_RECTANGLE) {
-        if (bracket_) {
-            PathRect(box);
-        } else {
-            canvas.Rectangle(box.x, box.y, box.width, box.height);
-            pathOpen_ = true;
-        }
+        PathRect(box);
     } else if (r.type == EMR_ELLIPSE) {
         PathShape('e', box, 0, 0);
     } else {
@@ -999,11 +994,7 @@ void TPdfEnum::FillRegion(const EmfRecord& r)
     const Object& brush = objects[f->brush];
     if (brush.brushIsNull || bracket_) return;
     if (pathOpen_) Paint(false, false, false);
-    SetFill(brush.color);
-    const Box box = MapBox(f->region.bounds);
-    canvas.Rectangle(box.x, box.y, box.width, box.height);
-    pathOpen_ = true;
-    Paint(false, true, false);
+    FillBox(MapBox(f->region.bounds), brush.color);
 }
 
 void TPdfEnum::ClipRegion(const EmfRecord& r)
@@ -1130,12 +1121,7 @@ void TPdfEnum::Text(const EmfRecord& r)
             backgroundDone = true;
         }
     }
-    if (background && !backgroundDone) {
-        SetFill(s.brushColor);
-        canvas.Rectangle(backgroundBox.x, backgroundBox.y, backgroundBox.width, backgroundBox.height);
-        pathOpen_ = true;
-        Paint(false, true, false);
-    }
+    if (background && !backgroundDone) FillBox(backgroundBox, s.brushColor);
     SetFill(s.textColor);
 
     // Spreading the run to its spacing sum: inside the group, so that "Q" takes it back.
@@ -1231,10 +1217,7 @@ void TPdfEnum::Bitmap(const EmfRecord& r)
     const TPdfBox box{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
     if (!blt->dib) {
         if (blt->rop != PATCOPY || s.brushIsNull) return;
-        SetFill(s.brushColor);
-        canvas.Rectangle(box.left, box.top, box.width, box.height);
-        pathOpen_ = true;
-        Paint(false, true, false);
+        FillBox({box.left, box.top, box.width, box.height}, s.brushColor);
         return;
     }
     const Box clip = s.clipIsNull ? s.metaClip : s.clip;

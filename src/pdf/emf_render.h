@@ -144,6 +144,7 @@ private:
     void Restore(const Snapshot& s);
 
     // Path building: straight to the page outside a path bracket, recorded inside one.
+    void PathAdd(const PathOp& op);
     void PathMove(double x, double y);
     void PathLine(double x, double y);
     void PathCurve(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -154,6 +155,8 @@ private:
     void EmitOp(const PathOp& op);
     // Paints the open path: stroke and/or fill (even-odd when evenOdd), or ends it unpainted.
     void Paint(bool stroke, bool fill, bool evenOdd);
+    // One box filled at once with a colour, straight to the page (never inside a path bracket).
+    void FillBox(const Box& b, EmfColor color);
     // Paints by the current pen and brush (for shapes outside a path bracket).
     void PaintByPenAndBrush(bool evenOdd);
     // The end of a line or curve record outside a path bracket.

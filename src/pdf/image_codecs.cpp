@@ -9,19 +9,10 @@
 // libjpeg's header expects FILE and size_t to be known.
 #include <jpeglib.h>
 
+#include "pdf/little_endian.h"
+
 namespace pdf {
 namespace {
-
-uint32_t Le16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool Refuse(std::string& reason, const char* why)
 {
@@ -66,28 +57,28 @@ bool ReadDibHeader(const uint8_t* info, size_t infoSize, DibHeader& header, std:
     header = DibHeader{};
     if (!info || infoSize < 12)
         return Refuse(reason, "bitmap header missing or short");
-    const uint32_t headerSize = Le32(info);
+    const uint32_t headerSize = LoadLe32(info);
     int64_t width, height;
     uint32_t bitCount, compression = 0, colorsUsed = 0;
     size_t paletteAt, paletteEntrySize;
     if (headerSize == 12) {
-        width = Le16(info + 4);
-        height = static_cast<int16_t>(Le16(info + 6));
-        if (Le16(info + 8) != 1)
+        width = LoadLe16(info + 4);
+        height = static_cast<int16_t>(LoadLe16(info + 6));
+        if (LoadLe16(info + 8) != 1)
             return Refuse(reason, "bitmap planes not 1");
-        bitCount = Le16(info + 10);
+        bitCount = LoadLe16(info + 10);
         paletteAt = 12;
         paletteEntrySize = 3;
     } else {
         if (headerSize < 40 || headerSize > infoSize)
             return Refuse(reason, "bitmap header size not 12 or 40-124");
-        width = static_cast<int32_t>(Le32(info + 4));
-        height = static_cast<int32_t>(Le32(info + 8));
-        if (Le16(info + 12) != 1)
+        width = static_cast<int32_t>(LoadLe32(info + 4));
+        height = static_cast<int32_t>(LoadLe32(info + 8));
+        if (LoadLe16(info + 12) != 1)
             return Refuse(reason, "bitmap planes not 1");
-        bitCount = Le16(info + 14);
-        compression = Le32(info + 16);
-        colorsUsed = Le32(info + 32);
+        bitCount = LoadLe16(info + 14);
+        compression = LoadLe32(info + 16);
+        colorsUsed = LoadLe32(info + 32);
         paletteAt = headerSize;
         paletteEntrySize = 4;
     }
@@ -104,7 +95,7 @@ bool ReadDibHeader(const uint8_t* info, size_t infoSize, DibHeader& header, std:
         if (infoSize < 52)
             return Refuse(reason, "bitmap colour masks missing");
         for (int i = 0; i < 3; ++i)
-            masks[i] = Le32(info + 40 + 4 * i);
+            masks[i] = LoadLe32(info + 40 + 4 * i);
         if (!masks[0] || !masks[1] || !masks[2])
             return Refuse(reason, "bitmap colour mask empty");
         if (headerSize == 40)
@@ -178,7 +169,7 @@ bool ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t b
                 out[3 * x + 2] = row[3 * x];
                 break;
             default: {
-                const uint32_t pixel = bitCount == 16 ? Le16(row + 2 * x) : Le32(row + 4 * x);
+                const uint32_t pixel = bitCount == 16 ? LoadLe16(row + 2 * x) : LoadLe32(row + 4 * x);
                 out[3 * x] = red.Of(pixel);
                 out[3 * x + 1] = green.Of(pixel);
                 out[3 * x + 2] = blue.Of(pixel);
@@ -194,7 +185,7 @@ bool ReadBmpFile(std::string_view fileBytes, TPdfBitmap& bitmap, std::string& re
     const auto* p = reinterpret_cast<const uint8_t*>(fileBytes.data());
     if (fileBytes.size() < 26 || p[0] != 'B' || p[1] != 'M')
         return Refuse(reason, "not a bitmap file");
-    const size_t offBits = Le32(p + 10);
+    const size_t offBits = LoadLe32(p + 10);
     if (offBits < 26 || offBits > fileBytes.size())
         return Refuse(reason, "bitmap file bits offset outside the file");
     return ReadDib(p + 14, offBits - 14, p + offBits, fileBytes.size() - offBits, bitmap, reason);

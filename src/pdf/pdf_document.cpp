@@ -12,6 +12,7 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_images.h"
 #include "pdf/pdf_outlines.h"
+#include "support/binary_text.h"
 #include "support/codepage.h"
 #include "support/exception.h"
 #include "support/md5.h"
@@ -297,13 +298,9 @@ void TPdfDocument::StartNewDocument()
         seed[0] += static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         const support::TMD5Digest digest = support::MD5Buf(seed, sizeof seed);
         std::memcpy(fileId_, digest.data(), 16);
-        std::string hex = "<";
-        static const char digits[] = "0123456789ABCDEF";
-        for (uint8_t b : digest) {
-            hex.push_back(digits[b >> 4]);
-            hex.push_back(digits[b & 15]);
-        }
-        hex += ">";
+        const std::string hex =
+            "<" + support::BytesToHex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())) +
+            ">";
         auto id = std::make_unique<TPdfArray>();
         id->AddItem(std::make_unique<TPdfRawText>(hex));
         id->AddItem(std::make_unique<TPdfRawText>(hex));
@@ -868,6 +865,21 @@ std::string TPdfDocument::CreateOrGetJpeg(const TPdfJpeg& jpeg, const TPdfBox* d
 // ---------------------------------------------------------------------------------------------
 // Outlines, bookmarks and links
 
+namespace {
+
+// Outline entries and bookmarks lead to a height on a page; the reader keeps its own left edge
+// (a null left) and zoom (0).
+std::unique_ptr<TPdfDestination> LeadTo(TPdfDocument* document, TPdfPage* page, double top)
+{
+    auto destination = std::make_unique<TPdfDestination>(document, page, 0);
+    destination->left = -101;
+    destination->top = top;
+    destination->zoom = 0;
+    return destination;
+}
+
+}  // namespace
+
 TPdfOutlineEntry* TPdfDocument::CreateOutline(std::string_view title, int level, double top)
 {
     if (!outlineRoot_)
@@ -877,10 +889,7 @@ TPdfOutlineEntry* TPdfDocument::CreateOutline(std::string_view title, int level,
         parent = parent->parent;
     if (!parent)
         parent = outlineRoot_;
-    auto destination = std::make_unique<TPdfDestination>(this, canvas_->GetPage(), 0);
-    destination->left = -101;
-    destination->top = top;
-    destination->zoom = 0;
+    auto destination = LeadTo(this, canvas_->GetPage(), top);
     TPdfOutlineEntry* entry = parent->AddChild(title, level, destination.get());
     destinations_.push_back(std::move(destination));
     OwnWrapper(entry);
@@ -895,10 +904,7 @@ void TPdfDocument::CreateBookMark(std::string_view name, double top)
             throw EPdfInvalidValue(support::FormatPercentText("Duplicated or void bookmark name \"%\"", {name}));
     if (name.empty())
         throw EPdfInvalidValue("Duplicated or void bookmark name \"\"");
-    auto destination = std::make_unique<TPdfDestination>(this, canvas_->GetPage(), 0);
-    destination->left = -101;
-    destination->top = top;
-    destination->zoom = 0;
+    auto destination = LeadTo(this, canvas_->GetPage(), top);
     bookmarks_.emplace_back(std::string(name), destination.get());
     for (auto it = pendingLinks_.begin(); it != pendingLinks_.end();) {
         if (it->first == name) {

@@ -230,13 +230,6 @@ TPdfWrite& TPdfWrite::AddBigEndian(uint32_t value, int bytes)
     return *this;
 }
 
-TPdfWrite& TPdfWrite::AddUnicodeHex(std::u16string_view text)
-{
-    for (char16_t c : text)
-        AddHex4(c);
-    return *this;
-}
-
 std::string TPdfWrite::ToString()
 {
     Flush();
@@ -246,12 +239,6 @@ std::string TPdfWrite::ToString()
     destination_->Read(text.data(), end - start_);
     destination_->SetPosition(end);
     return text;
-}
-
-std::string RealText(double value)
-{
-    char text[48];
-    return std::string(text, FormatReal(text, value));
 }
 
 std::string DateText(double dateTime)

@@ -42,8 +42,6 @@ public:
     // "D:" + local date and time, 16 characters.
     TPdfWrite& AddDate(double dateTime);
     TPdfWrite& AddBigEndian(uint32_t value, int bytes);
-    // UTF-16 units as 4 uppercase hex digits each (high byte first).
-    TPdfWrite& AddUnicodeHex(std::u16string_view text);
 
     int64_t Position() const { return base_ + static_cast<int64_t>(used_); }
     void Flush();
@@ -67,8 +65,7 @@ private:
     char buffer_[512];
 };
 
-// The texts the writer writes, for callers that build a text first.
-std::string RealText(double value);
+// The date text the writer writes, for callers that build a text first.
 std::string DateText(double dateTime);
 // Reads "D:YYYYMMDDHHMMSS" back; false when the text is not exactly that.
 bool ParseDateText(std::string_view text, double& dateTime);

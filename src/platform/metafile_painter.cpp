@@ -74,6 +74,16 @@ struct FaceInfo {
   }
 };
 
+// The character that starts at i, a high surrogate joined with the unit after it; units tells
+// how many UTF-16 units it takes.
+char32_t CharAt(std::u16string_view text, size_t i, size_t& units) {
+  const char32_t c = text[i];
+  units = 1;
+  if (c < 0xD800 || c > 0xDBFF || i + 1 >= text.size()) return c;
+  units = 2;
+  return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+}
+
 class Player {
  public:
   explicit Player(QPainter& painter) : p_(painter) {}
@@ -81,8 +91,10 @@ class Player {
   bool Play(std::span<const uint8_t> bytes) {
     pdf::EmfReader reader(bytes.data(), bytes.size());
     pdf::EmfRecord r;
-    if (!reader.Next(r) || r.type != pdf::EMR_HEADER || !pdf::ReadHeader(r)) return false;
-    objects_.assign(std::max<size_t>(1, pdf::ReadHeader(r)->handles), Object{});
+    if (!reader.Next(r) || r.type != pdf::EMR_HEADER) return false;
+    const auto header = pdf::ReadHeader(r);
+    if (!header) return false;
+    objects_.assign(std::max<size_t>(1, header->handles), Object{});
     p_.save();
     while (reader.Next(r)) {
       if (r.type == pdf::EMR_EOF) break;
@@ -220,16 +232,9 @@ class Player {
     std::vector<double> advances(t.text.size(), 0.0);
     double natural = 0;
     int blanks = 0;
-    for (size_t i = 0; i < t.text.size(); ++i) {
-      char32_t c = t.text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.text.size()) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (t.text[i + 1] - 0xDC00);
-        advances[i] = face.Width(c) * em / 1000.0;
-        natural += advances[i];
-        ++i;
-        continue;
-      }
-      if (c == u' ') ++blanks;
+    for (size_t i = 0, units = 1; i < t.text.size(); i += units) {
+      const char32_t c = CharAt(t.text, i, units);
+      if (c == U' ') ++blanks;
       advances[i] = face.Width(c) * em / 1000.0;
       natural += advances[i];
     }
@@ -303,13 +308,8 @@ class Player {
     }
     p_.setPen(s_.textColour);
     double x = 0;
-    for (size_t i = 0; i < t.text.size(); ++i) {
-      char32_t c = t.text[i];
-      size_t units = 1;
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.text.size()) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (t.text[i + 1] - 0xDC00);
-        units = 2;
-      }
+    for (size_t i = 0, units = 1; i < t.text.size(); i += units) {
+      const char32_t c = CharAt(t.text, i, units);
       const QString one = QString::fromUcs4(&c, 1);
       const QVector<quint32> g = raw.glyphIndexesForString(one);
       const QPointF at(deviceOrigin.x() + x * xFactor * deviceX, deviceOrigin.y());
@@ -324,7 +324,6 @@ class Player {
         p_.drawText(at, one);
       }
       x += advances[i] + (c == U' ' ? wordSpacing : 0);
-      i += units - 1;
     }
     if (!glyphs.isEmpty()) {
       QGlyphRun run;

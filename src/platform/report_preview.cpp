@@ -31,6 +31,8 @@ class ReportPreview::PageView : public QWidget {
   }
 
   static constexpr int kDesk = 10;  // grey border around the page
+  // What the view holds beside the page: the desk on both sides and room for the page's shadow.
+  static constexpr int kAround = 2 * kDesk + 4;
 
   QSize PageSize() const {
     const auto& pages = owner_.Pages();
@@ -105,7 +107,7 @@ void ReportPreview::SetZoom(int percent) {
 void ReportPreview::ZoomToFit() {
   const QSize page = view_->PageSize();
   if (page.isEmpty()) return;
-  const QSize room = viewport()->size() - QSize(2 * PageView::kDesk + 4, 2 * PageView::kDesk + 4);
+  const QSize room = viewport()->size() - QSize(PageView::kAround, PageView::kAround);
   const double fit = std::min(static_cast<double>(room.width()) / page.width(),
                               static_cast<double>(room.height()) / page.height());
   SetZoom(std::max(1, static_cast<int>(std::floor(fit * 100))));
@@ -113,7 +115,7 @@ void ReportPreview::ZoomToFit() {
 
 void ReportPreview::Relayout() {
   const QSize scaled = view_->ScaledPage();
-  view_->resize(scaled.width() + 2 * PageView::kDesk + 4, scaled.height() + 2 * PageView::kDesk + 4);
+  view_->resize(scaled.width() + PageView::kAround, scaled.height() + PageView::kAround);
   view_->update();
 }
 

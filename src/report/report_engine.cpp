@@ -20,6 +20,9 @@ constexpr int kMinimumEm = 5;
 
 int RoundToInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// The paper's short and long sides in 96-dpi pixels.
+std::pair<int, int> Sides(Paper paper) { return paper == Paper::A3 ? std::pair{1123, 1587} : std::pair{793, 1123}; }
+
 int StyleOf(const FontSpec& font) { return (font.bold ? pdf::fsBold : 0) | (font.italic ? pdf::fsItalic : 0); }
 
 // The widths of one family and style, measured once per character: a report measures the same
@@ -489,16 +492,12 @@ class Paginator {
 }  // namespace
 
 int PageSetup::Width() const {
-  const bool a3 = paper == Paper::A3;
-  const int shortSide = a3 ? 1123 : 793;
-  const int longSide = a3 ? 1587 : 1123;
+  const auto [shortSide, longSide] = Sides(paper);
   return orientation == Orientation::Portrait ? shortSide : longSide;
 }
 
 int PageSetup::Height() const {
-  const bool a3 = paper == Paper::A3;
-  const int shortSide = a3 ? 1123 : 793;
-  const int longSide = a3 ? 1587 : 1123;
+  const auto [shortSide, longSide] = Sides(paper);
   return orientation == Orientation::Portrait ? longSide : shortSide;
 }
 

@@ -52,10 +52,10 @@ core::Amount RowAmount(const core::Record& row, const std::string& field) {
 // Both hour totals ("zamsız+zamlı") of a row added up.
 std::int64_t RowHours(const core::Record& row) {
   if (auto hours = core::MonthHours(row)) return *hours;
-  for (const char* field : {"Teoriktoplam", "Digertoplam"}) {
-    const char* other = std::string_view(field) == "Teoriktoplam" ? "Digertoplam" : "Teoriktoplam";
-    const core::Record alone{{field, row.Get(field)}, {other, "0+0"}};
-    if (!core::MonthHours(alone)) NotANumber(row, field);
+  // The field to name is the one that cannot be read beside an empty pair.
+  using Pair = std::pair<const char*, const char*>;
+  for (const auto& [field, other] : {Pair{"Teoriktoplam", "Digertoplam"}, Pair{"Digertoplam", "Teoriktoplam"}}) {
+    if (!core::MonthHours(core::Record{{field, row.Get(field)}, {other, "0+0"}})) NotANumber(row, field);
   }
   throw ReportDataError(RowName(row) + "\r\rSaat toplamı okunamadı.\r\rRapor hazırlanamadı.");
 }
@@ -112,18 +112,6 @@ ValueFn Field(const char* field) {
   return [field](const PrintContext& ctx) { return ctx.row ? ctx.row->Get(field) : std::string(); };
 }
 
-Cell PageNumber(int left, int top, int width, int height, int font) {
-  return Value(left, top, width, height,
-               [](const PrintContext& ctx) {
-                 return "Sayfa: " + std::to_string(ctx.page) + "/" + std::to_string(ctx.pageCount);
-               },
-               font, Align::Right);
-}
-
-Cell PrintDate(const ReportInput& in, int left, int top, int width, int height, int font) {
-  return Text(left, top, width, height, "Basım: " + in.printDate, font, Align::Right);
-}
-
 std::function<bool(const PrintContext&)> NotOnFirstPage() {
   return [](const PrintContext& ctx) { return ctx.page > 1; };
 }
@@ -145,6 +133,82 @@ bool RemarkIsWarning(const core::Record& row, int accrualMonth) {
   const std::string& kontrol = row.Get("Kontrol");
   return kontrol.rfind("HATA:", 0) == 0 || kontrol.rfind("UYARI:", 0) == 0 || ZeroPay(row) ||
          ZeroBase(row, accrualMonth);
+}
+
+// The row's remark, broken into lines as its column needs, red when the clerk must look at it.
+Cell RemarkCell(int left, int width, int height, int font, int accrualMonth) {
+  Cell remark = Value(left, 0, width, height,
+                      [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, font,
+                      Align::Left, true);
+  remark.fit = Fit::Wrap;
+  remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
+    if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
+  };
+  return remark;
+}
+
+// The running row number of a layout's state (every row counts, printed or not).
+template <typename State>
+Cell RowNumberCell(const std::shared_ptr<State>& state, int width, int height, int font) {
+  return Value(0, 0, width, height, [state](const PrintContext&) { return std::to_string(state->rowNumber); }, font,
+               Align::Right, true);
+}
+
+// Every row is numbered and printed.
+template <typename State>
+std::function<bool(const core::Record&)> CountEveryRow(const std::shared_ptr<State>& state) {
+  return [state](const core::Record&) {
+    ++state->rowNumber;
+    return true;
+  };
+}
+
+// The page number and the print date in the page header's top right corner.
+void PageAndPrintDate(std::vector<Cell>& cells, const ReportInput& in, int contentWidth, int width, int font) {
+  const int left = contentWidth - width;
+  cells.push_back(Value(left, 0, width, 14,
+                        [](const PrintContext& ctx) {
+                          return "Sayfa: " + std::to_string(ctx.page) + "/" + std::to_string(ctx.pageCount);
+                        },
+                        font, Align::Right));
+  cells.push_back(Text(left, 14, width, 14, "Basım: " + in.printDate, font, Align::Right));
+}
+
+// The heading line of the schedule and the payroll: the month and year on the left, the kind of
+// teaching and load with what the report is in the middle.
+void MonthHeading(std::vector<Cell>& cells, const ReportInput& in, int contentWidth, int top, int side, int font,
+                  const char* what) {
+  cells.push_back(Text(0, top, side, 16, "Ayı: " + in.monthName + "   Yılı: " + in.budgetYear, font));
+  cells.push_back(Text(side, top, contentWidth - 2 * side, 16,
+                       in.anaveriler.Get("Ogretimturu") + " " + in.anaveriler.Get("YukTuru") + " yükü " + what, font,
+                       Align::Center));
+}
+
+// The closing sentence of a summary, broken into lines from its top.
+Cell SummarySentence(int top, int contentWidth, int height, ValueFn sentence, int font) {
+  Cell cell = Value(0, top, contentWidth, height, std::move(sentence), font, Align::Left);
+  cell.fit = Fit::Wrap;
+  cell.valign = VAlign::Top;
+  return cell;
+}
+
+// Who signs at the foot of every page: the one who made the report on the left, the one who
+// approves it on the right.
+void FooterSigners(Band& band, const ReportInput& in, int contentWidth, int top, const std::string& approver,
+                   int font) {
+  band.cells.push_back(
+      Text(0, top, contentWidth / 2, 16, "Düzenleyen: " + in.anaveriler.Get("Tahakkuksefi"), font, Align::Left));
+  band.cells.push_back(Text(contentWidth / 2, top, contentWidth / 2, 16, approver, font, Align::Right));
+}
+
+// The same two signers under the summary, each a heading over the name, in the outer thirds.
+void SummarySigners(Band& band, const ReportInput& in, int contentWidth, int top, const char* approverLabel,
+                    const std::string& approverName, int headingFont, int nameFont) {
+  const int third = contentWidth / 3;
+  band.cells.push_back(Text(0, top, third, 16, "Düzenleyen:", headingFont, Align::Center));
+  band.cells.push_back(Text(0, top + 16, third, 16, in.anaveriler.Get("Tahakkuksefi"), nameFont, Align::Center));
+  band.cells.push_back(Text(contentWidth - third, top, third, 16, approverLabel, headingFont, Align::Center));
+  band.cells.push_back(Text(contentWidth - third, top + 16, third, 16, approverName, nameFont, Align::Center));
 }
 
 // ------------------------------------------------------------------ schedule
@@ -186,12 +250,8 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   ph.push_back(Text(0, 0, W, 24, "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ", Title, Align::Center));
   ph.push_back(Text(0, 24, W, 16, in.universityFaculty, Heading, Align::Center));
   ph.push_back(Text(0, 40, W, 14, in.originCaption, Small, Align::Center));
-  ph.push_back(Text(0, 58, 300, 16, "Ayı: " + in.monthName + "   Yılı: " + in.budgetYear, Heading));
-  ph.push_back(Text(300, 58, W - 600, 16,
-                    in.anaveriler.Get("Ogretimturu") + " " + in.anaveriler.Get("YukTuru") + " yükü çizelgesi", Heading,
-                    Align::Center));
-  ph.push_back(PageNumber(W - 260, 0, 260, 14, Small));
-  ph.push_back(PrintDate(in, W - 260, 14, 260, 14, Small));
+  MonthHeading(ph, in, W, 58, 300, Heading, "çizelgesi");
+  PageAndPrintDate(ph, in, W, 260, Small);
 
   // Column header: the fixed columns over both lines, each day its number and weekday.
   d.columnHeader.height = 36;
@@ -233,8 +293,7 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   // Detail: two lines per lecturer.
   d.detail.height = 28;
   auto& dc = d.detail.cells;
-  dc.push_back(Value(xRow, 0, wRow, 28, [state](const PrintContext&) { return std::to_string(state->rowNumber); },
-                     Body, Align::Right, true));
+  dc.push_back(RowNumberCell(state, wRow, 28, Body));
   dc.push_back(Value(xSicil, 0, wSicil, 28, Field("Sicilno"), Body, Align::Center, true));
   dc.push_back(Value(xName, 0, wName, 14,
                      [](const PrintContext& ctx) { return ctx.row->Get("Adi") + "  " + ctx.row->Get("Soyadi"); }, Bold,
@@ -277,20 +336,10 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
     dc.push_back(std::move(second));
   }
   dc.push_back(Value(xPay, 0, wPay, 28, Field("Ucrettoplami"), Bold, Align::Right, true));
-  Cell remark = Value(xRemark, 0, wRemark, 28,
-                      [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, Body,
-                      Align::Left, true);
-  remark.fit = Fit::Wrap;
-  remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
-    if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
-  };
-  dc.push_back(std::move(remark));
+  dc.push_back(RemarkCell(xRemark, wRemark, 28, Body, accrualMonth));
 
   d.reset = [state] { *state = ScheduleState(); };
-  d.beforeDetail = [state](const core::Record&) {
-    ++state->rowNumber;
-    return true;
-  };
+  d.beforeDetail = CountEveryRow(state);
   d.afterDetail = [state](const core::Record& row) {
     Add(state->amount, RowAmount(row, "Ucrettoplami"), row);
     state->hours += RowHours(row);
@@ -299,29 +348,20 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   // Footer: the running totals and who signs.
   d.pageFooter.height = 44;
   totalsRow(d.pageFooter, "TOPLAM:", 0);
-  d.pageFooter.cells.push_back(
-      Text(0, 24, W / 2, 16, "Düzenleyen: " + in.anaveriler.Get("Tahakkuksefi"), Small, Align::Left));
-  d.pageFooter.cells.push_back(
-      Text(W / 2, 24, W / 2, 16, "Onaylayan: " + in.anaveriler.Get("Itaamiri"), Small, Align::Right));
+  FooterSigners(d.pageFooter, in, W, 24, "Onaylayan: " + in.anaveriler.Get("Itaamiri"), Small);
 
   // Summary.
   d.summary.height = 118;
   totalsRow(d.summary, "TOPLAM:", 0);
-  Cell sentence = Value(0, 24, W, 30,
-                        [state, &in](const PrintContext&) {
-                          return "Yukarıda adları belirtilen öğretim elemanlarınca\n" + in.monthName + " " +
-                                 in.budgetYear + " ayında toplam " + state->HoursText() + " saat ders okutulmuş ve " +
-                                 state->AmountText() +
-                                 " TL toplam ücret tahakkuk ettirilmiştir.  ..... /..... /" + in.budgetYear;
-                        },
-                        Heading, Align::Left);
-  sentence.fit = Fit::Wrap;
-  sentence.valign = VAlign::Top;
-  d.summary.cells.push_back(std::move(sentence));
-  d.summary.cells.push_back(Text(0, 66, W / 3, 16, "Düzenleyen:", Heading, Align::Center));
-  d.summary.cells.push_back(Text(0, 82, W / 3, 16, in.anaveriler.Get("Tahakkuksefi"), Small, Align::Center));
-  d.summary.cells.push_back(Text(W - W / 3, 66, W / 3, 16, "Onaylayan:", Heading, Align::Center));
-  d.summary.cells.push_back(Text(W - W / 3, 82, W / 3, 16, in.anaveriler.Get("Itaamiri"), Small, Align::Center));
+  d.summary.cells.push_back(SummarySentence(
+      24, W, 30,
+      [state, &in](const PrintContext&) {
+        return "Yukarıda adları belirtilen öğretim elemanlarınca\n" + in.monthName + " " + in.budgetYear +
+               " ayında toplam " + state->HoursText() + " saat ders okutulmuş ve " + state->AmountText() +
+               " TL toplam ücret tahakkuk ettirilmiştir.  ..... /..... /" + in.budgetYear;
+      },
+      Heading));
+  SummarySigners(d.summary, in, W, 66, "Onaylayan:", in.anaveriler.Get("Itaamiri"), Heading, Small);
   return d;
 }
 
@@ -360,12 +400,8 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
   ph.push_back(Text(0, 24, W, 16, "( EK DERS ÜCRETLERİ )", Heading, Align::Center));
   ph.push_back(Text(0, 44, W, 16, in.universityFaculty, Heading, Align::Center));
   ph.push_back(Text(0, 60, W, 14, in.originCaption, Small, Align::Center));
-  ph.push_back(Text(0, 82, 320, 16, "Ayı: " + in.monthName + "   Yılı: " + in.budgetYear, Heading));
-  ph.push_back(Text(320, 82, W - 640, 16,
-                    in.anaveriler.Get("Ogretimturu") + " " + in.anaveriler.Get("YukTuru") + " yükü bordrosu", Heading,
-                    Align::Center));
-  ph.push_back(PageNumber(W - 260, 0, 260, 14, Small));
-  ph.push_back(PrintDate(in, W - 260, 14, 260, 14, Small));
+  MonthHeading(ph, in, W, 82, 320, Heading, "bordrosu");
+  PageAndPrintDate(ph, in, W, 260, Small);
 
   d.columnHeader.height = 60;
   auto& ch = d.columnHeader.cells;
@@ -404,8 +440,7 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
 
   d.detail.height = 18;
   auto& dc = d.detail.cells;
-  dc.push_back(Value(X(0), 0, Wd(0), 18, [state](const PrintContext&) { return std::to_string(state->rowNumber); },
-                     Body, Align::Right, true));
+  dc.push_back(RowNumberCell(state, Wd(0), 18, Body));
   dc.push_back(Value(X(1), 0, Wd(1), 18, Field("Sicilno"), Body, Align::Center, true));
   dc.push_back(Value(X(2), 0, Wd(2), 18, Field("VergiKimlikNo"), Body, Align::Center, true));
   dc.push_back(Value(X(3), 0, Wd(3), 18, Field("Unvani"), Body, Align::Left, true));
@@ -420,49 +455,30 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
   dc.push_back(std::move(base));
   const char* amounts[] = {"Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen"};
   for (int k = 0; k < 4; ++k) dc.push_back(Value(X(7 + k), 0, Wd(7 + k), 18, Field(amounts[k]), Body, Align::Right, true));
-  Cell remark = Value(xRemark, 0, wRemark, 18,
-                      [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, Small,
-                      Align::Left, true);
-  remark.fit = Fit::Wrap;
-  remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
-    if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
-  };
-  dc.push_back(std::move(remark));
+  dc.push_back(RemarkCell(xRemark, wRemark, 18, Small, accrualMonth));
 
   d.reset = [state] { *state = PayrollState(); };
-  d.beforeDetail = [state](const core::Record&) {
-    ++state->rowNumber;
-    return true;
-  };
+  d.beforeDetail = CountEveryRow(state);
   d.afterDetail = [state](const core::Record& row) {
     for (size_t k = 0; k < kPayrollTotals.size(); ++k) Add(state->totals[k], RowAmount(row, kPayrollTotals[k]), row);
   };
 
   d.pageFooter.height = 46;
   totalsRow(d.pageFooter, "TOPLAM:", 0);
-  d.pageFooter.cells.push_back(
-      Text(0, 26, W / 2, 16, "Düzenleyen: " + in.anaveriler.Get("Tahakkuksefi"), Small, Align::Left));
-  d.pageFooter.cells.push_back(
-      Text(W / 2, 26, W / 2, 16, "Birim Amiri: " + in.anaveriler.Get("Fakultesekreteri"), Small, Align::Right));
+  FooterSigners(d.pageFooter, in, W, 26, "Birim Amiri: " + in.anaveriler.Get("Fakultesekreteri"), Small);
 
   d.summary.height = 122;
   totalsRow(d.summary, "TOPLAM:", 0);
-  Cell sentence = Value(0, 26, W, 34,
-                        [state, &in](const PrintContext&) {
-                          const std::string gross = state->totals[0].Text();
-                          return in.monthName + " " + in.budgetYear + " ayında ek ders ücretleri için toplam " + gross +
-                                 " TL (" + core::AmountToTurkishWords(gross) + ")" +
-                                 " tahakkuk ettirilmiştir.         ..... /..... /" + in.budgetYear;
-                        },
-                        Heading, Align::Left);
-  sentence.fit = Fit::Wrap;
-  sentence.valign = VAlign::Top;
-  d.summary.cells.push_back(std::move(sentence));
-  d.summary.cells.push_back(Text(0, 70, W / 3, 16, "Düzenleyen:", Heading, Align::Center));
-  d.summary.cells.push_back(Text(0, 86, W / 3, 16, in.anaveriler.Get("Tahakkuksefi"), Small, Align::Center));
-  d.summary.cells.push_back(Text(W - W / 3, 70, W / 3, 16, "Birim Amiri:", Heading, Align::Center));
-  d.summary.cells.push_back(
-      Text(W - W / 3, 86, W / 3, 16, in.anaveriler.Get("Fakultesekreteri"), Small, Align::Center));
+  d.summary.cells.push_back(SummarySentence(
+      26, W, 34,
+      [state, &in](const PrintContext&) {
+        const std::string gross = state->totals[0].Text();
+        return in.monthName + " " + in.budgetYear + " ayında ek ders ücretleri için toplam " + gross + " TL (" +
+               core::AmountToTurkishWords(gross) + ")" + " tahakkuk ettirilmiştir.         ..... /..... /" +
+               in.budgetYear;
+      },
+      Heading));
+  SummarySigners(d.summary, in, W, 70, "Birim Amiri:", in.anaveriler.Get("Fakultesekreteri"), Heading, Small);
   return d;
 }
 
@@ -491,8 +507,7 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   d.pageHeader.height = 170;
   auto& ph = d.pageHeader.cells;
   ph.push_back(Text(0, 0, W, 26, "BANKA LİSTESİ    EK-1", Title, Align::Center));
-  ph.push_back(PageNumber(W - 200, 0, 200, 14, Small));
-  ph.push_back(PrintDate(in, W - 200, 14, 200, 14, Small));
+  PageAndPrintDate(ph, in, W, 200, Small);
   const std::pair<const char*, std::string> lines[] = {
       {"Muhasebe birimini adı :", a.Get("Muhasebebirimininadi")},
       {"Muhasebe birimini kodu :", a.Get("Muhasebebirimininkodu")},
@@ -510,6 +525,13 @@ ReportDefinition BankListLayout(const ReportInput& in) {
     y += 16;
   }
 
+  // The net total so far, in the last two columns.
+  auto netTotal = [&](Band& band, const char* label, int top) {
+    band.cells.push_back(Text(X(4), top, widths[4], 18, label, Bold, Align::Right, true));
+    band.cells.push_back(Value(X(5), top, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); },
+                               Bold, Align::Right, true));
+  };
+
   // Column header with the carry of the page before ("0.00" on the first page).
   d.columnHeader.height = 64;
   auto& ch = d.columnHeader.cells;
@@ -517,14 +539,11 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   const char* captions[] = {"Sıra", "T.C. Kimlik no", "Adı-Soyadı", "Unvanı", "Banka Hesap No/IBAN",
                             "Ödenecek net tutar     TL"};
   for (int i = 0; i < 6; ++i) ch.push_back(Caption(X(i), 16, widths[i], 30, captions[i], CaptionFont));
-  ch.push_back(Text(X(4), 46, widths[4], 18, "NAKİL: ", Bold, Align::Right, true));
-  ch.push_back(Value(X(5), 46, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); }, Bold,
-                     Align::Right, true));
+  netTotal(d.columnHeader, "NAKİL: ", 46);
 
   d.detail.height = 18;
   auto& dc = d.detail.cells;
-  dc.push_back(Value(X(0), 0, widths[0], 18, [state](const PrintContext&) { return std::to_string(state->rowNumber); },
-                     Body, Align::Right, true));
+  dc.push_back(RowNumberCell(state, widths[0], 18, Body));
   dc.push_back(Value(X(1), 0, widths[1], 18, Field("VergiKimlikNo"), Body, Align::Center, true));
   dc.push_back(Value(X(2), 0, widths[2], 18,
                      [](const PrintContext& ctx) { return ctx.row->Get("Adi") + " " + ctx.row->Get("Soyadi"); }, Body,
@@ -543,14 +562,10 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   d.afterDetail = [state](const core::Record& row) { Add(state->net, RowAmount(row, "Netelegecen"), row); };
 
   d.pageFooter.height = 20;
-  d.pageFooter.cells.push_back(Text(X(4), 0, widths[4], 18, "TOPLAM: ", Bold, Align::Right, true));
-  d.pageFooter.cells.push_back(
-      Value(X(5), 0, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); }, Bold, Align::Right, true));
+  netTotal(d.pageFooter, "TOPLAM: ", 0);
 
   d.summary.height = 150;
-  d.summary.cells.push_back(Text(X(4), 0, widths[4], 18, "TOPLAM: ", Bold, Align::Right, true));
-  d.summary.cells.push_back(
-      Value(X(5), 0, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); }, Bold, Align::Right, true));
+  netTotal(d.summary, "TOPLAM: ", 0);
   struct Block {
     const char* heading;
     const char* role;

@@ -88,6 +88,13 @@ int CompareValues(const Value& a, const Value& b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// A statement prepared once and reused for every row is left ready for the
+// next row however its step ended.
+struct ResetAfterStep {
+  Statement& statement;
+  ~ResetAfterStep() { statement.Reset(); }
+};
+
 }  // namespace
 
 struct Hook::State {
@@ -110,6 +117,14 @@ struct Hook::State {
     std::erase_if(entries, [](const Entry& e) { return e.removed; });
     swept = true;
   }
+
+  void Remove(Id id) {
+    for (Entry& e : entries) {
+      if (e.id == id) e.removed = true;
+    }
+    swept = false;
+    Sweep();
+  }
 };
 
 Hook::Hook() : state_(std::make_shared<State>()) {}
@@ -121,13 +136,7 @@ Hook::Id Hook::Add(Listener listener) {
   return id;
 }
 
-void Hook::Remove(Id id) {
-  for (State::Entry& e : state_->entries) {
-    if (e.id == id) e.removed = true;
-  }
-  state_->swept = false;
-  state_->Sweep();
-}
+void Hook::Remove(Id id) { state_->Remove(id); }
 
 bool Hook::Empty() const {
   return std::all_of(state_->entries.begin(), state_->entries.end(), [](const State::Entry& e) { return e.removed; });
@@ -170,13 +179,7 @@ Listening& Listening::operator=(Listening&& other) noexcept {
 }
 
 void Listening::Reset() {
-  if (const auto state = state_.lock(); state && id_ != 0) {
-    for (Hook::State::Entry& e : state->entries) {
-      if (e.id == id_) e.removed = true;
-    }
-    state->swept = false;
-    state->Sweep();
-  }
+  if (const auto state = state_.lock(); state && id_ != 0) state->Remove(id_);
   state_.reset();
   id_ = 0;
 }
@@ -453,10 +456,7 @@ struct Table::Impl {
       if (modified[i]) BindValue(*update, n++, buffer[i]);
     }
     update->BindInteger(n, Current().rowid);
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*update};
+    const ResetAfterStep reset{*update};
     update->Step();
     if (sqlite3_changes(db->Handle()) == 0) {
       // Deleted through another cursor meanwhile: the edit must not vanish
@@ -484,10 +484,7 @@ struct Table::Impl {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (modified[i]) BindValue(*insert, n++, buffer[i]);
     }
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*insert};
+    const ResetAfterStep reset{*insert};
     insert->Step();
     return sqlite3_last_insert_rowid(db->Handle());
   }
@@ -811,10 +808,7 @@ void Table::Delete() {
   }
   if (!m.erase) m.erase = std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
   {
-    struct ResetAfter {
-      Statement& s;
-      ~ResetAfter() { s.Reset(); }
-    } reset{*m.erase};
+    const ResetAfterStep reset{*m.erase};
     m.erase->BindInteger(1, m.Current().rowid);
     m.erase->Step();
   }

@@ -182,15 +182,23 @@ uint32_t VarUInt32Length(uint32_t value)
     return n;
 }
 
-bool ReadVarUInt64(const uint8_t*& p, const uint8_t* end, uint64_t& value)
+namespace {
+
+// 7 bits a byte up to the last byte the type allows, which may only hold the bits left over
+// (4 for 32 bits, 1 for 64).
+template <class T>
+bool ReadVarUInt(const uint8_t*& p, const uint8_t* end, T& value)
 {
-    uint64_t result = 0;
+    constexpr int kBits = 8 * sizeof(T);
+    constexpr int kLastShift = kBits / 7 * 7;
+    constexpr T kLastMax = (T{1} << (kBits - kLastShift)) - 1;
+    T result = 0;
     const uint8_t* q = p;
-    for (int shift = 0; shift < 70; shift += 7) {
+    for (int shift = 0; shift <= kLastShift; shift += 7) {
         if (q >= end) return false;
         const uint8_t b = *q++;
-        const uint64_t bits = b & 0x7F;
-        if (shift == 63 && bits > 1) return false;
+        const T bits = b & 0x7F;
+        if (shift == kLastShift && bits > kLastMax) return false;
         result |= bits << shift;
         if (!(b & 0x80)) {
             value = result;
@@ -201,24 +209,11 @@ bool ReadVarUInt64(const uint8_t*& p, const uint8_t* end, uint64_t& value)
     return false;
 }
 
-bool ReadVarUInt32(const uint8_t*& p, const uint8_t* end, uint32_t& value)
-{
-    uint32_t result = 0;
-    const uint8_t* q = p;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (q >= end) return false;
-        const uint8_t b = *q++;
-        const uint32_t bits = b & 0x7F;
-        if (shift == 28 && bits > 0x0F) return false;  // the fifth byte holds 4 bits at most
-        result |= bits << shift;
-        if (!(b & 0x80)) {
-            value = result;
-            p = q;
-            return true;
-        }
-    }
-    return false;
-}
+}  // namespace
+
+bool ReadVarUInt64(const uint8_t*& p, const uint8_t* end, uint64_t& value) { return ReadVarUInt(p, end, value); }
+
+bool ReadVarUInt32(const uint8_t*& p, const uint8_t* end, uint32_t& value) { return ReadVarUInt(p, end, value); }
 
 // ---------------------------------------------------------------- text to numbers
 

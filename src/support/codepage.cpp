@@ -82,7 +82,9 @@ inline size_t Utf8Length(uint32_t c)
     return 4;
 }
 
-inline size_t EncodeUtf8(char* dest, uint32_t c)
+}  // namespace
+
+size_t EncodeUtf8(char* dest, uint32_t c)
 {
     auto* d = reinterpret_cast<uint8_t*>(dest);
     if (c < 0x80) {
@@ -106,6 +108,8 @@ inline size_t EncodeUtf8(char* dest, uint32_t c)
     d[3] = static_cast<uint8_t>(0x80 | (c & 0x3F));
     return 4;
 }
+
+namespace {
 
 inline uint32_t Load32(const void* p)
 {

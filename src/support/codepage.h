@@ -175,5 +175,7 @@ std::u16string Utf8ToWideText(std::string_view utf8);
 int32_t NextUtf8Char(const char*& s, const char* end);
 // One character: consumes one unit or a surrogate pair (never reading at or past end), writes 1-4 bytes.
 size_t WideCharToUtf8(char* dest, const char16_t*& source, const char16_t* end);
+// One code point as UTF-8 at dest (room for 4 bytes); returns the bytes written.
+size_t EncodeUtf8(char* dest, uint32_t codePoint);
 
 }  // namespace support

@@ -61,8 +61,9 @@ bool NameEquals(std::string_view a, std::string_view b, bool caseSensitive)
     return caseSensitive ? a == b : IdemPropName(a, b);
 }
 
-// A value inside a document: nested documents keep the parent's options.
-bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
+}  // namespace
+
+bool JsonReadVariant(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
 {
     JsonSkipBlanks(c);
     if (c.AtEnd()) return false;
@@ -74,76 +75,30 @@ bool ParseValue(JsonCursor& c, TVariant& dest, uint8_t options, char& separator)
     }
     JsonValue v;
     if (!JsonNextValue(c, v, separator)) return false;
-    if (v.WasString() && (options & dvoJSONObjectParseWithinString) && !v.text.empty() &&
-        (v.text.front() == '{' || v.text.front() == '[')) {
-        TDocVariantData doc(options);
-        if (doc.InitJSON(v.text, options)) {
-            dest = TVariant::FromDocument(std::move(doc));
-            return true;
-        }
-    }
-    JsonTextToVariant(v.text, v.WasString(), dest);
+    // A quoted text may carry a document when the options ask for it.
+    const bool withinString = v.WasString() && (options & dvoJSONObjectParseWithinString);
+    JsonTextToVariant(v.text, v.WasString(), dest, withinString ? &options : nullptr);
     return true;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- TVariant
 
-TVariant TVariant::Null()
+TVariant TVariant::Scalar(VariantType type, int64_t integer, double real)
 {
     TVariant v;
-    v.type_ = VariantType::Null;
+    v.type_ = type;
+    v.integer_ = integer;
+    v.double_ = real;
     return v;
 }
 
-TVariant TVariant::FromBoolean(bool value)
-{
-    TVariant v;
-    v.type_ = VariantType::Boolean;
-    v.integer_ = value ? 1 : 0;
-    return v;
-}
-
-TVariant TVariant::FromInt32(int32_t value)
-{
-    TVariant v;
-    v.type_ = VariantType::Int32;
-    v.integer_ = value;
-    return v;
-}
-
-TVariant TVariant::FromInt64(int64_t value)
-{
-    TVariant v;
-    v.type_ = VariantType::Int64;
-    v.integer_ = value;
-    return v;
-}
-
-TVariant TVariant::FromCurrency(Currency value)
-{
-    TVariant v;
-    v.type_ = VariantType::Currency;
-    v.integer_ = value.tenThousandths;
-    return v;
-}
-
-TVariant TVariant::FromDouble(double value)
-{
-    TVariant v;
-    v.type_ = VariantType::Double;
-    v.double_ = value;
-    return v;
-}
-
-TVariant TVariant::FromDateTime(double value)
-{
-    TVariant v;
-    v.type_ = VariantType::DateTime;
-    v.double_ = value;
-    return v;
-}
+TVariant TVariant::Null() { return Scalar(VariantType::Null); }
+TVariant TVariant::FromBoolean(bool value) { return Scalar(VariantType::Boolean, value ? 1 : 0); }
+TVariant TVariant::FromInt32(int32_t value) { return Scalar(VariantType::Int32, value); }
+TVariant TVariant::FromInt64(int64_t value) { return Scalar(VariantType::Int64, value); }
+TVariant TVariant::FromCurrency(Currency value) { return Scalar(VariantType::Currency, value.tenThousandths); }
+TVariant TVariant::FromDouble(double value) { return Scalar(VariantType::Double, 0, value); }
+TVariant TVariant::FromDateTime(double value) { return Scalar(VariantType::DateTime, 0, value); }
 
 TVariant TVariant::FromText(std::string text)
 {
@@ -267,7 +222,7 @@ bool TDocVariantData::ParseMembers(JsonCursor& c, bool object)
         std::string_view name;
         if (object && !JsonReadName(c, name)) return false;
         TVariant value;
-        if (!ParseValue(c, value, options_, separator)) return false;
+        if (!JsonReadVariant(c, value, options_, separator)) return false;
         if (object) names_.emplace_back(name);
         values_.push_back(std::move(value));
     }
@@ -404,7 +359,7 @@ bool JsonToVariant(std::string_view json, TVariant& dest, uint8_t options)
     JsonCursor c(copy.data(), copy.data() + copy.size());
     char separator = 0;
     TVariant value;
-    if (!ParseValue(c, value, options, separator) || separator != 0) return false;
+    if (!JsonReadVariant(c, value, options, separator) || separator != 0) return false;
     dest = std::move(value);
     return true;
 }

@@ -74,6 +74,8 @@ public:
     bool operator==(const TVariant& other) const;
 
 private:
+    static TVariant Scalar(VariantType type, int64_t integer = 0, double real = 0);
+
     VariantType type_ = VariantType::Empty;
     int64_t integer_ = 0;
     double double_ = 0;
@@ -144,6 +146,10 @@ private:
 // number a double), anything else text (a quoted "true" stays text).
 void JsonTextToVariant(std::optional<std::string_view> text, bool wasString, TVariant& dest,
                        const uint8_t* documentOptions = nullptr);
+// The next value at the cursor to a variant, and the separator after it (as JsonNextValue
+// gives it): objects and arrays become documents with the options, nested ones included. False
+// for malformed text.
+bool JsonReadVariant(JsonCursor& c, TVariant& dest, uint8_t options, char& separator);
 // A JSON text to a variant: objects and arrays become documents with the options.
 bool JsonToVariant(std::string_view json, TVariant& dest, uint8_t options = 0);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "support/codepage.h"
 #include "support/tables.h"
 
 namespace support {
@@ -20,26 +21,6 @@ bool ReadHex4(const char* p, uint32_t& value)
         value = value << 4 | v;
     }
     return true;
-}
-
-char* PutUtf8(char* out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
 }
 
 // The cursor is on the opening quote. Unescapes in place (the result is never longer than its
@@ -87,7 +68,7 @@ bool ReadString(JsonCursor& c, std::string_view* text, bool unescape)
             } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                 cp = 0xFFFD;  // a lone low surrogate
             }
-            if (unescape) out = PutUtf8(out, cp);
+            if (unescape) out += EncodeUtf8(out, cp);
             continue;
         }
         default:

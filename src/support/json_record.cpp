@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "support/cleanup.h"
 #include "support/codepage.h"
@@ -15,8 +16,6 @@ constexpr std::array<std::string_view, 22> kKindNames = {
     "ARRAY",   "BOOLEAN", "BYTE",   "CARDINAL", "CURRENCY",    "DOUBLE",     "INT64",     "INTEGER",
     "RAWBYTESTRING", "RAWJSON", "RAWUTF8", "RECORD", "SINGLE", "STRING", "STRINGUTF16", "TDATETIME",
     "TGUID",   "TID",     "TTIMELOG", "VARIANT", "WIDESTRING", "WORD"};
-
-constexpr std::string_view kBinaryMagic = "\xEF\xBF\xB0";
 
 bool IsStringKind(JsonKind kind)
 {
@@ -85,6 +84,15 @@ bool StoreUnsigned(std::string_view text, void* dest)
     return true;
 }
 
+// A member read from its text: nothing read leaves it as it was.
+template <class T>
+bool StoreRead(const std::optional<T>& value, void* dest)
+{
+    if (!value) return false;
+    As<T>(dest) = *value;
+    return true;
+}
+
 bool StoreSimple(JsonKind kind, const JsonValue& v, void* dest)
 {
     const std::string_view t = v.text;
@@ -102,25 +110,10 @@ bool StoreSimple(JsonKind kind, const JsonValue& v, void* dest)
     case JsonKind::Byte: return StoreUnsigned<uint8_t>(t, dest);
     case JsonKind::Word: return StoreUnsigned<uint16_t>(t, dest);
     case JsonKind::Cardinal: return StoreUnsigned<uint32_t>(t, dest);
-    case JsonKind::Integer: {
-        const auto i = TextToInt32(t);
-        if (!i) return false;
-        As<int32_t>(dest) = *i;
-        return true;
-    }
+    case JsonKind::Integer: return StoreRead(TextToInt32(t), dest);
     case JsonKind::Int64:
-    case JsonKind::ID: {
-        const auto i = TextToInt64(t);
-        if (!i) return false;
-        As<int64_t>(dest) = *i;
-        return true;
-    }
-    case JsonKind::Currency: {
-        const auto c = TextToCurrency(t);
-        if (!c) return false;
-        As<Currency>(dest) = *c;
-        return true;
-    }
+    case JsonKind::ID: return StoreRead(TextToInt64(t), dest);
+    case JsonKind::Currency: return StoreRead(TextToCurrency(t), dest);
     case JsonKind::Double:
     case JsonKind::Single: {
         const std::string terminated(t);
@@ -135,15 +128,10 @@ bool StoreSimple(JsonKind kind, const JsonValue& v, void* dest)
     case JsonKind::WideString: As<std::u16string>(dest) = Utf8ToWideText(t); return true;
     case JsonKind::DateTime: As<double>(dest) = IsoTextToDateTime(t.data(), t.size()); return true;
     case JsonKind::TimeLog: As<uint64_t>(dest) = t.empty() ? 0 : IsoTextToPackedDateTime(t.data(), t.size()); return true;
-    case JsonKind::Guid: {
-        const auto g = TextToGuid(t);
-        if (!g) return false;
-        As<TGuid>(dest) = *g;
-        return true;
-    }
+    case JsonKind::Guid: return StoreRead(TextToGuid(t), dest);
     case JsonKind::RawByteString: {
-        if (t.size() <= kBinaryMagic.size() || t.substr(0, 3) != kBinaryMagic) return false;
-        return Base64Decode(t.substr(3), As<std::string>(dest));
+        if (t.size() <= JsonBinaryMagic.size() || !t.starts_with(JsonBinaryMagic)) return false;
+        return Base64Decode(t.substr(JsonBinaryMagic.size()), As<std::string>(dest));
     }
     default: return false;
     }
@@ -345,21 +333,10 @@ bool ReadPropertyValue(const TJSONCustomParserRTTI& prop, JsonCursor& c, void* d
         return JsonReadSeparator(c, separator);
     }
     case JsonKind::Variant: {
-        JsonSkipBlanks(c);
-        if (c.AtEnd()) return false;
-        if (*c.p == '{' || *c.p == '[') {
-            TDocVariantData doc;
-            const uint8_t documentOptions =
-                (options & jroValueCopiedByReference) ? dvoReturnNullForUnknownProperty | dvoValueCopiedByReference
-                                                       : dvoReturnNullForUnknownProperty;
-            if (!doc.InitJSONInPlace(c, documentOptions)) return false;
-            As<TVariant>(dest) = TVariant::FromDocument(std::move(doc));
-            return JsonReadSeparator(c, separator);
-        }
-        JsonValue v;
-        if (!JsonNextValue(c, v, separator)) return false;
-        JsonTextToVariant(v.text, v.WasString(), As<TVariant>(dest));
-        return true;
+        const uint8_t documentOptions =
+            (options & jroValueCopiedByReference) ? dvoReturnNullForUnknownProperty | dvoValueCopiedByReference
+                                                   : dvoReturnNullForUnknownProperty;
+        return JsonReadVariant(c, As<TVariant>(dest), documentOptions, separator);
     }
     case JsonKind::Custom:
         JsonSkipBlanks(c);

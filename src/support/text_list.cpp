@@ -52,13 +52,16 @@ int TRawUTF8List::AddIfMissing(std::string_view text, TObject* object, bool* add
     return AddWithObject(text, object);
 }
 
+bool TRawUTF8List::SameText(const std::string& entry, const std::string& wanted) const
+{
+    return caseSensitive_ ? entry == wanted : CompareUtf8NoCase(entry.c_str(), wanted.c_str()) == 0;
+}
+
 int TRawUTF8List::IndexOf(std::string_view text) const
 {
     const std::string wanted(text);
-    for (int i = 0; i < count_; ++i) {
-        const std::string& entry = texts_[static_cast<size_t>(i)];
-        if (caseSensitive_ ? entry == wanted : CompareUtf8NoCase(entry.c_str(), wanted.c_str()) == 0) return i;
-    }
+    for (int i = 0; i < count_; ++i)
+        if (SameText(texts_[static_cast<size_t>(i)], wanted)) return i;
     return -1;
 }
 
@@ -151,10 +154,7 @@ int TRawUTF8ListHashed::Find(std::string_view text, uint32_t hash) const
         dirty_ = false;
     }
     const std::string wanted(text);
-    return index_->Find(hash, [&](int i) {
-        const std::string& entry = TextAt(i);
-        return CaseSensitive() ? entry == wanted : CompareUtf8NoCase(entry.c_str(), wanted.c_str()) == 0;
-    });
+    return index_->Find(hash, [&](int i) { return SameText(TextAt(i), wanted); });
 }
 
 int TRawUTF8ListHashed::IndexOf(std::string_view text) const

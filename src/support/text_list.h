@@ -47,6 +47,8 @@ public:
 protected:
     // The stored text itself (index inside 0..count-1).
     const std::string& TextAt(int index) const { return texts_[static_cast<size_t>(index)]; }
+    // Whether a stored text equals the wanted one under the list's case mode.
+    bool SameText(const std::string& entry, const std::string& wanted) const;
 
 private:
     int count_ = 0;

@@ -244,7 +244,7 @@ void TTextWriter::AddGuid(const TGuid& guid)
 void TTextWriter::AddBinaryJSON(std::string_view bytes)
 {
     Add('"');
-    Append("\xEF\xBF\xB0", 3);
+    Append(JsonBinaryMagic.data(), JsonBinaryMagic.size());
     const std::string text = Base64Encode(bytes);
     Append(text.data(), text.size());
     Add('"');

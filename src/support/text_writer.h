@@ -23,6 +23,9 @@ enum class TextEscape {
     ControlSpace,  // control characters become spaces
 };
 
+// What begins a JSON string that carries binary data as Base64 (U+FFF0 in UTF-8).
+inline constexpr std::string_view JsonBinaryMagic = "\xEF\xBF\xB0";
+
 // Appends the JSON-escaped form of text: 0x08, 0x09, 0x0A, 0x0C, 0x0D as \b \t \n \f \r, the
 // double quote and the backslash with a backslash before them, other bytes below 0x20 as
 // \u00XX; every other byte as it is.

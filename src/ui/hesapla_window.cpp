@@ -386,7 +386,7 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   problemPanel_->setGeometry(700, 600, 660, 260);
   problemPanel_->hide();
 
-  orphanPanel_ = new QGroupBox(host);
+  orphanPanel_ = new QGroupBox(QString::fromUtf8("UYARI: Hesapla listesinde olmayanlar"), host);
   orphanPanel_->setObjectName(QStringLiteral("GroupBox2"));
   orphanPanel_->setAutoFillBackground(true);
   orphanPanel_->installEventFilter(this);

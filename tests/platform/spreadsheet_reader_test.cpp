@@ -27,6 +27,12 @@ std::vector<std::string> RowTexts(const core::TextGrid& grid, int row) {
   return out;
 }
 
+std::vector<std::vector<std::string>> AllRows(const core::TextGrid& grid) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < grid.Rows(); ++r) rows.push_back(RowTexts(grid, r));
+  return rows;
+}
+
 // The export as the information system writes it, in every form the reader
 // takes: the texts must come out the same, numbers as Excel hands them over.
 TEST(SpreadsheetReader, EveryFormatGivesTheSameTexts) {
@@ -258,9 +264,7 @@ TEST(SpreadsheetReader, HandMadePackagesReadAsExcelReadsThem) {
     WriteZip(path, PackageParts(c.package));
     SpreadsheetRead read = ReadSpreadsheetFile(path);
     ASSERT_TRUE(read.Ok()) << read.reason;
-    std::vector<std::vector<std::string>> grid;
-    for (int r = 0; r < read.grid.Rows(); ++r) grid.push_back(RowTexts(read.grid, r));
-    EXPECT_EQ(grid, c.expect);
+    EXPECT_EQ(AllRows(read.grid), c.expect);
   }
 }
 
@@ -313,9 +317,7 @@ TEST(SpreadsheetReader, TextFormsAsExcelLaysThemOut) {
     SCOPED_TRACE(c.name);
     SpreadsheetRead read = ReadSpreadsheetBytes(c.bytes, "metin.xls");
     ASSERT_TRUE(read.Ok()) << read.reason;
-    std::vector<std::vector<std::string>> grid;
-    for (int r = 0; r < read.grid.Rows(); ++r) grid.push_back(RowTexts(read.grid, r));
-    EXPECT_EQ(grid, c.expect);
+    EXPECT_EQ(AllRows(read.grid), c.expect);
   }
 }
 

@@ -2,6 +2,7 @@
 // printer that keeps what it was given.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -68,6 +69,9 @@ TEST_F(HesaplaPrintButtons, PrintTheProblemsTheTableAndTheRecordsWithoutALecture
   EXPECT_EQ(orphans[3],
             window.findChild<QPlainTextEdit*>(QStringLiteral("ilkYuklerdeOlmayanGitRB1"))->toPlainText().toStdString());
   EXPECT_NE(orphans[3].find("00009"), std::string::npos);
+  // The panel says what its list is, as the printout's heading does.
+  EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("GroupBox2"))->title().toStdString(),
+            "UYARI: Hesapla listesinde olmayanlar");
 
   Click(window, "BitBtn11");
   ASSERT_EQ(printer_->printed.size(), 3u);
