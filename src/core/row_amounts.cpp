@@ -77,7 +77,9 @@ bool SwitchOn(std::string_view text) {
 std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowFailure* failure) {
   const std::string& type = anaveriler.Get("Ogretimturu");
   for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {
-    if (type == TeachingTypeNames[i]) return ReadFieldNumber(anaveriler, "Carp1" + std::to_string(i + 1), true, failure);
+    if (type == TeachingTypeNames[i]) {
+      return ReadFieldNumber(anaveriler, "Carp1" + std::to_string(i + 1), true, failure);
+    }
   }
   return 0.0L;
 }
