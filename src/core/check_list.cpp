@@ -1,7 +1,7 @@
 #include "core/check_list.h"
 
+#include "core/check_field.h"
 #include "core/number_text.h"
-
 #include "core/text_routines.h"
 
 namespace core {
@@ -60,7 +60,7 @@ std::vector<std::string> CheckListPrintLines(const std::string& heading, int das
 std::string ListPrintLine(const std::vector<PrintCell>& cells, const std::string& kontrol) {
   std::string line;
   for (const auto& cell : cells) line += PadRightTo(cell.text, U' ', cell.width) + " ";
-  if (kontrol != ">") line += kontrol;
+  if (kontrol != KontrolPassed) line += kontrol;
   return CutText(line, kBoundedTextLength);
 }
 

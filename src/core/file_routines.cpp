@@ -115,11 +115,6 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
@@ -128,9 +123,61 @@ class FileDescriptor {
 // The clerk reads why in Turkish, whatever language the system speaks.
 std::string ErrorText(int error) { return FolderFailureReason(std::error_code(error, std::generic_category())); }
 
-// Writes a temporary file beside the target and renames it into place, so a
+// A temporary file beside the target, renamed into place by Commit, so a
 // reader of the target sees the old file or the whole new one, never a part.
-// 0, or the error number with the message to raise.
+// Removed again unless committed. Each step answers 0 or the error number.
+class TemporaryBeside {
+ public:
+  explicit TemporaryBeside(const std::string& target) : target_(target) {
+    const fs::path targetPath(target);
+    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+    path_ = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    fd_ = ::mkstemp(path_.data());
+    if (fd_ < 0) error_ = errno;
+  }
+  ~TemporaryBeside() {
+    if (fd_ >= 0) ::close(fd_);
+    if (error_ == 0 && !committed_) ::unlink(path_.c_str());
+  }
+  TemporaryBeside(const TemporaryBeside&) = delete;
+  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+
+  // Why the file could not be made; 0 when it was.
+  int Error() const { return error_; }
+
+  int Write(const char* data, std::size_t size) {
+    for (std::size_t written = 0; written < size;) {
+      const ssize_t put = ::write(fd_, data + written, size - written);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      written += static_cast<std::size_t>(put);
+    }
+    return 0;
+  }
+
+  // mkstemp makes the file private; it gets mode, is flushed and takes the
+  // target's place.
+  int Commit(mode_t mode) {
+    const int fd = fd_;
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return errno;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) return errno;
+    committed_ = true;
+    return 0;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool committed_ = false;
+};
+
+// Copies source through a temporary file beside the target. 0, or the error
+// number with the message to raise.
 int CopyThroughTemporary(const std::string& source, const std::string& target, std::string& failure) {
   FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat sourceInfo {};
@@ -140,21 +187,12 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
     return error;
   }
 
-  fs::path targetPath(target);
-  fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-  FileDescriptor out(::mkstemp(temporary.data()));
-  if (out.get() < 0) {
-    int error = errno;
-    failure = target + " dosyasına yazılamadı: " + ErrorText(error);
-    return error;
-  }
-
+  TemporaryBeside out(target);
   auto fail = [&](const std::string& file, const char* what, int error) {
-    ::unlink(temporary.c_str());
     failure = file + what + ErrorText(error);
     return error;
   };
+  if (out.Error() != 0) return fail(target, " dosyasına yazılamadı: ", out.Error());
 
   char block[4096];
   for (;;) {
@@ -164,19 +202,13 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
       return fail(source, " dosyası okunamadı: ", errno);
     }
     if (got == 0) break;
-    for (ssize_t written = 0; written < got;) {
-      ssize_t put = ::write(out.get(), block + written, static_cast<std::size_t>(got - written));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return fail(target, " dosyasına yazılamadı: ", errno);
-      }
-      written += put;
+    if (int error = out.Write(block, static_cast<std::size_t>(got)); error != 0) {
+      return fail(target, " dosyasına yazılamadı: ", error);
     }
   }
-  // mkstemp makes the file private; the copy gets the source's permissions.
-  if (::fchmod(out.get(), sourceInfo.st_mode & 07777) != 0 || ::fsync(out.get()) != 0 ||
-      ::close(out.release()) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    return fail(target, " dosyasına yazılamadı: ", errno);
+  // The copy gets the source's permissions.
+  if (int error = out.Commit(sourceInfo.st_mode & 07777); error != 0) {
+    return fail(target, " dosyasına yazılamadı: ", error);
   }
   return 0;
 }
@@ -279,34 +311,15 @@ bool DeleteFileWithMessage(const std::string& path) {
 }
 
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {
-  const fs::path target(path);
-  std::string temporary = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  temporary += "/.";
-  temporary += target.filename().string();
-  temporary += ".XXXXXX";
-  FileDescriptor out(::mkstemp(temporary.data()));
-  if (out.get() < 0) return ErrorText(errno);
-  // mkstemp makes the file private; the clerk's other programs read it too.
+  TemporaryBeside out(path);
+  if (out.Error() != 0) return ErrorText(out.Error());
+  // The clerk's other programs read it too; an existing file keeps its mode.
   mode_t mode = 0644;
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  auto fail = [&](int error) {
-    ::unlink(temporary.c_str());
-    return ErrorText(error);
-  };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t put = ::write(out.get(), bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  if (::fchmod(out.get(), mode) != 0 || ::fsync(out.get()) != 0 || ::close(out.release()) != 0 ||
-      ::rename(temporary.c_str(), path.c_str()) != 0) {
-    return fail(errno);
-  }
-  return {};
+  int error = out.Write(bytes.data(), bytes.size());
+  if (error == 0) error = out.Commit(mode);
+  return error == 0 ? std::string() : ErrorText(error);
 }
 
 bool CopyFileWithMessage(const std::string& source, const std::string& target, bool askBeforeOverwriting) {

@@ -6,21 +6,22 @@
 #include <string>
 
 #include "core/master_data.h"
-#include "core/number_text.h"
 #include "core/record.h"
 #include "core/row_failure.h"
 
 namespace core {
 
-std::optional<TaxBrackets> ReadTaxBrackets(const Record& anaveriler) {
+std::optional<TaxBrackets> ReadTaxBrackets(const Record& anaveriler, RowFailure* failure) {
   TaxBrackets brackets;
-  for (int k = 0; k < 5; ++k) {
-    auto limit = ReadNumber(anaveriler.Get("Dilim" + std::to_string(k + 1)));
-    if (!limit) return std::nullopt;
-    brackets.limits[k] = *limit;
-  }
-  for (int k = 0; k < 6; ++k) {
-    auto percent = ReadNumber(anaveriler.Get("Yuzde" + std::to_string(k + 1)));
+  for (std::size_t k = 0; k < brackets.percents.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    // The sixth limit is only shown.
+    if (k < brackets.limits.size()) {
+      const auto limit = ReadFieldNumber(anaveriler, "Dilim" + n, true, failure);
+      if (!limit) return std::nullopt;
+      brackets.limits[k] = *limit;
+    }
+    const auto percent = ReadFieldNumber(anaveriler, "Yuzde" + n, true, failure);
     if (!percent) return std::nullopt;
     brackets.percents[k] = *percent;
   }
@@ -92,13 +93,7 @@ int ComputeTaxesSteps(Record& row, const Record& anaveriler, RowFailure* failure
   if (!gross) return 1;
   const auto base = ReadFieldNumber(row, "Matrahi", false, failure);
   if (!base) return 1;
-  for (int k = 1; k <= 6; ++k) {
-    for (const char* name : {"Dilim", "Yuzde"}) {
-      if (k == 6 && std::string(name) == "Dilim") continue;  // the sixth limit is only shown
-      if (!ReadFieldNumber(anaveriler, name + std::to_string(k), true, failure)) return 1;
-    }
-  }
-  const auto brackets = ReadTaxBrackets(anaveriler);
+  const auto brackets = ReadTaxBrackets(anaveriler, failure);
   if (!brackets) return 1;
   if (!SetAmountField(row, "Gelirvergisi", IncomeTax(*base, *gross, *brackets), failure)) return 1;
 

@@ -19,8 +19,10 @@ struct TaxBrackets {
   std::array<long double, 6> percents{};  // Yuzde1..Yuzde6
 };
 
-// Nothing when one of Dilim1..Dilim5, Yuzde1..Yuzde6 is not a number.
-std::optional<TaxBrackets> ReadTaxBrackets(const Record& anaveriler);
+// Nothing when one of Dilim1..Dilim5, Yuzde1..Yuzde6 is not a number;
+// failure (when given) names the first, read bracket by bracket (Dilim1,
+// Yuzde1, Dilim2, ...).
+std::optional<TaxBrackets> ReadTaxBrackets(const Record& anaveriler, RowFailure* failure = nullptr);
 
 // Income tax of a month's gross on top of the year's cumulative base before it:
 // every part of the gross is taxed at the rate of the bracket it falls in, so a

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/file_routines.h"
 #include "core/master_data.h"
@@ -78,17 +79,23 @@ Amount LedgerAmount(const store::Table& giden, const char* field, const std::str
                     field + " tutarı okunamadı: \"" + text + "\"");
 }
 
+// The texts of a `giden` record that are stored as they are, read and
+// written alike.
+constexpr std::pair<const char*, std::string LedgerRecord::*> kLedgerTexts[] = {
+    {"SicilNo", &LedgerRecord::SicilNo},
+    {"Unvani", &LedgerRecord::Unvani},
+    {"Adi", &LedgerRecord::Adi},
+    {"Soyadi", &LedgerRecord::Soyadi},
+    {"Banno", &LedgerRecord::Banno},
+    {"Bankano", &LedgerRecord::Bankano},
+    {"VergiKimlikNo", &LedgerRecord::VergiKimlikNo},
+    {"iseBaslamaTarihi", &LedgerRecord::iseBaslamaTarihi},
+    {"Baslik", &LedgerRecord::Baslik},
+};
+
 LedgerRecord RecordOf(const store::Table& giden, const std::string& path) {
   LedgerRecord r;
-  r.SicilNo = giden.Text("SicilNo");
-  r.Unvani = giden.Text("Unvani");
-  r.Adi = giden.Text("Adi");
-  r.Soyadi = giden.Text("Soyadi");
-  r.Banno = giden.Text("Banno");
-  r.Bankano = giden.Text("Bankano");
-  r.VergiKimlikNo = giden.Text("VergiKimlikNo");
-  r.iseBaslamaTarihi = giden.Text("iseBaslamaTarihi");
-  r.Baslik = giden.Text("Baslik");
+  for (const auto& [field, member] : kLedgerTexts) r.*member = giden.Text(field);
   r.Ucrettoplami = LedgerAmount(giden, "Ucrettoplami", path);
   r.Netelegecen = LedgerAmount(giden, "Netelegecen", path);
   return r;
@@ -183,9 +190,9 @@ Merge MergeRows(const LedgerState& state, const std::vector<Record>& rows, const
   return merge;
 }
 
-std::string ProblemsText(const std::vector<std::string>& problems) {
-  std::string text = "BANKA ve MATRAH dosyalarına yazılamayan bilgi var, USB belleğe aktarma yapılmadı:\r\r" +
-                     problems.front();
+// The first problem in full after the heading, and how many more there are.
+std::string ProblemsText(std::string_view heading, const std::vector<std::string>& problems) {
+  std::string text = std::string(heading) + ":\r\r" + problems.front();
   if (problems.size() > 1) text += "\r\r(ve " + std::to_string(problems.size() - 1) + " sorun daha)";
   return text;
 }
@@ -207,15 +214,7 @@ void WriteMerge(const std::shared_ptr<store::Database>& db, const Merge& merge, 
       giden.Edit();
     } else {
       giden.Append();
-      giden.SetText("SicilNo", r.SicilNo);
-      giden.SetText("Unvani", r.Unvani);
-      giden.SetText("Adi", r.Adi);
-      giden.SetText("Soyadi", r.Soyadi);
-      giden.SetText("Banno", r.Banno);
-      giden.SetText("Bankano", r.Bankano);
-      giden.SetText("VergiKimlikNo", r.VergiKimlikNo);
-      giden.SetText("iseBaslamaTarihi", r.iseBaslamaTarihi);
-      giden.SetText("Baslik", r.Baslik);
+      for (const auto& [field, member] : kLedgerTexts) giden.SetText(field, r.*member);
     }
     giden.SetText("Ucrettoplami", AmountGeneralText(r.Ucrettoplami));
     giden.SetText("Netelegecen", AmountGeneralText(r.Netelegecen));
@@ -247,19 +246,25 @@ bool WriteFilesAfterAdd(const StickSettings& settings, AddResult& result) {
   }
   result.label = label;
   if (found <= 0) return false;
-  try {
+  return RunOnStick(settings, kUsbFailureWarning, [&] {
     DeleteGidenLockFile(drive);
     WriteLedgerFiles(drive, InstitutionOf(settings));
     return true;
-  } catch (const LedgerError& failure) {
-    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-  } catch (const std::exception&) {
-    ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");
-  }
-  return false;
+  });
 }
 
 }  // namespace
+
+bool RunOnStick(const StickSettings& settings, const char* warning, const std::function<bool()>& step) {
+  try {
+    return step();
+  } catch (const LedgerError& failure) {
+    TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
+  } catch (const std::exception&) {
+    ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
+  }
+  return false;
+}
 
 LedgerState ReadLedger(const std::string& root) {
   auto db = OpenLedger(root);
@@ -332,9 +337,8 @@ void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institu
   const LedgerState state = ReadLedgerOn(db);
   const std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
   if (!problems.empty()) {
-    std::string text = "USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı:\r\r" + problems.front();
-    if (problems.size() > 1) text += "\r\r(ve " + std::to_string(problems.size() - 1) + " sorun daha)";
-    throw LedgerError(text);
+    throw LedgerError(
+        ProblemsText("USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı", problems));
   }
   std::vector<std::string> lines;
   lines.reserve(state.adds.size());
@@ -376,25 +380,17 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     Merge merge = MergeRows(state, rows, heading);
     const std::vector<std::string> problems = PaymentFileProblems(merge.records, institution);
     if (!problems.empty()) {
-      TurkishMessageBox(ProblemsText(problems), "HATA:", "TamamHata1");
+      TurkishMessageBox(
+          ProblemsText("BANKA ve MATRAH dosyalarına yazılamayan bilgi var, USB belleğe aktarma yapılmadı", problems),
+          "HATA:", "TamamHata1");
       return std::nullopt;
     }
     return merge;
   };
 
-  // A step on the stick that fails says so and ends the add: a ledger that
-  // does not read in its own words, anything else (a stick pulled, a file
-  // locked) with the warning to plug the stick in again.
-  auto onStick = [&](const auto& step) {
-    try {
-      return step();
-    } catch (const LedgerError& failure) {
-      TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
-    } catch (const std::exception&) {
-      ShowTranslucent(settings, kAddFailureWarning, "UYARI:", "TamamUyarı1");
-    }
-    return false;
-  };
+  // A step on the stick that fails says so and ends the add, with the
+  // warning to plug the stick in again.
+  auto onStick = [&](const std::function<bool()>& step) { return RunOnStick(settings, kAddFailureWarning, step); };
   std::size_t recordsBefore = 0;
   const bool checked = onStick([&] {
     DeleteGidenLockFile(root);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,11 @@ struct ComputationKey {
 };
 ComputationKey ComputationKeyOf(const Record& anaveriler, const std::string& workFolder,
                                 const std::string& workDatabase);
+
+// Runs step, a step on the stick, and answers what it answers. A failure is
+// shown and answers false: a ledger that cannot be used in its own words,
+// anything else (a stick pulled, full or locked) as warning, the window faded.
+bool RunOnStick(const StickSettings& settings, const char* warning, const std::function<bool()>& step);
 
 // The institution's header values and unit code.
 PaymentInstitution InstitutionOf(const StickSettings& settings);

@@ -63,6 +63,12 @@ bool SplitCrLf(std::string_view bytes, std::vector<std::string_view>& lines) {
 
 std::string Decoded(std::string_view bytes) { return support::Cp1254ToUtf8(bytes); }
 
+// What the bank prints beside every payment; checked for its width and
+// written by the detail line alike.
+std::string BankDescription(const PaymentInstitution& institution) {
+  return TurkishUpperCase(institution.unitCode) + " EK DERS ÜCRETİ";
+}
+
 }  // namespace
 
 LedgerRecord LedgerIdentityOf(const Record& row) {
@@ -97,7 +103,7 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     problems.push_back("Ana veriler: kurum banka şube kodu-hesap no hatalı, hesap no en çok 12 rakam olmalı: " +
                        Quoted(institution.Bankasubekodu));
   }
-  if (TextLength(TurkishUpperCase(institution.unitCode) + " EK DERS ÜCRETİ") > 30) {
+  if (TextLength(BankDescription(institution)) > 30) {
     problems.push_back("Birim kodu banka açıklamasına sığmıyor: " + Quoted(institution.unitCode));
   }
 
@@ -151,7 +157,7 @@ std::string BankHeaderLine(const PaymentInstitution& institution) {
 std::string BankDetailLine(const LedgerRecord& r, const PaymentInstitution& institution) {
   return "D0" + ZeroPadded(support::TrimUtf8(TextBefore(r.Bankano, "-")), 4) + ZeroPadded(support::TrimUtf8(TextAfter(r.Bankano, "-")), 7) +
          support::TrimUtf8(r.Banno) + ZeroPadded(r.Netelegecen.Text(), 15) + BlankPadded(FullName(r), 25) +
-         BlankPadded(TurkishUpperCase(institution.unitCode) + " EK DERS ÜCRETİ", 30) + support::TrimUtf8(r.VergiKimlikNo) + "C" +
+         BlankPadded(BankDescription(institution), 30) + support::TrimUtf8(r.VergiKimlikNo) + "C" +
          BlankPadded(r.Unvani, 50) + DateDigits(support::TrimUtf8(r.iseBaslamaTarihi));
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/income_tax.h"
 #include "core/master_data.h"
-#include "core/number_text.h"
 #include "core/row_failure.h"
 #include "core/text_routines.h"
 
@@ -25,8 +24,6 @@ const std::string& JoinedOriginCodes() {
   }();
   return joined;
 }
-
-std::optional<long double> FieldNumber(const Record& r, const std::string& field) { return ReadNumber(r.Get(field)); }
 
 bool StartsWithAbsenceLetter(std::string_view cell) {
   for (std::string_view letter : {"B", "G", "R", "İ"}) {
@@ -77,15 +74,18 @@ bool SwitchOn(std::string_view text) {
   return lower == "true" || lower == "1" || lower == "-1" || lower == "evet";
 }
 
-std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler) {
+std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowFailure* failure) {
   const std::string& type = anaveriler.Get("Ogretimturu");
   for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {
-    if (type == TeachingTypeNames[i]) return FieldNumber(anaveriler, "Carp1" + std::to_string(i + 1));
+    if (type == TeachingTypeNames[i]) {
+      return ReadFieldNumber(anaveriler, "Carp1" + std::to_string(i + 1), true, failure);
+    }
   }
   return 0.0L;
 }
 
-std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor) {
+std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor,
+                                           RowFailure* failure) {
   if (NeredenGeliyor.empty()) return 0.0L;
   // Found anywhere in the joined codes, but only a find at the character where
   // a code begins names a multiplier: "F" takes that of "Fi", "dF" none.
@@ -95,18 +95,24 @@ std::optional<long double> OriginMultiplier(const Record& anaveriler, std::strin
   const std::size_t position = TextLength(std::string_view(joined).substr(0, at));
   std::size_t start = 0;
   for (std::size_t i = 0; i < OriginCodes.size(); ++i) {
-    if (position == start) return FieldNumber(anaveriler, "Carp2" + std::to_string(i + 1));
+    if (position == start) return ReadFieldNumber(anaveriler, "Carp2" + std::to_string(i + 1), true, failure);
     start += TextLength(OriginCodes[i]);
   }
   return 0.0L;
 }
 
-FeeFactors ReadFeeFactors(const Record& anaveriler) {
+FeeFactors ReadFeeFactors(const Record& anaveriler, RowFailure* failure) {
   FeeFactors fees;
-  const auto coefficient = FieldNumber(anaveriler, "Memurkatsayisi");
-  const auto multiplier = TeachingTypeMultiplier(anaveriler);
+  // Only the first text that fails is named, in the order they are read.
+  RowFailure* first = failure;
+  const auto noted = [&first](std::optional<long double> value) {
+    if (!value) first = nullptr;
+    return value;
+  };
+  const auto coefficient = noted(ReadFieldNumber(anaveriler, "Memurkatsayisi", true, first));
+  const auto multiplier = noted(TeachingTypeMultiplier(anaveriler, first));
   std::optional<long double> surcharge = 0.0L;
-  if (anaveriler.Get("YukTuru") == "Ders") surcharge = FieldNumber(anaveriler, "Zam");
+  if (anaveriler.Get("YukTuru") == "Ders") surcharge = ReadFieldNumber(anaveriler, "Zam", true, first);
   fees.readable = coefficient && multiplier && surcharge;
   if (coefficient) fees.coefficient = *coefficient;
   if (multiplier) fees.teachingTypeMultiplier = *multiplier;
@@ -133,15 +139,8 @@ MonthComputation PrepareMonthComputation(const Record& anaveriler, const MonthCa
 bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* failure) {
   const Record& a = month.anaveriler;
   if (!month.fees.readable) {
-    // Named in the order they are read: the first that fails.
-    if (!ReadFieldNumber(a, "Memurkatsayisi", true, failure)) return false;
-    for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {
-      if (a.Get("Ogretimturu") == TeachingTypeNames[i] &&
-          !ReadFieldNumber(a, "Carp1" + std::to_string(i + 1), true, failure)) {
-        return false;
-      }
-    }
-    if (month.LessonMonth()) ReadFieldNumber(a, "Zam", true, failure);
+    // Read again only to name the text that fails.
+    ReadFeeFactors(a, failure);
     return false;
   }
   std::string indicatorField;
@@ -158,16 +157,8 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
   std::optional<long double> indicator = 0.0L;
   if (!indicatorField.empty()) indicator = ReadFieldNumber(a, indicatorField, true, failure);
   if (!indicator) return false;
-  const auto origin = OriginMultiplier(a, row.Get("NeredenGeliyor"));
-  if (!origin) {
-    // The multiplier of the lecturer's origin; a code written in part ("F")
-    // names the first unreadable one.
-    const int k = OriginCodeIndex(row.Get("NeredenGeliyor"));
-    for (int i = k > 0 ? k : 1; i <= (k > 0 ? k : 5); ++i) {
-      if (!ReadFieldNumber(a, "Carp2" + std::to_string(i), true, failure)) break;
-    }
-    return false;
-  }
+  const auto origin = OriginMultiplier(a, row.Get("NeredenGeliyor"), failure);
+  if (!origin) return false;
   const long double fee = *indicator * month.fees.coefficient * month.fees.teachingTypeMultiplier * *origin;
   return SetAmountField(row, "Ucret", fee, failure) &&
          SetAmountField(row, "Ucretzamli", fee * (month.fees.surchargePercent / 100 + 1), failure);

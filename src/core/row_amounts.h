@@ -26,15 +26,18 @@ struct FeeFactors {
 
 // `Carp11`, `Carp12` or `Carp13` by `Ogretimturu` ("Normal Öğretim", "II. Öğretim",
 // "Yaz Okulu"); 0 for any other teaching type; nothing when the multiplier is
-// not a number.
-std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler);
+// not a number (failure, when given, names it).
+std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowFailure* failure = nullptr);
 
 // `Carp21`..`Carp25` by where the origin code stands in "FiÜdFŞidÜŞddÜD":
 // character 1 "Fi", 3 "ÜdF", 6 "ŞidÜ", 10 "ŞddÜ", 14 "D"; 0 for anything else
 // and for an empty origin; nothing when the multiplier is not a number.
-std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor);
+std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor,
+                                           RowFailure* failure = nullptr);
 
-FeeFactors ReadFeeFactors(const Record& anaveriler);
+// readable false when one of the texts is not a number; failure (when given)
+// names the first.
+FeeFactors ReadFeeFactors(const Record& anaveriler, RowFailure* failure = nullptr);
 
 // Weekly upper bound of a lecturer's initial loads: 30 hours, 20 when `Normal`
 // is on, 10 when `Ikinci` is on (which wins).

@@ -90,8 +90,6 @@ void RemoveEntry(const std::string& root, const std::string& entry) {
   if (::unlink(Joined(root, entry).c_str()) != 0 && errno != ENOENT) Fail(entry, "silinemedi", errno);
 }
 
-std::string MessageOfFailure(const std::exception& failure) { return failure.what(); }
-
 // The stick has files that need the ledger: a log, or payment files, or a
 // database holding adds.
 bool LedgerHoldsAdds(const LedgerState& state) { return !state.records.empty() || !state.adds.empty(); }
@@ -275,17 +273,17 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
   contents.found = FindUsbDisk(contents.drive, contents.label);
   if (contents.found < 0) return contents;
   const std::string& root = contents.drive;
-  try {
+  const bool read = RunOnStick(settings, kUsbFailureWarning, [&] {
     DeleteGidenLockFile(root);
     StartEmptyStick(root, settings.programHome);
-    std::optional<LedgerState> state = ReadLedger(root);
-    if (!state->records.empty() && !CheckUsbDataBelongsToMonth(state->records.front().Baslik, ana)) {
+    const LedgerState state = ReadLedger(root);
+    if (!state.records.empty() && !CheckUsbDataBelongsToMonth(state.records.front().Baslik, ana)) {
       contents.belongsToMonth = false;
-      return contents;
+      return true;
     }
     const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
                               !StickFileExists(root, kTaxBaseFile);
-    if (state->filesPending || (LedgerHoldsAdds(*state) && filesMissing)) {
+    if (state.filesPending || (LedgerHoldsAdds(state) && filesMissing)) {
       WriteLedgerFiles(root, InstitutionOf(settings));
       contents.rewritten = true;
       TurkishMessageBox(kFilesRewritten, "BİLGİ:", "Tamaminformasyon1");
@@ -299,13 +297,9 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
                         "TamamHata1");
     }
     contents.shown = true;
-  } catch (const LedgerError& failure) {
-    ClearRead(contents);
-    TurkishMessageBox(MessageOfFailure(failure), "HATA:", "TamamHata1");
-  } catch (const std::exception&) {
-    ClearRead(contents);
-    ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");
-  }
+    return true;
+  });
+  if (!read) ClearRead(contents);
   return contents;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pay_month_fixture.h"
 
@@ -280,6 +281,38 @@ TEST(RowAmounts, BadInputFailsTheRowWithoutRaising) {
   master.Set("Gostergeokutman", "x");
   Record row = EmptyRow();
   EXPECT_EQ(core::CalculateRow(row, Month(master, pay_month_fixture::Calendar(30, 1))), 0);
+}
+
+TEST(RowAmounts, AFailingRowNamesTheFirstTextToMend) {
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> spoilt;  // master-data fields set to "x"
+    const char* named;
+  };
+  const Case cases[] = {
+      {"coefficient before the teaching-type multiplier", "Fi", {"Carp11", "Memurkatsayisi"}, "Memurkatsayisi"},
+      {"teaching-type multiplier before the surcharge", "Fi", {"Zam", "Carp11"}, "Carp11"},
+      // "Ş" stands where "ŞidÜ" begins: its multiplier, not an earlier one.
+      {"an origin written in part", "Ş", {"Carp21", "Carp23"}, "Carp23"},
+      {"brackets read bracket by bracket", "Fi", {"Dilim3", "Yuzde1"}, "Yuzde1"},
+      {"a limit before its rate", "Fi", {"Yuzde2", "Dilim2"}, "Dilim2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record master = pay_month_fixture::Master();
+    for (const char* field : c.spoilt) master.Set(field, "x");
+    Record row = EmptyRow();
+    row.Set("NeredenGeliyor", c.origin);
+    row.Set("T2", "2");
+    auto month = Month(master, pay_month_fixture::Calendar(30, 1));
+    month.reportRun = true;
+    core::RowFailure failure;
+    EXPECT_EQ(core::CalculateRow(row, month, &failure), 1);
+    EXPECT_EQ(failure.field, c.named);
+    EXPECT_EQ(failure.text, "x");
+    EXPECT_TRUE(failure.masterData);
+  }
 }
 
 TEST(RowAmounts, AnAmountTooLargeToWriteFailsTheRowWithoutRaising) {

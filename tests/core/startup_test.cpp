@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "core/date_routines.h"
@@ -19,17 +18,11 @@
 #include "core/schema.h"
 #include "core/startup.h"
 #include "store/table.h"
+#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -121,13 +114,13 @@ TEST_F(StartupTest, FirstStartPreparesTheSixFilesFromTheSchema) {
   EXPECT_EQ(record.Text("Tatiller61"), "00.00.0000");
 
   // Windows-1254 with CR LF, twelve lines, the fourth and eighth empty.
-  const std::string holidays = ReadBytes(work_ + "/tatiller.txt");
+  const std::string holidays = test_folder::ReadFile(work_ + "/tatiller.txt");
   EXPECT_EQ(holidays,
             "Dini bayramlar:\r\nRamazan: 00.00.0000 00.00.0000\r\nKurban: 00.00.0000 00.00.0000\r\n\r\n"
             "\xD6ng\xF6r\xFClmemi\xFE tatiller:\r\n1.Tatil: 00.00.0000 00.00.0000\r\n2.Tatil: 00.00.0000 00.00.0000\r\n"
             "\r\nS\xFDnav haftalar\xFD:\r\n1.Ara: 00.00.0000 00.00.0000\r\n2.Ara: 00.00.0000 00.00.0000\r\n"
             "Final: 00.00.0000 00.00.0000\r\n");
-  const std::string signatories = ReadBytes(work_ + "/yetkililer.txt");
+  const std::string signatories = test_folder::ReadFile(work_ + "/yetkililer.txt");
   EXPECT_NE(signatories.find("Harcama"), std::string::npos);
   EXPECT_NE(signatories.find("Fak\xFClte"), std::string::npos);
   EXPECT_NE(signatories.find("Muhasebe"), std::string::npos);

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,6 @@ class FolderVolumes : public core::VolumeProvider {
   std::vector<core::Volume> volumes;
   std::vector<core::Volume> ListVolumes() override { return volumes; }
 };
-
-inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Output of a shell command; the command's status in status.
 inline std::string Run(const std::string& command, int* status = nullptr) {
@@ -143,7 +135,7 @@ class UsbTest : public ::testing::Test {
   fs::path stick() const { return folder_.path() / "stick"; }
   fs::path home() const { return folder_.path() / "home"; }
   fs::path OnStick(const std::string& name) const { return stick() / name; }
-  std::string StickBytes(const std::string& name) const { return ReadBytes(OnStick(name)); }
+  std::string StickBytes(const std::string& name) const { return test_folder::ReadFile(OnStick(name)); }
 
   void Unplug() { volumes_->volumes.clear(); }
 
@@ -166,7 +158,7 @@ class UsbTest : public ::testing::Test {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(stick())) {
-      files[entry.path().filename().string()] = ReadBytes(entry.path());
+      files[entry.path().filename().string()] = test_folder::ReadFile(entry.path());
     }
     return files;
   }
