@@ -39,6 +39,8 @@ class Statement {
   void BindInteger(int index, std::int64_t value);
   void BindFloat(int index, double value);
   void BindText(int index, std::string_view value);
+  // Without a copy: the text must stay as it is until the statement is reset.
+  void BindTextKept(int index, std::string_view value);
   bool Step();  // true while a row is ready
   // Ready to run again with new bindings: a statement prepared once serves
   // every row of a walk.

@@ -209,8 +209,16 @@ struct Table::Impl {
   std::size_t pos = 0;
   bool eof = true;
   bool bof = true;
-  std::vector<Value> buffer;  // the row being edited or inserted
-  std::vector<bool> modified;
+  // The fields changed in the row being edited or inserted, one slot per
+  // field: a field not changed reads from the row itself, so starting an edit
+  // copies nothing.
+  std::vector<Value> buffer;
+  std::vector<char> modified;
+  std::vector<std::size_t> changedFields;  // the modified ones, in order of change
+  // Where each row of the walk stands, by rowid; made again after the walk
+  // changed, so going back to a bookmark does not search the walk.
+  mutable std::unordered_map<std::int64_t, std::size_t> walkIndex;
+  mutable bool walkIndexStale = true;
   const Row* probe = nullptr;  // the row the filter is judging
   int freeze = 0;
   // Statements prepared once per set of changed fields and reused for every
@@ -221,10 +229,47 @@ struct Table::Impl {
   // Which fields are changed, as the key of its prepared statement.
   std::string ModifiedKey() const {
     std::string key(modified.size(), '0');
-    for (std::size_t i = 0; i < modified.size(); ++i) {
-      if (modified[i]) key[i] = '1';
-    }
+    for (const std::size_t i : changedFields) key[i] = '1';
     return key;
+  }
+
+  bool Editing() const { return state == TableState::Edit || state == TableState::Insert; }
+
+  // Forgets the changes of the edit buffer.
+  void ClearChanges() {
+    for (const std::size_t i : changedFields) {
+      modified[i] = 0;
+      buffer[i] = Value();
+    }
+    changedFields.clear();
+  }
+
+  // Sizes the edit buffer for the fields of the table just opened.
+  void ResetBuffer() {
+    changedFields.clear();
+    buffer.assign(fields.size(), Value());
+    modified.assign(fields.size(), 0);
+  }
+
+  void WalkChanged() {
+    walkIndexStale = true;
+    walkIndex.clear();
+  }
+
+  // The position in the walk of the row with this rowid.
+  std::optional<std::size_t> WalkPositionOf(std::int64_t rowid) const {
+    if (rowid == 0) return std::nullopt;
+    if (walkIndexStale) {
+      walkIndex.clear();
+      walkIndex.reserve(walk.size());
+      for (std::size_t j = 0; j < walk.size(); ++j) {
+        if (const std::int64_t id = rows[walk[j]].rowid; id != 0) walkIndex.emplace(id, j);
+      }
+      walkIndexStale = false;
+    }
+    const auto it = walkIndex.find(rowid);
+    if (it == walkIndex.end()) return std::nullopt;
+    return it->second;
   }
 
   void ForgetStatements() {
@@ -256,20 +301,15 @@ struct Table::Impl {
   Row& Current() { return rows[walk[pos]]; }
   const Row& Current() const { return rows[walk[pos]]; }
 
-  const std::vector<Value>* CurrentValues() const {
-    if (probe != nullptr) return &probe->values;
-    if (!active) return nullptr;
-    if (state == TableState::Edit || state == TableState::Insert) return &buffer;
-    if (!HasCurrent()) return nullptr;
-    return &Current().values;
-  }
-
   const Value& Get(const std::string& field) const { return Get(FieldIndex(field)); }
 
   const Value& Get(std::size_t k) const {
     static const Value kNull;
-    const auto* values = CurrentValues();
-    return values == nullptr ? kNull : (*values)[k];
+    if (probe != nullptr) return probe->values[k];
+    if (!active) return kNull;
+    if (Editing()) return modified[k] ? buffer[k] : Current().values[k];
+    if (!HasCurrent()) return kNull;
+    return Current().values[k];
   }
 
   std::string TextOf(const Value& v, const FieldDef& field) const {
@@ -288,7 +328,10 @@ struct Table::Impl {
   void SetAt(std::size_t k, Value v) {
     CheckEditing();
     buffer[k] = std::move(v);
-    modified[k] = true;
+    if (!modified[k]) {
+      modified[k] = 1;
+      changedFields.push_back(k);
+    }
   }
 
   void Scrolled() { self.AfterScroll(self); }
@@ -301,6 +344,9 @@ struct Table::Impl {
     sql += " FROM " + QuoteName(storedName) + " ORDER BY rowid";
     Statement select(db->Handle(), sql);
     std::vector<Row> loaded;
+    // As many rows as the file held last time: a reload does not grow the
+    // block row by row.
+    loaded.reserve(rows.size());
     while (select.Step()) {
       Row row;
       row.rowid = select.ColumnInteger(0);
@@ -369,18 +415,13 @@ struct Table::Impl {
       });
     }
     walk = std::move(next);
+    WalkChanged();
   }
 
   // Puts the cursor on the row with this rowid when it is visible, otherwise
   // on the first row.
   void PlaceOn(std::int64_t rowid) {
-    pos = 0;
-    for (std::size_t j = 0; j < walk.size(); ++j) {
-      if (rowid != 0 && rows[walk[j]].rowid == rowid) {
-        pos = j;
-        break;
-      }
-    }
+    pos = WalkPositionOf(rowid).value_or(0);
     bof = walk.empty() || pos == 0;
     eof = walk.empty();
   }
@@ -391,6 +432,7 @@ struct Table::Impl {
   void Discard() {
     if (state == TableState::Insert) {
       walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(pos));
+      WalkChanged();
       rows.pop_back();  // a new row is always the last one until posted
       if (walk.empty()) {
         pos = 0;
@@ -400,8 +442,7 @@ struct Table::Impl {
       }
     }
     if (state == TableState::Edit || state == TableState::Insert) state = TableState::Browse;
-    buffer.clear();
-    modified.clear();
+    ClearChanges();
   }
 
   // Gives up an edit or insert the way Cancel does, hook included.
@@ -411,7 +452,7 @@ struct Table::Impl {
     if (editing) self.AfterCancel(self);
   }
 
-  bool AnyModified() const { return std::find(modified.begin(), modified.end(), true) != modified.end(); }
+  bool AnyModified() const { return !changedFields.empty(); }
 
   // Leaving a row posts it when it was changed and drops it otherwise.
   void CheckBrowseMode() {
@@ -433,7 +474,8 @@ struct Table::Impl {
     } else if (const auto* d = std::get_if<double>(&v)) {
       statement.BindFloat(index, *d);
     } else {
-      statement.BindText(index, std::get<std::string>(v));
+      // The edit buffer holds the text until the statement is reset.
+      statement.BindTextKept(index, std::get<std::string>(v));
     }
   }
 
@@ -500,13 +542,13 @@ struct Table::Impl {
     }
     Row row;
     row.values.resize(fields.size());
-    rows.push_back(row);
+    rows.push_back(std::move(row));
     const std::size_t at = append || walk.empty() ? walk.size() : pos;
     walk.insert(walk.begin() + static_cast<std::ptrdiff_t>(at), rows.size() - 1);
+    WalkChanged();
     pos = at;
     eof = bof = false;
-    buffer = row.values;
-    modified.assign(fields.size(), false);
+    ClearChanges();
     state = TableState::Insert;
     self.AfterInsert(self);
     Scrolled();
@@ -520,8 +562,10 @@ struct Table::Impl {
     db.reset();
     rows.clear();
     walk.clear();
+    WalkChanged();
     fields.clear();
     fieldByName.clear();
+    ResetBuffer();
     pos = 0;
     eof = bof = true;
     active = false;
@@ -576,12 +620,14 @@ void Table::Open() {
       if (!HasField(required)) throw MissingField(stored, required, db->Path());
     }
     m.IndexKeys(m.indexField);
+    m.ResetBuffer();
     m.Load();
     m.BuildWalk();
   } catch (...) {
     m.db.reset();
     m.rows.clear();
     m.walk.clear();
+    m.WalkChanged();
     m.fields.clear();
     m.fieldByName.clear();
     throw;
@@ -752,8 +798,7 @@ void Table::Edit() {
     m.StartInsert(true);
     return;
   }
-  m.buffer = m.Current().values;
-  m.modified.assign(m.fields.size(), false);
+  m.ClearChanges();
   m.state = TableState::Edit;
 }
 
@@ -774,10 +819,14 @@ void Table::Post() {
     m.WriteEdit();
   } else {
     m.Current().rowid = m.WriteInsert();
+    m.WalkChanged();
   }
-  m.Current().values = std::move(m.buffer);
-  m.buffer.clear();
-  m.modified.clear();
+  std::vector<Value>& values = m.Current().values;
+  for (const std::size_t i : m.changedFields) {
+    values[i] = std::move(m.buffer[i]);
+    m.modified[i] = 0;
+  }
+  m.changedFields.clear();
   m.state = TableState::Browse;
   AfterPost(*this);
 }
@@ -816,6 +865,7 @@ void Table::Delete() {
   // reload drops it for good.
   m.Current().deleted = true;
   m.walk.erase(m.walk.begin() + static_cast<std::ptrdiff_t>(m.pos));
+  m.WalkChanged();
   if (m.walk.empty()) {
     m.pos = 0;
     m.eof = m.bof = true;
@@ -843,9 +893,8 @@ std::string Table::RowText(int row, std::size_t field) const {
   const Impl& m = *impl_;
   if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
   if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return {};
-  const bool editing = (m.state == TableState::Edit || m.state == TableState::Insert) &&
-                       static_cast<std::size_t>(row) == m.pos;
-  const Value& v = editing ? m.buffer[field] : m.rows[m.walk[static_cast<std::size_t>(row)]].values[field];
+  const bool changed = m.Editing() && static_cast<std::size_t>(row) == m.pos && m.modified[field];
+  const Value& v = changed ? m.buffer[field] : m.rows[m.walk[static_cast<std::size_t>(row)]].values[field];
   return m.TextOf(v, m.fields[field]);
 }
 
@@ -860,10 +909,8 @@ Table::Bookmark Table::RowBookmark(int row) const {
 int Table::RowOfBookmark(Bookmark bookmark) const {
   const Impl& m = *impl_;
   if (!m.active || bookmark == 0) return -1;
-  for (std::size_t j = 0; j < m.walk.size(); ++j) {
-    if (m.rows[m.walk[j]].rowid == bookmark) return static_cast<int>(j);
-  }
-  return -1;
+  const auto position = m.WalkPositionOf(bookmark);
+  return position ? static_cast<int>(*position) : -1;
 }
 
 int Table::CurrentRow() const { return RecNo() - 1; }
@@ -1000,19 +1047,17 @@ Table::Bookmark Table::GetBookmark() const { return impl_->CurrentRowid(); }
 bool Table::BookmarkValid(Bookmark bookmark) const {
   const Impl& m = *impl_;
   if (!m.active || bookmark == 0) return false;
-  return std::any_of(m.walk.begin(), m.walk.end(), [&](std::size_t i) { return m.rows[i].rowid == bookmark; });
+  return m.WalkPositionOf(bookmark).has_value();
 }
 
 void Table::GotoBookmark(Bookmark bookmark) {
   Impl& m = *impl_;
   m.CheckBrowseMode();
-  for (std::size_t j = 0; j < m.walk.size(); ++j) {
-    if (bookmark != 0 && m.rows[m.walk[j]].rowid == bookmark) {
-      m.pos = j;
-      m.eof = m.bof = false;
-      m.Scrolled();
-      return;
-    }
+  if (const auto position = m.WalkPositionOf(bookmark)) {
+    m.pos = *position;
+    m.eof = m.bof = false;
+    m.Scrolled();
+    return;
   }
   throw StoreError("Kayıt bulunamadı (silinmiş ya da görünmüyor): " + m.tableName);
 }
@@ -1038,6 +1083,7 @@ void Table::ReloadAfterRollback() noexcept {
     // were never stored.
     m.rows.clear();
     m.walk.clear();
+    m.WalkChanged();
     m.pos = 0;
     m.eof = m.bof = true;
   }

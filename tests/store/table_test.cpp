@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 
 #include "store_fixture.h"
 
@@ -349,6 +350,60 @@ TEST_F(Table_, BookmarksReturnToTheRememberedRow) {
   t->Delete();
   EXPECT_FALSE(t->BookmarkValid(mark));
   EXPECT_THROW(t->GotoBookmark(mark), StoreError);
+}
+
+// Every change of the walk moves the rows after it: a bookmark must still
+// lead to its own row, and to the place the row stands in now.
+TEST_F(Table_, BookmarksFollowTheirRowsWhenTheWalkChanges) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Can"}, {"2", "Ak"}, {"3", "Bal"}, {"4", "Dal"}});
+  auto t = OpenTable(path);
+  std::map<std::string, Table::Bookmark> marks;
+  for (t->First(); !t->Eof(); t->Next()) marks[t->Text("Sicilno")] = t->GetBookmark();
+  // Each staff number with the place its row must stand at (1-based), or 0
+  // when the row is not in the walk.
+  auto expect = [&](const std::map<std::string, int>& places) {
+    for (const auto& [sicil, place] : places) {
+      SCOPED_TRACE("row " + sicil);
+      const Table::Bookmark mark = marks.at(sicil);
+      EXPECT_EQ(t->BookmarkValid(mark), place != 0);
+      EXPECT_EQ(t->RowOfBookmark(mark), place - 1);
+      if (place == 0) continue;
+      t->GotoBookmark(mark);
+      EXPECT_EQ(t->Text("Sicilno"), sicil);
+      EXPECT_EQ(t->RecNo(), place);
+    }
+  };
+  expect({{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}});
+
+  t->GotoBookmark(marks.at("2"));
+  t->Insert();  // before "2"
+  // A grid paints the rows while the new one is being typed.
+  EXPECT_EQ(t->RowOfBookmark(marks.at("2")), 2);
+  EXPECT_EQ(t->RowOfBookmark(marks.at("4")), 4);
+  t->SetText("Sicilno", "5");
+  t->Post();
+  marks["5"] = t->GetBookmark();
+  expect({{"1", 1}, {"5", 2}, {"2", 3}, {"3", 4}, {"4", 5}});
+
+  t->GotoBookmark(marks.at("1"));
+  t->Delete();
+  expect({{"1", 0}, {"5", 1}, {"2", 2}, {"3", 3}, {"4", 4}});
+
+  t->Append();
+  t->SetText("Sicilno", "6");
+  t->Post();
+  marks["6"] = t->GetBookmark();
+  t->GotoBookmark(marks.at("3"));
+  t->Insert();
+  t->Cancel();  // a new row given up leaves no gap
+  expect({{"5", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"6", 5}});
+
+  t->SetIndexFieldNames("Soyadi");  // Ak, Bal, Dal, then the two without a surname first
+  expect({{"5", 1}, {"6", 2}, {"2", 3}, {"3", 4}, {"4", 5}});
+
+  t->SetOnFilterRecord([](const Table& row) { return !row.Text("Soyadi").empty(); });
+  t->SetFiltered(true);
+  expect({{"5", 0}, {"6", 0}, {"2", 1}, {"3", 2}, {"4", 3}});
 }
 
 TEST_F(Table_, HooksAreCalledAroundEachStep) {
