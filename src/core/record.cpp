@@ -8,69 +8,143 @@ namespace core {
 
 namespace {
 
-// The positions of a table's fields in order of their names. A walk reads
-// every row of one table, so the order is worked out once and only checked
-// for the next row.
-const std::vector<std::size_t>& NameOrder(const std::vector<store::FieldDef>& fields) {
-  thread_local std::vector<std::string> names;
-  thread_local std::vector<std::size_t> order;
-  bool same = names.size() == fields.size();
-  for (std::size_t i = 0; same && i < fields.size(); ++i) same = names[i] == fields[i].name;
-  if (!same) {
-    names.clear();
-    for (const auto& f : fields) names.push_back(f.name);
-    order.resize(fields.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-  }
-  return order;
+constexpr int kPositionBits = 24;
+constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPositionBits) - 1;
+
+std::uint64_t NextLayoutId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
 }
 
 }  // namespace
 
+RecordLayout::RecordLayout() : id_(NextLayoutId()) {}
+
+RecordLayout::RecordLayout(const std::vector<std::string>& names) : id_(NextLayoutId()) {
+  names_.reserve(names.size());
+  positions_.reserve(names.size());
+  for (const std::string& name : names) {
+    if (Find(name) < 0) Add(name);
+  }
+}
+
+std::shared_ptr<RecordLayout> RecordLayout::Of(const store::Table& table) {
+  // The last layout made is kept for the next walk of a table with the same
+  // fields: every row read from such tables shares it.
+  thread_local std::shared_ptr<RecordLayout> last;
+  const auto& fields = table.Fields();
+  bool same = last && last->names_.size() == fields.size();
+  for (std::size_t i = 0; same && i < fields.size(); ++i) same = last->names_[i] == fields[i].name;
+  if (!same) {
+    std::vector<std::string> names;
+    names.reserve(fields.size());
+    for (const auto& f : fields) names.push_back(f.name);
+    last = std::make_shared<RecordLayout>(names);
+  }
+  return last;
+}
+
+int RecordLayout::Find(std::string_view name) const {
+  const auto it = positions_.find(name);
+  return it == positions_.end() ? -1 : it->second;
+}
+
+int RecordLayout::Add(std::string name) {
+  const int position = static_cast<int>(names_.size());
+  positions_.emplace(name, position);
+  names_.push_back(std::move(name));
+  return position;
+}
+
 Record::Record(std::initializer_list<std::pair<const std::string, std::string>> fields) {
-  fields_.reserve(fields.size());
+  values_.reserve(fields.size());
   // As a map would have it: the first of two equal names stands.
   for (const auto& [name, value] : fields) {
     if (!Has(name)) Set(name, value);
   }
 }
 
-Record::FieldList::const_iterator Record::Find(std::string_view field) const {
-  const auto it = std::lower_bound(fields_.begin(), fields_.end(), field,
-                                   [](const Field& f, std::string_view name) { return f.first < name; });
-  return it != fields_.end() && it->first == field ? it : fields_.end();
+RecordLayout& Record::OwnLayout() {
+  if (!layout_) {
+    layout_ = std::make_shared<RecordLayout>();
+  } else if (layout_.use_count() > 1) {
+    // Another record (or a walk's cache) reads this layout: adding a name to
+    // it would add the field to them too.
+    auto copy = std::make_shared<RecordLayout>(*layout_);
+    copy->id_ = NextLayoutId();
+    layout_ = std::move(copy);
+  }
+  return *layout_;
+}
+
+int Record::PositionOf(const FieldName& field) const {
+  if (!layout_) return -1;
+  const std::uint64_t found = field.found_.load(std::memory_order_relaxed);
+  if (found != 0 && (found >> kPositionBits) == layout_->id_) return static_cast<int>(found & kPositionMask);
+  const int position = layout_->Find(field.name_);
+  // Only a place found is remembered: a name added later is found by name.
+  if (position >= 0 && static_cast<std::uint64_t>(position) <= kPositionMask) {
+    field.found_.store((layout_->id_ << kPositionBits) | static_cast<std::uint64_t>(position),
+                       std::memory_order_relaxed);
+  }
+  return position;
 }
 
 const std::string& Record::Get(std::string_view field) const {
-  static const std::string empty;
-  const auto it = Find(field);
-  return it == fields_.end() ? empty : it->second;
+  const int position = layout_ ? layout_->Find(field) : -1;
+  return position < 0 ? EmptyText() : values_[static_cast<std::size_t>(position)];
+}
+
+const std::string& Record::Get(const FieldName& field) const {
+  const int position = PositionOf(field);
+  return position < 0 ? EmptyText() : values_[static_cast<std::size_t>(position)];
 }
 
 void Record::Set(std::string_view field, std::string value) {
-  const auto it = std::lower_bound(fields_.begin(), fields_.end(), field,
-                                   [](const Field& f, std::string_view name) { return f.first < name; });
-  if (it != fields_.end() && it->first == field) {
-    it->second = std::move(value);
-  } else {
-    fields_.emplace(it, std::string(field), std::move(value));
+  int position = layout_ ? layout_->Find(field) : -1;
+  if (position < 0) {
+    position = OwnLayout().Add(std::string(field));
+    values_.resize(layout_->Size());
   }
+  values_[static_cast<std::size_t>(position)] = std::move(value);
 }
 
-bool Record::Has(std::string_view field) const { return Find(field) != fields_.end(); }
+void Record::Set(const FieldName& field, std::string value) {
+  const int position = PositionOf(field);
+  if (position < 0) return Set(std::string_view(field.name_), std::move(value));
+  values_[static_cast<std::size_t>(position)] = std::move(value);
+}
 
-Record Record::FromTable(const store::Table& table) {
+bool Record::Has(std::string_view field) const { return layout_ && layout_->Find(field) >= 0; }
+
+Record::FieldList Record::Fields() const {
+  FieldList fields;
+  fields.reserve(values_.size());
+  for (std::size_t i = 0; i < values_.size(); ++i) fields.emplace_back(layout_->Name(i), values_[i]);
+  std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.first < b.first; });
+  return fields;
+}
+
+Record Record::FromTable(const store::Table& table) { return FromTable(table, RecordLayout::Of(table)); }
+
+Record Record::FromTable(const store::Table& table, const std::shared_ptr<RecordLayout>& layout) {
   Record r;
-  const auto& fields = table.Fields();
-  r.fields_.reserve(fields.size());
-  for (const std::size_t i : NameOrder(fields)) r.fields_.emplace_back(fields[i].name, table.Text(i));
+  r.layout_ = layout;
+  const std::size_t count = layout->Size();
+  r.values_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) r.values_.push_back(table.Text(i));
   return r;
 }
 
 void Record::WriteTo(store::Table& table) const {
-  for (const auto& [name, value] : fields_) {
-    if (table.HasField(name)) table.SetText(name, value);
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    const std::string& name = layout_->Name(i);
+    if (table.HasField(name)) table.SetText(table.FieldIndex(name), values_[i]);
   }
 }
 
