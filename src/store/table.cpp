@@ -21,6 +21,9 @@ struct Row {
   std::int64_t rowid = 0;  // 0 while a new row is not yet posted
   std::vector<Value> values;
   bool deleted = false;
+  // Every field as the file holds it: false for a row added here, whose
+  // fields not set the file may have filled on its own.
+  bool known = true;
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -223,8 +226,14 @@ struct Table::Impl {
   int freeze = 0;
   // Statements prepared once per set of changed fields and reused for every
   // row, instead of parsing the same SQL text again for each post.
-  std::unordered_map<std::string, std::unique_ptr<Statement>> updates, inserts;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> updates, inserts, wholeUpdates;
   std::unique_ptr<Statement> erase;
+  std::vector<std::size_t> uniqueKeys;  // the fields of the file's unique keys
+  // The connection's count of changed rows when this table last knew its
+  // rows to be the file's: after reading them and after each change of its
+  // own made while it knew. Another table's change on the connection moves
+  // the count on, and this table then writes only the fields it changed.
+  std::int64_t knownChanges = -1;
 
   // Which fields are changed, as the key of its prepared statement.
   std::string ModifiedKey() const {
@@ -275,8 +284,15 @@ struct Table::Impl {
   void ForgetStatements() {
     updates.clear();
     inserts.clear();
+    wholeUpdates.clear();
     erase.reset();
   }
+
+  std::int64_t ConnectionChanges() const { return sqlite3_total_changes64(db->Handle()); }
+  bool RowsKnown() const { return knownChanges >= 0 && knownChanges == ConnectionChanges(); }
+  // After a change of this table's own: what it holds is still the file's
+  // when it was before.
+  void KeepKnown(bool knownBefore) { knownChanges = knownBefore ? ConnectionChanges() : -1; }
 
   void CheckActive() const {
     if (!active) throw StoreError("Tablo açık değil: " + tableName);
@@ -370,6 +386,7 @@ struct Table::Impl {
       loaded.push_back(std::move(row));
     }
     rows = std::move(loaded);
+    knownChanges = ConnectionChanges();
   }
 
   // "Soyadi" or "Soyadi;Adi": the fields of the order, each matched case-blind.
@@ -479,23 +496,44 @@ struct Table::Impl {
     }
   }
 
+  // A unique key left as it was is not written: the file then leaves its
+  // index alone.
+  bool Written(std::size_t i, bool whole) const {
+    if (!whole) return modified[i] != 0;
+    return modified[i] != 0 || std::find(uniqueKeys.begin(), uniqueKeys.end(), i) == uniqueKeys.end();
+  }
+
   void WriteEdit() {
     if (!AnyModified()) return;  // nothing changed: nothing to write
-    auto& update = updates[ModifiedKey()];
+    // When the table knows the row as the file holds it, the whole row is
+    // written: the file then builds the row anew from what it is given
+    // instead of reading every field of the old one first, which costs it
+    // more than the writing. Otherwise only the changed fields are written,
+    // so that what another table changed in the row stays.
+    const bool known = RowsKnown();
+    const bool whole = known && Current().known;
+    std::string key;
+    if (whole) {
+      for (const std::size_t k : uniqueKeys) key += modified[k] ? '1' : '0';
+    } else {
+      key = ModifiedKey();
+    }
+    auto& update = (whole ? wholeUpdates : updates)[key];
     if (!update) {
       std::string sql = "UPDATE " + QuoteName(storedName) + " SET ";
       bool first = true;
       for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!modified[i]) continue;
+        if (!Written(i, whole)) continue;
         sql += (first ? "" : ", ") + QuoteName(fields[i].name) + " = ?";
         first = false;
       }
       sql += " WHERE rowid = ?";
       update = std::make_unique<Statement>(db->Handle(), sql);
     }
+    const std::vector<Value>& stored = Current().values;
     int n = 1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (modified[i]) BindValue(*update, n++, buffer[i]);
+      if (Written(i, whole)) BindValue(*update, n++, modified[i] ? buffer[i] : stored[i]);
     }
     update->BindInteger(n, Current().rowid);
     const ResetAfterStep reset{*update};
@@ -505,6 +543,7 @@ struct Table::Impl {
       // as if it had been stored.
       throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
     }
+    KeepKnown(known);
   }
 
   std::int64_t WriteInsert() {
@@ -526,8 +565,10 @@ struct Table::Impl {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (modified[i]) BindValue(*insert, n++, buffer[i]);
     }
+    const bool known = RowsKnown();
     const ResetAfterStep reset{*insert};
     insert->Step();
+    KeepKnown(known);
     return sqlite3_last_insert_rowid(db->Handle());
   }
 
@@ -542,6 +583,7 @@ struct Table::Impl {
     }
     Row row;
     row.values.resize(fields.size());
+    row.known = false;
     rows.push_back(std::move(row));
     const std::size_t at = append || walk.empty() ? walk.size() : pos;
     walk.insert(walk.begin() + static_cast<std::ptrdiff_t>(at), rows.size() - 1);
@@ -559,6 +601,8 @@ struct Table::Impl {
     Discard();
     Unregister();
     ForgetStatements();  // before the connection they were prepared on may go
+    knownChanges = -1;
+    uniqueKeys.clear();
     db.reset();
     rows.clear();
     walk.clear();
@@ -613,9 +657,12 @@ void Table::Open() {
   m.db = db;
   m.storedName = stored;
   try {
-    m.fields = db->Describe(stored).fields;
+    const TableDef described = db->Describe(stored);
+    m.fields = described.fields;
     m.fieldByName.clear();
     for (std::size_t i = 0; i < m.fields.size(); ++i) m.fieldByName.emplace(m.fields[i].name, i);
+    m.uniqueKeys.clear();
+    for (const std::string& key : described.uniqueFields) m.uniqueKeys.push_back(m.FieldIndex(key));
     for (const std::string& required : m.requiredFields) {
       if (!HasField(required)) throw MissingField(stored, required, db->Path());
     }
@@ -857,9 +904,11 @@ void Table::Delete() {
   }
   if (!m.erase) m.erase = std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
   {
+    const bool known = m.RowsKnown();
     const ResetAfterStep reset{*m.erase};
     m.erase->BindInteger(1, m.Current().rowid);
     m.erase->Step();
+    m.KeepKnown(known);
   }
   // The row stays in rows (indexes in the walk must not shift), marked, and a
   // reload drops it for good.
@@ -939,6 +988,14 @@ std::string Table::Text(const std::string& field) const {
 std::string Table::Text(std::size_t field) const {
   if (field >= impl_->fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
   return impl_->TextOf(impl_->Get(field), impl_->fields[field]);
+}
+
+bool Table::Holds(std::size_t field, std::string_view text) const {
+  if (field >= impl_->fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
+  const Value& v = impl_->Get(field);
+  if (const auto* s = std::get_if<std::string>(&v)) return *s == text;
+  if (std::holds_alternative<std::monostate>(v)) return text.empty();
+  return impl_->TextOf(v, impl_->fields[field]) == text;
 }
 
 void Table::SetText(const std::string& field, const std::string& value) { SetText(impl_->FieldIndex(field), value); }

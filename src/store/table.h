@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -330,6 +331,10 @@ class Table {
   // The same by the field's position (FieldIndex), for walks over every row.
   std::string Text(std::size_t field) const;
   void SetText(std::size_t field, const std::string& value);
+  // Whether the field of the current row reads as text, as Text(field) ==
+  // text would tell, without making a copy: a walk that writes only what
+  // changed asks it of every field.
+  bool Holds(std::size_t field, std::string_view text) const;
   std::int64_t AsInteger(const std::string& field) const;            // raises when not a number
   void SetInteger(const std::string& field, std::int64_t value);
   double AsFloat(const std::string& field) const;

@@ -589,6 +589,61 @@ TEST_F(Table_, FreezeCounterNests) {
   EXPECT_TRUE(t.ControlsDisabled());
 }
 
+// A table writes a whole row only while what it holds is what the file
+// holds: a field another table of the program changed meanwhile, or one the
+// file filled in itself for a row added here, must survive this table's post.
+TEST_F(Table_, APostKeepsWhatTheTableDidNotChange) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak", 10}, {"2", "Bal", 20}});
+  auto first = OpenTable(path);
+  auto second = OpenTable(path);
+  second->Edit();
+  second->SetText("Soyadi", "Can");
+  second->Post();
+  first->Edit();  // still holds "Ak" for the first row
+  first->SetFloat("Tutar", 11);
+  first->Post();
+  first->Next();
+  first->Edit();
+  first->SetFloat("Tutar", 21);
+  first->Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Can", "Bal"}));
+  EXPECT_EQ(OnDisk(path, "Tutar"), (std::vector<std::string>{"11.0", "21.0"}));
+
+  // Read again, it knows the file: its own posts keep both fields.
+  first->Refresh();
+  first->First();
+  first->Edit();
+  first->SetText("Soyadi", "Dal");
+  first->Post();
+  first->Edit();
+  first->SetInteger("Sira", 5);
+  first->Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Dal", "Bal"}));
+  EXPECT_EQ(OnDisk(path, "Sira"), (std::vector<std::string>{"5", "0"}));
+
+  // A file whose column has a value of its own for new rows.
+  const std::string filled = PathOf("dolu.mdb");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(filled.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Hocalar (Sicilno VARCHAR(5) UNIQUE, Soyadi VARCHAR(20), "
+                           "Kontrol VARCHAR(255) DEFAULT '>')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto added = OpenTable(filled);
+  added->Append();
+  added->SetText("Sicilno", "3");
+  added->Post();
+  added->Edit();
+  added->SetText("Soyadi", "Er");
+  added->Post();
+  EXPECT_EQ(OnDisk(filled, "Kontrol"), (std::vector<std::string>{">"}));
+  EXPECT_EQ(OnDisk(filled, "Soyadi"), (std::vector<std::string>{"Er"}));
+}
+
 TEST_F(Table_, AnEditOfARowDeletedElsewhereIsNotReportedAsStored) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
   auto editor = OpenTable(path);
