@@ -252,7 +252,8 @@ DayRecordSources ReadDayRecordSources(const std::string& workFolder, const Origi
       return sources;
     }
     sources.dayRecords.reserve(static_cast<std::size_t>(gitrb.RecordCount()));
-    for (gitrb.First(); !gitrb.Eof(); gitrb.Next()) sources.dayRecords.push_back(Record::FromTable(gitrb));
+    const auto layout = RecordLayout::Of(gitrb);
+    for (gitrb.First(); !gitrb.Eof(); gitrb.Next()) sources.dayRecords.push_back(Record::FromTable(gitrb, layout));
   }
   store::Table hocalar;
   hocalar.SetConnectionString(store::BuildConnectionString(workFolder, kLecturerFile));

@@ -18,25 +18,22 @@ namespace core {
 
 namespace {
 
-// The field names are built once; the month build writes 62 of them per row.
+// The month build reads and writes 62 cells of every row: each by its place.
 struct CellNames {
-  std::array<std::string, 31> theory, other;
-  std::array<std::string, 7> weeklyTheory, weeklyOther;
-  CellNames() {
-    for (int d = 1; d <= 31; ++d) {
-      theory[d - 1] = DailyTheoryField(d);
-      other[d - 1] = DailyOtherField(d);
-    }
-    for (int k = 1; k <= 7; ++k) {
-      weeklyTheory[k - 1] = WeeklyTheoryField(k);
-      weeklyOther[k - 1] = WeeklyOtherField(k);
-    }
-  }
+  const std::array<FieldName, 31>& theory = DailyTheoryFields();
+  const std::array<FieldName, 31>& other = DailyOtherFields();
+  const std::array<FieldName, 7>& weeklyTheory = WeeklyTheoryFields();
+  const std::array<FieldName, 7>& weeklyOther = WeeklyOtherFields();
 };
 
 const CellNames& Names() {
   static const CellNames names;
   return names;
+}
+
+const FieldName& KontrolField() {
+  static const FieldName field("Kontrol");
+  return field;
 }
 
 int WeekdayPosition(std::string_view shortName) {
@@ -88,15 +85,22 @@ DailyCellsOutcome DistributeExamLoad(Record& row, const DailyCellsMonth& month) 
 void WriteCells(store::Table& table, const Record& row) {
   const auto& n = Names();
   // Only the cells that changed are written: most of a month is as it was.
-  const auto write = [&](const std::string& field) {
+  const auto& fields = table.Fields();
+  const auto write = [&](const FieldName& field) {
+    const int position = row.Position(field);
     const std::string& value = row.Get(field);
-    if (table.Text(field) != value) table.SetText(field, value);
+    // A row read from this table holds each field where the table does.
+    const auto at = position >= 0 && static_cast<std::size_t>(position) < fields.size() &&
+                            fields[static_cast<std::size_t>(position)].name == field.Name()
+                        ? static_cast<std::size_t>(position)
+                        : table.FieldIndex(field.Name());
+    if (!table.Holds(at, value)) table.SetText(at, value);
   };
   for (int d = 0; d < 31; ++d) {
     write(n.theory[d]);
     write(n.other[d]);
   }
-  write("Kontrol");
+  write(KontrolField());
 }
 
 DailyCellsMonth DailyCellsMonthFrom(const MonthCalendar& calendar, std::string_view YukTuru) {
@@ -128,7 +132,7 @@ DailyCellsOutcome BuildDailyCells(Record& row, const DailyCellsMonth& month) {
       }
     }
   }
-  row.Set("Kontrol", ">");
+  row.Set(KontrolField(), ">");
   for (int d = 0; d < 31; ++d) {
     row.Set(n.theory[d], "");
     row.Set(n.other[d], "");

@@ -88,28 +88,32 @@ long double IncomeTax(long double base, long double gross, const TaxBrackets& br
 
 namespace {
 
+// The row's fields, found once per table.
+const FieldName kUcrettoplami("Ucrettoplami"), kMatrahi("Matrahi"), kGelirvergisi("Gelirvergisi"),
+    kDamgavergisi("Damgavergisi"), kKesintiToplami("KesintiToplami"), kNetelegecen("Netelegecen");
+
 int ComputeTaxesSteps(Record& row, const Record& anaveriler, RowFailure* failure) {
-  const auto gross = ReadFieldNumber(row, "Ucrettoplami", false, failure);
+  const auto gross = ReadFieldNumber(row, kUcrettoplami, false, failure);
   if (!gross) return 1;
-  const auto base = ReadFieldNumber(row, "Matrahi", false, failure);
+  const auto base = ReadFieldNumber(row, kMatrahi, false, failure);
   if (!base) return 1;
   const auto brackets = ReadTaxBrackets(anaveriler, failure);
   if (!brackets) return 1;
-  if (!SetAmountField(row, "Gelirvergisi", IncomeTax(*base, *gross, *brackets), failure)) return 1;
+  if (!SetAmountField(row, kGelirvergisi, IncomeTax(*base, *gross, *brackets), failure)) return 1;
 
   const auto stampRate = ReadFieldNumber(anaveriler, "Damgavergisi", true, failure);
   if (!stampRate) return 1;
-  if (!SetAmountField(row, "Damgavergisi", *stampRate * *gross, failure)) return 1;
+  if (!SetAmountField(row, kDamgavergisi, *stampRate * *gross, failure)) return 1;
 
   // The deductions and the net are made of the amounts as they were cut, so
   // that the printed columns add up to the kuruş.
-  const auto incomeTax = ReadFieldNumber(row, "Gelirvergisi", false, failure);
-  const auto stampTax = ReadFieldNumber(row, "Damgavergisi", false, failure);
+  const auto incomeTax = ReadFieldNumber(row, kGelirvergisi, false, failure);
+  const auto stampTax = ReadFieldNumber(row, kDamgavergisi, false, failure);
   if (!incomeTax || !stampTax) return 1;
-  if (!SetAmountField(row, "KesintiToplami", *incomeTax + *stampTax, failure)) return 1;
-  const auto deductions = ReadFieldNumber(row, "KesintiToplami", false, failure);
+  if (!SetAmountField(row, kKesintiToplami, *incomeTax + *stampTax, failure)) return 1;
+  const auto deductions = ReadFieldNumber(row, kKesintiToplami, false, failure);
   if (!deductions) return 1;
-  if (!SetAmountField(row, "Netelegecen", *gross - *deductions, failure)) return 1;
+  if (!SetAmountField(row, kNetelegecen, *gross - *deductions, failure)) return 1;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "core/number_text.h"
 #include "core/record.h"
@@ -62,6 +63,32 @@ std::string WeeklyTheoryField(int weekday) { return CellField('T', weekday, 7, t
 std::string WeeklyOtherField(int weekday) { return CellField('D', weekday, 7, true); }
 std::string DailyTheoryField(int day) { return CellField('T', day, 31, false); }
 std::string DailyOtherField(int day) { return CellField('D', day, 31, false); }
+
+namespace {
+
+template <std::size_t... Index>
+std::array<FieldName, sizeof...(Index)> CellFields(std::string (*name)(int), std::index_sequence<Index...>) {
+  return {FieldName(name(static_cast<int>(Index) + 1))...};
+}
+
+}  // namespace
+
+const std::array<FieldName, 7>& WeeklyTheoryFields() {
+  static const auto fields = CellFields(WeeklyTheoryField, std::make_index_sequence<7>());
+  return fields;
+}
+const std::array<FieldName, 7>& WeeklyOtherFields() {
+  static const auto fields = CellFields(WeeklyOtherField, std::make_index_sequence<7>());
+  return fields;
+}
+const std::array<FieldName, 31>& DailyTheoryFields() {
+  static const auto fields = CellFields(DailyTheoryField, std::make_index_sequence<31>());
+  return fields;
+}
+const std::array<FieldName, 31>& DailyOtherFields() {
+  static const auto fields = CellFields(DailyOtherField, std::make_index_sequence<31>());
+  return fields;
+}
 
 void CopyLecturerIdentity(const Record& hoca, Record& row) {
   for (const char* field : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",

@@ -5,17 +5,18 @@
 // day-record table.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/record.h"
 
 namespace store {
 class Table;
 }
 
 namespace core {
-
-class Record;
 
 inline constexpr const char* kInitialLoadTable = "ilkyükler";
 
@@ -25,6 +26,12 @@ std::string WeeklyTheoryField(int weekday);
 std::string WeeklyOtherField(int weekday);
 std::string DailyTheoryField(int day);
 std::string DailyOtherField(int day);
+// The same cells as field names that remember their place in a row, for the
+// walks that read or write them on every row: index weekday - 1 or day - 1.
+const std::array<FieldName, 7>& WeeklyTheoryFields();
+const std::array<FieldName, 7>& WeeklyOtherFields();
+const std::array<FieldName, 31>& DailyTheoryFields();
+const std::array<FieldName, 31>& DailyOtherFields();
 
 // Copies the register's identity fields of a lecturer (a `Hocalar` row) into an
 // initial-load row; the register spells the origin field `Neredengeliyor`.

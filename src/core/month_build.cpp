@@ -47,8 +47,9 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   rows.reserve(static_cast<std::size_t>(std::max(0, table.RecordCount())));
   {
     ControlsFrozen frozen(table);
+    const auto layout = RecordLayout::Of(table);
     for (table.First(); !table.Eof(); table.Next()) {
-      rows.push_back(Record::FromTable(table));
+      rows.push_back(Record::FromTable(table, layout));
       marks.push_back(table.GetBookmark());
     }
   }

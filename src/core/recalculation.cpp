@@ -84,8 +84,9 @@ void Recalculation::ReloadRows() {
   marks_.reserve(rows_.capacity());
   {
     const ControlsFrozen frozen(table1_);
+    const auto layout = RecordLayout::Of(table1_);
     for (table1_.First(); !table1_.Eof(); table1_.Next()) {
-      rows_.push_back(Record::FromTable(table1_));
+      rows_.push_back(Record::FromTable(table1_, layout));
       marks_.push_back(table1_.GetBookmark());
     }
   }
@@ -185,7 +186,6 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
 
   // What the rows held when the loop began: the window lets events through
   // between rows, and a new sort order may re-read rows_ meanwhile.
-  const std::vector<Record> before = rows_;
   const std::vector<store::Table::Bookmark> beforeMarks = marks_;
   std::vector<Record> computed = rows_;
   const int count = static_cast<int>(computed.size());
@@ -216,7 +216,8 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
   // The rows are stored together or not at all: a month is never left half
   // recalculated in the file. Each table row takes the results of its own
   // row, found by its bookmark, in whatever order the table stands now; two
-  // rows of one staff number each keep their own results.
+  // rows of one staff number each keep their own results. Only the fields
+  // that differ from what the file holds are written.
   std::vector<Record> written;
   std::vector<store::Table::Bookmark> writtenMarks;
   // A failure of the file itself (full disk, locked or read-only file) is
@@ -226,29 +227,44 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     std::unordered_map<store::Table::Bookmark, std::size_t> byMark;
     for (std::size_t k = 0; k < beforeMarks.size(); ++k) byMark.emplace(beforeMarks[k], k);
     try {
-      if (beforeMarks.size() != before.size()) throw store::StoreError("Kayıt listesi değişmiş");
+      if (beforeMarks.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");
       store::Transaction transaction(*table1_.GetDatabase());
       {
         const ControlsFrozen frozen(table1_);
         written.reserve(computed.size());
         writtenMarks.reserve(computed.size());
+        // A row read from the table holds its fields where the table does;
+        // any other is written field by field through the names.
+        const auto& fields = table1_.Fields();
+        const RecordLayout* checked = nullptr;
+        bool tableOrder = false;
         for (table1_.First(); !table1_.Eof(); table1_.Next()) {
           const auto found = byMark.find(table1_.GetBookmark());
           if (found == byMark.end() || written.size() >= computed.size()) {
             throw store::StoreError("Kayıt listesi değişmiş: " + table1_.Text("Sicilno"));
           }
-          const std::size_t i = found->second;
-          const Record& old = before[i];
-          const Record& after = computed[i];
+          Record& after = computed[found->second];
+          if (after.Layout() != checked) {
+            checked = after.Layout();
+            tableOrder = checked != nullptr && checked->Size() == fields.size();
+            for (std::size_t p = 0; tableOrder && p < fields.size(); ++p) tableOrder = checked->Name(p) == fields[p].name;
+          }
           bool changed = false;
-          for (const auto& [field, value] : after.Fields()) {
-            if (value == old.Get(field) || !table1_.HasField(field)) continue;
+          for (std::size_t p = 0; p < after.Size(); ++p) {
+            std::size_t at = p;
+            if (!tableOrder) {
+              const std::string& name = after.Layout()->Name(p);
+              if (!table1_.HasField(name)) continue;
+              at = table1_.FieldIndex(name);
+            }
+            const std::string& value = after.At(p);
+            if (table1_.Holds(at, value)) continue;
             if (!changed) table1_.Edit();
             changed = true;
-            table1_.SetText(field, value);
+            table1_.SetText(at, value);
           }
           if (changed) table1_.Post();
-          written.push_back(after);
+          written.push_back(std::move(after));
           writtenMarks.push_back(found->first);
         }
         if (written.size() != computed.size()) throw store::StoreError("Kayıt listesi değişmiş");

@@ -34,19 +34,26 @@ RecordLayout::RecordLayout(const std::vector<std::string>& names) : id_(NextLayo
 }
 
 std::shared_ptr<RecordLayout> RecordLayout::Of(const store::Table& table) {
-  // The last layout made is kept for the next walk of a table with the same
-  // fields: every row read from such tables shares it.
-  thread_local std::shared_ptr<RecordLayout> last;
+  // The layouts of the last few tables are kept for their next walks: every
+  // row read from tables of the same fields shares one, however the walks of
+  // the lecturer rows, the register and the day records take turns.
+  constexpr std::size_t kKept = 8;
+  thread_local std::vector<std::shared_ptr<RecordLayout>> kept;
   const auto& fields = table.Fields();
-  bool same = last && last->names_.size() == fields.size();
-  for (std::size_t i = 0; same && i < fields.size(); ++i) same = last->names_[i] == fields[i].name;
-  if (!same) {
-    std::vector<std::string> names;
-    names.reserve(fields.size());
-    for (const auto& f : fields) names.push_back(f.name);
-    last = std::make_shared<RecordLayout>(names);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const RecordLayout& layout = *kept[k];
+    bool same = layout.names_.size() == fields.size();
+    for (std::size_t i = 0; same && i < fields.size(); ++i) same = layout.names_[i] == fields[i].name;
+    if (!same) continue;
+    std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k), kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    return kept.front();
   }
-  return last;
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (const auto& f : fields) names.push_back(f.name);
+  if (kept.size() == kKept) kept.pop_back();
+  kept.insert(kept.begin(), std::make_shared<RecordLayout>(names));
+  return kept.front();
 }
 
 int RecordLayout::Find(std::string_view name) const {
@@ -82,7 +89,7 @@ RecordLayout& Record::OwnLayout() {
   return *layout_;
 }
 
-int Record::PositionOf(const FieldName& field) const {
+int Record::Position(const FieldName& field) const {
   if (!layout_) return -1;
   const std::uint64_t found = field.found_.load(std::memory_order_relaxed);
   if (found != 0 && (found >> kPositionBits) == layout_->id_) return static_cast<int>(found & kPositionMask);
@@ -101,7 +108,7 @@ const std::string& Record::Get(std::string_view field) const {
 }
 
 const std::string& Record::Get(const FieldName& field) const {
-  const int position = PositionOf(field);
+  const int position = Position(field);
   return position < 0 ? EmptyText() : values_[static_cast<std::size_t>(position)];
 }
 
@@ -115,7 +122,7 @@ void Record::Set(std::string_view field, std::string value) {
 }
 
 void Record::Set(const FieldName& field, std::string value) {
-  const int position = PositionOf(field);
+  const int position = Position(field);
   if (position < 0) return Set(std::string_view(field.name_), std::move(value));
   values_[static_cast<std::size_t>(position)] = std::move(value);
 }

@@ -88,6 +88,8 @@ class Record {
   const RecordLayout* Layout() const { return layout_.get(); }
   std::size_t Size() const { return values_.size(); }
   const std::string& At(std::size_t position) const { return values_[position]; }
+  // Where the record holds the field; -1 when it does not.
+  int Position(const FieldName& field) const;
 
   // Every field of the current row of an open table.
   static Record FromTable(const store::Table& table);
@@ -98,7 +100,6 @@ class Record {
   void WriteTo(store::Table& table) const;
 
  private:
-  int PositionOf(const FieldName& field) const;
   // The layout this record may add a name to: its own copy once it is shared.
   RecordLayout& OwnLayout();
   std::shared_ptr<RecordLayout> layout_;  // null for a record without fields

@@ -1,11 +1,13 @@
 #include "core/row_amounts.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "core/income_tax.h"
+#include "core/initial_loads.h"
 #include "core/master_data.h"
 #include "core/row_failure.h"
 #include "core/text_routines.h"
@@ -32,18 +34,20 @@ bool StartsWithAbsenceLetter(std::string_view cell) {
   return false;
 }
 
-// The characters of a UTF-8 text, each as its own piece ("İ" is two bytes).
-std::vector<std::string_view> Characters(std::string_view text) {
-  std::vector<std::string_view> characters;
+// The first characters of a UTF-8 text, each as its own piece ("İ" is two
+// bytes), and how many there are, counting no further than the pieces held.
+template <std::size_t N>
+std::size_t FirstCharacters(std::string_view text, std::array<std::string_view, N>& pieces) {
+  std::size_t count = 0;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && count < N) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
     length = std::min(length, text.size() - i);
-    characters.push_back(text.substr(i, length));
+    pieces[count++] = text.substr(i, length);
     i += length;
   }
-  return characters;
+  return count;
 }
 
 std::optional<int> DigitValue(std::string_view character) {
@@ -56,12 +60,12 @@ std::optional<int> DigitValue(std::string_view character) {
 // A cell of two characters ("3+") has no surcharged digit and is as unreadable
 // as any other malformed cell.
 std::optional<DayCellHours> ReadDayCell(std::string_view text) {
-  auto characters = Characters(text);
-  if (characters.size() > 5) characters.resize(5);
-  if (characters.empty() || StartsWithAbsenceLetter(text)) return DayCellHours{};
-  if (characters.size() == 2) return std::nullopt;
+  std::array<std::string_view, 5> characters;
+  const std::size_t count = FirstCharacters(text, characters);
+  if (count == 0 || StartsWithAbsenceLetter(text)) return DayCellHours{};
+  if (count == 2) return std::nullopt;
   const auto z = DigitValue(characters[0]);
-  const auto m = characters.size() == 1 ? std::optional<int>(0) : DigitValue(characters[2]);
+  const auto m = count == 1 ? std::optional<int>(0) : DigitValue(characters[2]);
   if (!z || !m) return std::nullopt;
   return DayCellHours{*z, *m};
 }
@@ -147,7 +151,8 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
   if (!month.LessonMonth()) {
     indicatorField = "GostergeSinav";
   } else {
-    const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
+    static const FieldName unvani("Unvani");
+    const std::string letter = TurkishUpCaseChar(CutText(row.Get(unvani), 1));
     if (letter == "P") indicatorField = "Gostergeprof";
     else if (letter == "D") indicatorField = "Gostergedoc";
     else if (letter == "Y") indicatorField = "GostergeYrdDoc";
@@ -157,25 +162,34 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
   std::optional<long double> indicator = 0.0L;
   if (!indicatorField.empty()) indicator = ReadFieldNumber(a, indicatorField, true, failure);
   if (!indicator) return false;
-  const auto origin = OriginMultiplier(a, row.Get("NeredenGeliyor"), failure);
+  static const FieldName neredenGeliyor("NeredenGeliyor");
+  const auto origin = OriginMultiplier(a, row.Get(neredenGeliyor), failure);
   if (!origin) return false;
   const long double fee = *indicator * month.fees.coefficient * month.fees.teachingTypeMultiplier * *origin;
-  return SetAmountField(row, "Ucret", fee, failure) &&
-         SetAmountField(row, "Ucretzamli", fee * (month.fees.surchargePercent / 100 + 1), failure);
+  static const FieldName ucret("Ucret"), ucretzamli("Ucretzamli");
+  return SetAmountField(row, ucret, fee, failure) &&
+         SetAmountField(row, ucretzamli, fee * (month.fees.surchargePercent / 100 + 1), failure);
 }
 
 namespace {
 
+// The fields the computation writes into every row, found once per table.
+const FieldName kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kUcret("Ucret"),
+    kUcretzamli("Ucretzamli"), kTeorikTutari("TeorikTutari"), kDigertutari("Digertutari"),
+    kUcrettoplami("Ucrettoplami");
+
 int CalculateRowSteps(Record& row, const MonthComputation& month, RowFailure* failure) {
-  for (const char* field :
-       {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari", "Ucrettoplami"}) {
-    row.Set(field, "");
+  for (const FieldName* field :
+       {&kTeoriktoplam, &kDigertoplam, &kUcret, &kUcretzamli, &kTeorikTutari, &kDigertutari, &kUcrettoplami}) {
+    row.Set(*field, "");
   }
   if (!ComputeHourlyFee(row, month, failure)) return 1;
   // The amounts are made from the fees as stored, already cut to kuruş.
-  const auto fee = ReadFieldNumber(row, "Ucret", false, failure);
-  const auto surchargedFee = ReadFieldNumber(row, "Ucretzamli", false, failure);
+  const auto fee = ReadFieldNumber(row, kUcret, false, failure);
+  const auto surchargedFee = ReadFieldNumber(row, kUcretzamli, false, failure);
   if (!fee || !surchargedFee) return 1;
+  const auto& theoryCells = DailyTheoryFields();
+  const auto& otherCells = DailyOtherFields();
 
   const bool lessonMonth = month.LessonMonth();
   unsigned tz = 0, tm = 0, dz = 0, dm = 0;
@@ -183,13 +197,13 @@ int CalculateRowSteps(Record& row, const MonthComputation& month, RowFailure* fa
   for (int d = 1; d <= days; ++d) {
     const std::string& mark = month.calendar.DayMarks[d - 1];
     if (mark == kHoliday || mark == kNoSuchDate) continue;
-    const std::string theoryField = "T" + std::to_string(d);
-    const std::string otherField = "D" + std::to_string(d);
+    const FieldName& theoryField = theoryCells[static_cast<std::size_t>(d - 1)];
+    const FieldName& otherField = otherCells[static_cast<std::size_t>(d - 1)];
     const auto theory = ReadDayCell(row.Get(theoryField));
     const auto other = ReadDayCell(row.Get(otherField));
     if (!theory || !other) {
-      const std::string& field = theory ? otherField : theoryField;
-      if (failure != nullptr) *failure = {field, row.Get(field), RowFailure::Kind::Unreadable, false};
+      const FieldName& field = theory ? otherField : theoryField;
+      if (failure != nullptr) *failure = {field.Name(), row.Get(field), RowFailure::Kind::Unreadable, false};
       return 1;
     }
     DayCellHours t = *theory, o = *other;
@@ -203,16 +217,16 @@ int CalculateRowSteps(Record& row, const MonthComputation& month, RowFailure* fa
     dz += o.plain;
     dm += o.surcharged;
   }
-  row.Set("Teoriktoplam", std::to_string(tz) + "+" + std::to_string(tm));
-  row.Set("Digertoplam", std::to_string(dz) + "+" + std::to_string(dm));
-  if (!SetAmountField(row, "TeorikTutari", tz * *fee + tm * *surchargedFee, failure)) return 1;
-  if (!SetAmountField(row, "Digertutari", dz * *fee + dm * *surchargedFee, failure)) return 1;
+  row.Set(kTeoriktoplam, std::to_string(tz) + "+" + std::to_string(tm));
+  row.Set(kDigertoplam, std::to_string(dz) + "+" + std::to_string(dm));
+  if (!SetAmountField(row, kTeorikTutari, tz * *fee + tm * *surchargedFee, failure)) return 1;
+  if (!SetAmountField(row, kDigertutari, dz * *fee + dm * *surchargedFee, failure)) return 1;
 
   // The gross is the sum of the two amounts as stored, so the columns add up.
-  const auto theoryAmount = ReadFieldNumber(row, "TeorikTutari", false, failure);
-  const auto otherAmount = ReadFieldNumber(row, "Digertutari", false, failure);
+  const auto theoryAmount = ReadFieldNumber(row, kTeorikTutari, false, failure);
+  const auto otherAmount = ReadFieldNumber(row, kDigertutari, false, failure);
   if (!theoryAmount || !otherAmount) return 1;
-  if (!SetAmountField(row, "Ucrettoplami", *theoryAmount + *otherAmount, failure)) return 1;
+  if (!SetAmountField(row, kUcrettoplami, *theoryAmount + *otherAmount, failure)) return 1;
 
   if (month.reportRun && ComputeTaxes(row, month.anaveriler, failure) != 0) return 1;
   return 0;

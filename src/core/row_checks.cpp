@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "core/initial_loads.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/text_routines.h"
@@ -36,27 +37,43 @@ std::string CharacterAt(std::string_view text, std::size_t position) {
   return CutText(text, position).substr(CutText(text, position - 1).size());
 }
 
-// The register fields a row copies, in the order they are compared.
-constexpr std::array<std::pair<const char*, const char*>, 8> kRegisterCopies = {{
-    {"Unvani", "Unvani"},
-    {"VergiKimlikNo", "VergiKimlikNo"},
-    {"Adi", "Adi"},
-    {"Soyadi", "Soyadi"},
-    {"Banno", "Banno"},
-    {"Bankano", "Bankano"},
-    {"NeredenGeliyor", "Neredengeliyor"},
-    {"iseBaslamaTarihi", "iseBaslamaTarihi"},
-}};
+// The register fields a row copies, in the order they are compared: the
+// row's name and the register's, each found once per table.
+struct RegisterCopy {
+  FieldName row;
+  FieldName hocalar;
+};
+const std::array<RegisterCopy, 8>& RegisterCopies() {
+  static const std::array<RegisterCopy, 8> copies = {{
+      {FieldName("Unvani"), FieldName("Unvani")},
+      {FieldName("VergiKimlikNo"), FieldName("VergiKimlikNo")},
+      {FieldName("Adi"), FieldName("Adi")},
+      {FieldName("Soyadi"), FieldName("Soyadi")},
+      {FieldName("Banno"), FieldName("Banno")},
+      {FieldName("Bankano"), FieldName("Bankano")},
+      {FieldName("NeredenGeliyor"), FieldName("Neredengeliyor")},
+      {FieldName("iseBaslamaTarihi"), FieldName("iseBaslamaTarihi")},
+  }};
+  return copies;
+}
 
 // The register's field by name whatever its case, as the database matched it.
-const std::string& RegisterField(const Record& hocalar, const std::string& name) {
-  if (hocalar.Has(name)) return hocalar.Get(name);
-  const std::string wanted = TurkishLowerCase(name);
-  for (const auto& [field, value] : hocalar.Fields()) {
-    if (TurkishLowerCase(field) == wanted) return value;
+const std::string& RegisterField(const Record& hocalar, const FieldName& name) {
+  if (const int position = hocalar.Position(name); position >= 0) {
+    return hocalar.At(static_cast<std::size_t>(position));
+  }
+  const std::string wanted = TurkishLowerCase(name.Name());
+  for (std::size_t i = 0; i < hocalar.Size(); ++i) {
+    if (TurkishLowerCase(hocalar.Layout()->Name(i)) == wanted) return hocalar.At(i);
   }
   return hocalar.Get(name);
 }
+
+// The row's fields the checks read, found once per table.
+const FieldName kSicilno("Sicilno"), kVergiKimlikNo("VergiKimlikNo"), kIseBaslamaTarihi("iseBaslamaTarihi"),
+    kAdi("Adi"), kSoyadi("Soyadi"), kUnvani("Unvani"), kNeredenGeliyor("NeredenGeliyor"), kUcret("Ucret"),
+    kBankano("Bankano"), kBanno("Banno"), kKontrol("Kontrol"), kMatrahi("Matrahi"),
+    kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kSinavyuku("Sinavyuku");
 
 bool BranchAccountValid(const std::string& bankano) {
   if (TextLength(bankano) != 12 || CharacterAt(bankano, 5) != "-") return false;
@@ -88,18 +105,18 @@ int HoursOrStop(const Record& row) {
 
 // The first failing check's message, or nothing.
 std::optional<std::string> FirstFailingCheck(const Record& row, const MonthComputation& month) {
-  const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
-  const std::string& start = row.Get("iseBaslamaTarihi");
+  const std::string& vergiKimlikNo = row.Get(kVergiKimlikNo);
+  const std::string& start = row.Get(kIseBaslamaTarihi);
   const bool lessonMonth = month.LessonMonth();
 
-  if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Sicil";
+  if (TextLength(row.Get(kSicilno)) != 5) return "HATA:Sicil";
   if (TextLength(vergiKimlikNo) != 11) return "HATA:Kimlik no";
   const auto identity = ReadNumber(vergiKimlikNo);
   if (!identity) throw Unreadable{};
   if (*identity <= 0) return "HATA:Kimlik no";
-  if (TextLength(row.Get("Adi") + " " + row.Get("Soyadi")) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
-  if (TextLength(row.Get("Unvani")) < 2) return "HATA:Unvan";
-  if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
+  if (TextLength(row.Get(kAdi) + " " + row.Get(kSoyadi)) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
+  if (TextLength(row.Get(kUnvani)) < 2) return "HATA:Unvan";
+  if (row.Get(kNeredenGeliyor).empty()) return "HATA:Nereden geliyor";
   if (!start.empty() && TextLength(start) != 10) return "HATA:İşe başlama tarihi";
   if (lessonMonth) {
     if (HoursOrStop(row) == 0) return "HATA:Aylık toplam ders yükü sıfır";
@@ -110,11 +127,11 @@ std::optional<std::string> FirstFailingCheck(const Record& row, const MonthCompu
   } else if (month.ExamMonth() && HoursOrStop(row) == 0) {
     return "UYARI:Sınav yükü sıfır";
   }
-  const auto fee = ReadNumber(row.Get("Ucret"));
+  const auto fee = ReadNumber(row.Get(kUcret));
   if (!fee) throw Unreadable{};
   if (*fee <= 0) return "HATA:Ücret";
-  if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
-  if (!IbanValid(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN";
+  if (!BranchAccountValid(row.Get(kBankano))) return "HATA:Şube no-hesap no";
+  if (!IbanValid(row.Get(kBanno), row.Get(kBankano))) return "HATA:IBAN";
   if (!start.empty() && !StartDateShaped(start)) return "HATA:İşe başlama tarihi";
   return std::nullopt;
 }
@@ -129,10 +146,13 @@ RegisterLookup RegisterLookupOf(store::Table& hocalar) {
     hocalar.Open();
   }
   auto index = std::make_shared<std::unordered_map<std::string, Record>>();
+  index->reserve(static_cast<std::size_t>(hocalar.RecordCount()));
+  const auto layout = RecordLayout::Of(hocalar);
+  static const FieldName sicilno("Sicilno");
   for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
-    Record registered = Record::FromTable(hocalar);
+    Record registered = Record::FromTable(hocalar, layout);
     // The first row of a staff number in "Sicilno" order is the one a search finds.
-    index->try_emplace(TurkishUpperCase(RegisterField(registered, "Sicilno")), std::move(registered));
+    index->try_emplace(TurkishUpperCase(RegisterField(registered, sicilno)), std::move(registered));
   }
   return [index](const std::string& sicilno) -> std::optional<Record> {
     auto it = index->find(TurkishUpperCase(sicilno));
@@ -142,8 +162,8 @@ RegisterLookup RegisterLookupOf(store::Table& hocalar) {
 }
 
 bool DiffersFromRegister(const Record& row, const Record& hocalarRow) {
-  for (const auto& [rowField, registerField] : kRegisterCopies) {
-    if (row.Get(rowField) != RegisterField(hocalarRow, registerField)) return true;
+  for (const RegisterCopy& copy : RegisterCopies()) {
+    if (row.Get(copy.row) != RegisterField(hocalarRow, copy.hocalar)) return true;
   }
   return false;
 }
@@ -151,9 +171,9 @@ bool DiffersFromRegister(const Record& row, const Record& hocalarRow) {
 int WeeklyLoadSum(const Record& row) {
   int sum = 0;
   for (int k = 1; k <= 6; ++k) {
-    for (const char* kind : {"T0", "D0"}) {
+    for (const auto* cells : {&WeeklyTheoryFields(), &WeeklyOtherFields()}) {
       int plain = 0, surcharged = 0;
-      if (ParseLoadPair(row.Get(kind + std::to_string(k)), plain, surcharged) != 0) return -k;
+      if (ParseLoadPair(row.Get((*cells)[static_cast<std::size_t>(k - 1)]), plain, surcharged) != 0) return -k;
       sum += plain + surcharged;
     }
   }
@@ -161,15 +181,15 @@ int WeeklyLoadSum(const Record& row) {
 }
 
 int RowWeeklyBound(const Record& row, const MonthComputation& month) {
-  const std::string& title = row.Get("Unvani");
+  const std::string& title = row.Get(kUnvani);
   const bool extraHoursTitle = StartsWith(title, "O") || StartsWith(title, "Ö");
   return month.weeklyBound + (SwitchOn(month.anaveriler.Get("Yazokulu")) && extraHoursTitle ? 2 : 0);
 }
 
 std::optional<int> MonthHours(const Record& row) {
   std::int64_t total = 0;
-  for (const char* field : {"Teoriktoplam", "Digertoplam"}) {
-    const std::string& text = row.Get(field);
+  for (const FieldName* field : {&kTeoriktoplam, &kDigertoplam}) {
+    const std::string& text = row.Get(*field);
     const auto plain = ReadInteger(TextBefore(text, "+"));
     const auto surcharged = ReadInteger(TextAfter(text, "+"));
     if (!plain || !surcharged || !Contains(text, "+")) return std::nullopt;
@@ -183,23 +203,23 @@ std::optional<int> MonthHours(const Record& row) {
 }
 
 void ValidateRow(Record& row, const MonthComputation& month, const RegisterLookup& lookup) {
-  if (!HoldsNoMessage(row.Get("Kontrol"))) return;
+  if (!HoldsNoMessage(row.Get(kKontrol))) return;
   try {
-    row.Set("Matrahi", TruncateTo2Decimals(row.Get("Matrahi")));
+    row.Set(kMatrahi, TruncateTo2Decimals(row.Get(kMatrahi)));
 
-    const auto registered = lookup(row.Get("Sicilno"));
+    const auto registered = lookup(row.Get(kSicilno));
     if (!registered) {
-      row.Set("Kontrol", "HATA:Silinmiş kayıt");
+      row.Set(kKontrol, "HATA:Silinmiş kayıt");
       return;
     }
     if (DiffersFromRegister(row, *registered)) {
-      row.Set("Kontrol", "HATA:Değişmiş kayıt");
+      row.Set(kKontrol, "HATA:Değişmiş kayıt");
       return;
     }
-    if (auto message = FirstFailingCheck(row, month)) row.Set("Kontrol", *message);
+    if (auto message = FirstFailingCheck(row, month)) row.Set(kKontrol, *message);
   } catch (...) {
     // A register that cannot be read, or a base that is not a number.
-    row.Set("Kontrol", kUnexplainedRowError);
+    row.Set(kKontrol, kUnexplainedRowError);
   }
 }
 
@@ -225,8 +245,8 @@ namespace {
 // one digit counts as that digit. An absence letter in the other-lessons cell
 // adds nothing either.
 std::optional<int> DayHours(const Record& row, int day) {
-  const auto theory = ReadDayCell(row.Get("T" + std::to_string(day)));
-  const auto other = ReadDayCell(row.Get("D" + std::to_string(day)));
+  const auto theory = ReadDayCell(row.Get(DailyTheoryFields()[static_cast<std::size_t>(day - 1)]));
+  const auto other = ReadDayCell(row.Get(DailyOtherFields()[static_cast<std::size_t>(day - 1)]));
   if (!theory || !other) return std::nullopt;
   return theory->plain + theory->surcharged + other->plain + other->surcharged;
 }
@@ -241,7 +261,7 @@ WeekVerdict MakeupWeekOverBound(const Record& row, const MonthComputation& month
   int week = 0;
   for (int d = 1; d <= days; ++d) {
     if (month.calendar.DayShortNames[d - 1] == WeekDayShortNames[0]) week = 0;
-    if (StartsWithAbsenceLetter(row.Get("T" + std::to_string(d)))) continue;
+    if (StartsWithAbsenceLetter(row.Get(DailyTheoryFields()[static_cast<std::size_t>(d - 1)]))) continue;
     const auto hours = DayHours(row, d);
     if (!hours) return WeekVerdict::Unreadable;
     week += *hours;
@@ -258,9 +278,9 @@ int AddLine(ProblemList& problems, const Record& row, const std::string& message
 }  // namespace
 
 int CheckRowLoads(Record& row, const MonthComputation& month, ProblemList& problems) {
-  const std::string s = CutText(row.Get("Kontrol"), 255);
+  const std::string s = CutText(row.Get(kKontrol), 255);
   if (!HoldsNoMessage(s)) {
-    row.Set("Kontrol", s);
+    row.Set(kKontrol, s);
     return AddLine(problems, row, s);
   }
 
@@ -296,7 +316,7 @@ int CheckRowLoads(Record& row, const MonthComputation& month, ProblemList& probl
   if (month.LessonMonth() && *total > 90) message = "UYARI:Toplam ders yükü=" + std::to_string(*total) + " çok fazla";
   if (month.ExamMonth() && *total > 20) message = "UYARI:Toplam sınav yükü=" + std::to_string(*total) + " çok fazla";
   if (month.ExamMonth()) {
-    const auto examLoad = ReadInteger(row.Get("Sinavyuku"));
+    const auto examLoad = ReadInteger(row.Get(kSinavyuku));
     if (!examLoad) return AddLine(problems, row, kUnexplainedRowError);
     if (*total != *examLoad) message = "HATA:Sınav yükü ilk yüklerde verilenden eksik";
   }

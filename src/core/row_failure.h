@@ -8,6 +8,7 @@
 
 namespace core {
 
+class FieldName;
 class Record;
 
 struct RowFailure {
@@ -22,9 +23,12 @@ struct RowFailure {
 // when its text is not a number.
 std::optional<long double> ReadFieldNumber(const Record& record, const std::string& field, bool masterData,
                                            RowFailure* failure);
+std::optional<long double> ReadFieldNumber(const Record& record, const FieldName& field, bool masterData,
+                                           RowFailure* failure);
 
 // Writes value as amount text; false (and the failure noted) when it is too
 // large to be written.
 bool SetAmountField(Record& row, const std::string& field, long double value, RowFailure* failure);
+bool SetAmountField(Record& row, const FieldName& field, long double value, RowFailure* failure);
 
 }  // namespace core
