@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace store {
@@ -25,6 +27,40 @@ bool ReadPlainFloat(std::string_view text, Float& value) {
   if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+// Most numbers the program reads are short plain decimals ("88.62", "0.354507"):
+// whole digits that the type holds exactly, over a power of ten it holds
+// exactly, so one division rounds them as the library's reader would. Anything
+// else ("1e3", a lone point, too many digits) goes the library's way.
+template <typename Float>
+bool ReadShortDecimal(std::string_view text, Float& value) {
+  constexpr int kMantissaBits = std::numeric_limits<Float>::digits;
+  // The powers of ten below are exact only in a type of 53 or 64 bits.
+  if constexpr (kMantissaBits != 53 && kMantissaBits != 64) {
+    return false;
+  } else {
+    if (text.empty() || text.size() > 20 || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char c : text) {
+      if (c == '.') {
+        if (decimals >= 0) return false;
+        decimals = 0;
+        continue;
+      }
+      if (!IsDigit(c) || ++count > 19) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (decimals >= 0) ++decimals;
+    }
+    // Nineteen digits always fit 64 bits; a double holds whole numbers exactly only below 2^53.
+    if (kMantissaBits == 53 && (digits >> 53) != 0) return false;
+    Float scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    value = static_cast<Float>(digits) / scale;
+    return true;
+  }
 }
 
 // The value of a decimal text as Float; nothing when it is too large for it.
@@ -54,6 +90,7 @@ std::optional<Float> ReadFloat(std::string_view text) {
   const bool negative = !body.empty() && body.front() == '-';
   if (!body.empty() && (body.front() == '-' || body.front() == '+')) body.remove_prefix(1);
   Float value = 0;
+  if (ReadShortDecimal(body, value)) return negative ? -value : value;
   if (ReadPlainFloat(body, value) && std::isfinite(value)) return negative ? -value : value;
   const auto number = ReadDecimal(text);
   if (!number) return std::nullopt;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace store {
 namespace {
@@ -32,6 +36,37 @@ TEST(NumberText, ReadsOnlyPlainDecimalNumbers) {
     if (c.number) {
       EXPECT_EQ(*value, c.value);
     }
+  }
+}
+
+// Short decimals are read without the library's reader; they must come out
+// as the very value it gives, to the last bit, in both widths: amounts, rates
+// of six decimals, nineteen-digit texts at the edge of the short way, and
+// texts with leading zeros.
+TEST(NumberText, ShortDecimalsReadToTheValueTheLibraryGives) {
+  std::vector<std::string> texts = {"0.354507", "88.62",  "141.80", "0.00759", "9999999999999999999", "1.000000000000000001",
+                                    "0000000000000000001", "10000000000000000000", "9007199254740993", "0.1",
+                                    "123456789.123456789", "4200000.50", "00.0100"};
+  std::mt19937_64 random(13616);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 10000000000000000000ULL);
+    digits.resize(1 + random() % digits.size());
+    const std::size_t point = random() % (digits.size() + 1);
+    if (point > 0 && point < digits.size()) digits.insert(point, ".");
+    texts.push_back(digits);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    long double expectedLong = 0;
+    double expectedDouble = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expectedLong).ec, std::errc());
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expectedDouble).ec, std::errc());
+    const auto readLong = ReadNumber(text);
+    const auto readDouble = ReadDouble(text);
+    ASSERT_TRUE(readLong && readDouble);
+    EXPECT_EQ(*readLong, expectedLong);
+    EXPECT_EQ(*readDouble, expectedDouble);
+    EXPECT_EQ(*ReadNumber("-" + text), -expectedLong);
   }
 }
 
