@@ -21,11 +21,79 @@ std::string_view TrimBlanks(std::string_view t) {
   throw AmountTextError("\"" + std::string(text) + "\" geçerli bir sayı değil (tutarlar 1234.56 biçiminde yazılır).");
 }
 
+constexpr std::uint64_t kTenTo14 = 100'000'000'000'000;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
+
+unsigned __int128 PowerOfTen(int k) {
+  unsigned __int128 p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  return p;
+}
+
+// The fifteen significant digits of a value between a thousandth and 10^15,
+// rounded to the nearest as the library's formatting rounds them (a tie to
+// the even one), and the power of ten of the first digit: the value is about
+// digits x 10^(exponent - 14). Worked out exactly in whole numbers, which is
+// what every amount of a month is; false outside that range, where the
+// library does it. Every row's fees and amounts pass here.
+bool Significant15(long double value, std::uint64_t& digits, int& exponent) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    return false;
+  } else {
+    const long double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-3L && magnitude < 1e15L)) return false;
+    int binaryExponent = 0;
+    const long double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
+    // magnitude = mantissa / 2^shift, both exact; shift is 14..73 here.
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const int shift = 64 - binaryExponent;
+    // The power of ten of the first digit is this or one more.
+    int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const int k = 14 - e;
+      if (k < 0 || k > 19) return false;
+      const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(k);
+      unsigned __int128 rounded = scaled >> shift;
+      const unsigned __int128 rest = scaled - (rounded << shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+      if (rounded >= kTenTo15) {
+        ++e;
+      } else if (rounded < kTenTo14) {
+        --e;
+      } else {
+        digits = static_cast<std::uint64_t>(rounded);
+        exponent = e;
+        return true;
+      }
+    }
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string FixedSignificant15(long double value) {
   if (!std::isfinite(value)) throw AmountTextError("Sonlu olmayan bir tutar yazılamaz.");
   if (value == 0) return "0";
+  std::uint64_t significant = 0;
+  int power = 0;
+  if (Significant15(value, significant, power)) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, significant).ptr;
+    std::string digits(text, end);  // fifteen digits
+    std::string out = value < 0 ? "-" : "";
+    if (power >= 0) {
+      out.append(digits, 0, static_cast<std::size_t>(power) + 1);
+      digits.erase(0, static_cast<std::size_t>(power) + 1);
+    } else {
+      out += "0";
+      digits.insert(0, static_cast<std::size_t>(-power - 1), '0');
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (!digits.empty()) out += "." + digits;
+    return out;
+  }
   char buf[80];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
   if (ec != std::errc()) throw AmountTextError("Tutar yazılamadı.");
@@ -83,7 +151,19 @@ std::string TruncateTo2Decimals(std::string_view text) {
   return t;
 }
 
-std::string AmountText(long double value) { return TruncateTo2Decimals(FixedSignificant15(value)); }
+std::string AmountText(long double value) {
+  std::uint64_t significant = 0;
+  int power = 0;
+  if (std::isfinite(value) && Significant15(value, significant, power)) {
+    // The cut of the fifteen digits at the second decimal, in whole kuruş.
+    std::uint64_t kurus = significant;
+    for (int k = power; k < 12; ++k) kurus /= 10;
+    for (int k = 12; k < power; ++k) kurus *= 10;
+    if (kurus == 0) return "0.00";
+    return Amount::FromKurus(value < 0 ? -static_cast<std::int64_t>(kurus) : static_cast<std::int64_t>(kurus)).Text();
+  }
+  return TruncateTo2Decimals(FixedSignificant15(value));
+}
 
 std::optional<Amount> Amount::Read(std::string_view text) {
   text = TrimBlanks(text);

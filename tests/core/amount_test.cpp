@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace core {
 namespace {
@@ -123,6 +126,74 @@ TEST(AmountText, FormatsWith15SignificantDigitsBeforeTheCut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));
     EXPECT_EQ(AmountText(c.value), c.amount);
+  }
+}
+
+// The fifteen digits are worked out in whole numbers for the amounts of a
+// month; they must be the digits the library writes (to the nearest, a tie to
+// the even digit), and the amount text the cut of those digits, for fees times
+// hours, tax parts, halves that are exact ties, and values next to a power of
+// ten where the first digit moves.
+TEST(AmountText, FifteenDigitsAgreeWithTheLibraryAndTheCutAgreesWithTheText) {
+  std::vector<long double> values = {
+      1234567890123.125L,  1234567890123.375L, 100000000000000.5L, 999999999999999.5L, 999999999999999.4L,
+      99999999999999.95L,  0.001L,             0.0009999999999999999L, 0.00100000000000000005L,
+      9.999999999999995L,  10.0L,              1e14L,              123456789012345.0L, 88.62L * 16 + 141.80L * 5,
+      106.3521L,           0.354507L * 250,    3 * 64.35,          -3 * 64.35,         -999999999999999.5L,
+  };
+  std::mt19937_64 random(2024);
+  for (int i = 0; i < 20000; ++i) {
+    const long double kurus = static_cast<long double>(random() % 100000000000ULL);
+    const long double fee = static_cast<long double>(random() % 100000) / 100;
+    const long double coefficient = static_cast<long double>(random() % 1000000) / 1000000;
+    const int hours = static_cast<int>(random() % 200);
+    switch (i % 5) {
+      case 0: values.push_back(kurus / 100); break;
+      case 1: values.push_back(hours * fee + (hours / 3) * fee * 1.6L); break;
+      case 2: values.push_back(kurus / 100 / 100 * 27 + kurus * 0.00759L); break;
+      case 3: values.push_back(300 * coefficient * (1 + static_cast<int>(random() % 2))); break;
+      case 4: {
+        const int power = static_cast<int>(random() % 18) - 3;
+        values.push_back(std::pow(10.0L, power) * (1 + (static_cast<long double>(random() % 2001) - 1000) * 1e-18L));
+        break;
+      }
+    }
+    if (i % 7 == 0) values.back() = -values.back();
+  }
+  for (const long double value : values) {
+    char scientific[64];
+    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 14).ptr;
+    const std::string library(scientific, end);  // "-d.dddddddddddddde+XX"
+    SCOPED_TRACE(library);
+    // The digits and the power of ten of our fixed text.
+    const std::string fixed = FixedSignificant15(value);
+    std::string digits;
+    int firstAt = 0, pointAt = -1, position = 0;
+    for (const char c : fixed) {
+      if (c == '-') continue;
+      if (c == '.') {
+        pointAt = position;
+        continue;
+      }
+      if (digits.empty() && c == '0') {
+        ++position;
+        continue;
+      }
+      if (digits.empty()) firstAt = position;
+      digits += c;
+      ++position;
+    }
+    if (pointAt < 0) pointAt = position;
+    digits.resize(15, '0');
+    const std::size_t e = library.find('e');
+    std::string libraryDigits;
+    for (const char c : library.substr(0, e)) {
+      if (c >= '0' && c <= '9') libraryDigits += c;
+    }
+    EXPECT_EQ(digits, libraryDigits);
+    EXPECT_EQ(pointAt - firstAt - 1, std::stoi(library.substr(e + 1)));
+    EXPECT_EQ(fixed.front() == '-', value < 0);
+    EXPECT_EQ(AmountText(value), TruncateTo2Decimals(fixed));
   }
 }
 
