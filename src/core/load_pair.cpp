@@ -9,6 +9,19 @@ namespace core {
 int ParseLoadPair(std::string_view text, int& hoursWithoutSurcharge, int& hoursWithSurcharge) {
   hoursWithoutSurcharge = 0;
   hoursWithSurcharge = 0;
+  // The cells as they are nearly always written ("", "3", "2+1") are read
+  // straight away; the month's checks read twelve of them for every row.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty()) return 0;
+  if (text.size() == 1 && digit(text[0])) {
+    hoursWithoutSurcharge = text[0] - '0';
+    return 0;
+  }
+  if (text.size() == 3 && digit(text[0]) && text[1] == '+' && digit(text[2])) {
+    hoursWithoutSurcharge = text[0] - '0';
+    hoursWithSurcharge = text[2] - '0';
+    return 0;
+  }
   std::string s = RemoveBlanks(text);
   s = CutText(s, 3);
   if (s.empty()) s = "0+0";

@@ -117,6 +117,11 @@ void Statement::Reset() {
 }
 
 int Statement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+const char* Statement::ColumnChars(int column, std::size_t& size) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  size = text == nullptr ? 0 : static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+  return text;
+}
 std::int64_t Statement::ColumnInteger(int column) const { return sqlite3_column_int64(stmt_, column); }
 int Statement::ColumnInt(int column) const { return sqlite3_column_int(stmt_, column); }
 double Statement::ColumnFloat(int column) const { return sqlite3_column_double(stmt_, column); }

@@ -50,6 +50,9 @@ class Statement {
   int ColumnInt(int column) const;
   double ColumnFloat(int column) const;
   std::string ColumnText(int column) const;
+  // The column's text and its length in bytes, valid until the next step;
+  // null for a null value.
+  const char* ColumnChars(int column, std::size_t& size) const;
 
  private:
   sqlite3* db_;

@@ -369,14 +369,14 @@ struct Table::Impl {
       row.values.resize(fields.size());
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const int column = static_cast<int>(i) + 1;
-        const int type = select.ColumnType(column);
-        if (type != SQLITE_NULL && fields[i].type == FieldType::Text) {
+        if (fields[i].type == FieldType::Text) {
           // A text field stays text whatever the file holds in it, so staff
           // numbers keep text order ("10" before "9") and Locate compares text.
-          row.values[i] = select.ColumnText(column);
+          std::size_t size = 0;
+          if (const char* text = select.ColumnChars(column, size)) row.values[i].emplace<std::string>(text, size);
           continue;
         }
-        switch (type) {
+        switch (select.ColumnType(column)) {
           case SQLITE_NULL: break;
           case SQLITE_INTEGER: row.values[i] = select.ColumnInteger(column); break;
           case SQLITE_FLOAT: row.values[i] = select.ColumnFloat(column); break;
@@ -1006,7 +1006,10 @@ void Table::SetText(std::size_t field, const std::string& value) {
   const FieldDef& def = m.fields[field];
   switch (def.type) {
     case FieldType::Text:
-      m.SetAt(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
+      // No more bytes than the width allows characters: nothing to cut.
+      m.SetAt(field, def.width > 0 && value.size() > static_cast<std::size_t>(def.width)
+                         ? Utf8Cut(value, static_cast<std::size_t>(def.width))
+                         : value);
       return;
     case FieldType::Integer: {
       if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
