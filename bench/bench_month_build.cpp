@@ -1,9 +1,13 @@
 // The month build on a faculty-sized working database: 2,000 lecturers and
-// 10,000 day records. The peer is a bare pass of the store that reads every
-// row and writes the same 63 fields back in one transaction, so the figure
-// shows what the computation costs above the file work it cannot avoid.
+// 10,000 day records, on a working file whose month was never built (each
+// iteration starts from a fresh copy, made before the clock runs). The peer is
+// a bare pass of the store on the same fresh copy that reads every row and
+// writes the 63 fields the build writes, with texts of the same size, in one
+// transaction: the figure shows what the computation costs above the file
+// work it cannot avoid.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,6 +91,12 @@ const fs::path& Folder() {
   return folder;
 }
 
+void PerLecturer(benchmark::State& state) {
+  state.counters["lecturers"] = kLecturers;
+  state.counters["time_per_lecturer"] =
+      benchmark::Counter(kLecturers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 core::MonthBuildInput October2016() {
   core::CalendarMasterData data;
   data.Aitolduguay = "10";
@@ -102,8 +112,22 @@ core::MonthBuildInput October2016() {
   return input;
 }
 
-std::unique_ptr<store::Table> OpenLoads() {
-  return table_fixture::OpenTable((Folder() / "test.mdb").string(), core::kInitialLoadTable);
+// A copy of the never-built working file, on the disk before the clock runs:
+// the first commit must not pay for writing the copy.
+std::string FreshCopy() {
+  const fs::path to = Folder() / "calisma.mdb";
+  fs::remove(to);
+  fs::copy_file(Folder() / "test.mdb", to);
+  const int fd = ::open(to.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return to.string();
+}
+
+std::unique_ptr<store::Table> OpenLoads(const std::string& path) {
+  return table_fixture::OpenTable(path, core::kInitialLoadTable);
 }
 
 // Opens the working table, builds every lecturer's cells, applies the day
@@ -113,24 +137,33 @@ void BM_MonthBuild(benchmark::State& state) {
   const core::MonthBuildInput input = October2016();
   int applied = 0;
   for (auto _ : state) {
-    auto table = OpenLoads();
+    state.PauseTiming();
+    const std::string path = FreshCopy();
+    state.ResumeTiming();
+    auto table = OpenLoads(path);
     const auto result = core::BuildMonth(*table, input);
     applied = result.records.Applied();
     benchmark::DoNotOptimize(applied);
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
   }
-  state.counters["lecturers"] = kLecturers;
   state.counters["day_records"] = kDayRecords;
   state.counters["applied"] = applied;
-  state.counters["time_per_lecturer"] =
-      benchmark::Counter(kLecturers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerLecturer(state);
 }
 BENCHMARK(BM_MonthBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: the same open, a read of every row and a write of the same fields,
-// without any computation.
+// The peer: the same open of the same fresh copy, a read of every row and a
+// write of the 63 fields the build writes (cells of up to three characters
+// and the check field), without any computation.
 void BM_StorePassPeer(benchmark::State& state) {
+  static const char* const kCells[] = {"2+1", "3", "", "4+2", "İ", "1T1", "G"};
   for (auto _ : state) {
-    auto table = OpenLoads();
+    state.PauseTiming();
+    const std::string path = FreshCopy();
+    state.ResumeTiming();
+    auto table = OpenLoads(path);
     std::vector<core::Record> rows;
     std::vector<store::Table::Bookmark> marks;
     for (table->First(); !table->Eof(); table->Next()) {
@@ -139,13 +172,22 @@ void BM_StorePassPeer(benchmark::State& state) {
     }
     store::Transaction transaction(*table->GetDatabase());
     for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (int d = 1; d <= 31; ++d) {
+        rows[i].Set(core::DailyTheoryField(d), kCells[(i + static_cast<std::size_t>(d)) % 7]);
+        rows[i].Set(core::DailyOtherField(d), kCells[(i + static_cast<std::size_t>(d) + 3) % 7]);
+      }
+      rows[i].Set("Kontrol", ">");
       table->GotoBookmark(marks[i]);
       table->Edit();
       core::WriteCells(*table, rows[i]);
       table->Post();
     }
     transaction.Commit();
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
   }
+  PerLecturer(state);
 }
 BENCHMARK(BM_StorePassPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -154,7 +196,7 @@ void BM_MonthComputationInMemory(benchmark::State& state) {
   const core::MonthBuildInput input = October2016();
   std::vector<core::Record> rows;
   {
-    auto table = OpenLoads();
+    auto table = OpenLoads((Folder() / "test.mdb").string());
     for (table->First(); !table->Eof(); table->Next()) rows.push_back(core::Record::FromTable(*table));
   }
   const auto sources = core::ReadDayRecordSources(input.workFolder, {});
@@ -166,6 +208,7 @@ void BM_MonthComputationInMemory(benchmark::State& state) {
     auto result = core::ApplyDayRecords(sources.dayRecords, work, sources.registerStaff, month);
     benchmark::DoNotOptimize(result);
   }
+  PerLecturer(state);
 }
 BENCHMARK(BM_MonthComputationInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/calendar.h"
 #include "core/day_records.h"
@@ -19,6 +20,14 @@ namespace core {
 namespace {
 
 constexpr std::string_view kError = "HATA:";
+
+// The fields of the day records and of the lecturer rows, found once per
+// table: a month applies thousands of records.
+const FieldName kYil("Yil"), kAy("Ay"), kGiTRB("GiTRB"), kOgretimTuru("OgretimTuru"), kRecordSicilno("Sicilno"),
+    kRecordUnvani("Unvani"), kRecordAdi("Adi"), kRecordSoyadi("Soyadi"), kBasladigiGun("BasladigiGun"),
+    kBittigiGun("BittigiGun"), kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"),
+    kDigerZamsiz("DigerZamsiz"), kDigerZamli("DigerZamli");
+const FieldName kRowSicilno("Sicilno"), kKontrol("Kontrol");
 
 std::optional<int> ReadDigit(std::string_view text) {
   if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
@@ -58,13 +67,13 @@ struct Applier {
   const DayRecordMonth& month;
   ApplyDayRecordsResult& result;
 
+  std::unordered_set<std::string> listed;  // staff numbers with a problem line
+
   // One problem line per lecturer: the first rejected record speaks for all.
   void AddProblemRow(Record& row, const std::string& staff, const std::string& message) {
-    const bool listed = std::any_of(result.problemLines.begin(), result.problemLines.end(),
-                                    [&](const CheckListLine& l) { return l.key == staff; });
-    if (listed) return;
+    if (!listed.insert(staff).second) return;
     result.problemLines.push_back({staff, message});
-    if (!Contains(row.Get("Kontrol"), kError)) row.Set("Kontrol", CutText(message, kBoundedTextLength));
+    if (!Contains(row.Get(kKontrol), kError)) row.Set(kKontrol, CutText(message, kBoundedTextLength));
     result.fileErrorCount = 1;
     ++result.problems;
   }
@@ -78,21 +87,22 @@ struct Applier {
   }
 
   void Log(Record& row, const Record& rec, const std::string& kind) {
-    std::string log = row.Get("Kontrol");
+    std::string log = row.Get(kKontrol);
     if (log == ">") log.clear();
-    row.Set("Kontrol", CutText(log + DayRecordLogEntry(rec), kBoundedTextLength));
+    row.Set(kKontrol, CutText(log + DayRecordLogEntry(rec), kBoundedTextLength));
     CountApplied(kind);
   }
 
   std::string DayText(int d) const { return " " + std::to_string(d) + " " + month.accrualMonthName + "\r\r"; }
 
   // Returns true when the record was taken into the row (and is to be logged).
-  bool ApplyAbsence(Record& row, const std::string& staff, const std::string& key, const std::string& kind, int first,
+  bool ApplyAbsence(Record& row, const std::string& staff, const Record& rec, const std::string& kind, int first,
                     int last) {
     for (int d = first; d <= last; ++d) {
-      const std::string t = DailyTheoryField(d), o = DailyOtherField(d);
+      const FieldName& t = DailyTheoryFields()[static_cast<std::size_t>(d - 1)];
+      const FieldName& o = DailyOtherFields()[static_cast<std::size_t>(d - 1)];
       if (AbsenceConflicts(CutText(row.Get(t), 3)) || AbsenceConflicts(CutText(row.Get(o), 3))) {
-        AddProblemRow(row, staff, std::string(kError) + key + DayText(d) + " GİTRB çakışması var");
+        AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + DayText(d) + " GİTRB çakışması var");
         break;
       }
       row.Set(t, kind);
@@ -101,36 +111,38 @@ struct Applier {
     return true;
   }
 
-  bool ApplyMakeUp(Record& row, const Record& rec, const std::string& staff, const std::string& key, int day) {
+  bool ApplyMakeUp(Record& row, const Record& rec, const std::string& staff, int day) {
     if (month.YukTuru != "Ders") return true;
-    const auto tz = ReadDigit(rec.Get("TeorikZamsiz")), tm = ReadDigit(rec.Get("TeorikZamli"));
-    const auto dz = ReadDigit(rec.Get("DigerZamsiz")), dm = ReadDigit(rec.Get("DigerZamli"));
+    const auto tz = ReadDigit(rec.Get(kTeorikZamsiz)), tm = ReadDigit(rec.Get(kTeorikZamli));
+    const auto dz = ReadDigit(rec.Get(kDigerZamsiz)), dm = ReadDigit(rec.Get(kDigerZamli));
     if (!tz || !tm || !dz || !dm) {
-      AddProblemRow(row, staff, std::string(kError) + key + " telafi yükü hatalı");
+      AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + " telafi yükü hatalı");
       return false;
     }
-    const std::string t = DailyTheoryField(day), o = DailyOtherField(day);
+    const FieldName& t = DailyTheoryFields()[static_cast<std::size_t>(day - 1)];
+    const FieldName& o = DailyOtherFields()[static_cast<std::size_t>(day - 1)];
     const std::string tView = MakeUpView(row.Get(t)), oView = MakeUpView(row.Get(o));
     const std::string& mark = month.dayMarks[day - 1];
     if (mark == kHoliday || mark == kNoSuchDate || MakeUpConflicts(tView) || MakeUpConflicts(oView)) {
-      AddProblemRow(row, staff, std::string(kError) + key + DayText(day) + " tatil veya GİTRB çakışması var");
+      AddProblemRow(row, staff,
+                    std::string(kError) + DayRecordKey(rec) + DayText(day) + " tatil veya GİTRB çakışması var");
       return false;
     }
     const auto tCell = CellDigits(tView), oCell = CellDigits(oView);
     if (!tCell || !oCell) {
-      AddProblemRow(row, staff, std::string(kError) + key + DayText(day) + " ilk yük okunamadı");
+      AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + DayText(day) + " ilk yük okunamadı");
       return false;
     }
     const int t1 = tCell->first + *tz, t2 = tCell->second + *tm;
     const int d1 = oCell->first + *dz, d2 = oCell->second + *dm;
     if (t1 > 9 || t2 > 9 || d1 > 9 || d2 > 9) {
       AddProblemRow(row, staff,
-                    std::string(kError) + key + " ilk yük ve telafi yükü toplamı 9 saatı aştı" + "\r\r" +
-                        "TELAFİ YÜKÜ İŞLENMEDİ");
+                    std::string(kError) + DayRecordKey(rec) + " ilk yük ve telafi yükü toplamı 9 saatı aştı" +
+                        "\r\r" + "TELAFİ YÜKÜ İŞLENMEDİ");
       return false;
     }
     if (*tz + *tm + *dz + *dm == 0) {
-      AddProblemRow(row, staff, std::string(kError) + key + " telafi yükü sıfır");
+      AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + " telafi yükü sıfır");
       return false;
     }
     row.Set(t, std::to_string(t1) + "T" + std::to_string(t2));
@@ -163,55 +175,62 @@ ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std
                                       const DayRecordMonth& month, int fileErrorCount) {
   ApplyDayRecordsResult result;
   result.fileErrorCount = fileErrorCount;
-  Applier applier{month, result};
+  Applier applier{month, result, {}};
 
   std::unordered_map<std::string, std::size_t> rowOf;
-  for (std::size_t i = 0; i < lecturerRows.size(); ++i) rowOf.emplace(lecturerRows[i].Get("Sicilno"), i);
+  rowOf.reserve(lecturerRows.size());
+  for (std::size_t i = 0; i < lecturerRows.size(); ++i) rowOf.emplace(lecturerRows[i].Get(kRowSicilno), i);
   std::vector<bool> touched(lecturerRows.size(), false);
+  // The month texts read so far: nearly every record of a month has the same.
+  std::unordered_map<std::string, std::optional<int>> monthOfText;
 
   for (const Record& rec : dayRecords) {
-    if (rec.Get("Yil") != month.budgetYearText) continue;
+    if (rec.Get(kYil) != month.budgetYearText) continue;
     // A month text that cannot be read is not passed over: nobody could tell
     // whether it belongs to this month, so it is reported below.
-    const auto recordMonth = ParseDayRecordMonth(rec.Get("Ay"));
+    const std::string& monthText = rec.Get(kAy);
+    auto known = monthOfText.find(monthText);
+    if (known == monthOfText.end()) known = monthOfText.emplace(monthText, ParseDayRecordMonth(monthText)).first;
+    const std::optional<int> recordMonth = known->second;
     if (recordMonth && *recordMonth != month.accrualMonth) continue;
-    const std::string kind = DayRecordKindLetter(rec.Get("GiTRB"));
-    if (kind == kMakeUpLetter && rec.Get("OgretimTuru") != month.teachingTypeCode) continue;
-    const std::string key = DayRecordKey(rec);
-    const std::string& staff = rec.Get("Sicilno");
+    const std::string kind = DayRecordKindLetter(rec.Get(kGiTRB));
+    if (kind == kMakeUpLetter && rec.Get(kOgretimTuru) != month.teachingTypeCode) continue;
+    const std::string& staff = rec.Get(kRecordSicilno);
 
     const auto found = rowOf.find(staff);
-    const std::string who = staff + " " + rec.Get("Unvani") + " " + rec.Get("Adi") + " " + rec.Get("Soyadi");
+    const auto who = [&] {
+      return staff + " " + rec.Get(kRecordUnvani) + " " + rec.Get(kRecordAdi) + " " + rec.Get(kRecordSoyadi);
+    };
     if (found == rowOf.end()) {
-      result.orphanLines.push_back(who + " GiTRB var fakat HESAPLA LİSTESİNDE YOK");
+      result.orphanLines.push_back(who() + " GiTRB var fakat HESAPLA LİSTESİNDE YOK");
       ++result.orphans;
       continue;
     }
     if (!registerStaff.count(staff)) {
-      result.orphanLines.push_back(who + " GiTRB var fakat HOCALAR LİSTESİNDE YOK");
+      result.orphanLines.push_back(who() + " GiTRB var fakat HOCALAR LİSTESİNDE YOK");
       ++result.orphans;
       continue;
     }
     Record& row = lecturerRows[found->second];
-    if (Contains(row.Get("Kontrol"), kError)) continue;
+    if (Contains(row.Get(kKontrol), kError)) continue;
     touched[found->second] = true;
 
     if (!recordMonth) {
-      applier.AddProblemRow(row, staff, std::string(kError) + key + " ay hatalı: " + rec.Get("Ay"));
+      applier.AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + " ay hatalı: " + monthText);
       continue;
     }
-    const auto first = ReadDigits(rec.Get("BasladigiGun"), 4);
-    const auto last = ReadDigits(rec.Get("BittigiGun"), 4);
+    const auto first = ReadDigits(rec.Get(kBasladigiGun), 4);
+    const auto last = ReadDigits(rec.Get(kBittigiGun), 4);
     if (!first || !last || *first < 1 || *first > *last || *last > month.daysInMonth || *last > 31 ||
         (kind == kMakeUpLetter && *first != *last)) {
-      applier.AddProblemRow(row, staff, std::string(kError) + key + " başladığı-bittiği gün");
+      applier.AddProblemRow(row, staff, std::string(kError) + DayRecordKey(rec) + " başladığı-bittiği gün");
       continue;
     }
     bool take = true;
     if (IsAbsenceLetter(kind)) {
-      take = applier.ApplyAbsence(row, staff, key, kind, *first, *last);
+      take = applier.ApplyAbsence(row, staff, rec, kind, *first, *last);
     } else if (kind == kMakeUpLetter) {
-      take = applier.ApplyMakeUp(row, rec, staff, key, *first);
+      take = applier.ApplyMakeUp(row, rec, staff, *first);
     }
     if (take) applier.Log(row, rec, kind);
   }

@@ -41,19 +41,29 @@ std::optional<int> ParseDayRecordMonth(std::string_view text) {
   return month;
 }
 
+namespace {
+
+// The fields of a day record, found once per table: a month applies
+// thousands of records.
+const FieldName kGiTRB("GiTRB"), kBasladigiGun("BasladigiGun"), kBittigiGun("BittigiGun"),
+    kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"), kDigerZamsiz("DigerZamsiz"),
+    kDigerZamli("DigerZamli"), kOgretimTuru("OgretimTuru");
+
+}  // namespace
+
 std::string DayRecordLogEntry(const Record& r) {
-  std::string entry =
-      DayRecordKindLetter(r.Get("GiTRB")) + r.Get("BasladigiGun") + "-" + r.Get("BittigiGun");
-  if (DayRecordKindLetter(r.Get("GiTRB")) == kMakeUpLetter) {
-    entry += "T" + r.Get("TeorikZamsiz") + "+" + r.Get("TeorikZamli") + "D" + r.Get("DigerZamsiz") + "+" +
-             r.Get("DigerZamli");
+  const std::string kind = DayRecordKindLetter(r.Get(kGiTRB));
+  std::string entry = kind + r.Get(kBasladigiGun) + "-" + r.Get(kBittigiGun);
+  if (kind == kMakeUpLetter) {
+    entry += "T" + r.Get(kTeorikZamsiz) + "+" + r.Get(kTeorikZamli) + "D" + r.Get(kDigerZamsiz) + "+" +
+             r.Get(kDigerZamli);
   }
   return CutText(entry, kBoundedTextLength);
 }
 
 std::string DayRecordKey(const Record& r) {
   std::string key = DayRecordLogEntry(r);
-  if (DayRecordKindLetter(r.Get("GiTRB")) == kMakeUpLetter) key += " " + r.Get("OgretimTuru");
+  if (DayRecordKindLetter(r.Get(kGiTRB)) == kMakeUpLetter) key += " " + r.Get(kOgretimTuru);
   return CutText(key, kBoundedTextLength);
 }
 

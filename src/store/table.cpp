@@ -990,6 +990,21 @@ std::string Table::Text(std::size_t field) const {
   return impl_->TextOf(impl_->Get(field), impl_->fields[field]);
 }
 
+void Table::RowTexts(std::vector<std::string>& texts) const {
+  const Impl& m = *impl_;
+  texts.reserve(texts.size() + m.fields.size());
+  for (std::size_t k = 0; k < m.fields.size(); ++k) {
+    const Value& v = m.Get(k);
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      texts.push_back(*s);
+    } else if (std::holds_alternative<std::monostate>(v)) {
+      texts.emplace_back();
+    } else {
+      texts.push_back(m.TextOf(v, m.fields[k]));
+    }
+  }
+}
+
 bool Table::Holds(std::size_t field, std::string_view text) const {
   if (field >= impl_->fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
   const Value& v = impl_->Get(field);

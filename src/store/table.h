@@ -331,6 +331,9 @@ class Table {
   // The same by the field's position (FieldIndex), for walks over every row.
   std::string Text(std::size_t field) const;
   void SetText(std::size_t field, const std::string& value);
+  // Every field of the current row as Text reads it, in field order, added
+  // to texts: what a walk that copies whole rows takes of each.
+  void RowTexts(std::vector<std::string>& texts) const;
   // Whether the field of the current row reads as text, as Text(field) ==
   // text would tell, without making a copy: a walk that writes only what
   // changed asks it of every field.

@@ -184,6 +184,8 @@ std::size_t Utf8Length(std::string_view s) {
 }
 
 std::string Utf8Cut(std::string_view s, std::size_t maxChars) {
+  // No more bytes than characters allowed: nothing to count.
+  if (s.size() <= maxChars) return std::string(s);
   std::size_t i = 0;
   for (std::size_t n = 0; n < maxChars && i < s.size(); ++n) i += CharacterLengthAt(s, i);
   return std::string(s.substr(0, i));
