@@ -25,8 +25,13 @@ void OpenOn(store::Table& table, const std::string& folder, const std::string& f
   table.SetTableName(tableName);
   // A file without a column the program reads (an empty budget year would
   // follow) is refused by name when it opens.
-  const store::TableDef def = std::string_view(tableName) == kAnaverilerTable ? AnaveriTableDef() : IlkyuklerTableDef();
+  const bool lecturerRows = std::string_view(tableName) == kIlkyuklerTable;
+  const store::TableDef def = lecturerRows ? IlkyuklerTableDef() : AnaveriTableDef();
   table.SetRequiredFields(store::FieldNames(def));
+  // The main window only counts the lecturer rows, at every activation: they
+  // are read when a window first looks at them, so the start does not grow
+  // with the faculty.
+  table.SetRowsReadWhenNeeded(lecturerRows);
   table.Open();
 }
 

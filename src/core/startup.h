@@ -80,7 +80,8 @@ struct StatusBarTexts {
   std::string fileName;   // panel 2: `Veritabani` up to ".mdb"
   std::string rowCount;   // panel 3: rows of `ilkyükler`
 };
-// Re-reads Table1 for its count.
+// Reopens Table1 and counts its rows in the file; the rows themselves are
+// read only when a window looks at them.
 StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar);
 
 // At the end: closes both tables and remembers the working file in the

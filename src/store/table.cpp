@@ -234,6 +234,8 @@ struct Table::Impl {
   // own made while it knew. Another table's change on the connection moves
   // the count on, and this table then writes only the fields it changed.
   std::int64_t knownChanges = -1;
+  bool readWhenNeeded = false;  // SetRowsReadWhenNeeded
+  bool rowsRead = true;         // false while an open table waits to read its rows
 
   // Which fields are changed, as the key of its prepared statement.
   std::string ModifiedKey() const {
@@ -267,6 +269,7 @@ struct Table::Impl {
 
   // The position in the walk of the row with this rowid.
   std::optional<std::size_t> WalkPositionOf(std::int64_t rowid) const {
+    EnsureRows();
     if (rowid == 0) return std::nullopt;
     if (walkIndexStale) {
       walkIndex.clear();
@@ -296,6 +299,20 @@ struct Table::Impl {
 
   void CheckActive() const {
     if (!active) throw StoreError("Tablo açık değil: " + tableName);
+    EnsureRows();
+  }
+
+  // Reads the rows of a table opened without them, the first time anything
+  // looks at them; the cursor then stands on the first row.
+  void EnsureRows() const {
+    if (!active || rowsRead) return;
+    Impl& m = const_cast<Impl&>(*this);
+    m.Load();
+    m.rowsRead = true;
+    m.BuildWalk();
+    m.pos = 0;
+    m.bof = true;
+    m.eof = walk.empty();
   }
 
   void CheckEditing() const {
@@ -313,7 +330,10 @@ struct Table::Impl {
     throw StoreError("Alan bulunamadı: " + name + " (" + tableName + ")");
   }
 
-  bool HasCurrent() const { return !walk.empty(); }
+  bool HasCurrent() const {
+    EnsureRows();
+    return !walk.empty();
+  }
   Row& Current() { return rows[walk[pos]]; }
   const Row& Current() const { return rows[walk[pos]]; }
 
@@ -323,6 +343,7 @@ struct Table::Impl {
     static const Value kNull;
     if (probe != nullptr) return probe->values[k];
     if (!active) return kNull;
+    EnsureRows();
     if (Editing()) return modified[k] ? buffer[k] : Current().values[k];
     if (!HasCurrent()) return kNull;
     return Current().values[k];
@@ -637,6 +658,8 @@ const std::string& Table::TableName() const { return impl_->tableName; }
 
 void Table::SetRequiredFields(std::vector<std::string> fields) { impl_->requiredFields = std::move(fields); }
 
+void Table::SetRowsReadWhenNeeded(bool on) { impl_->readWhenNeeded = on; }
+
 std::vector<std::string> FieldNames(const TableDef& def) {
   std::vector<std::string> names;
   names.reserve(def.fields.size());
@@ -668,8 +691,11 @@ void Table::Open() {
     }
     m.IndexKeys(m.indexField);
     m.ResetBuffer();
-    m.Load();
-    m.BuildWalk();
+    m.rowsRead = !m.readWhenNeeded;
+    if (m.rowsRead) {
+      m.Load();
+      m.BuildWalk();
+    }
   } catch (...) {
     m.db.reset();
     m.rows.clear();
@@ -705,6 +731,13 @@ void Table::SetIndexFieldNames(const std::string& field) {
     return;
   }
   m.IndexKeys(field);  // an unknown field raises before anything changes
+  if (!m.rowsRead) {
+    // Ordered when they are read.
+    m.indexField = field;
+    m.Refreshed();
+    m.Scrolled();
+    return;
+  }
   m.CheckBrowseMode();
   const std::int64_t current = m.CurrentRowid();
   m.indexField = field;
@@ -718,9 +751,9 @@ const std::string& Table::IndexFieldNames() const { return impl_->indexField; }
 
 void Table::SetOnFilterRecord(FilterFn fn) {
   Impl& m = *impl_;
-  if (m.active && m.filtered) m.CheckBrowseMode();
+  if (m.active && m.filtered && m.rowsRead) m.CheckBrowseMode();
   m.filter = std::move(fn);
-  if (m.active && m.filtered) {
+  if (m.active && m.filtered && m.rowsRead) {
     m.BuildWalk();
     m.PlaceOn(0);
     m.Refreshed();
@@ -730,8 +763,12 @@ void Table::SetOnFilterRecord(FilterFn fn) {
 
 void Table::SetFiltered(bool on) {
   Impl& m = *impl_;
-  if (!m.active) {
+  if (!m.active || !m.rowsRead) {
     m.filtered = on;
+    if (m.active) {
+      m.Refreshed();
+      m.Scrolled();
+    }
     return;
   }
   m.CheckBrowseMode();
@@ -746,6 +783,12 @@ bool Table::Filtered() const { return impl_->filtered; }
 
 void Table::Refresh() {
   Impl& m = *impl_;
+  if (m.active && !m.rowsRead) {
+    // Nothing read yet: the rows are read fresh when first looked at.
+    m.Refreshed();
+    m.Scrolled();
+    return;
+  }
   m.CheckBrowseMode();
   const std::int64_t current = m.CurrentRowid();
   m.Load();
@@ -808,11 +851,31 @@ int Table::MoveBy(int distance) {
   return moved;
 }
 
-bool Table::Eof() const { return impl_->eof; }
-bool Table::Bof() const { return impl_->bof; }
-bool Table::IsEmpty() const { return impl_->walk.empty(); }
-int Table::RecordCount() const { return static_cast<int>(impl_->walk.size()); }
-int Table::RecNo() const { return impl_->walk.empty() ? 0 : static_cast<int>(impl_->pos) + 1; }
+bool Table::Eof() const {
+  impl_->EnsureRows();
+  return impl_->eof;
+}
+bool Table::Bof() const {
+  impl_->EnsureRows();
+  return impl_->bof;
+}
+bool Table::IsEmpty() const {
+  impl_->EnsureRows();
+  return impl_->walk.empty();
+}
+int Table::RecordCount() const {
+  const Impl& m = *impl_;
+  if (m.active && !m.rowsRead && !(m.filtered && m.filter)) {
+    Statement count(m.db->Handle(), "SELECT count(*) FROM " + QuoteName(m.storedName));
+    return count.Step() ? count.ColumnInt(0) : 0;
+  }
+  m.EnsureRows();
+  return static_cast<int>(m.walk.size());
+}
+int Table::RecNo() const {
+  impl_->EnsureRows();
+  return impl_->walk.empty() ? 0 : static_cast<int>(impl_->pos) + 1;
+}
 
 bool Table::Locate(const std::string& field, const std::string& value, LocateOptions options) {
   Impl& m = *impl_;
@@ -940,6 +1003,7 @@ std::size_t Table::FieldIndex(const std::string& field) const { return impl_->Fi
 
 std::string Table::RowText(int row, std::size_t field) const {
   const Impl& m = *impl_;
+  m.EnsureRows();
   if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
   if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return {};
   const bool changed = m.Editing() && static_cast<std::size_t>(row) == m.pos && m.modified[field];
@@ -951,6 +1015,7 @@ std::string Table::RowText(int row, const std::string& field) const { return Row
 
 Table::Bookmark Table::RowBookmark(int row) const {
   const Impl& m = *impl_;
+  m.EnsureRows();
   if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return 0;
   return m.rows[m.walk[static_cast<std::size_t>(row)]].rowid;
 }
@@ -1146,7 +1211,7 @@ bool Table::ControlsDisabled() const { return impl_->freeze > 0; }
 
 void Table::ReloadAfterRollback() noexcept {
   Impl& m = *impl_;
-  if (!m.active) return;
+  if (!m.active || !m.rowsRead) return;
   try {
     m.Discard();
     const std::int64_t current = m.CurrentRowid();

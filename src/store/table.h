@@ -244,6 +244,13 @@ class Table {
   // empty text where a value should be. Takes effect at the next Open.
   void SetRequiredFields(std::vector<std::string> fields);
 
+  // For a table that is mostly only counted: Open (and Refresh) check the
+  // table and its fields but read its rows the first time anything looks at
+  // them (a move, a field, a bookmark, the order). Until then RecordCount
+  // counts the rows in the file without reading them, when no filter is on.
+  // Takes effect at the next Open.
+  void SetRowsReadWhenNeeded(bool on);
+
   void Open();   // raises StoreError for a missing file, table or required field
   void Close();  // an unposted edit is discarded
   bool Active() const;

@@ -644,6 +644,42 @@ TEST_F(Table_, APostKeepsWhatTheTableDidNotChange) {
   EXPECT_EQ(OnDisk(filled, "Soyadi"), (std::vector<std::string>{"Er"}));
 }
 
+// The main window only counts its lecturers: the rows are read when first
+// looked at, and what the file holds by then is what the table shows.
+TEST_F(Table_, RowsReadWhenNeededAreCountedInTheFileAndReadAtTheFirstLook) {
+  const std::string path = MakeFile("hocalar.mdb", {{"3", "Can"}, {"1", "Ak"}, {"2", "Bal"}});
+  Table counted;
+  counted.SetConnectionString(path);
+  counted.SetTableName("Hocalar");
+  counted.SetRowsReadWhenNeeded(true);
+  counted.Open();
+  counted.SetIndexFieldNames("Sicilno");
+  EXPECT_EQ(counted.RecordCount(), 3);
+  auto other = OpenTable(path);
+  other->Append();
+  other->SetText("Sicilno", "0");
+  other->SetText("Soyadi", "Dal");
+  other->Post();
+  EXPECT_EQ(counted.RecordCount(), 4);  // counted in the file again
+  counted.Refresh();
+  EXPECT_EQ(Walk(counted), (std::vector<std::string>{"0", "1", "2", "3"}));
+  counted.First();
+  EXPECT_EQ(counted.Text("Soyadi"), "Dal");
+
+  // A filter counts only the rows that pass, which needs them read.
+  counted.Close();
+  counted.SetOnFilterRecord([](const Table& row) { return row.Text("Soyadi") != "Ak"; });
+  counted.SetFiltered(true);
+  counted.Open();
+  EXPECT_EQ(counted.RecordCount(), 3);
+  EXPECT_FALSE(counted.Eof());
+  EXPECT_EQ(counted.Text("Sicilno"), "0");
+  counted.Edit();
+  counted.SetText("Soyadi", "Er");
+  counted.Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Can", "Ak", "Bal", "Er"}));
+}
+
 TEST_F(Table_, AnEditOfARowDeletedElsewhereIsNotReportedAsStored) {
   const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
   auto editor = OpenTable(path);
