@@ -120,21 +120,36 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
       hocalar.Post();  // a row the window left in edit belongs to the register before the run
       store::Transaction transaction(*hocalar.GetDatabase());
 
-      // Each staff number is looked up in this map, never by walking the register.
+      // The staff number of every line, as the walk below reads it.
+      std::vector<std::string> staffOfLine(static_cast<std::size_t>(lines) + 1);
+      std::unordered_set<std::string> exported;
+      for (int r = 1; r <= lines; ++r) {
+        staffOfLine[static_cast<std::size_t>(r)] = TurkishUpperCase(RemoveBlanks(grid.At(r, 0)));
+        exported.insert(staffOfLine[static_cast<std::size_t>(r)]);
+      }
+      // Each staff number is looked up in this map, never by walking the
+      // register; only the register rows of the export's staff numbers are
+      // read into it, so a register many times the export's size costs a
+      // look at each row's number and no more.
       std::unordered_map<std::string, Registered> registered;
-      registered.reserve(static_cast<std::size_t>(hocalar.RecordCount()) + static_cast<std::size_t>(lines));
-      for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
-        registered.emplace(hocalar.Text("Sicilno"),
-                           Registered{hocalar.GetBookmark(), hocalar.Text("Unvani"), hocalar.Text("Adi"),
-                                      hocalar.Text("Soyadi"), hocalar.Text("VergiKimlikNo")});
+      registered.reserve(exported.size());
+      const std::size_t sicilno = hocalar.FieldIndex("Sicilno"), unvani = hocalar.FieldIndex("Unvani"),
+                        adi = hocalar.FieldIndex("Adi"), soyadi = hocalar.FieldIndex("Soyadi"),
+                        kimlik = hocalar.FieldIndex("VergiKimlikNo");
+      for (int row = 0, count = hocalar.RecordCount(); row < count; ++row) {
+        std::string staff = hocalar.RowText(row, sicilno);
+        if (exported.count(staff) == 0) continue;
+        registered.emplace(std::move(staff),
+                           Registered{hocalar.RowBookmark(row), hocalar.RowText(row, unvani), hocalar.RowText(row, adi),
+                                      hocalar.RowText(row, soyadi), hocalar.RowText(row, kimlik)});
       }
 
       ProblemLines problems;
-      std::unordered_map<store::Table::Bookmark, std::string> marks;  // register records to mark
+      std::map<store::Table::Bookmark, std::string> marks;  // register records to mark
       std::string previous;
       for (int r = 1; r <= lines; ++r) {
         bar.Step(r - 1);
-        const std::string staff = TurkishUpperCase(RemoveBlanks(grid.At(r, 0)));
+        const std::string& staff = staffOfLine[static_cast<std::size_t>(r)];
         if (staff == previous) continue;  // another course line of the lecturer just handled
         const std::string title = RemoveBlanks(grid.At(r, 1));
         const std::string first = TurkishUpperCase(support::TrimUtf8(grid.At(r, 2)));
@@ -199,15 +214,13 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
         previous = staff;
       }
 
-      // The reported records are marked in one pass, not looked up one by one.
-      if (!marks.empty()) {
-        for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
-          auto mark = marks.find(hocalar.GetBookmark());
-          if (mark == marks.end()) continue;
-          hocalar.Edit();
-          hocalar.SetText("Kontrol", mark->second);
-          hocalar.Post();
-        }
+      // The reported records are marked by going to each, not by a walk of
+      // the whole register.
+      for (const auto& [bookmark, message] : marks) {
+        hocalar.GotoBookmark(bookmark);
+        hocalar.Edit();
+        hocalar.SetText("Kontrol", message);
+        hocalar.Post();
       }
       transaction.Commit();
       result.lines = problems.Take();

@@ -262,10 +262,9 @@ struct Table::Impl {
     modified.assign(fields.size(), 0);
   }
 
-  void WalkChanged() {
-    walkIndexStale = true;
-    walkIndex.clear();
-  }
+  // Emptied when it is made again: emptying a large index after every row
+  // an import appends would cost as much as the rows themselves.
+  void WalkChanged() { walkIndexStale = true; }
 
   // The position in the walk of the row with this rowid.
   std::optional<std::size_t> WalkPositionOf(std::int64_t rowid) const {
