@@ -10,6 +10,7 @@
 #include "support/deflate.h"
 #include "support/streams.h"
 #include "support/text.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -91,4 +92,9 @@ void BM_ZlibCompress2(benchmark::State& state)
 BENCHMARK(BM_CompressToStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

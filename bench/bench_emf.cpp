@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "peak_memory.h"
 #include "pdf/emf_records.h"
 #include "pdf/emf_render.h"
@@ -296,8 +297,7 @@ int main(int argc, char** argv)
         std::printf("%ld\n", peak_memory::HighWaterKilobytes());
         return pdf.empty() ? 1 : 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "peak_memory.h"
 #include "platform/metafile_painter.h"
 #include "report/report_fixture.h"
@@ -178,8 +179,7 @@ int main(int argc, char** argv) {
   } else {
     // The month's rows are made before anything is timed.
     benchmark::DoNotOptimize(Input().rows.data());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
   }

@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/record.h"
 
@@ -22,12 +24,29 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return folder;
 }
 
+// Reads the command line as every bench does: five repetitions unless it asks
+// for another number, so that each run prints every repetition and their
+// aggregates (the median is the figure to quote), and a flag no bench knows
+// is refused (false, with the message printed) rather than ignored.
+inline bool InitializeBenchmarks(int& argc, char**& argv) {
+  static std::vector<char*> args;
+  static char repetitions[] = "--benchmark_repetitions=5";
+  args.assign(argv, argv + argc);
+  bool named = false;
+  for (int i = 1; i < argc; ++i) named = named || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  if (!named) args.insert(args.begin() + 1, repetitions);
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
 // Runs the benchmarks the command line names. The bench's folder, with what
 // its maker writes into it, is made before anything is timed, and removed at
 // the end.
 inline int RunBenchmarks(int argc, char** argv, const std::filesystem::path& (*folder)()) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!InitializeBenchmarks(argc, argv)) return 1;
   const std::filesystem::path made = folder();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
