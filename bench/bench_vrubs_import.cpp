@@ -6,6 +6,7 @@
 // transaction, the file work no import can avoid.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,10 +92,17 @@ std::string EmptyLoadsTemplate() {
   return path.string();
 }
 
+// A copy on the disk before the clock runs: the import's commit must not pay
+// for writing the copy.
 std::string FreshCopy(const std::string& from, const std::string& name) {
   const fs::path to = Folder() / name;
   fs::remove(to);
   fs::copy_file(from, to);
+  const int fd = ::open(to.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
   return to.string();
 }
 

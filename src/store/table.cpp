@@ -219,8 +219,14 @@ struct Table::Impl {
   std::vector<char> modified;
   std::vector<std::size_t> changedFields;  // the modified ones, in order of change
   // Where each row of the walk stands, by rowid; made again after the walk
-  // changed, so going back to a bookmark does not search the walk.
-  mutable std::unordered_map<std::int64_t, std::size_t> walkIndex;
+  // changed, so going back to a bookmark does not search the walk. The rowids
+  // of a table are nearly always the numbers from 1 on with few gaps: the
+  // position (plus one, 0 for none) of rowid base + i is then kept at i.
+  // Otherwise the rowids are kept with their positions, in order.
+  mutable std::vector<std::size_t> walkByRowid;
+  mutable std::int64_t walkRowidBase = 0;
+  mutable std::vector<std::pair<std::int64_t, std::size_t>> walkSparse;
+  mutable bool walkIndexDense = true;
   mutable bool walkIndexStale = true;
   const Row* probe = nullptr;  // the row the filter is judging
   int freeze = 0;
@@ -262,25 +268,68 @@ struct Table::Impl {
     modified.assign(fields.size(), 0);
   }
 
-  // Emptied when it is made again: emptying a large index after every row
-  // an import appends would cost as much as the rows themselves.
   void WalkChanged() { walkIndexStale = true; }
+
+  void BuildWalkIndex() const {
+    std::int64_t low = 0, high = 0;
+    std::size_t count = 0;
+    for (const std::size_t i : walk) {
+      const std::int64_t id = rows[i].rowid;
+      if (id == 0) continue;
+      low = count == 0 ? id : std::min(low, id);
+      high = count == 0 ? id : std::max(high, id);
+      ++count;
+    }
+    walkByRowid.clear();
+    walkSparse.clear();
+    walkRowidBase = low;
+    walkIndexDense = count == 0 || static_cast<std::uint64_t>(high - low) < 4 * static_cast<std::uint64_t>(count) + 64;
+    if (walkIndexDense && count > 0) walkByRowid.assign(static_cast<std::size_t>(high - low) + 1, 0);
+    for (std::size_t j = 0; j < walk.size(); ++j) {
+      const std::int64_t id = rows[walk[j]].rowid;
+      if (id == 0) continue;
+      if (walkIndexDense) {
+        walkByRowid[static_cast<std::size_t>(id - low)] = j + 1;
+      } else {
+        walkSparse.emplace_back(id, j);
+      }
+    }
+    std::sort(walkSparse.begin(), walkSparse.end());
+    walkIndexStale = false;
+  }
 
   // The position in the walk of the row with this rowid.
   std::optional<std::size_t> WalkPositionOf(std::int64_t rowid) const {
     EnsureRows();
     if (rowid == 0) return std::nullopt;
-    if (walkIndexStale) {
-      walkIndex.clear();
-      walkIndex.reserve(walk.size());
-      for (std::size_t j = 0; j < walk.size(); ++j) {
-        if (const std::int64_t id = rows[walk[j]].rowid; id != 0) walkIndex.emplace(id, j);
+    if (walkIndexStale) BuildWalkIndex();
+    if (walkIndexDense) {
+      if (rowid < walkRowidBase || rowid - walkRowidBase >= static_cast<std::int64_t>(walkByRowid.size())) {
+        return std::nullopt;
       }
-      walkIndexStale = false;
+      const std::size_t at = walkByRowid[static_cast<std::size_t>(rowid - walkRowidBase)];
+      if (at == 0) return std::nullopt;
+      return at - 1;
     }
-    const auto it = walkIndex.find(rowid);
-    if (it == walkIndex.end()) return std::nullopt;
+    const auto it = std::lower_bound(walkSparse.begin(), walkSparse.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+    if (it == walkSparse.end() || it->first != rowid) return std::nullopt;
     return it->second;
+  }
+
+  // A row just stored at the end of the walk joins the index without making
+  // it again: an import appends a thousand rows.
+  void RowAddedAtEnd(std::int64_t rowid, std::size_t position) {
+    if (walkIndexStale) return;
+    if (walkIndexDense && walkByRowid.empty()) {
+      walkRowidBase = rowid;
+      walkByRowid.push_back(position + 1);
+    } else if (walkIndexDense && rowid == walkRowidBase + static_cast<std::int64_t>(walkByRowid.size())) {
+      walkByRowid.push_back(position + 1);
+    } else if (!walkIndexDense && (walkSparse.empty() || walkSparse.back().first < rowid)) {
+      walkSparse.emplace_back(rowid, position);
+    } else {
+      walkIndexStale = true;
+    }
   }
 
   void ForgetStatements() {
@@ -469,7 +518,7 @@ struct Table::Impl {
   void Discard() {
     if (state == TableState::Insert) {
       walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(pos));
-      WalkChanged();
+      if (pos != walk.size()) WalkChanged();
       rows.pop_back();  // a new row is always the last one until posted
       if (walk.empty()) {
         pos = 0;
@@ -607,7 +656,8 @@ struct Table::Impl {
     rows.push_back(std::move(row));
     const std::size_t at = append || walk.empty() ? walk.size() : pos;
     walk.insert(walk.begin() + static_cast<std::ptrdiff_t>(at), rows.size() - 1);
-    WalkChanged();
+    // A row added at the end moves no other; one inserted before others does.
+    if (at + 1 != walk.size()) WalkChanged();
     pos = at;
     eof = bof = false;
     ClearChanges();
@@ -928,7 +978,11 @@ void Table::Post() {
     m.WriteEdit();
   } else {
     m.Current().rowid = m.WriteInsert();
-    m.WalkChanged();
+    if (m.pos + 1 == m.walk.size()) {
+      m.RowAddedAtEnd(m.Current().rowid, m.pos);
+    } else {
+      m.WalkChanged();
+    }
   }
   std::vector<Value>& values = m.Current().values;
   for (const std::size_t i : m.changedFields) {

@@ -404,6 +404,28 @@ TEST_F(Table_, BookmarksFollowTheirRowsWhenTheWalkChanges) {
   t->SetOnFilterRecord([](const Table& row) { return !row.Text("Soyadi").empty(); });
   t->SetFiltered(true);
   expect({{"5", 0}, {"6", 0}, {"2", 1}, {"3", 2}, {"4", 3}});
+
+  // Row identities far apart, as a file another program wrote may have them.
+  const std::string spread = MakeFile("dagnik.mdb", {});
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(spread.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO Hocalar (rowid, Sicilno, Soyadi) VALUES "
+                           "(7, '7', 'Ak'), (90000, '8', 'Bal'), (123456789, '9', 'Can')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  t = OpenTable(spread);
+  marks.clear();
+  for (t->First(); !t->Eof(); t->Next()) marks[t->Text("Sicilno")] = t->GetBookmark();
+  expect({{"7", 1}, {"8", 2}, {"9", 3}});
+  t->Append();
+  t->SetText("Sicilno", "1");
+  t->Post();
+  marks["1"] = t->GetBookmark();
+  expect({{"7", 1}, {"8", 2}, {"9", 3}, {"1", 4}});
 }
 
 TEST_F(Table_, HooksAreCalledAroundEachStep) {
