@@ -238,6 +238,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
         const auto& fields = table1_.Fields();
         const RecordLayout* checked = nullptr;
         bool tableOrder = false;
+        std::vector<std::size_t> differing;
         for (table1_.First(); !table1_.Eof(); table1_.Next()) {
           const auto found = byMark.find(table1_.GetBookmark());
           if (found == byMark.end() || written.size() >= computed.size()) {
@@ -250,18 +251,24 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
             for (std::size_t p = 0; tableOrder && p < fields.size(); ++p) tableOrder = checked->Name(p) == fields[p].name;
           }
           bool changed = false;
-          for (std::size_t p = 0; p < after.Size(); ++p) {
-            std::size_t at = p;
-            if (!tableOrder) {
+          if (tableOrder) {
+            table1_.FieldsDiffering(after.Texts(), differing);
+            for (const std::size_t at : differing) {
+              if (!changed) table1_.Edit();
+              changed = true;
+              table1_.SetText(at, after.At(at));
+            }
+          } else {
+            for (std::size_t p = 0; p < after.Size(); ++p) {
               const std::string& name = after.Layout()->Name(p);
               if (!table1_.HasField(name)) continue;
-              at = table1_.FieldIndex(name);
+              const std::size_t at = table1_.FieldIndex(name);
+              const std::string& value = after.At(p);
+              if (table1_.Holds(at, value)) continue;
+              if (!changed) table1_.Edit();
+              changed = true;
+              table1_.SetText(at, value);
             }
-            const std::string& value = after.At(p);
-            if (table1_.Holds(at, value)) continue;
-            if (!changed) table1_.Edit();
-            changed = true;
-            table1_.SetText(at, value);
           }
           if (changed) table1_.Post();
           written.push_back(std::move(after));

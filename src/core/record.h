@@ -88,6 +88,8 @@ class Record {
   const RecordLayout* Layout() const { return layout_.get(); }
   std::size_t Size() const { return values_.size(); }
   const std::string& At(std::size_t position) const { return values_[position]; }
+  // Every text by position.
+  const std::vector<std::string>& Texts() const { return values_; }
   // Where the record holds the field; -1 when it does not.
   int Position(const FieldName& field) const;
 

@@ -206,7 +206,10 @@ struct Table::Impl {
   bool active = false;
   TableState state = TableState::Inactive;
   std::vector<FieldDef> fields;
-  std::unordered_map<std::string, std::size_t> fieldByName;  // exact spellings
+  // Every spelling of a field asked for so far, the file's own among them:
+  // a name written in another case is matched case-blind once, not at
+  // every reading.
+  mutable std::unordered_map<std::string, std::size_t> fieldByName;
   std::vector<Row> rows;
   std::vector<std::size_t> walk;  // indexes into rows, in visiting order
   std::size_t pos = 0;
@@ -373,7 +376,10 @@ struct Table::Impl {
   std::size_t FieldIndex(const std::string& name) const {
     if (auto it = fieldByName.find(name); it != fieldByName.end()) return it->second;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (NamesEqualCaseBlind(fields[i].name, name)) return i;
+      if (NamesEqualCaseBlind(fields[i].name, name)) {
+        fieldByName.emplace(name, i);
+        return i;
+      }
     }
     throw StoreError("Alan bulunamadı: " + name + " (" + tableName + ")");
   }
@@ -1120,6 +1126,24 @@ void Table::RowTexts(std::vector<std::string>& texts) const {
     } else {
       texts.push_back(m.TextOf(v, m.fields[k]));
     }
+  }
+}
+
+void Table::FieldsDiffering(const std::vector<std::string>& texts, std::vector<std::size_t>& differing) const {
+  const Impl& m = *impl_;
+  if (texts.size() != m.fields.size()) throw StoreError("Alan sayısı tablonunkiyle aynı değil: " + m.tableName);
+  differing.clear();
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const Value& v = m.Get(k);
+    bool same;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      same = *s == texts[k];
+    } else if (std::holds_alternative<std::monostate>(v)) {
+      same = texts[k].empty();
+    } else {
+      same = m.TextOf(v, m.fields[k]) == texts[k];
+    }
+    if (!same) differing.push_back(k);
   }
 }
 

@@ -341,6 +341,10 @@ class Table {
   // Every field of the current row as Text reads it, in field order, added
   // to texts: what a walk that copies whole rows takes of each.
   void RowTexts(std::vector<std::string>& texts) const;
+  // The fields of the current row whose text (as Text reads it) is not the
+  // one given for it; texts holds one text per field, in field order. What a
+  // walk that writes only what changed asks of every row.
+  void FieldsDiffering(const std::vector<std::string>& texts, std::vector<std::size_t>& differing) const;
   // Whether the field of the current row reads as text, as Text(field) ==
   // text would tell, without making a copy: a walk that writes only what
   // changed asks it of every field.
