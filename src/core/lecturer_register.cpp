@@ -217,6 +217,15 @@ bool LecturerColumnAccepts(int column, std::string_view c) {
   }
 }
 
+std::string WhereToTypeInRegister(int column) {
+  switch (column) {
+    case kTitleColumn: return kTitleFromMenu;
+    case kOriginColumn: return kOriginFromMenu;
+    case kBranchAccountColumn: return kBranchAccountFromIban;
+    default: return {};
+  }
+}
+
 namespace {
 
 // A character typed or pasted into a column: its Turkish capital, or nothing

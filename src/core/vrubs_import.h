@@ -27,6 +27,9 @@ inline constexpr int kVrubsColumns = 14;
 inline constexpr const char* kVrubsHeader =
     "Sicil NoÜnvanAdSoyadTCNOKısa Veri T.Veri Tipi Mal.PztesiSalıÇarşPerşCumaCtesiPazar";
 inline constexpr const char* kVrubsNotFound = "VRÜBS Excel dosyası bulunamadı\r\rDosyadan bilgi okunmadı";
+// A key in the sheet as it was read: the workbook is mended in the workbook.
+inline constexpr const char* kWorkbookTakesNoTyping =
+    "Excel dosyasının bilgileri burada değiştirilmez; dosyayı düzeltip yeniden okutunuz";
 
 // Data lines of the export: every row after the header ("Excel dosyasındaki
 // kişi sayısı": lines, not distinct lecturers).

@@ -801,6 +801,7 @@ QWidget* TFAna::BuildLecturerPage() {
       [](const store::Table& table, int row, int) { return core::VerdictHint(table.RowText(row, "Kontrol")); });
   registerGrid_ = new TableGrid(registerModel_, page);
   registerGrid_->setObjectName(QStringLiteral("DBGrid1"));
+  registerGrid_->whereToType = [](int column) { return core::WhereToTypeInRegister(column); };
   registerGrid_->setMinimumHeight(320);
   registerGrid_->installEventFilter(this);
   connect(registerModel_, &TableModel::currentRowChanged, registerGrid_->viewport(),
@@ -1592,6 +1593,14 @@ bool TFAna::RegisterKey(QKeyEvent* event) {
   input.staffNumberEmpty = hocalar_.Active() && !hocalar_.IsEmpty() && hocalar_.Text("Sicilno").empty();
   input.column = std::max(0, registerGrid_->currentIndex().column());
   const core::GridKeyResult result = core::FilterLecturerGridKey(input);
+  const bool typing = input.kind == core::GridKeyKind::Character || input.kind == core::GridKeyKind::Backspace ||
+                      input.kind == core::GridKeyKind::Delete;
+  if (typing && result.dropped && !result.showDataEntryMessage && !result.newRow && !result.toColumn0 &&
+      !(registerModel_->flags(registerGrid_->currentIndex()) & Qt::ItemIsEditable)) {
+    // A column filled otherwise than by typing says how it is filled.
+    registerGrid_->TypedElsewhere(*event);
+    return true;
+  }
   if (result.showDataEntryMessage) core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
   if (result.cancelEdit) registerModel_->CancelRow();
   if (result.newRow && hocalar_.Active()) {

@@ -491,6 +491,23 @@ void TFGiTRB::FirstDayPicked() {
 
 std::string TFGiTRB::DeleteRowQuestion(const core::Record& row) const { return core::DeleteDayRecordQuestion(row); }
 
+bool TFGiTRB::IsMakeUpLoad(const std::string& field) {
+  for (std::size_t i = kFirstLoadEdit; i < core::DayRecordPanelEdits().size(); ++i) {
+    if (core::DayRecordPanelEdits()[i].field == field) return true;
+  }
+  return false;
+}
+
+BoundEdit* TFGiTRB::BoxTakingTyping(const std::string& field) const {
+  // A make-up load is typed in a make-up record only.
+  if (IsMakeUpLoad(field) && !MakeUpRow()) return nullptr;
+  return ListTaskWindow::BoxTakingTyping(field);
+}
+
+std::string TFGiTRB::WhereToType(const std::string& field) const {
+  return IsMakeUpLoad(field) ? core::kMakeUpLoadOnly : core::kDayRecordTypeAbove;
+}
+
 void TFGiTRB::BitBtn2Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber()) return;
   SetPanel1Enabled(false);

@@ -145,6 +145,7 @@ void TFHesapla::BuildControls() {
   grid_ = new TableGrid(model_, content);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->whereToType = [](int) { return std::string(core::kComputationTakesNoTyping); };
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   // Day captions stand on two lines: the day and its weekday.
   grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);

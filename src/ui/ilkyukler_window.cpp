@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -58,17 +57,6 @@ constexpr int kTaxBaseEdit = 30;
 constexpr int kProblemPanelHeight = 280;
 
 bool IsLoadCellEdit(int i) { return i >= kFirstHalfDayEdit && i < kFirstTotalEdit; }
-
-// Takes a text only while it stays one the rule accepts: a key that would
-// break it is dropped, as the old key filters dropped it.
-class RuleValidator : public QValidator {
- public:
-  RuleValidator(bool (*rule)(std::string_view), QObject* parent) : QValidator(parent), rule_(rule) {}
-  State validate(QString& input, int&) const override { return rule_(StdText(input)) ? Acceptable : Invalid; }
-
- private:
-  bool (*rule_)(std::string_view);
-};
 
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
@@ -256,11 +244,11 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   const auto& fields = core::InitialLoadPanelFields();
   dbEdits_ = MakePanelEdits(box, fields);
   // Whole cells must stay load cells as they are typed: a digit only first
-  // or after the "+".
+  // or after the "+"; a key that would break one is dropped.
   for (int i = kFirstHalfDayEdit; i < kFirstTotalEdit; ++i) {
-    dbEdits_[static_cast<std::size_t>(i)]->setValidator(new RuleValidator(&core::LoadCellBeingTyped, this));
+    dbEdits_[static_cast<std::size_t>(i)]->SetTextRule(&core::LoadCellBeingTyped);
   }
-  dbEdits_[kTaxBaseEdit]->setValidator(new RuleValidator(&core::TaxBaseBeingTyped, this));
+  dbEdits_[kTaxBaseEdit]->SetTextRule(&core::TaxBaseBeingTyped);
   dbEdits_[kTaxBaseEdit]->SetEntryGate([this] { return TaxBaseGate(); });
   for (int i = kFirstHalfDayEdit; i <= kExamLoadEdit; ++i) {
     if (i >= kFirstTotalEdit && i < kExamLoadEdit) continue;
@@ -595,6 +583,8 @@ void TFilkyukler::AfterNewRow() {
 std::string TFilkyukler::DeleteRowQuestion(const core::Record& row) const {
   return core::DeleteInitialLoadQuestion(row);
 }
+
+std::string TFilkyukler::WhereToType(const std::string&) const { return core::kInitialLoadTypeAbove; }
 
 void TFilkyukler::BitBtn2Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber() || !DeleteCurrentRow()) return;

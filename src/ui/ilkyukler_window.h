@@ -88,6 +88,7 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   bool ReadyToClose() override;
   void DataEntrySwitched(bool open) override;
   std::string DeleteRowQuestion(const core::Record& row) const override;
+  std::string WhereToType(const std::string& field) const override;
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;
