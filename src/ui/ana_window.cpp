@@ -398,6 +398,7 @@ QWidget* TFAna::BuildFirstPage() {
       auto* rate = new QLineEdit(QStringLiteral("0"), rateBox);
       rate->setObjectName(QStringLiteral("EditUcret%1").arg(t * 4 + k + 1));
       rate->setReadOnly(true);
+      rate->setFocusPolicy(Qt::ClickFocus);  // shown, never typed: no Tab stop
       rate->setToolTip(QText(hints[k]));
       preview20_[static_cast<std::size_t>(t * 4 + k)] = rate;
       rates->addWidget(rate, 2 + t, 3 + k);
@@ -571,11 +572,13 @@ QWidget* TFAna::BuildBudgetPage() {
   firstDay_ = new QLineEdit(page);
   firstDay_->setObjectName(QStringLiteral("EditIlkGun"));
   firstDay_->setReadOnly(true);
+  firstDay_->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(firstDay_, 2, 1);
   grid->addWidget(MakeLabel(page, "", QText("Ayın son günü:")), 3, 0);
   lastDay_ = new QLineEdit(page);
   lastDay_->setObjectName(QStringLiteral("EditSonGun"));
   lastDay_->setReadOnly(true);
+  lastDay_->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(lastDay_, 3, 1);
 
   auto* days = Group(page, "GroupBoxGunler", "Ayın günleri");
@@ -610,6 +613,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   auto* grid = new QGridLayout(page);
 
   auto* brackets = Group(page, "GroupBoxDilimler", "Gelir vergisi dilimleri");
+  bracketTable_ = brackets;
   auto* bracketLayout = new QGridLayout(brackets);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Dilim")), 0, 0);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Alt sınır")), 0, 1);
@@ -634,30 +638,20 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     const std::string percentName = "DBEditYuzde" + std::to_string(k);
     const std::string percentField = "Yuzde" + std::to_string(k);
     BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
-    for (BoundEdit* edit : {upper, percent}) {
-      bracketEdits_.push_back(edit);
-      connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (!isVisible() || closing_ || checkingBrackets_) return;
-        // Each limit must not be below the one before it, so a new year's
-        // table is typed one edit after another while it is still wrong:
-        // moving within the table is no leaving it, or the clerk would be
-        // sent back to the first edit for good.
-        const QWidget* next = QApplication::focusWidget();
-        if (next != edit && std::find(bracketEdits_.begin(), bracketEdits_.end(), next) != bracketEdits_.end()) return;
-        checkingBrackets_ = true;
-        const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
-        checks_.brackets = result;
-        if (result.beep) QApplication::beep();
-        ShowMessages(result.messages);
-        if (result.showTaxPage) SetActivePage(kTaxHoliday);
-        if (result.focusBack) edit->setFocus();
-        checkingBrackets_ = false;
-        ApplyErrorFlag();
-      });
-    }
     bracketLayout->addWidget(upper, k, 2);
     bracketLayout->addWidget(percent, k, 3);
   }
+  // Each limit must not be below the one before it, so a new year's table is
+  // typed one box after another while it is still wrong: moving within the
+  // table (its read-only lower limits included) is no leaving it, or the
+  // clerk would be sent back to the first box for good. Nor is the focus
+  // going to another window (a message box, another program): the clerk
+  // comes back to the same box.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old == nullptr || !bracketTable_->isAncestorOf(old)) return;
+    if (now == nullptr || !isAncestorOf(now) || bracketTable_->isAncestorOf(now)) return;
+    CheckBracketTable(old);
+  });
   // The next bracket's lower limit shows the upper limit as it is typed.
   for (std::size_t k = 1; k < 6; ++k) {
     connect(upperLimits[k], &QLineEdit::textEdited, lowerLimits[k + 1], &BoundEdit::ShowField);
@@ -1436,6 +1430,19 @@ void TFAna::CheckHolidayPeriods(bool beep) {
     periodBeep = periodBeep || period.beep;
   }
   if (periodBeep || (beep && checks.errors != 0)) QApplication::beep();
+}
+
+void TFAna::CheckBracketTable(QWidget* left) {
+  if (!isVisible() || closing_ || checkingBrackets_) return;
+  checkingBrackets_ = true;
+  const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
+  checks_.brackets = result;
+  if (result.beep) QApplication::beep();
+  ShowMessages(result.messages);
+  if (result.showTaxPage) SetActivePage(kTaxHoliday);
+  if (result.focusBack && left != nullptr) left->setFocus();
+  checkingBrackets_ = false;
+  ApplyErrorFlag();
 }
 
 // ---- lecturer page

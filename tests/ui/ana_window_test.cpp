@@ -384,6 +384,70 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
   EXPECT_EQ(QApplication::focusWidget(), order[1]);
 }
 
+// The clerk types a row of the table and goes on with Tab: the read-only
+// lower limits are passed over, and the table is checked once the focus
+// leaves it, not while it is half typed.
+TEST_F(AnaWindowTest, TabGoesThroughTheBracketTableWhichIsCheckedOnLeaving) {
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  for (int k = 1; k <= 6; ++k) {
+    a.SetText("Dilim" + std::to_string(k), "0");
+    a.SetText("Yuzde" + std::to_string(k), "0");
+  }
+  a.Post();
+  TFAna& window = Open();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.SetActivePage(3);
+  auto* first = Find<QLineEdit>("DBEdit47");
+  first->setFocus();
+  first->selectAll();
+  box_->Clear();
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"190000", "15"}, {"400000", "20"}, {"1000000", "27"}, {"3000000", "35"}, {"5000000", "40"}, {"9999999999", "45"}};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    for (const char* typed : {rows[k].first, rows[k].second}) {
+      auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(box, nullptr);
+      QTest::keyClicks(box, QString::fromUtf8(typed));
+      QTest::keyClick(box, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    if (k + 1 < rows.size()) {
+      EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(("DBEditDilim" + std::to_string(k + 2)).c_str()));
+    }
+  }
+  // The last Tab left the table, which is right: nothing to say.
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("DBEdit41"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Field("Dilim1"), "190000");
+  EXPECT_EQ(Field("Yuzde6"), "45");
+  EXPECT_EQ(Text("DBEditAltDilim2"), QStringLiteral("190000"));
+
+  // A click on a lower limit stays in the table; a wrong table is told once
+  // the focus leaves it, and the focus goes back to the box left.
+  auto* second = Find<QLineEdit>("DBEditDilim2");
+  second->setFocus();
+  second->selectAll();
+  QTest::keyClicks(second, QStringLiteral("100"));
+  QTest::mouseClick(Find<QLineEdit>("DBEditAltDilim3"), Qt::LeftButton);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  Find<QLineEdit>("DBEditAltDilim3")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Vergi dilimi veya yüzdesi hatalı"});
+
+  // No read-only box of the window is a Tab stop.
+  for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+    if (!box->isReadOnly()) continue;
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus);
+  }
+}
+
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
   box_->QueueAnswer("E");
