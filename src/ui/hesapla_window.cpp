@@ -589,9 +589,9 @@ void TFHesapla::reject() {
 }
 
 void TFHesapla::BitBtn4Click() {
+  // The counters keep telling what the last check found: closing its list
+  // changes nothing of that.
   problems_->setRowCount(0);
-  errorCount_->clear();
-  warningCount_->clear();
   problemPanel_->hide();
 }
 
