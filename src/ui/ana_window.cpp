@@ -199,7 +199,10 @@ TFAna::TFAna(std::string programHome, QWidget* parent)
 
 TFAna::~TFAna() {
   hocalar_.Close();
-  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->locateLecturer = nullptr;
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
+    list->locateLecturer = nullptr;
+    list->keepClear = nullptr;
+  }
 }
 
 BoundEdit* TFAna::Edit(QWidget* parent, const char* name, const char* field, bool readOnly) {
@@ -276,7 +279,7 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_ = Combo(fileBox, "ComboBox1");
   fileCombo_->setEditable(true);
   fileCombo_->setInsertPolicy(QComboBox::NoInsert);
-  fileCombo_->setMinimumContentsLength(48);
+  fileCombo_->setMinimumContentsLength(36);
   fileCombo_->setToolTip(QText("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
   // Typed keys reach the box, which hands them to its edit without passing
   // the edit's filters; both are watched.
@@ -321,7 +324,8 @@ QWidget* TFAna::BuildFirstPage() {
   previewLayout->addWidget(previewCount_, 0, 2);
   previewLayout->addWidget(previewGrid_, 1, 0, 1, 3);
   fileLayout->addWidget(preview_, 1, 0, 1, 4);
-  grid->addWidget(fileBox, 0, 0, 1, 3);
+  // The file beside the three choices, so the rates below fit a small screen.
+  grid->addWidget(fileBox, 0, 0);
 
   // Teaching type, origins and load type.
   auto* typeBox = Group(page, "DBRadioGroup1", "Öğretim türü");
@@ -337,7 +341,7 @@ QWidget* TFAna::BuildFirstPage() {
   typeLayout->addWidget(teachingTypeButton_);
   binder_->Choice(teachingType_, "Ogretimturu", typeValues);
   connect(teachingType_, &QButtonGroup::idClicked, this, &TFAna::TeachingTypeClicked);
-  grid->addWidget(typeBox, 1, 0);
+  grid->addWidget(typeBox, 0, 1);
 
   auto* originBox = Group(page, "GroupBoxNereden", "Ücreti ödenecek öğretim elemanları");
   auto* originLayout = new QVBoxLayout(originBox);
@@ -352,7 +356,7 @@ QWidget* TFAna::BuildFirstPage() {
     binder_->Check(origins_[i], std::string(core::OriginSwitchFields[i]));
     connect(origins_[i], &QCheckBox::clicked, this, &TFAna::OriginClicked);
   }
-  grid->addWidget(originBox, 1, 1);
+  grid->addWidget(originBox, 0, 2);
 
   auto* loadBox = Group(page, "DBRadioGroup2", "Ödeme yapılacak yük türü");
   auto* loadLayout = new QVBoxLayout(loadBox);
@@ -361,7 +365,7 @@ QWidget* TFAna::BuildFirstPage() {
   Radio(loadBox, loadType_, loadLayout, "Sınav", 1);
   binder_->Choice(loadType_, "YukTuru", {"Ders", "Sınav"});
   connect(loadType_, &QButtonGroup::idClicked, this, &TFAna::DBRadioGroup2Click);
-  grid->addWidget(loadBox, 1, 2);
+  grid->addWidget(loadBox, 0, 3);
 
   // Coefficient, indicators, multipliers, surcharge and the rate preview.
   auto* rateBox = Group(page, "GroupBoxUcret", "Memur katsayısı, göstergeler, çarpanlar ve saat ücretleri");
@@ -434,13 +438,15 @@ QWidget* TFAna::BuildFirstPage() {
   auto* surchargeBox = Group(rateBox, "GroupBoxZam", "Mesai dışı zammı (%)");
   surchargeBox->installEventFilter(this);
   auto* surchargeLayout = new QHBoxLayout(surchargeBox);
+  surchargeLayout->setContentsMargins(6, 2, 6, 2);
   surcharge_ = Edit(surchargeBox, "DBEditZam", "Zam");
   exitChecks(surcharge_);
   surchargeLayout->addWidget(surcharge_);
   surchargeButton_ = WarningButton(surchargeBox, "BitBtnZam");
   surchargeLayout->addWidget(surchargeButton_);
-  rates->addWidget(surchargeBox, 8, 0, 1, 3);
-  grid->addWidget(rateBox, 2, 0, 1, 3);
+  // Beside the coefficient: the rates below it fit a small screen.
+  rates->addWidget(surchargeBox, 0, 4, 1, 3);
+  grid->addWidget(rateBox, 1, 0, 1, 4);
 
   auto* memo = MakeLabel(page, "Memo1",
                          QText("Ek ders ücreti ödenmesine ilişkin yönetmelik ve esaslar: okumak için tıklayınız."));
@@ -448,7 +454,8 @@ QWidget* TFAna::BuildFirstPage() {
   memo->setCursor(Qt::PointingHandCursor);
   memo->setToolTip(QText("Yönetmelik metni açılır"));
   memo->installEventFilter(this);
-  grid->addWidget(memo, 3, 0, 1, 3);
+  grid->addWidget(memo, 2, 0, 1, 4);
+  grid->setColumnStretch(0, 1);
   return page;
 }
 
@@ -588,7 +595,8 @@ QWidget* TFAna::BuildBudgetPage() {
   dayList_ = new QListWidget(days);
   dayList_->setObjectName(QStringLiteral("ListBox1"));
   dayList_->setToolTip(QText("Kırmızı: Pazar ve tatil günleri, turuncu: Cumartesi"));
-  dayList_->setMinimumHeight(31 * 18);
+  // The 31 days without scrolling.
+  dayList_->setMinimumHeight(31 * (dayList_->fontMetrics().height() + 1) + 2 * dayList_->frameWidth() + 4);
   dayList_->setSelectionMode(QAbstractItemView::NoSelection);
   daysLayout->addWidget(dayList_);
   grid->addWidget(days, 0, 5, 8, 1);
@@ -861,6 +869,7 @@ void TFAna::FormShow() {
     list->locateLecturer = [this](const std::string& staffNumber) {
       if (hocalar_.Active()) hocalar_.Locate("Sicilno", staffNumber, {true, false});
     };
+    list->keepClear = [this] { return registerGrid_->RowsInSight(); };
   }
   {
     const QSignalBlocker quiet(pages_);

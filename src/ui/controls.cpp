@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QStyle>
@@ -147,6 +148,26 @@ class SurnameSearch : public QObject {
 }  // namespace
 
 void MakeDraggable(QWidget* panel) { panel->installEventFilter(new PanelDragger(panel)); }
+
+QSplitter* MakeListBesidePanel(QWidget* list, QWidget* panel, const char* name) {
+  auto* splitter = new QSplitter(Qt::Horizontal, list->parentWidget());
+  splitter->setObjectName(QString::fromUtf8(name));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(list);
+  splitter->addWidget(panel);
+  splitter->setStretchFactor(0, 1);
+  panel->hide();
+  return splitter;
+}
+
+void ShowBesideList(QSplitter* splitter, QWidget* panel, bool shown) {
+  if (shown == !panel->isHidden()) return;
+  panel->setVisible(shown);
+  if (!shown) return;
+  const int width = std::max(splitter->width(), 3 * panel->minimumSizeHint().width());
+  const int side = std::max(width / 3, panel->minimumSizeHint().width());
+  splitter->setSizes({width - side, side});
+}
 
 void OnKeyPress(QWidget* target, std::function<bool(QKeyEvent&)> handler) {
   target->installEventFilter(new KeyHandler(target, std::move(handler)));
@@ -442,7 +463,10 @@ void KeepOnScreen(QWidget* window) {
   if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
   const int x = std::clamp(window->x(), area.left(), area.right() + 1 - window->width());
   const int y = std::clamp(window->y(), area.top(), area.bottom() + 1 - window->height() - titleBar);
-  if (x != window->x() || y != window->y()) window->move(x, y);
+  // A window that fills the area has one place only; left to the desktop,
+  // it may be put lower and lose its bottom edge.
+  const bool fills = window->width() >= room.width() || window->height() >= room.height();
+  if (x != window->x() || y != window->y() || fills) window->move(x, y);
 }
 
 }  // namespace ui

@@ -34,6 +34,7 @@ class QObject;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
@@ -203,9 +204,18 @@ void KeepLabelsWhole(QWidget* root);
 // taller or wider than the area is made to fit it first.
 void KeepOnScreen(QWidget* window);
 
-// A floating panel (a problem list, a pick list) that the clerk moves with
-// the left mouse button held on its frame.
+// A floating panel (a pick list) that the clerk moves with the left mouse
+// button held on its frame.
 void MakeDraggable(QWidget* panel);
+
+// A list with, beside it, the panel of its check (the problems found): the
+// panel takes the list's right side while it shows, never its rows, and the
+// clerk moves the border between them. The splitter goes where the list was
+// to go in its window's layout.
+QSplitter* MakeListBesidePanel(QWidget* list, QWidget* panel, const char* name);
+// Shows or hides the panel beside its list; shown, it takes a third of the
+// width, or what its contents need.
+void ShowBesideList(QSplitter* splitter, QWidget* panel, bool shown);
 
 // Hands every key pressed in target to handler first; a key it answers true
 // for goes no further.

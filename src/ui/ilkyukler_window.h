@@ -32,6 +32,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTableWidget;
 class QTimer;
 
@@ -122,6 +123,7 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   std::array<QCheckBox*, 5> originSwitches_{};
   std::array<QRadioButton*, 5> originItems_{};
   QPushButton* onlySelected_ = nullptr;
+  QSplitter* listAndProblems_ = nullptr;
   QGroupBox* problemPanel_ = nullptr;  // GroupBox1
   QTableWidget* problems_ = nullptr;   // ValueListEditor1
   QLabel* panelErrors_ = nullptr;

@@ -307,6 +307,18 @@ void TableGrid::FitColumns() {
   }
 }
 
+QRect TableGrid::RowsInSight() const {
+  if (!isVisible()) return {};
+  const int width = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+  QRect rows;
+  for (int row = std::max(0, rowAt(0)); row >= 0 && row < model_->rowCount(); ++row) {
+    const int top = rowViewportPosition(row);
+    if (top >= viewport()->height()) break;
+    rows |= QRect(0, top, width, rowHeight(row)).intersected(viewport()->rect());
+  }
+  return rows.isEmpty() ? QRect() : QRect(viewport()->mapToGlobal(rows.topLeft()), rows.size());
+}
+
 void TableGrid::FollowCursor(int row) {
   following_ = true;
   if (row < 0 || row >= model_->rowCount()) {

@@ -150,6 +150,9 @@ class TableGrid : public QTableView {
   // Every column as wide as its width in characters, its caption and the
   // widest text it holds; runs after each refresh.
   void FitColumns();
+  // The rows the grid holds and shows, in screen coordinates; empty for none
+  // (a window floating a check list keeps them in sight).
+  QRect RowsInSight() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
