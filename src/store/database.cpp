@@ -19,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kBusyTimeoutMs = 1500;
+
 // Tables of one file share one connection, so one transaction covers them all.
 std::mutex& RegistryMutex() {
   static std::mutex mutex;
@@ -165,7 +167,9 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
     throw StoreError(text);
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, 10000);
+  // A file another program holds is refused within a second or two: the
+  // clerk is told who holds it rather than kept waiting at every move.
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     // A database another program holds locked is still a database.
     std::string text = CommonFailureText(sqlite3_extended_errcode(handle), path);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <functional>
 
@@ -497,6 +498,42 @@ TEST_F(Transactions, AFailedWriteEndsTheTransactionWhateverTheCallerDoesNext) {
     t->SetText("Soyadi", "Can");
     t->Post();
   }
+}
+
+// Another program holds the file for writing: the write is refused soon, in
+// Turkish and naming the file, and the row keeps what was typed for the next
+// try. (The bound is generous: it only tells a short wait from the long one
+// that froze the window at every move.)
+TEST_F(Database_, AWriteLockedByAnotherProgramIsRefusedSoonAndTheRowStaysPending) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Hocalar SET Soyadi = 'Öteki' WHERE Sicilno = '2'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  t->First();
+  t->Edit();
+  t->SetText("Soyadi", "Yazılan");
+  std::string message;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    t->Post();
+    ADD_FAILURE() << "the locked write was not refused";
+  } catch (const StoreError& e) {
+    message = e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(message.find("kilitli"), std::string::npos) << message;
+  EXPECT_NE(message.find("hocalar.mdb"), std::string::npos) << message;
+  EXPECT_EQ(t->State(), TableState::Edit);
+  EXPECT_EQ(t->Text("Soyadi"), "Yazılan");
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Bal"}));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  t->Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Yazılan", "Bal"}));
 }
 
 }  // namespace
