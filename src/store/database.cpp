@@ -293,8 +293,8 @@ void Database::BeginWrite(const std::string& table) {
   // at all once SQLite has given the transaction up (a full disk does): it
   // would stay in the file while the rows before it are undone.
   if (!failure_.empty()) throw StoreError(failure_);
-  EndWrite();
   if (const WriteFaultHook& fault = CurrentWriteFault()) fault(table);
+  EndWrite();
 }
 
 void Database::WriteFailed(const std::exception& failure) {

@@ -447,6 +447,16 @@ TEST_F(Transactions, AFailedWriteEndsTheTransactionWhateverTheCallerDoesNext) {
          });
        },
        [](Database&) { SetWriteFaultHook({}); }, "Sınama: bu satır yazılamadı"},
+      // What SQLite does on a full disk at some moments: the transaction is
+      // gone, and the rows after it would each be stored on their own.
+      {"SQLite gives the transaction up by itself",
+       [&](Database& db) {
+         writes = 0;
+         SetWriteFaultHook([&](const std::string&) {
+           if (++writes == 7) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+         });
+       },
+       [](Database&) { SetWriteFaultHook({}); }, "Veritabanına yazma yarıda kaldı"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
