@@ -475,12 +475,14 @@ struct Table::Impl {
     }
     update->BindInteger(n, Current().rowid);
     const ResetAfterStep reset{*update};
-    Write([&] { update->Step(); });
-    if (sqlite3_changes(db->Handle()) == 0) {
-      // Deleted through another cursor meanwhile: the edit must not vanish
-      // as if it had been stored.
-      throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
-    }
+    Write([&] {
+      update->Step();
+      if (sqlite3_changes(db->Handle()) == 0) {
+        // Deleted through another cursor meanwhile: the edit must not vanish
+        // as if it had been stored.
+        throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
+      }
+    });
   }
 
   std::int64_t WriteInsert() {

@@ -510,6 +510,31 @@ TEST_F(Transactions, AFailedWriteEndsTheTransactionWhateverTheCallerDoesNext) {
   }
 }
 
+// Inside a change, an edit whose row another cursor deleted is a failed
+// write like any other: the change cannot be committed without it.
+TEST_F(Transactions, AnEditWhoseRowIsGoneEndsTheChange) {
+  auto edits = OpenTable(path_);
+  auto deletes = OpenTable(path_);
+  ASSERT_EQ(edits->GetDatabase().get(), deletes->GetDatabase().get());
+  {
+    Transaction tx(*edits->GetDatabase());
+    deletes->First();
+    deletes->Delete();
+    edits->First();
+    edits->Edit();
+    edits->SetText("Soyadi", "Kayıp");
+    EXPECT_THROW(edits->Post(), StoreError);
+    edits->Cancel();
+    edits->Last();
+    edits->Edit();
+    edits->SetText("Soyadi", "Cem");
+    EXPECT_THROW(edits->Post(), StoreError);
+    edits->Cancel();
+    EXPECT_THROW(tx.Commit(), StoreError);
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+}
+
 // Another program holds the file for writing: the write is refused soon, in
 // Turkish and naming the file, and the row keeps what was typed for the next
 // try. (The bound is generous: it only tells a short wait from the long one
