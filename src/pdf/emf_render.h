@@ -133,6 +133,8 @@ private:
 
     void Ignore(const char* reason);
     double MapX(double x) const;
+    // True when the current mapping makes one logical unit larger than the page.
+    bool MappingTooLarge() const;
     double MapY(double y) const;
     Box MapBox(const EmfRect& r) const;
     void ApplyTransform(const EmfXForm* xform, uint32_t mode);

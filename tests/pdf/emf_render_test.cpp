@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "core/test_folder.h"
 #include "pdf/pdf_canvas.h"
@@ -608,5 +609,66 @@ TEST(EmfRender, EllipsesAndRoundedRectanglesComeFromTheCanvas)
         EXPECT_GE(lines, c.lines) << content;
         EXPECT_NE(content.find(c.paint), std::string::npos) << content;
         EXPECT_NE(content.find(c.start), std::string::npos) << content;
+    }
+}
+
+TEST(EmfRender, AMappingThatMakesAUnitLargerThanThePageIsLeftOut)
+{
+    // A dashed pen under such a mapping came out thousands of points wide, clamped to "32767 w",
+    // and poppler refused to allocate its dashes. Each record that would make the mapping is
+    // left out, as a zero extent is; the lines are drawn with the mapping before it.
+    struct Case {
+        const char* name;
+        std::function<void(EmfWriter&)> map;
+    };
+    const Case cases[] = {
+        {"a huge viewport", [](EmfWriter& w) {
+             w.SetMapMode(MM_ANISOTROPIC);
+             w.SetViewportExt({2000000000, 2000000000});
+         }},
+        {"a window of one unit over a large viewport", [](EmfWriter& w) {
+             w.SetMapMode(MM_ANISOTROPIC);
+             w.SetViewportExt({1000000, 1000000});
+             w.SetWindowExt({1, 1});
+         }},
+        {"extents set in text mode, then the mode that uses them", [](EmfWriter& w) {
+             w.SetViewportExt({2000000, 2000000});
+             w.SetWindowExt({1, 1});
+             w.SetMapMode(MM_ANISOTROPIC);
+         }},
+        {"a world transform that scales a million times", [](EmfWriter& w) {
+             w.SetWorldTransform(EmfXForm{1e6f, 0, 0, 1e6f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_folder::TempFolder folder("borvek-emf");
+        EmfWriter w(200, 100);
+        c.map(w);
+        w.SelectObject(w.CreatePen(PS_DASH, 1, 0));
+        w.MoveTo({0, 0});
+        const EmfPoint corners[] = {{199, 99}, {0, 99}, {199, 0}, {0, 0}};
+        for (const EmfPoint& p : corners)
+            w.LineTo(p);
+        const auto bytes = w.Finish();
+        TPdfDocument document;
+        document.SetCompression(false);
+        document.AddPage();
+        const auto report = document.Canvas().RenderMetaFile(bytes.data(), bytes.size());
+        EXPECT_GE(report.reasons.count("bir birimi sayfadan büyük ölçek"), 1u) << report.Summary();
+        // No line wider than the page (150 points).
+        std::istringstream content(PageContent(document));
+        std::string line;
+        int widths = 0;
+        while (std::getline(content, line))
+            if (line.size() > 2 && line.compare(line.size() - 2, 2, " w") == 0) {
+                ++widths;
+                EXPECT_LE(std::stod(line), 150) << line;
+            }
+        EXPECT_GE(widths, 1);
+        const std::string path = folder / "mapping.pdf";
+        ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+        for (const std::string& complaint : referees::Complaints(path))
+            ADD_FAILURE() << complaint;
     }
 }
