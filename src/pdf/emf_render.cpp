@@ -314,7 +314,7 @@ void TPdfEnum::ApplyBrushAndPen()
 void TPdfEnum::Save(Snapshot& s)
 {
     TPdfPage* page = canvas.GetPage();
-    s = {lastFill, lastStroke, lastPenStyle, lastWidth, page->font, page->fontSize, page->wordSpace,
+    s = {lastFill, lastStroke, lastPenStyle, lastWidth, page->writtenFont, page->writtenFontSize, page->wordSpace,
          page->horizontalScaling};
 }
 
@@ -326,8 +326,8 @@ void TPdfEnum::Restore(const Snapshot& s)
     lastStroke = s.stroke;
     lastPenStyle = s.penStyle;
     lastWidth = s.width;
-    page->font = s.font;
-    page->fontSize = s.fontSize;
+    page->writtenFont = s.writtenFont;
+    page->writtenFontSize = s.writtenFontSize;
     page->wordSpace = s.wordSpace;
     page->horizontalScaling = s.scaling;
 }
@@ -1073,9 +1073,12 @@ void TPdfEnum::Text(const EmfRecord& r)
         ~BracketBack() { flag = value; }
     } bracketBack{bracket_, bracket};
     if (!canvas.SetFontFromLogFont(ToLogFont(lf), fontSize)) return Ignore("yazı tipi bulunamadı");
+    const bool glyphs = t->options & ETO_GLYPH_INDEX;
+    // The font the text starts in is written now, outside the clipping group, so that the next
+    // text in it needs no "Tf" of its own.
+    canvas.SelectFontFor(t->text, glyphs);
     int mode = canvas.textPositioning;
 
-    const bool glyphs = t->options & ETO_GLYPH_INDEX;
     double textWidth = 0;
     int64_t logicalWidth = 0;
     if (!glyphs) {
@@ -1129,7 +1132,7 @@ void TPdfEnum::Text(const EmfRecord& r)
         backgroundBox = {std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
     }
     const bool group = clipToRect || !s.clipIsNull;
-    // Font and text colour before the group, so that they outlive its "Q".
+    // The text colour before the group, so that it outlives its "Q", as the font does.
     if (!background) SetFill(s.textColor);
     Snapshot snapshot{};
     bool backgroundDone = false;

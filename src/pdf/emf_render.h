@@ -127,8 +127,8 @@ private:
     struct Snapshot {
         int64_t fill, stroke, penStyle;
         double width;
-        TPdfFont* font;
-        double fontSize, wordSpace, scaling;
+        TPdfFont* writtenFont;
+        double writtenFontSize, wordSpace, scaling;
     };
 
     void Ignore(const char* reason);

@@ -255,12 +255,19 @@ public:
     // as glyphs of its Unicode companion, characters the font lacks in a fallback font.
     void ShowText(std::u16string_view text, bool nextLine = false);
     void ShowText(std::string_view utf8, bool nextLine = false);
+    // Glyph ids of the current font, drawn through its Unicode companion.
     void ShowGlyphs(const uint16_t* glyphs, size_t count);
+    // Writes now the font that a text's first run (or glyph ids) will be drawn in, so that a
+    // caller who draws the text inside a group of its own can have that font outlive the group.
+    void SelectFontFor(std::u16string_view text, bool glyphIds = false);
     void ExecuteXObject(std::string_view name);
     void SetRGBFillColor(TColor color);
     void SetRGBStrokeColor(TColor color);
 
-    // Fonts. SetFont never leaves the canvas without a font while any TrueType font exists.
+    // Fonts. SelectFont declares the font on the page and writes it when the content's font or
+    // size differs; SetFont and SetFontFromLogFont only choose the font of the text to come,
+    // which ShowText then declares and writes as its runs need it. SetFont never leaves the
+    // canvas without a font while any TrueType font exists.
     void SelectFont(TPdfFont* font, double size);
     TPdfFont* SetFont(std::string_view family, double size, int style, int charSet = -1, int fontIndex = -1,
                       bool fixedWidth = false);
@@ -310,6 +317,16 @@ public:
     double kerningTop = 101;
 
 private:
+    // One character of a text: a Windows-1252 byte of the font itself, or a glyph of the
+    // Unicode companion of the font (or of the fallback font) that has it.
+    struct TextPiece {
+        TPdfFontTrueType* font = nullptr;
+        bool ansi = false;
+        uint8_t byte = 0;
+        uint16_t glyph = 0;
+    };
+    TextPiece PieceOf(TPdfFontTrueType* base, char32_t c);
+    void ChooseFont(TPdfFont* font, double size);
     TPdfWrite* Out() const;
     // Adds a registered image to the page's resources (EPdfInvalidValue when it cannot).
     void NameXObjectOnPage(std::string_view name);

@@ -201,6 +201,11 @@ std::string TPdfFontTrueType::SubsetTag() const
 
 void TPdfFontTrueType::WriteWidths()
 {
+    // A font that draws no Windows-1252 character (its text was all Turkish letters, or it only
+    // lent its companion to a fallback) is on no page, yet its dictionary is written: it stays
+    // a complete one, with the blank.
+    if (winAnsiUsed.none())
+        winAnsiUsed.set(32);
     firstChar = lastChar = -1;
     for (int code = 32; code < 256; ++code)
         if (winAnsiUsed.test(code)) {

@@ -366,10 +366,14 @@ TEST(EmfRender, AfterEachGroupTheRememberedStateIsThePdfs)
     EXPECT_LT(c.find(" Tw\n"), firstQ);
     EXPECT_EQ(c.find("Tw\n", firstQ), std::string::npos);
     EXPECT_LT(c.find("q\n", c.find("/F0")), c.find(" Tw\n"));
-    // The third text selects the companion again: the first group's selection ended with it.
-    const size_t third = c.rfind("BT\n");
-    EXPECT_NE(c.find("/F1 9 Tf", third), std::string::npos);
-    EXPECT_NE(c.find("/F0 9 Tf", c.find("/F1 9 Tf", third)), std::string::npos);
+    // The third text selects the companion again: the first group's selection ended with its
+    // "Q". The font a text starts in is written before the text's group, the plain font after
+    // it inside the group.
+    const size_t secondQ = c.find("Q\n", c.find("(ab) Tj"));
+    const size_t companion = c.find("/F1 9 Tf", secondQ);
+    ASSERT_NE(companion, std::string::npos);
+    EXPECT_LT(companion, c.rfind("q\n"));
+    EXPECT_NE(c.find("/F0 9 Tf", c.rfind("q\n")), std::string::npos);
     // Every "q" has its "Q".
     size_t q = 0, Q = 0;
     for (size_t at = 0; (at = c.find('\n', at)) != std::string::npos; ++at) {
