@@ -528,10 +528,14 @@ void TPdfCanvas::ShowGlyphs(const uint16_t* glyphs, size_t count)
     auto* current = page_ ? dynamic_cast<TPdfFontTrueType*>(page_->font) : nullptr;
     if (!w || !current || count == 0)
         return;
-    SelectFont(current->winAnsiFont->UnicodeFont(), page_->fontSize);
+    TPdfFontTrueType* base = current->winAnsiFont;
+    SelectFont(base->UnicodeFont(), page_->fontSize);
     w->Add('<');
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        // The glyphs go into the subset, the widths and the text map like a character's.
+        base->MarkGlyphUsed(glyphs[i]);
         w->AddHex4(glyphs[i]);
+    }
     w->Add("> Tj\n");
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/test_folder.h"
+#include "pdf/font_system.h"
 #include "pdf/pdf_canvas.h"
 #include "pdf/pdf_objects.h"
 #include "pdf_test_support.h"
@@ -674,5 +675,40 @@ TEST(EmfRender, AMappingThatMakesAUnitLargerThanThePageIsLeftOut)
         ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
         for (const std::string& complaint : referees::Complaints(path))
             ADD_FAILURE() << complaint;
+    }
+}
+
+TEST(EmfRender, GlyphIndexTextIsEmbeddedMeasuredAndReadsBack)
+{
+    // Text that arrives shaped, as glyph ids of the font: the glyphs must be in the embedded
+    // subset (MuPDF said "cannot render glyph"), have their widths and map back to their
+    // characters.
+    const TFontFacePtr face = TFontSystem::Instance().Face(TFontSystem::Instance().ResolveFamily("Arial"), 0);
+    ASSERT_NE(face, nullptr);
+    const std::u16string word = u"Şık";
+    std::u16string glyphs;
+    for (char16_t c : word)
+        glyphs.push_back(static_cast<char16_t>(face->GlyphOf(c)));
+    EmfWriter w(400, 100);
+    SelectArial(w, -16);
+    w.SetTextAlign(TA_BASELINE);
+    w.ExtTextOutW({10, 50}, ETO_GLYPH_INDEX | ETO_CLIPPED, {0, 20, 400, 60}, glyphs, Advances(word, 16));
+    const auto bytes = w.Finish();
+    test_folder::TempFolder folder("borvek-emf");
+    TPdfDocument document;
+    document.SetDefaultPageWidth(300);
+    document.SetDefaultPageHeight(75);
+    document.AddPage();
+    const auto report = document.Canvas().RenderMetaFile(bytes.data(), bytes.size());
+    EXPECT_EQ(report.ignored, 0u) << report.Summary();
+    const std::string path = folder / "glyphs.pdf";
+    ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+    for (const std::string& complaint : referees::Complaints(path))
+        ADD_FAILURE() << complaint;
+    EXPECT_NE(referees::Text(path).find("Şık"), std::string::npos);
+    const std::string file = referees::ReadWhole(path);
+    for (char16_t c : word) {
+        const std::string entry = std::to_string(face->GlyphOf(c)) + "[" + std::to_string(face->CharWidth(c)) + "]";
+        EXPECT_NE(file.find(entry), std::string::npos) << entry;
     }
 }
