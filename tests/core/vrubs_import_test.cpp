@@ -335,6 +335,15 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
        {{LoadTarget::OtherSurcharged, {"5"}}, {LoadTarget::OtherSurcharged, {"5"}}},
        {{"D01", "0+5"}},
        {"HATA:Diğer zamlı yükü 9 saatı aştı, dikkate alınmadı"}},
+      // Nine is the most a cell holds, and it is legal: one day of nine, four
+      // then five, and surcharged four then five.
+      {"nine hours are kept",
+       {{LoadTarget::TheoryPlain, {"4", "9"}},
+        {LoadTarget::TheoryPlain, {"5"}},
+        {LoadTarget::OtherSurcharged, {"", "", "4"}},
+        {LoadTarget::OtherSurcharged, {"", "", "5"}}},
+       {{"T01", "9"}, {"T02", "9"}, {"D03", "0+9"}},
+       {}},
       {"twelve is twelve, not one", {{LoadTarget::TheoryPlain, {"12"}}}, {},
        {"HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"}},
       {"a fraction is refused, naming the day", {{LoadTarget::OtherPlain, {"", "", "1.5"}}}, {},
