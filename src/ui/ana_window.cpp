@@ -198,6 +198,8 @@ TFAna::TFAna(std::string programHome, QWidget* parent)
 }
 
 TFAna::~TFAna() {
+  // The focus moving while the pages go must not reach a bracket table that is gone.
+  disconnect(qApp, nullptr, this, nullptr);
   hocalar_.Close();
   if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
     list->locateLecturer = nullptr;

@@ -1,8 +1,8 @@
 #include "ui/list_task_window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
