@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -28,7 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,16 +125,17 @@ int RowsInSight(QTableView& list) {
   return rowHeight > 0 ? list.viewport()->height() / rowHeight : 0;
 }
 
-// The rows of the list the panel covers, among those it holds.
+// The rows of the list the panel (of its window, or a window of its own)
+// covers, among those it holds.
 int RowsCovered(QTableView& list, QWidget& panel) {
-  const QRect over(panel.mapTo(list.window(), QPoint(0, 0)), panel.size());
+  const QRect over(panel.mapToGlobal(QPoint(0, 0)), panel.size());
   int covered = 0;
   for (int row = 0; row < list.model()->rowCount(); ++row) {
     // The row as far as the list shows it.
     const QRect cell = list.visualRect(list.model()->index(row, 0))
                            .united(list.visualRect(list.model()->index(row, list.model()->columnCount() - 1)))
                            .intersected(list.viewport()->rect());
-    const QRect shown(list.viewport()->mapTo(list.window(), cell.topLeft()), cell.size());
+    const QRect shown(list.viewport()->mapToGlobal(cell.topLeft()), cell.size());
     if (!cell.isEmpty() && over.intersects(shown)) ++covered;
   }
   return covered;
@@ -309,15 +308,7 @@ TEST_F(ProgramHomeTest, EveryPageOfTheMasterDataWindowShowsWhole) {
   window.DenetleClick();
   Settle();
   ASSERT_TRUE(checkList.isVisible());
-  auto* list = window.findChild<TableGrid*>(QStringLiteral("DBGrid1"));
-  const QRect listOnScreen(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
-  const QRect checkListOnScreen(checkList.mapToGlobal(QPoint(0, 0)), checkList.size());
-  for (int row = 0; row < list->Model()->rowCount(); ++row) {
-    const QRect line = list->visualRect(list->Model()->index(row, 0));
-    EXPECT_FALSE(checkListOnScreen.intersects(QRect(list->viewport()->mapToGlobal(line.topLeft()), line.size())))
-        << "row " << row;
-  }
-  (void)listOnScreen;
+  EXPECT_EQ(RowsCovered(*window.findChild<TableGrid*>(QStringLiteral("DBGrid1")), checkList), 0);
   window.BitBtn1Click();
 }
 
@@ -366,13 +357,7 @@ TEST_F(SmallScreenTest, TheDayRecordsShowWholeWithTheirCheckListBesideTheRows) {
   ASSERT_TRUE(window.FormShow());
   Settle();
   ASSERT_TRUE(checkList.isVisible());
-  auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
-  const QRect checkListOnScreen(checkList.mapToGlobal(QPoint(0, 0)), checkList.size());
-  for (int row = 0; row < list->Model()->rowCount(); ++row) {
-    const QRect line = list->visualRect(list->Model()->index(row, 0));
-    EXPECT_FALSE(checkListOnScreen.intersects(QRect(list->viewport()->mapToGlobal(line.topLeft()), line.size())))
-        << "row " << row;
-  }
+  EXPECT_EQ(RowsCovered(*window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1")), checkList), 0);
   EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
   EXPECT_EQ(HiddenParts(checkList), std::vector<std::string>{});
   checkList.hide();
