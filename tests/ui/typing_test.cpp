@@ -139,8 +139,9 @@ struct Target {
   std::function<std::string()> held;
   std::function<int()> rows;
   std::function<void()> clickOtherRow;
-  // The window typed into.
+  // The window typed into, and whether its table still stands on the row typed into.
   std::function<QWidget*()> window;
+  std::function<bool()> onTheRow;
   // Closes the window; the field as the file holds it then.
   std::function<std::string()> closeAndRead;
 };
@@ -273,6 +274,7 @@ class TypingTest : public ui::testing::WindowTest {
     };
     t.held = [this, field] { return RegisterField(field); };
     t.window = [this] { return ana_.get(); };
+    t.onTheRow = [this] { return ana_->Table1().GetBookmark() == registerBookmark_; };
     t.rows = [this] { return ana_->Table1().RecordCount(); };
     t.clickOtherRow = [this] {
       const int other = ana_->Table1().RowOfBookmark(registerBookmark_) == 0 ? 1 : 0;
@@ -303,6 +305,7 @@ class TypingTest : public ui::testing::WindowTest {
     };
     t.held = [field] { return core::MainTables().Table2.Text(field); };
     t.window = [this] { return ana_.get(); };
+    t.onTheRow = [] { return true; };  // the record has one row
     t.rows = [] { return core::MainTables().Table2.RecordCount(); };
     // One record: the clerk goes on to another box.
     t.clickOtherRow = [this] {
@@ -382,6 +385,7 @@ class TypingTest : public ui::testing::WindowTest {
     t.open = [this, field, box] { return OpenLoadsAt(field, box); };
     t.held = [this, field] { return LoadsField(field); };
     t.window = [this] { return loads_.get(); };
+    t.onTheRow = [this] { return loads_->InitialLoads().GetBookmark() == loadsBookmark_; };
     t.rows = [this] { return loads_->InitialLoads().RecordCount(); };
     t.clickOtherRow = [this] {
       const int other = loads_->InitialLoads().RowOfBookmark(loadsBookmark_) == 0 ? 1 : 0;
@@ -436,6 +440,7 @@ class TypingTest : public ui::testing::WindowTest {
     t.held = [this] { return RecordTable().RowText(RecordTable().RowOfBookmark(recordBookmark_), "TeorikZamsiz"); };
     t.rows = [this] { return RecordTable().RecordCount(); };
     t.window = [this] { return records_.get(); };
+    t.onTheRow = [this] { return RecordTable().GetBookmark() == recordBookmark_; };
     t.clickOtherRow = [this] {
       const int other = RecordTable().RowOfBookmark(recordBookmark_) == 0 ? 1 : 0;
       ClickCell(*records_->findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1")), other, 2);
@@ -528,6 +533,9 @@ TEST_F(TypingTest, WhatIsTypedIsStoredHoweverTheCellOrBoxIsLeft) {
       }
       EXPECT_EQ(target.held(), expected);
       EXPECT_EQ(target.rows(), rows) << "no row is added or lost";
+      if (leave == Leave::Enter || leave == Leave::Escape || leave == Leave::OtherWindow) {
+        EXPECT_TRUE(target.onTheRow()) << "the list stays on the row typed into";
+      }
       EXPECT_EQ(Messages(), std::vector<std::string>{});
       EXPECT_EQ(QtWarnings::Seen(), std::vector<std::string>{});
       otherWindow.hide();
