@@ -462,6 +462,38 @@ TEST_F(StartupTest, FallBackNamesWhyTheWorkingFileCouldNotBeUsed) {
   }
 }
 
+// A clerk's home lies deeper than a test's: the message that names the file
+// that failed, why, and the file now in use runs past 255 characters, and is
+// shown whole (it once lost its last sentence, the one naming "test.mdb").
+TEST_F(StartupTest, FallBackMessageIsWholeForADeepWorkingFolder) {
+  const std::string home = root_ + "/tahakkuk.memuru/borvek2000";
+  const std::string work = home + "/fbe";
+  ASSERT_EQ(core::PrepareProgramHome(home), core::HomePreparation::Prepared);
+  SetFeasts(work + "/test.mdb");
+  const std::string month = work + "/nisan2024.mdb";
+  fs::copy_file(work + "/test.mdb", month);
+  {
+    store::Table pointer;
+    pointer.SetConnectionString(work + "/Bos.mdb");
+    pointer.SetTableName("anaveriler");
+    pointer.Open();
+    pointer.First();
+    pointer.Edit();
+    pointer.SetText("Yol", work);
+    pointer.SetText("Veritabani", "nisan2024.mdb");
+    pointer.Post();
+  }
+  store::Database::Open(month)->Execute("DROP TABLE \"ilkyükler\"");
+  box_->Clear();
+  const core::StartupReport report = core::RunStartup(home, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  const std::string& message = box_->Shown()[0].message;
+  EXPECT_GT(message.size(), 255u);
+  EXPECT_EQ(message.rfind(month + " dosyası açılamadı.\rTablo bulunamadı: ilkyükler (", 0), 0u) << message;
+  EXPECT_TRUE(message.ends_with("\r\rŞimdi " + work + "/test.mdb dosyası ile çalışıyorsunuz.")) << message;
+}
+
 // "test.mdb" itself refused: falling back onto it would claim the clerk now
 // works in the file that just failed.
 TEST_F(StartupTest, FallBackFileThatFailedItselfStopsTheStart) {
