@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "borvek-startup-XXXXXX").string();
+    std::string pattern = (test_folder::TempBase() / "borvek-startup-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     home_ = root_ + "/borvek2000";

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "core/test_folder.h"
 #include "platform/release_check.h"
 #include "platform/single_instance.h"
 #include "platform/text_printer.h"
@@ -29,7 +30,7 @@ using platform::testing::App;
 using platform::testing::ScopedViewerProgram;
 
 std::string TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "borvek-desktop-XXXXXX").string();
+  std::string pattern = (test_folder::TempBase() / "borvek-desktop-XXXXXX").string();
   EXPECT_NE(mkdtemp(pattern.data()), nullptr);
   return pattern;
 }
@@ -102,13 +103,38 @@ TEST(SingleInstance, SocketLeftByACrashedStartIsTakenOver) {
   const QString home = QString::fromStdString(root + "/borvek2000");
   const QString name = platform::SingleInstance::ServerNameFor(home);
   // A socket file nobody answers on, as a killed start leaves it.
-  QFile stale(QDir::tempPath() + "/" + name);
+  QFile stale(name);
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
   platform::SingleInstance start(home);
   EXPECT_TRUE(start.Listen());
   platform::SingleInstance probe(home);
   EXPECT_TRUE(probe.AnotherIsRunning());
+  fs::remove_all(root);
+}
+
+// A temporary folder too deep for a socket's path (a clerk's TMPDIR may be
+// anywhere) must not leave the home open to a second start.
+TEST(SingleInstance, ADeepTemporaryFolderStillKeepsOneStartPerHome) {
+  App();
+  const std::string root = TempFolder();
+  const std::string deep = root + "/" + std::string(60, 'g') + "/" + std::string(60, 'h');
+  fs::create_directories(deep);
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(deep));
+  {
+    const QString home = QString::fromStdString(root + "/borvek2000");
+    platform::SingleInstance first(home);
+    EXPECT_TRUE(first.Listen());
+    platform::SingleInstance second(home);
+    EXPECT_TRUE(second.AnotherIsRunning());
+    EXPECT_FALSE(second.Listen());
+  }
+  if (before.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", before);
+  }
   fs::remove_all(root);
 }
 
