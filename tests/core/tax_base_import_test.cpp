@@ -267,7 +267,12 @@ TEST_F(TaxBaseImport, AWriteRefusedByTheFileChangesNothing) {
   const auto report = core::ImportTaxBases(*table_, *volumes_);
   EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
   EXPECT_EQ(Bases(), untouched_);
-  EXPECT_NE(box_->Shown().back().message.find("kilitli"), std::string::npos);
+  // The file's own refusal is named by the file and SQLite's code; its
+  // English words are no message for the clerk.
+  EXPECT_NE(box_->Shown().back().message.find("Veritabanı işlemi yapılamadı: "), std::string::npos)
+      << box_->Shown().back().message;
+  EXPECT_NE(box_->Shown().back().message.find("mart2024.mdb (SQLite hata kodu "), std::string::npos)
+      << box_->Shown().back().message;
   EXPECT_EQ(IntegrityOf(path_), "ok");
 }
 
