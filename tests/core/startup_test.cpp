@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -552,6 +553,25 @@ TEST_F(StartupTest, HomeThatCannotBeAFolderGetsATurkishReason) {
     EXPECT_EQ(report.failure, c.expected);
   }
   EXPECT_EQ(core::FolderFailureReason(std::make_error_code(std::errc::permission_denied)), "izin yok");
+}
+
+// The clerk reads words, never "işletim sistemi hatası 5": every failure a
+// disk, a stick or a folder commonly gives has its Turkish reason; only a
+// rare one is left with its number.
+TEST(FolderFailure, CommonSystemErrorsAreSaidInTurkishWords) {
+  const int common[] = {EIO,    ENOSPC, EROFS,  EACCES, EPERM,  ENOENT, ENOTDIR, EISDIR,    ENAMETOOLONG,
+                        EDQUOT, EFBIG,  EBUSY,  ENODEV, ENXIO,  ESTALE, ELOOP,   EXDEV,     EMFILE,
+                        ENOMEM, EAGAIN, EINTR,  EINVAL, ENOTEMPTY, ETIMEDOUT, EOPNOTSUPP};
+  for (const int error : common) {
+    SCOPED_TRACE(error);
+    const std::string reason = core::FolderFailureReason(std::error_code(error, std::generic_category()));
+    EXPECT_EQ(reason.find("hatası"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << reason;
+  }
+  EXPECT_EQ(core::FolderFailureReason(std::error_code(EIO, std::system_category())),
+            "disk okunamadı ya da yazılamadı; disk çıkarılmış ya da bozuk olabilir");
+  EXPECT_EQ(core::FolderFailureReason(std::error_code(ENOKEY, std::generic_category())),
+            "işletim sistemi hatası " + std::to_string(ENOKEY));
 }
 
 class FixedClock : public core::Clock {
