@@ -194,6 +194,39 @@ TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
   fs::remove_all(root);
 }
 
+// A viewer variable that cannot start a viewer says what is wrong with it:
+// options after the program ("evince --fullscreen") name no program.
+TEST(PdfViewer, AViewerVariableThatNamesNoProgramSaysWhy) {
+  App();
+  struct Case {
+    const char* variable;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/bin/true --tam-ekran",
+       "BORVEK2000_PDF_VIEWER değişkenindeki \"/bin/true --tam-ekran\" bir program adı değil: bu değişken yalnız "
+       "bir programın adını ya da yolunu tutmalıdır, seçenek eklenemez."},
+      {"evince --fullscreen",
+       "BORVEK2000_PDF_VIEWER değişkenindeki \"evince --fullscreen\" bir program adı değil: bu değişken yalnız bir "
+       "programın adını ya da yolunu tutmalıdır, seçenek eklenemez."},
+      {"boyle-bir-gosterici-yok", "BORVEK2000_PDF_VIEWER değişkenindeki \"boyle-bir-gosterici-yok\" programı bulunamadı."},
+  };
+  const std::string root = TempFolder();
+  fs::create_directories(root + "/Yardım");
+  const std::string help = root + "/Yardım/Borvek2000Yardim.PDF";
+  QFile(QString::fromStdString(help)).open(QIODevice::WriteOnly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    core::ScopedScriptedMessageBox box;
+    ScopedViewerProgram program(QString::fromUtf8(c.variable));
+    EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
+    ASSERT_EQ(box->Shown().size(), 1u);
+    EXPECT_EQ(box->Shown()[0].message,
+              help + " dosyası gösterilemedi: PDF görüntüleyici başlatılamadı.\r\r" + c.reason);
+  }
+  fs::remove_all(root);
+}
+
 // The desktop's opener is looked up on PATH; a fake one tells how it ended.
 class ScopedPath {
  public:
