@@ -4,6 +4,8 @@
 // were named on Windows; folder parts are used exactly as given.
 #pragma once
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,8 +55,15 @@ bool CopyFileWithMessage(const std::string& source, const std::string& target, b
 // Writes bytes as the whole new content of path through a temporary file
 // beside it, renamed into place: a reader sees the old file or the whole new
 // one, and a write that fails leaves the old file as it was. An existing file
-// keeps its permissions. Empty when written, else the Turkish reason.
+// keeps its permissions; a new one gets those the umask allows. Any name the
+// folder takes can be written: the temporary's name is cut to fit. Empty when
+// written, else the Turkish reason.
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes);
+
+// Gives the open file fd the permissions mode (of the file it is to replace).
+// A file system that knows no permissions may refuse: the file then has the
+// only ones it can have, and that is no failure of the write.
+void KeepFileMode(int fd, mode_t mode);
 
 // Copies one file, or every file matching a pattern with "*" (and "?") in its
 // last component into the target folder; sub-folders are not entered. Paths

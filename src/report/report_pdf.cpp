@@ -1,12 +1,13 @@
 #include "report/report_pdf.h"
 
 #include <cstdlib>
+#include <exception>
 #include <optional>
-#include <system_error>
 
-#include "core/program_home.h"
+#include "core/file_routines.h"
 #include "pdf/emf_render.h"
 #include "pdf/pdf.h"
+#include "support/streams.h"
 
 namespace report {
 
@@ -43,13 +44,17 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
       return false;
     }
   }
-  if (!document.SaveToFile(path)) {
-    // The system's own words are English; the clerk is told what it means.
-    if (const int number = document.LastErrorNumber(); number != 0) {
-      error = failed + "Sebep: " + core::FolderFailureReason(std::error_code(number, std::generic_category()));
-    } else {
-      error = failed + document.LastError();
-    }
+  // Written by the program's one writer of the clerk's files: the previous
+  // file stays whole until the new one takes its place, with its permissions.
+  support::TRawByteStringStream bytes;
+  try {
+    document.SaveToStream(bytes);
+  } catch (const std::exception& failure) {
+    error = failed + failure.what();
+    return false;
+  }
+  if (const std::string reason = core::WriteFileThroughTemporary(path, bytes.DataString()); !reason.empty()) {
+    error = failed + "Sebep: " + reason;
     return false;
   }
   return true;
