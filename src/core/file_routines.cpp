@@ -348,6 +348,20 @@ bool DeleteFileWithMessage(const std::string& path) {
   return true;
 }
 
+std::string NotAPlainFileReason(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (S_ISLNK(info.st_mode)) {
+    return path + " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
+                  "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz.";
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return path + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
+                  "değiştiriniz.";
+  }
+  return path + " düz bir dosya değil; bu adda bir dosya olmalıdır.";
+}
+
 void KeepFileMode(int fd, mode_t mode) {
   struct stat now {};
   if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (mode & 07777)) (void)::fchmod(fd, mode & 07777);

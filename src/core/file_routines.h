@@ -65,6 +65,12 @@ std::string WriteFileThroughTemporary(const std::string& path, std::string_view 
 // only ones it can have, and that is no failure of the write.
 void KeepFileMode(int fd, mode_t mode);
 
+// Why the entry at path cannot be used as the file it is named for: a
+// symbolic link (never followed: on a stick or in a shared folder it may lead
+// to any file of the clerk's), a folder, or another kind of entry. Empty when
+// nothing is there or a plain file is.
+std::string NotAPlainFileReason(const std::string& path);
+
 // Copies one file, or every file matching a pattern with "*" (and "?") in its
 // last component into the target folder; sub-folders are not entered. Paths
 // are used whole, however long.
