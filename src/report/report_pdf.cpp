@@ -1,13 +1,12 @@
 #include "report/report_pdf.h"
 
 #include <cstdlib>
-#include <exception>
 #include <optional>
+#include <system_error>
 
-#include "core/file_routines.h"
+#include "core/program_home.h"
 #include "pdf/emf_render.h"
 #include "pdf/pdf.h"
-#include "support/streams.h"
 
 namespace report {
 
@@ -27,6 +26,17 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
     return false;
   }
   pdf::TPdfDocument document;
+  // The system's own words are English; the clerk is told what it means.
+  const auto saveFailed = [&] {
+    if (const int number = document.LastErrorNumber(); number != 0) {
+      error = failed + "Sebep: " + core::FolderFailureReason(std::error_code(number, std::generic_category()));
+    } else {
+      error = failed + document.LastError();
+    }
+    return false;
+  };
+  // Each page goes into the file as the next one is drawn: a long report never waits in memory.
+  if (!document.SaveToFileDirectBegin(path)) return saveFailed();
   for (const std::vector<uint8_t>& page : prepared.pages) {
     pdf::EmfReader reader(page.data(), page.size());
     pdf::EmfRecord first;
@@ -44,19 +54,7 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
       return false;
     }
   }
-  // Written by the program's one writer of the clerk's files: the previous
-  // file stays whole until the new one takes its place, with its permissions.
-  support::TRawByteStringStream bytes;
-  try {
-    document.SaveToStream(bytes);
-  } catch (const std::exception& failure) {
-    error = failed + failure.what();
-    return false;
-  }
-  if (const std::string reason = core::WriteFileThroughTemporary(path, bytes.DataString()); !reason.empty()) {
-    error = failed + "Sebep: " + reason;
-    return false;
-  }
+  if (!document.SaveToFile(path)) return saveFailed();
   return true;
 }
 
