@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <optional>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "core/program_home.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
+#include "support/temporary_file.h"
 
 namespace core {
 
@@ -126,92 +124,6 @@ class FileDescriptor {
 // The clerk reads why in Turkish, whatever language the system speaks.
 std::string ErrorText(int error) { return FolderFailureReason(std::error_code(error, std::generic_category())); }
 
-// The temporary's name: "." + the target's name + "." + six random letters,
-// the target's name cut (never inside a character) so that the whole fits the
-// longest name the folder allows: a target of 250 bytes must be writable too.
-std::string TemporaryName(const fs::path& folder, const std::string& name) {
-  long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  if (longest <= 0) longest = NAME_MAX;
-  constexpr std::size_t kAdded = 8;  // the leading "." and ".XXXXXX"
-  std::size_t keep = name.size();
-  if (keep + kAdded > static_cast<std::size_t>(longest)) {
-    keep = static_cast<std::size_t>(longest) > kAdded ? static_cast<std::size_t>(longest) - kAdded : 0;
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  }
-  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static thread_local std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-  std::string temporary = "." + name.substr(0, keep) + ".";
-  for (int i = 0; i < 6; ++i) temporary += kLetters[pick(random)];
-  return temporary;
-}
-
-// A temporary file beside the target, renamed into place by Commit, so a
-// reader of the target sees the old file or the whole new one, never a part.
-// Removed again unless committed. Each step answers 0 or the error number.
-class TemporaryBeside {
- public:
-  // createMode: the permissions a new file asks for; the clerk's umask takes
-  // from them what it takes from every file he makes.
-  TemporaryBeside(const std::string& target, mode_t createMode) : target_(target) {
-    const fs::path targetPath(target);
-    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = (folder / TemporaryName(folder, targetPath.filename().string())).string();
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-      if (fd_ >= 0 || errno != EEXIST) break;
-    }
-    if (fd_ < 0) error_ = errno;
-  }
-  ~TemporaryBeside() {
-    if (fd_ >= 0) ::close(fd_);
-    if (error_ == 0 && !committed_) ::unlink(path_.c_str());
-  }
-  TemporaryBeside(const TemporaryBeside&) = delete;
-  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-
-  // Why the file could not be made; 0 when it was.
-  int Error() const { return error_; }
-
-  int Write(const char* data, std::size_t size) {
-    for (std::size_t written = 0; written < size;) {
-      const ssize_t put = ::write(fd_, data + written, size - written);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      written += static_cast<std::size_t>(put);
-    }
-    return 0;
-  }
-
-  // Flushed and put in the target's place; the file it replaces (replaced)
-  // hands on its permissions, so a file the clerk kept private stays so.
-  int Commit(const std::optional<mode_t>& replaced) {
-    const int fd = fd_;
-    if (replaced) KeepFileMode(fd, *replaced);
-    if (::fsync(fd) != 0) return errno;
-    fd_ = -1;
-    if (::close(fd) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) return errno;
-    committed_ = true;
-    return 0;
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool committed_ = false;
-};
-
-// The permissions of the file at path, when there is one to replace.
-std::optional<mode_t> ModeOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return info.st_mode;
-}
-
 // Copies source through a temporary file beside the target. 0, or the error
 // number with the message to raise.
 int CopyThroughTemporary(const std::string& source, const std::string& target, std::string& failure) {
@@ -225,8 +137,7 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
 
   // A new copy asks for the source's permissions, less what the umask takes;
   // a file it replaces keeps its own.
-  const std::optional<mode_t> replaced = ModeOf(target);
-  TemporaryBeside out(target, sourceInfo.st_mode & 0777);
+  support::TTemporaryFile out(target, sourceInfo.st_mode & 0777);
   auto fail = [&](const std::string& file, const char* what, int error) {
     failure = file + what + ErrorText(error);
     return error;
@@ -245,7 +156,7 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
       return fail(target, " dosyasına yazılamadı: ", error);
     }
   }
-  if (int error = out.Commit(replaced); error != 0) {
+  if (int error = out.Commit(); error != 0) {
     return fail(target, " dosyasına yazılamadı: ", error);
   }
   return 0;
@@ -362,19 +273,13 @@ std::string NotAPlainFileReason(const std::string& path) {
   return path + " düz bir dosya değil; bu adda bir dosya olmalıdır.";
 }
 
-void KeepFileMode(int fd, mode_t mode) {
-  struct stat now {};
-  if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (mode & 07777)) (void)::fchmod(fd, mode & 07777);
-}
-
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {
   // Payroll files carry names, IBANs and identity numbers: a new file gets
   // what the clerk's umask allows, a file replaced keeps its permissions.
-  const std::optional<mode_t> replaced = ModeOf(path);
-  TemporaryBeside out(path, 0666);
+  support::TTemporaryFile out(path);
   if (out.Error() != 0) return ErrorText(out.Error());
   int error = out.Write(bytes.data(), bytes.size());
-  if (error == 0) error = out.Commit(replaced);
+  if (error == 0) error = out.Commit();
   return error == 0 ? std::string() : ErrorText(error);
 }
 

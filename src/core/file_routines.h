@@ -4,8 +4,6 @@
 // were named on Windows; folder parts are used exactly as given.
 #pragma once
 
-#include <sys/types.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,11 +57,6 @@ bool CopyFileWithMessage(const std::string& source, const std::string& target, b
 // folder takes can be written: the temporary's name is cut to fit. Empty when
 // written, else the Turkish reason.
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes);
-
-// Gives the open file fd the permissions mode (of the file it is to replace).
-// A file system that knows no permissions may refuse: the file then has the
-// only ones it can have, and that is no failure of the write.
-void KeepFileMode(int fd, mode_t mode);
 
 // Why the entry at path cannot be used as the file it is named for: a
 // symbolic link (never followed: on a stick or in a shared folder it may lead

@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "store/turkish_text.h"
 #include "support/codepage.h"
+#include "support/temporary_file.h"
 
 namespace core {
 
@@ -184,7 +185,7 @@ void WriteStickFile(const std::string& root, std::string_view name, std::string_
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) Fail(name, "yazılamadı", errno);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) Fail(name, "yazılamadı", errno);
-    if (replacing) KeepFileMode(fd, replaced.st_mode);
+    if (replacing) support::KeepFileMode(fd, replaced.st_mode);
     std::size_t done = 0;
     while (done < bytes.size()) {
       Require(StickStep::Write, name, "yazılamadı");
