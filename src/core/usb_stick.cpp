@@ -145,9 +145,10 @@ std::optional<std::string> ReadStickFile(const std::string& root, std::string_vi
   // A link put in the file's place after the look above is not followed either.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    if (errno == ELOOP) RequirePlainStickFile(root, name);
-    Fail(name, "okunamadı", errno);
+    const int error = errno;
+    if (error == ENOENT) return std::nullopt;
+    if (error == ELOOP) RequirePlainStickFile(root, name);
+    Fail(name, "okunamadı", error);
   }
   std::string bytes;
   char buffer[65536];
