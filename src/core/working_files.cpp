@@ -81,6 +81,22 @@ bool IsJournal(std::string_view name) {
 
 std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0', 2); }
 
+// Why the folder, or the working file name.mdb in it, leads out of the
+// working folder through a link; empty when both stay inside it.
+std::string LinkLeadingOut(const fs::path& folder, const std::string& name, const std::string& work) {
+  std::error_code ec;
+  const fs::path realWork = fs::canonical(work, ec);
+  if (ec) return {};
+  const std::string file = store::ResolveCaseBlind((folder / (name + ".mdb")).string());
+  for (const fs::path& path : {folder, fs::path(file)}) {
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec || IsInside(real, realWork)) continue;
+    return path.string() + " çalışma klasörünün dışına, " + real.string() +
+           " yoluna bağlanıyor.\r\rÇalışma dosyaları yalnız " + work + " klasöründe ve alt klasörlerinde tutulur.";
+  }
+  return {};
+}
+
 }  // namespace
 
 int CheckDataFileNameText(std::string_view name) {
@@ -176,6 +192,14 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
     TurkishMessageBox(why + "\r\r" + work + "/test dosyası açılacak.", "UYARI:", "TamamUyarı1");
     folder = work;
     name = "test";
+  }
+  // A sub-folder or a file that is a link leading out of the working folder
+  // would put the month where the archive, the file list and the next start
+  // do not look, and would write into a folder of anyone's.
+  if (const std::string outside = LinkLeadingOut(folder, name, work); !outside.empty()) {
+    TurkishMessageBox(outside, "HATA:", "TamamHata1");
+    choice.refused = true;
+    return choice;
   }
   if (!CheckRequiredDataFiles(folder.string())) {
     choice.refused = true;

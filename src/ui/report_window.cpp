@@ -339,7 +339,9 @@ void TReportWindow::BitBtn11Click() {
   }
   // Without a word the clerk would wait for a viewer that never comes.
   if (!platform::PdfViewer::Instance().Open(QString::fromStdString(path))) {
+    const std::string& reason = platform::PdfViewer::Instance().FailureReason();
     core::TurkishMessageBox(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı.\r\r" +
+                                (reason.empty() ? "" : reason + "\r\r") +
                                 "Dosyayı bir PDF görüntüleyici ile kendiniz açabilirsiniz.",
                             "UYARI:", "TamamUyarı1");
   }

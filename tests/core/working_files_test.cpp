@@ -151,6 +151,16 @@ TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
   const std::string alt2 = UsableSubFolder("alt2");
   fs::create_directories(work_ + "/eksik");
   fs::create_directories(home_ + "/fbe2");
+  // Links: a folder off the working folder holding every file the program
+  // needs, reached from inside it; a link that stays inside.
+  const std::string outside = (root_.path() / "disarida").string();
+  fs::create_directories(outside);
+  for (const char* file : kRequiredDataFiles) fs::copy_file(work_ + "/" + file, outside + "/" + file);
+  fs::create_directory_symlink(outside, work_ + "/disari");
+  fs::create_symlink(outside + "/test.mdb", work_ + "/baglanti.mdb");
+  fs::create_directory_symlink(alt2, work_ + "/ic");
+  const std::string realOutside = fs::canonical(outside).string();
+  const std::string onlyInside = "\r\rÇalışma dosyaları yalnız " + work_ + " klasöründe ve alt klasörlerinde tutulur.";
   struct Case {
     std::string what;
     std::string text;
@@ -177,6 +187,12 @@ TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
       {"a way out through ..", work_ + "/../fbe2/mart", false, work_ + "/mart", ""},
       {"a usable sub-folder", alt2 + "/Nisan", false, alt2 + "/nisan", ""},
       {"a sub-folder named relative", "alt2/nisan", false, alt2 + "/nisan", ""},
+      {"a sub-folder that links out of the working folder", work_ + "/disari/mart", true, "",
+       work_ + "/disari çalışma klasörünün dışına, " + realOutside + " yoluna bağlanıyor." + onlyInside},
+      {"a working file that links out of the working folder", "baglanti", true, "",
+       work_ + "/baglanti.mdb çalışma klasörünün dışına, " + realOutside + "/test.mdb yoluna bağlanıyor." +
+           onlyInside},
+      {"a sub-folder linked from inside to inside", "ic/nisan", false, work_ + "/ic/nisan", ""},
       {"a sub-folder that does not exist", work_ + "/yok/mart", false, work_ + "/test",
        work_ + "/yok klasörü bulunamadı." + fallback},
       {"a sub-folder lacking the program's files", work_ + "/eksik/mart", true, "",
