@@ -40,10 +40,10 @@ const fs::path& Folder() {
       const std::string account = std::to_string(1000000 + i);
       core::Record row{{"Sicilno", std::to_string(10000 + i)},
                        {"Soyadi", std::string(kSurnames[i % 8]) + std::to_string(i % 97)},
-                       {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
+                       {"VergiKimlikNo", bench_support::SyntheticIdentity(i * 7)},
                        {"Adi", "AD" + std::to_string(i % 89)},
                        {"Unvani", kTitles[i % 5]},
-                       {"Banno", "TR120001000000012" + std::string("34") + account},
+                       {"Banno", bench_support::SyntheticIban("0001000000012" + std::string("34") + account)},
                        {"Bankano", "1234-" + account},
                        {"Neredengeliyor", kOrigins[i % 5]},
                        {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},

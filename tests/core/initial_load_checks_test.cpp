@@ -33,7 +33,7 @@ Record GoodRow() {
       {"Soyadi", "VELİ"},
       {"Unvani", "Öğr.Gör."},
       {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR330006100519778645784132"},
+      {"Banno", "TR120006100519778645784132"},
       {"Bankano", "7864-5784132"},
       {"NeredenGeliyor", "Fi"},
       {"iseBaslamaTarihi", ""},
@@ -72,7 +72,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"clean", [](Record&, Record&) {}, ">"},
       {"not in the register", [](Record& r, Record&) { r.Set("Sicilno", "99999"); }, "HATA:Silinmiş kayıt", false},
       {"IBAN changed in the register",
-       [](Record& r, Record&) { r.Set("Banno", "TR330006100519778645784133"); }, "HATA:Değişmiş kayıt", false},
+       [](Record& r, Record&) { r.Set("Banno", "TR820006100519778645784133"); }, "HATA:Değişmiş kayıt", false},
       {"start date changed in the register", [](Record& r, Record&) { r.Set("iseBaslamaTarihi", "01.02.2020"); },
        "HATA:Değişmiş kayıt", false},
       // A deleted lecturer is reported before any fault of the row.

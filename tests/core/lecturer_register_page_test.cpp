@@ -136,7 +136,7 @@ TEST(RegisterGridKeys, PastedTextPassesAsTypedKeysAndTheFieldsWidth) {
     const char* kept;  // after the filter and the field's width
   };
   const Case cases[] = {
-      {1, "123 456-78901x9", "12345678901"},
+      {1, "123 456-78950x9", "12345678950"},
       {4, "öztürk (ali)", "ÖZTÜRK (ALİ)"},
       {0, "ab12345", "AB123"},
       {3, "çğıöşü çğıöşü çğıöşü çğıöşü", "ÇĞIÖŞÜ ÇĞIÖŞÜ ÇĞIÖŞÜ"},

@@ -15,10 +15,10 @@ namespace {
 using namespace std::chrono;
 
 // IBAN: "TR", 13 digits (characters 3-15), then branch 1234 and account 5678901.
-constexpr const char* kIban = "TR3300061000000" "12345678901";
+constexpr const char* kIban = "TR4100061000000" "12345678901";
 
 Record GoodLecturer() {
-  return Record{{"Sicilno", "12345"},      {"VergiKimlikNo", "12345678901"}, {"Unvani", "Prof.Dr."},
+  return Record{{"Sicilno", "12345"},      {"VergiKimlikNo", "12345678950"}, {"Unvani", "Prof.Dr."},
                 {"Adi", "ALİ"},             {"Soyadi", "VELİ"},              {"Banno", kIban},
                 {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},        {"iseBaslamaTarihi", "01.09.2010"},
                 {"Kontrol", ">"}};
@@ -29,7 +29,7 @@ constexpr year_month_day kToday{year{2016}, month{6}, day{15}};
 TEST(Bankano, DerivedFromCharacters16To26OfATurkishIban) {
   EXPECT_EQ(std::string(kIban).size(), 26u);
   EXPECT_EQ(DeriveBankano(kIban), "1234-5678901");
-  EXPECT_EQ(DeriveBankano("TR330006100000012345678901"), "1234-5678901");
+  EXPECT_EQ(DeriveBankano("TR410006100000012345678901"), "1234-5678901");
   EXPECT_EQ(DeriveBankano("TR33000610000001234567890"), std::nullopt);    // 25 characters
   EXPECT_EQ(DeriveBankano("DE330006100000012345678901"), std::nullopt);   // not Turkish
   EXPECT_EQ(DeriveBankano(""), std::nullopt);
@@ -95,9 +95,9 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"branch differs", [](Record& r) { r.Set("Bankano", "1235-5678901"); }, matchFault},
       {"dash 5th character after Turkish letters", [](Record& r) { r.Set("Bankano", "ÇÇÇ1-5678901"); }, matchFault},
       {"branch not digits", [](Record& r) { r.Set("Bankano", "12a4-5678901"); }, matchFault},
-      {"IBAN letters in 3-15", [](Record& r) { r.Set("Banno", "TR33000610000A012345678901"); }, matchFault},
+      {"IBAN letters in 3-15", [](Record& r) { r.Set("Banno", "TR29000610000A012345678901"); }, matchFault},
       {"IBAN letters in 16-26, same in branch",
-       [](Record& r) { r.Set("Banno", "TR3300061000000A2345678901"); r.Set("Bankano", "A234-5678901"); }, matchFault},
+       [](Record& r) { r.Set("Banno", "TR7000061000000A2345678901"); r.Set("Bankano", "A234-5678901"); }, matchFault},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

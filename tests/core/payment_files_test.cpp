@@ -16,7 +16,7 @@ using core::Amount;
 using core::LedgerRecord;
 using core::PaymentInstitution;
 
-PaymentInstitution Institution() { return {"TR120001000123456789012345", "1234-98765", "FBE"}; }
+PaymentInstitution Institution() { return {"TR360001000123456789012345", "1234-98765", "FBE"}; }
 
 LedgerRecord Person(const std::string& bankano, const std::string& start, std::int64_t netKurus,
                     const std::string& adi = "AYŞE", const std::string& soyadi = "YILMAZ") {
@@ -27,7 +27,7 @@ LedgerRecord Person(const std::string& bankano, const std::string& start, std::i
   r.Soyadi = soyadi;
   r.Banno = "TR330006100519786457841326";
   r.Bankano = bankano;
-  r.VergiKimlikNo = "12345678901";
+  r.VergiKimlikNo = "12345678950";
   r.iseBaslamaTarihi = start;
   r.Ucrettoplami = Amount::FromKurus(162000);
   r.Netelegecen = Amount::FromKurus(netKurus);
@@ -52,7 +52,7 @@ TEST(AmountTexts, LedgerSumsDropTrailingZeros) {
 
 TEST(BankFile, HeaderCarriesTheInstitutionAtItsPositions) {
   const std::string header = core::BankHeaderLine(Institution());
-  EXPECT_EQ(header, "B" "TR120001000123456789012345" "TRY" "AAGGYYYY0000" "M" "KAVÜ" + std::string(21, ' ') +
+  EXPECT_EQ(header, "B" "TR360001000123456789012345" "TRY" "AAGGYYYY0000" "M" "KAVÜ" + std::string(21, ' ') +
                         "000000098765" "026");
   EXPECT_EQ(support::Utf8ToCp1254(header).size(), 83u);
 }
@@ -75,7 +75,7 @@ TEST(BankFile, DetailLineFieldsAtTheirPositions) {
       {"long name cut to 25", Person("12-345", "", 100, "ABDÜLKADİR MUSTAFA", "KARAMUSTAFAOĞLU"), 55,
        "ABDÜLKADİR MUSTAFA KARAMU"},
       {"description of the unit", Person("12-345", "", 100), 80, "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
-      {"identity and C", Person("12-345", "", 100), 110, "12345678901C"},
+      {"identity and C", Person("12-345", "", 100), 110, "12345678950C"},
       {"title padded to 50", Person("12-345", "", 100), 122, "Prof.Dr." + std::string(42, ' ')},
       {"start date as DDMMYYYY", Person("12-345", "01.09.2010", 100), 172, "01092010"},
       {"no start date", Person("12-345", "", 100), 172, "00000000"},
@@ -166,7 +166,7 @@ TEST(BankFile, ReadBackTellsASendableFileFromABrokenOne) {
   EXPECT_FALSE(view.faulty) << view.fault;
   EXPECT_EQ(view.lines.size(), 5u);
   EXPECT_EQ(view.lines[1], "");
-  EXPECT_EQ(view.iban, "TR120001000123456789012345");
+  EXPECT_EQ(view.iban, "TR360001000123456789012345");
   EXPECT_EQ(view.account, "000000098765");
   EXPECT_EQ(view.countText, "2");
   EXPECT_EQ(view.totalText, "1200.35 TL");

@@ -24,7 +24,7 @@ Record GoodRow() {
   Record row{
       {"Sicilno", "20001"},         {"Adi", "Ali"},
       {"Soyadi", "VELİ"},           {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"}, {"Banno", "TR330006100519778645784132"},
+      {"VergiKimlikNo", "10000000146"}, {"Banno", "TR120006100519778645784132"},
       {"Bankano", "7864-5784132"},  {"NeredenGeliyor", "Fi"},
       {"iseBaslamaTarihi", ""},     {"Matrahi", "0.00"},
       {"Teoriktoplam", "80+0"},     {"Digertoplam", "0+0"},
@@ -94,10 +94,10 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"fee 0", {{"Ucret", "0.00"}}, "HATA:Ücret"},
       {"fee unreadable", {{"Ucret", ""}}, "HATA:Nedeni Bilirlenemedi"},
       {"dash at 4", {{"Bankano", "786-45784132"}}, "HATA:Şube no-hesap no"},
-      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR330006100519700005784132"}},
+      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR200006100519700005784132"}},
        "HATA:Şube no-hesap no"},
       {"account not a number", {{"Bankano", "7864-57841x2"}}, "HATA:Şube no-hesap no"},
-      {"IBAN of another account", {{"Banno", "TR330006100519778645784133"}}, "HATA:IBAN"},
+      {"IBAN of another account", {{"Banno", "TR820006100519778645784133"}}, "HATA:IBAN"},
       {"IBAN without TR", {{"Banno", "DE330006100519778645784132"}}, "HATA:IBAN"},
       {"IBAN of 25", {{"Banno", "TR33000610051977864578413"}}, "HATA:IBAN"},
       // The IBAN's digits are read as a number; a letter among them cannot be.

@@ -59,7 +59,7 @@ Record Hoca(const std::string& staff, const std::string& title, const std::strin
             const std::string& identity, const std::string& kontrol = ">") {
   return Record{{"Sicilno", staff},          {"Unvani", title},
                 {"Adi", first},              {"Soyadi", surname},
-                {"VergiKimlikNo", identity}, {"Banno", "TR120001000000000001234567"},
+                {"VergiKimlikNo", identity}, {"Banno", "TR340001000000000001234567"},
                 {"Bankano", "9999-9999999"}, {"Neredengeliyor", "ÜdF"},
                 {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", kontrol}};
 }
@@ -145,10 +145,10 @@ class LecturerImport : public ::testing::Test {
 };
 
 TEST_F(LecturerImport, ThreeLinesOfOneLecturerAddOneRecordAndOneLine) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
-  auto result = Run({Line(" 2345a", "Öğr.Gör.", " ayşe ", "çelik ", "12345678902", "NÖ_T"),
-                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678902", "NÖ_TM"),
-                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678902", "İÖ_P")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line(" 2345a", "Öğr.Gör.", " ayşe ", "çelik ", "12345678196", "NÖ_T"),
+                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678196", "NÖ_TM"),
+                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678196", "İÖ_P")});
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.added, 1);
   EXPECT_THAT(result.lines, ElementsAre(CheckListLine{"2345A (1) Öğr.Gör. AYŞE ÇELİK",
@@ -159,7 +159,7 @@ TEST_F(LecturerImport, ThreeLinesOfOneLecturerAddOneRecordAndOneLine) {
   EXPECT_EQ(added.Get("Unvani"), "Öğr.Gör.");
   EXPECT_EQ(added.Get("Adi"), "AYŞE");
   EXPECT_EQ(added.Get("Soyadi"), "ÇELİK");
-  EXPECT_EQ(added.Get("VergiKimlikNo"), "12345678902");
+  EXPECT_EQ(added.Get("VergiKimlikNo"), "12345678196");
   EXPECT_EQ(added.Get("Banno"), "TR");
   EXPECT_EQ(added.Get("Bankano"), "");
   EXPECT_EQ(added.Get("Neredengeliyor"), "");
@@ -187,16 +187,16 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
       {"a registered lecturer with another title", Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901"),
        {{"11111 (1) Doç.Dr. ALİ VELİ", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"another title and another name give one line", Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678901"),
+      {"another title and another name give one line", Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678950"),
        {{"11111 (1) Doç.Dr. ALİ KAYA", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"a registered lecturer with another surname", Line("11111", "Prof.Dr.", "ali", "kaya", "12345678901"),
+      {"a registered lecturer with another surname", Line("11111", "Prof.Dr.", "ali", "kaya", "12345678950"),
        {{"11111 (1) Prof.Dr. ALİ KAYA", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
       {"a registered lecturer with another identity number", Line("11111", "Prof.Dr.", "ALİ", "VELİ", ""),
        {{"11111 (1) Prof.Dr. ALİ VELİ", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
-      {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"), {}, 0, ">"},
+      {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"), {}, 0, ">"},
       {"a surname longer than its field", Line("22222", "Prof.", "X", longName, ""),
        {{"22222 (1) Prof. X " + longName,
          "HATA:VRÜBS dosyasındaki ad veya soyad 20 karakterden uzun, hocalara eklenmedi"}},
@@ -205,7 +205,7 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(path_);
-    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
     auto result = Run({c.line});
     EXPECT_TRUE(result.failure.empty()) << result.failure;
     EXPECT_EQ(result.lines, c.lines);
@@ -227,9 +227,9 @@ TEST_F(LecturerImport, AnIdentityNumberTooLongIsLeftEmptyNotCut) {
 }
 
 TEST_F(LecturerImport, NothingToAddAndNothingToReportGivesNoLine) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
-  auto result = Run({Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"),
-                     Line("11111", "Doç.", "ALİ", "VELİ", "12345678901")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"),
+                     Line("11111", "Doç.", "ALİ", "VELİ", "12345678950")});
   EXPECT_EQ(result.added, 0);
   EXPECT_THAT(result.lines, IsEmpty());
 }
@@ -249,8 +249,8 @@ TEST_F(LecturerImport, ARefusedAppendIsListedAndTheWalkGoesOn) {
   store::TableDef def = core::HocalarTableDef();
   def.uniqueFields.push_back("VergiKimlikNo");
   Register({}, def);
-  auto result = Run({Line("22222", "Prof.", "X", "Y", "12345678901"), Line("33333", "Prof.", "Z", "W", "12345678901"),
-                     Line("44444", "Prof.", "Q", "R", "12345678903")});
+  auto result = Run({Line("22222", "Prof.", "X", "Y", "12345678950"), Line("33333", "Prof.", "Z", "W", "12345678950"),
+                     Line("44444", "Prof.", "Q", "R", "12345678264")});
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.added, 2);
   ASSERT_EQ(result.lines.size(), 3u);
@@ -262,14 +262,14 @@ TEST_F(LecturerImport, ARefusedAppendIsListedAndTheWalkGoesOn) {
 }
 
 TEST_F(LecturerImport, ARunStoppedHalfWayLeavesTheRegisterAsItWas) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
   core::ImportProgress progress;
   int ended = 0;
   progress.step = [](int position) {
     if (position == 2) throw std::runtime_error("durduruldu");
   };
   progress.end = [&] { ++ended; };
-  auto result = Run({Line("22222", "Prof.", "X", "Y", ""), Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901"),
+  auto result = Run({Line("22222", "Prof.", "X", "Y", ""), Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950"),
                      Line("33333", "Prof.", "Z", "W", "")},
                     progress);
   EXPECT_EQ(result.failure, "durduruldu");
@@ -397,10 +397,10 @@ class InitialLoadImport : public ::testing::Test {
  protected:
   void SetUp() override {
     Fill(hocalarPath_, core::HocalarTableDef(),
-         {Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"),
-          Hoca("22222", "Doç.Dr.", "AYŞE", "KAYA", "12345678902", "HATA:IBAN"),
-          Hoca("33333", "Öğr.Gör.", "CAN", "ÇELİK", "12345678903"),
-          Hoca("44444", "Okutman", "EDA", "ŞEN", "12345678904")});
+         {Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"),
+          Hoca("22222", "Doç.Dr.", "AYŞE", "KAYA", "12345678196", "HATA:IBAN"),
+          Hoca("33333", "Öğr.Gör.", "CAN", "ÇELİK", "12345678264"),
+          Hoca("44444", "Okutman", "EDA", "ŞEN", "12345678332")});
     hocalar_ = OpenTable(hocalarPath_, "Hocalar", "Soyadi");
   }
   void Loads(store::TableDef def = core::IlkyuklerTableDef(), const std::vector<Record>& rows = {}) {
@@ -451,7 +451,7 @@ TEST_F(InitialLoadImport, FillsOneRowPerRegisteredLecturerOfTheTerm) {
   EXPECT_EQ(ali.Get("Matrahi"), "0.00");
   EXPECT_EQ(ali.Get("NeredenGeliyor"), "ÜdF");
   EXPECT_EQ(ali.Get("iseBaslamaTarihi"), "01.09.2010");
-  EXPECT_EQ(ali.Get("VergiKimlikNo"), "12345678901");
+  EXPECT_EQ(ali.Get("VergiKimlikNo"), "12345678950");
   EXPECT_EQ(ali.Get("Kontrol"), "VRBSden");
   EXPECT_EQ(rows[1].Get("Sicilno"), "22222");
   EXPECT_EQ(rows[1].Get("Sirano"), "2");

@@ -494,10 +494,10 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   EXPECT_EQ(window.Table1().Text("Kontrol"), "HATA:Kimlik no");
 
   // The title menu writes its value; the IBAN gives the branch and account.
-  EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("tr330006100000012345678901")));
+  EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("tr410006100000012345678901")));
   grid->setCurrentIndex(model->index(0, 5));
   grid->setCurrentIndex(model->index(0, 6));
-  EXPECT_EQ(window.Table1().Text("Banno"), "TR330006100000012345678901");
+  EXPECT_EQ(window.Table1().Text("Banno"), "TR410006100000012345678901");
   EXPECT_EQ(window.Table1().Text("Bankano"), "1234-5678901");
   EXPECT_TRUE(model->PostRow());
 
