@@ -32,7 +32,7 @@ constexpr std::chrono::year_month_day kToday{std::chrono::year{2016}, std::chron
 const fs::path& Folder() {
   static const fs::path folder = [] {
     fs::path f = bench_support::FreshFolder("register");
-    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Okutman"};
     static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
     static const char* const kSurnames[] = {"ÖZTÜRK", "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "AYDIN", "ARSLAN"};
     std::vector<core::Record> rows;

@@ -26,7 +26,7 @@ using namespace workbook_fixture;
 constexpr int kLines = 10000;
 
 Rows ExportRows() {
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr. Öğr. Üyesi", "Öğr.Gör.", "Okutman"};
   static const char* const kCodes[] = {"NÖ_T", "NÖ_TM", "NÖ_P", "İÖ_T", "İÖ_PM"};
   Rows rows = {HeaderRow()};
   for (int i = 0; i < kLines; ++i) {

@@ -55,7 +55,7 @@ inline std::string SyntheticIban(const std::string& accountPart) {
 // five days and one hour of other teaching on Thursday.
 inline core::Record SyntheticLecturer(int i) {
   static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
+  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Okutman"};
   static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
   const std::string account = std::to_string(1000000 + i % 9000000);
   core::Record row{{"Sicilno", std::to_string(10000 + i)},

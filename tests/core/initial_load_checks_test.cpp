@@ -147,6 +147,9 @@ TEST(InitialLoadChecks, WeeklyBoundInASummerSchoolMonth) {
       {"Okutman", {"6", "6", "6", "6", "6", "3"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
       {"Prof.Dr.", {"6", "6", "6", "6", "6", "0"}, ">"},
       {"Prof.Dr.", {"6", "6", "6", "6", "6", "1"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
+      // Today's assistant professor begins with "D": no extra hours.
+      {"Dr.Öğr.Üy.", {"6", "6", "6", "6", "6", "0"}, ">"},
+      {"Dr.Öğr.Üy.", {"6", "6", "6", "6", "6", "1"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
   };
   for (const auto& [title, hours, kontrol] : cases) {
     SCOPED_TRACE(std::string(title) + " " + hours[5]);

@@ -66,6 +66,7 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"identity breaks before the title", [](Record& r) { r.Set("VergiKimlikNo", "x"); r.Set("Unvani", ""); },
        "HATA:Kimlik no"},
       {"title of 2", [](Record& r) { r.Set("Unvani", "Dr"); }, "HATA:Unvan"},
+      {"today's assistant professor", [](Record& r) { r.Set("Unvani", "Dr.Öğr.Üy."); }, std::nullopt},
       {"name of 1", [](Record& r) { r.Set("Adi", "A"); }, "HATA:Adı yok veya çok kısa"},
       {"surname empty", [](Record& r) { r.Set("Soyadi", ""); }, "HATA:Soyadı yok veya çok kısa"},
       {"12 + 13 letters", [](Record& r) { r.Set("Adi", "ABCDEFGHIJKL"); r.Set("Soyadi", "ABCDEFGHIJKLM"); },

@@ -77,6 +77,13 @@ TEST(BankFile, DetailLineFieldsAtTheirPositions) {
       {"description of the unit", Person("12-345", "", 100), 80, "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
       {"identity and C", Person("12-345", "", 100), 110, "12345678950C"},
       {"title padded to 50", Person("12-345", "", 100), 122, "Prof.Dr." + std::string(42, ' ')},
+      {"today's assistant professor as stored",
+       [] {
+         LedgerRecord r = Person("12-345", "", 100);
+         r.Unvani = "Dr.Öğr.Üy.";
+         return r;
+       }(),
+       122, "Dr.Öğr.Üy." + std::string(40, ' ')},
       {"start date as DDMMYYYY", Person("12-345", "01.09.2010", 100), 172, "01092010"},
       {"no start date", Person("12-345", "", 100), 172, "00000000"},
   };

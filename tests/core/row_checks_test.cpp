@@ -125,6 +125,8 @@ TEST(RowChecks, SummerSchoolAddsTwoHoursForReaders) {
       {"Okutman", "2+1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
       {"Öğr.Gör.", "2", ">"},
       {"Doç.Dr.", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
+      // Today's assistant professor begins with "D": no extra hours.
+      {"Dr.Öğr.Üy.", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
       // The title is looked at as stored, not upper-cased.
       {"okutman", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
   };

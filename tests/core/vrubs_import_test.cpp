@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/lecturer_register.h"
 #include "core/record.h"
 #include "core/schema.h"
 #include "core/table_fixture.h"
@@ -112,11 +114,12 @@ TEST(VrubsGridCheck, BudgetYearNoticeFollowsTheFileDate) {
   EXPECT_FALSE(core::VrubsFileOfBudgetYear("15.09.2013", "2014"));
 }
 
-TEST(IsValidAcademicTitle, OnlyTheSixTitlesExactly) {
-  for (const char* t : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"}) {
+TEST(IsValidAcademicTitle, TheSixTitlesExactlyAndEverySpellingOfDrOgrUyesi) {
+  for (const char* t : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", "Dr.Öğr.Üy.",
+                        "Dr.Öğr.Üyesi", "Dr. Öğr. Üyesi", "dr. öğretim üyesi"}) {
     EXPECT_TRUE(core::IsValidAcademicTitle(t)) << t;
   }
-  for (const char* t : {"Doç.", "prof.dr.", "Prof. Dr.", "Dr.Öğr.Üyesi", "", "Okutman "}) {
+  for (const char* t : {"Doç.", "prof.dr.", "Prof. Dr.", "Dr.", "Dr.Öğr.Gör.", "", "Okutman "}) {
     EXPECT_FALSE(core::IsValidAcademicTitle(t)) << t;
   }
 }
@@ -213,6 +216,36 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
     EXPECT_EQ(Find("11111").Get("Kontrol"), c.registeredKontrol);
     EXPECT_EQ(result.registerRows, 1 + c.added);
   }
+}
+
+// Today's assistant professor, however the export spells the title, is added
+// under the one form the register keeps, and a registered one is the same
+// lecturer whatever the spelling of the next export.
+TEST_F(LecturerImport, EverySpellingOfDrOgrUyesiIsRegisteredInOneForm) {
+  Register({Hoca("11111", "Dr.Öğr.Üy.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line("11111", "Dr. Öğr. Üyesi", "ALİ", "VELİ", "12345678950"),
+                     Line("22222", "Dr. Öğr. Üyesi", "Ayşe", "Kaya", "10000000146"),
+                     Line("33333", "DR.ÖĞR.ÜYESİ", "Can", "Demir", "98765432150"),
+                     Line("44444", "dr. öğretim üyesi", "Eda", "Şen", "11111111110"),
+                     Line("55555", "Dr.Öğr.Üyesi", "Nur", "Ak", "19090909018")});
+  EXPECT_TRUE(result.failure.empty()) << result.failure;
+  EXPECT_EQ(result.added, 4);
+  ASSERT_EQ(result.lines.size(), 4u);
+  EXPECT_EQ(result.lines[0], (CheckListLine{"22222 (2) Dr.Öğr.Üy. AYŞE KAYA",
+                                            "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}));
+  EXPECT_EQ(Find("11111").Get("Kontrol"), ">");
+  for (const char* staff : {"22222", "33333", "44444", "55555"}) {
+    SCOPED_TRACE(staff);
+    EXPECT_EQ(Find(staff).Get("Unvani"), "Dr.Öğr.Üy.");
+  }
+  // The register's own check passes the stored title.
+  Record added = Find("22222");
+  added.Set("Banno", "TR340001000000000001234567");
+  added.Set("Bankano", "0000-1234567");
+  added.Set("Neredengeliyor", "Fi");
+  EXPECT_EQ(core::FirstLecturerFault(added, std::chrono::year_month_day{std::chrono::year{2026},
+                                                                        std::chrono::month{3}, std::chrono::day{2}}),
+            std::nullopt);
 }
 
 TEST_F(LecturerImport, AnIdentityNumberTooLongIsLeftEmptyNotCut) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 
 #include "core/date_routines.h"
 #include "core/holiday_file.h"
+#include "core/lecturer_register.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
@@ -554,6 +556,54 @@ TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
   EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
   EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
   EXPECT_TRUE(window.Table1().Active());
+}
+
+// Today's assistant professor: the indicator's caption names him beside the
+// title he replaced, the register's title menu offers him, and the register's
+// check passes him.
+TEST_F(AnaWindowTest, TheTitleMenuOffersTodaysAssistantProfessor) {
+  TFAna& window = Open();
+  bool captioned = false;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    captioned = captioned || label->text() == QString::fromUtf8("Dr. Öğr. Üyesi / Yrd. Doç.");
+  }
+  EXPECT_TRUE(captioned);
+
+  window.SetActivePage(4);
+  store::Table& hocalar = window.Table1();
+  hocalar.Append();
+  for (const auto& [field, value] : {std::pair{"Sicilno", "54321"}, std::pair{"VergiKimlikNo", "10000000146"},
+                                     std::pair{"Unvani", "Yrd.Doç.Dr."}, std::pair{"Adi", "AYŞE"},
+                                     std::pair{"Soyadi", "KAYA"}, std::pair{"Banno", "TR410006100000012345678901"},
+                                     std::pair{"Bankano", "1234-5678901"}, std::pair{"Neredengeliyor", "Fi"},
+                                     std::pair{"iseBaslamaTarihi", "01.09.2010"}}) {
+    hocalar.SetText(field, value);
+  }
+  hocalar.Post();
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->Model()->index(0, core::kTitleColumn));
+  QStringList offered;
+  QTimer::singleShot(0, [&window, &offered] {
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenuUnvan"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      offered << action->data().toString();
+      if (action->data().toString() == QString::fromUtf8("Dr.Öğr.Üy.")) menu->setActiveAction(action);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  emit grid->doubleClicked(grid->Model()->index(0, core::kTitleColumn));
+  EXPECT_TRUE(offered.contains(QString::fromUtf8("Dr.Öğr.Üy."))) << offered.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(offered.contains(QStringLiteral("Yrd.Doç.Dr.")));
+  EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
+
+  box_->Clear();
+  window.DenetleClick();
+  EXPECT_TRUE(list_->Lines().empty());
+  EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
+  EXPECT_EQ(hocalar.Text("Kontrol"), ">");
 }
 
 // A box that takes the focus while it shows, as the real one does, and gives
