@@ -155,7 +155,7 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
           problems.Add(staff, key, "UYARI:Unvan geçersiz, hocalara eklenmedi");
           continue;
         }
-        if (!identity.empty() && TextLength(identity) != kIdentityWidth) {
+        if (!identity.empty() && !IdentityNumberHolds(identity)) {
           problems.Add(staff, key, "HATA:VRÜBS dosyasındaki kimlik no hatalı");
         }
 

@@ -84,6 +84,9 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
        "HATA:Kimlik no"},
       {"identity number with a letter", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014a"); },
        "HATA:Nedeni belirlenemedi"},
+      {"identity number whose check digit is mistyped",
+       [](Record& r, Record&) { r.Set("VergiKimlikNo", "10000000147"); }, "HATA:Kimlik no"},
+      {"today's assistant professor", [](Record& r, Record&) { r.Set("Unvani", "Dr.Öğr.Üy."); }, ">"},
       // "Ali" + " " + 21 letters = 25: allowed; one more is not.
       {"names of 25", [](Record& r, Record&) { r.Set("Soyadi", "ABCDEFGHIJKLMNOPRSTUV"); }, ">"},
       {"names of 26", [](Record& r, Record&) { r.Set("Soyadi", "ABCDEFGHIJKLMNOPRSTUVY"); },
@@ -127,6 +130,8 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"IBAN not TR", [](Record& r, Record&) { r.Set("Banno", "DE330006100519778645784132"); },
        "HATA:IBAN veya banka no"},
       {"IBAN of zeros", [](Record& r, Record&) { r.Set("Banno", "TR000000000000000000000000"); },
+       "HATA:IBAN veya banka no"},
+      {"IBAN check digits mistyped", [](Record& r, Record&) { r.Set("Banno", "TR130006100519778645784132"); },
        "HATA:IBAN veya banka no"},
       {"IBAN with a letter", [](Record& r, Record&) { r.Set("Banno", "TR3300061005197786457841x2"); },
        "HATA:Nedeni belirlenemedi"},
@@ -276,8 +281,10 @@ TEST(InitialLoadChecks, ListRules) {
       {"short staff number", [](Record& r) { r.Set("Sicilno", "2001"); }, "HATA:Hatalı sicil"},
       {"identity of zeros", [](Record& r) { r.Set("VergiKimlikNo", "00000000000"); }, "HATA:Kimlik no"},
       {"identity unreadable", [](Record& r) { r.Set("VergiKimlikNo", "1000000014a"); }, "HATA: Nedeni Bilirlenemedi"},
+      {"identity check digit", [](Record& r) { r.Set("VergiKimlikNo", "10000000157"); }, "HATA:Kimlik no"},
       {"account of zeros", [](Record& r) { r.Set("Bankano", "7864-0000000"); }, "HATA:Şube no-hesap no"},
       {"IBAN tail", [](Record& r) { r.Set("Bankano", "7864-5784133"); }, "HATA:IBAN veya banka no"},
+      {"IBAN check digits", [](Record& r) { r.Set("Banno", "TR130006100519778645784132"); }, "HATA:IBAN veya banka no"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -209,8 +209,16 @@ TEST_F(OutgoingLedger, ValuesThatDoNotFitRefuseTheAddBeforeAnythingIsWritten) {
   shortIban.Set("Banno", "TR66000610051978645784132");
   core::Record badAmount = Row(3, "yüz", "80.00");
   core::Record huge = Row(0, "999999999999.00", "1.00");  // 10001 already holds 1000
+  // Numbers the bank or the tax office would refuse after the month is closed.
+  core::Record mistypedIban = Row(3, "100.00", "80.00");
+  mistypedIban.Set("Banno", "TR490006100519786457841392");
+  core::Record madeUpIdentity = Row(3, "100.00", "80.00");
+  madeUpIdentity.Set("VergiKimlikNo", "45678901234");
   const Case cases[] = {
       {"IBAN of 25", shortIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN"},
+      {"IBAN whose check digits do not hold", mistypedIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN hatalı"},
+      {"identity number whose check digits do not hold", madeUpIdentity,
+       "10004 ŞÜKRÜ GÜNEŞ: T.C. kimlik no hatalı"},
       {"a tax base that is no number", badAmount, "10004 ŞÜKRÜ GÜNEŞ: Ucrettoplami"},
       {"a sum beyond 12 characters", huge, "10001 AYŞE YILMAZ: birikmiş matrah"},
   };

@@ -129,6 +129,12 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"identity of 10", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890"; }, "kimlik no"},
       {"identity with a letter", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890A"; },
        "kimlik no"},
+      // Check digits that do not hold: the bank or the tax office would refuse
+      // the person after the month is closed.
+      {"IBAN check digits", [](LedgerRecord& r, PaymentInstitution&) { r.Banno = "TR000001200000000067890106"; },
+       "10001 AYŞE YILMAZ: IBAN hatalı"},
+      {"identity check digits", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "12345678901"; },
+       "10001 AYŞE YILMAZ: T.C. kimlik no hatalı"},
       {"branch of 5", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "12345-1"; }, "şube no-hesap no"},
       {"account of 8", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "1-12345678"; }, "şube no-hesap no"},
       {"account not digits", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "1-12A"; }, "şube no-hesap no"},
@@ -140,6 +146,9 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
        [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); },
        "12 karakteri"},
       {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; }, "kurum IBAN"},
+      {"institution IBAN check digits",
+       [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR120001000123456789012345"; },
+       "kurum IBAN numarası hatalı"},
       {"institution account of 13",
        [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; }, "hesap no"},
       {"institution without account", [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1234"; },

@@ -76,6 +76,9 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"identity number of 10", {{"VergiKimlikNo", "1000000014"}}, "HATA:Kimlik no"},
       {"identity number 0", {{"VergiKimlikNo", "00000000000"}}, "HATA:Kimlik no"},
       {"identity number with a letter", {{"VergiKimlikNo", "1000000014x"}}, "HATA:Nedeni Bilirlenemedi"},
+      {"identity number whose check digit is mistyped", {{"VergiKimlikNo", "10000000147"}}, "HATA:Kimlik no"},
+      {"identity number beginning with 0", {{"VergiKimlikNo", "01234567840"}}, "HATA:Kimlik no"},
+      {"today's assistant professor", {{"Unvani", "Dr.Öğr.Üy."}}, ">"},
       {"4 + 1 + 20 characters", {{"Adi", "Ayşe"}, {"Soyadi", twentyLetters}}, ">"},
       {"5 + 1 + 20 characters", {{"Adi", "Ayşen"}, {"Soyadi", twentyLetters}},
        "HATA:Ad+soyad 24 karakterden fazla olamaz"},
@@ -99,6 +102,7 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"account not a number", {{"Bankano", "7864-57841x2"}}, "HATA:Şube no-hesap no"},
       {"IBAN of another account", {{"Banno", "TR820006100519778645784133"}}, "HATA:IBAN"},
       {"IBAN without TR", {{"Banno", "DE330006100519778645784132"}}, "HATA:IBAN"},
+      {"IBAN check digits mistyped", {{"Banno", "TR130006100519778645784132"}}, "HATA:IBAN"},
       {"IBAN of 25", {{"Banno", "TR33000610051977864578413"}}, "HATA:IBAN"},
       // The IBAN's digits are read as a number; a letter among them cannot be.
       {"IBAN with a letter", {{"Banno", "TR33X006100519778645784132"}}, "HATA:Nedeni Bilirlenemedi"},
