@@ -388,6 +388,15 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
 
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
+  // The clerk types this month's surcharge and the new indicator, then makes next month's file.
+  for (const auto& [name, typed] : {std::pair{"DBEditZam", "50"}, std::pair{"DBEditGostergeYrdDoc", "205"}}) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  box_->Clear();
   box_->QueueAnswer("E");
   auto* combo = Find<QComboBox>("ComboBox1");
   combo->setFocus();
@@ -405,10 +414,16 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(Field("Ogretimyili"), "2015-2016");
   EXPECT_EQ(Field("Tatiller61"), "05.07.2016");
   EXPECT_NE(combo->findText(QString::fromStdString(work_ + "/agustos2016")), -1);
-  // The empty template has no coefficient yet: the first page names it on
-  // its warning button rather than calling the page unreadable.
+  // The rates of the month open before come along: no field to type again,
+  // no warning on the first page.
+  EXPECT_EQ(Field("Memurkatsayisi"), "0.088817");
+  EXPECT_EQ(Field("Zam"), "50");
+  EXPECT_EQ(Field("GostergeYrdDoc"), "205");
+  EXPECT_EQ(Field("Damgavergisi"), "0.00759");
+  EXPECT_EQ(Field("Dilim2"), "30000");
+  EXPECT_EQ(Find<QLineEdit>("DBEditGostergeYrdDoc")->text(), QStringLiteral("205"));
+  EXPECT_FALSE(Find<QWidget>("BitBtnKatsayi")->isVisible());
   ASSERT_EQ(box_->Shown().size(), 2u);
-  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("HATA:Memur katsayısı hatalı"));
   EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
                                                "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
   // The combo refuses a blank.
