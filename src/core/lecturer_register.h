@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/academic_titles.h"
 #include "core/check_field.h"
 #include "core/check_list.h"
 #include "core/list_columns.h"
@@ -112,8 +113,9 @@ inline constexpr int kIbanColumn = 5;
 inline constexpr int kBranchAccountColumn = 6;
 inline constexpr int kOriginColumn = 7;
 
-inline constexpr std::array<const char*, 7> kLecturerTitles = {"Prof.Dr.",    "Prof.",    "Doç.Dr.", "Doç.",
-                                                               "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+// Today's titles, and "Yrd.Doç.Dr." for the registers of earlier years.
+inline constexpr std::array<const char*, 8> kLecturerTitles = {
+    "Prof.Dr.", "Prof.", "Doç.Dr.", "Doç.", kDrOgrUyesiTitle, "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
 
 // An item of the title or origin pop-up menu: its caption, and the value it
 // writes into the row.

@@ -44,7 +44,8 @@ std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::strin
 // "UYARI: Bütçe yılına ait değil" is shown unless the file's date text holds the budget year.
 bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budgetYear);
 
-// "Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", exactly.
+// "Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", exactly,
+// and every spelling of "Dr. Öğr. Üyesi" (`IsDrOgrUyesi`).
 bool IsValidAcademicTitle(std::string_view title);
 
 using ImportProgress = RecalculationProgress;

@@ -217,7 +217,42 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
   return choice;
 }
 
-std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath) {
+Record CarriedIntoNewMonth(const Record& openAnaveriler) {
+  Record carried;
+  for (const char* field : kCarriedIntoNewMonth) {
+    if (openAnaveriler.Has(field)) carried.Set(field, openAnaveriler.Get(field));
+  }
+  return carried;
+}
+
+namespace {
+
+void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
+  if (carried.Fields().empty()) return;
+  store::Table anaveriler;
+  anaveriler.SetDatabase(db);
+  anaveriler.SetTableName(kAnaverilerTable);
+  anaveriler.Open();
+  store::Transaction transaction(*db);
+  if (anaveriler.IsEmpty()) {
+    anaveriler.Append();
+  } else {
+    anaveriler.First();
+    anaveriler.Edit();
+  }
+  // A template of an older home may lack a field; it keeps what it has.
+  for (const auto& [field, value] : carried.Fields()) {
+    if (anaveriler.HasField(field)) anaveriler.SetText(field, value);
+  }
+  anaveriler.Post();
+  transaction.Commit();
+  anaveriler.Close();
+}
+
+}  // namespace
+
+std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
+                                        const Record& carried) {
   std::error_code ec;
   if (fs::exists(store::ResolveCaseBlind(targetPath), ec)) return targetPath + " dosyası zaten var";
   const std::string temporary = targetPath + ".yeni-" + std::to_string(::getpid());
@@ -232,6 +267,7 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
       // Templates of homes made before held the master data alone; a working
       // file without its initial-load table could not be opened.
       if (!db->HasTable(kIlkyuklerTable)) db->CreateTable(IlkyuklerTableDef());
+      WriteCarriedValues(db, carried);
     }
     fs::rename(temporary, targetPath);
   } catch (const fs::filesystem_error& failure) {
@@ -280,8 +316,13 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
       opening.status = WorkingFileStatus::Declined;
       return opening;
     }
+    // The month before is the one open now: its rates are this month's too,
+    // until the clerk changes them.
+    const Record carried = anaveriler.Active() && !anaveriler.IsEmpty()
+                               ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
+                               : Record{};
     const std::string failure =
-        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target);
+        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, carried);
     if (!failure.empty()) {
       TurkishMessageBox(choice.ComboText() + "  sosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
                         "TamamUyarı1");

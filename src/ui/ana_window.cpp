@@ -387,7 +387,8 @@ QWidget* TFAna::BuildFirstPage() {
     heading->setWordWrap(true);
     rates->addWidget(heading, 1, c);
   }
-  const char* titles[] = {"Prof.", "Doç.", "Yrd. Doç.", "Öğr. Gör.", "Okutman"};
+  // Today's assistant professor is paid on the indicator of the title he replaced.
+  const char* titles[] = {"Prof.", "Doç.", "Dr. Öğr. Üyesi / Yrd. Doç.", "Öğr. Gör.", "Okutman"};
   const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman"};
   for (int t = 0; t < 5; ++t) {
     rates->addWidget(MakeLabel(rateBox, "", QText(titles[t])), 2 + t, 0);

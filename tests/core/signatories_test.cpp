@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/check_digits.h"
 #include "core/lecturer_register.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
@@ -215,6 +216,8 @@ TEST(InstitutionPresets, CodesHaveTheirFormsAndTheIbanAgreesWithTheBranchAccount
     ASSERT_EQ(iban.size(), 26u);
     EXPECT_EQ(iban.substr(0, 2), "TR");
     EXPECT_EQ(iban.find_first_not_of("0123456789", 2), std::string::npos);
+    // The bank file's header carries it: the bank refuses one whose check digits fail.
+    EXPECT_TRUE(IbanCheckDigitsHold(iban)) << iban;
     const std::string& branchAccount = a.Get("Bankasubekodu");
     EXPECT_EQ(branchAccount.size(), c.branchAccountLength);
     EXPECT_EQ(branchAccount.find('-'), 4u);

@@ -101,7 +101,7 @@ TEST_F(UsbStick, TheLookShowsTotalsAndCallsABrokenBankFileHatali) {
   EXPECT_EQ(contents.bank.lines.size(), 7u);
   EXPECT_EQ(contents.bank.countText, "4");
   EXPECT_EQ(contents.bank.totalText, "3050.91 TL");
-  EXPECT_EQ(contents.bank.iban, "TR120001000123456789012345");
+  EXPECT_EQ(contents.bank.iban, "TR360001000123456789012345");
   EXPECT_EQ(contents.bank.account, "000000098765");
   EXPECT_EQ(contents.taxBase.countText, "4");
   EXPECT_EQ(contents.taxBase.totalText, "4120.60 TL");

@@ -509,8 +509,8 @@ TEST_F(HesaplaWindowTest, IdentityAndIbanAreShownWhole) {
     EXPECT_EQ(edit->text(), expected);
     EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(expected));
   };
-  whole("DBEdit77", QStringLiteral("12345678901"));
-  whole("DBEdit76", QStringLiteral("TR120001000000012341234567"));
+  whole("DBEdit77", QStringLiteral("12345678196"));
+  whole("DBEdit76", QStringLiteral("TR510001000000012341234567"));
   whole("DBEdit5", QStringLiteral("1234-1234567"));
   auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
   TableModel* model = grid->Model();
