@@ -1,8 +1,10 @@
 #include "core/lecturer_register.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
+#include "core/check_digits.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -94,14 +96,14 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   const std::string& bankano = row.Get("Bankano");
 
   if (TextLength(sicil) != 5) return "HATA:Sicil";
-  // Eleven digits, not all of them zero; anything else is a wrong number, not a
-  // reason to stop checking the register.
-  if (identity.size() != 11 || !IsDigitText(identity) || identity == std::string(11, '0')) return "HATA:Kimlik no";
+  // Eleven digits whose check digits hold; anything else is a wrong number,
+  // not a reason to stop checking the register.
+  if (!IdentityNumberHolds(identity)) return "HATA:Kimlik no";
   if (TextLength(title) < 3) return "HATA:Unvan";
   if (TextLength(name) < 2) return "HATA:Adı yok veya çok kısa";
   if (TextLength(surname) < 2) return "HATA:Soyadı yok veya çok kısa";
   if (TextLength(name) + 1 + TextLength(surname) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
-  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR") return "HATA:IBAN";
+  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR" || !IbanCheckDigitsHold(iban)) return "HATA:IBAN";
   const auto dash = bankano.find('-');
   if (TextLength(bankano) < 12 || dash == std::string::npos ||
       TextLength(std::string_view(bankano).substr(0, dash)) != 4) {
@@ -117,7 +119,13 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   return std::nullopt;
 }
 
-std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList, std::chrono::year_month_day today) {
+namespace {
+
+// The check of one row; listed holds the staff numbers the list has a line
+// of, so that a register where every row fails is checked in one pass and
+// not in a search of the whole list for each row.
+std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList,
+                             std::unordered_set<std::string>& listed, std::chrono::year_month_day today) {
   const auto fault = FirstLecturerFault(row, today);
   const std::string verdict = fault ? *fault : std::string(kVerdictPassed);
   // The verdict is written even when the lecturer is already listed: a row that
@@ -125,11 +133,20 @@ std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList,
   row.Set("Kontrol", verdict);
   if (fault) {
     const std::string& sicil = row.Get("Sicilno");
-    const bool listed = std::any_of(checkList.begin(), checkList.end(),
-                                    [&](const CheckListLine& l) { return StaffNumberOfKey(l.key) == sicil; });
-    if (!listed) checkList.push_back({sicil + " " + row.Get("Adi") + " " + row.Get("Soyadi"), *fault});
+    if (!listed.count(sicil)) {
+      checkList.push_back({sicil + " " + row.Get("Adi") + " " + row.Get("Soyadi"), *fault});
+      listed.insert(StaffNumberOfKey(checkList.back().key));
+    }
   }
   return verdict;
+}
+
+}  // namespace
+
+std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList, std::chrono::year_month_day today) {
+  std::unordered_set<std::string> listed;
+  for (const CheckListLine& line : checkList) listed.insert(StaffNumberOfKey(line.key));
+  return ValidateLecturer(row, checkList, listed, today);
 }
 
 LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_month_day today) {
@@ -144,6 +161,7 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
   // A row being edited is stored first, as leaving it would store it.
   if (hocalar.State() == store::TableState::Edit) hocalar.Post();
   const auto here = hocalar.GetBookmark();
+  std::unordered_set<std::string> listed;
   store::Transaction transaction(*hocalar.GetDatabase());
   {
     ControlsFrozen frozen(hocalar);
@@ -151,7 +169,7 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
       for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
         Record row = Record::FromTable(hocalar);
         const std::string before = row.Get("Kontrol");
-        ValidateLecturer(row, result.lines, today);
+        ValidateLecturer(row, result.lines, listed, today);
         ++result.rows;
         if (row.Get("Kontrol") != before) {
           hocalar.Edit();
@@ -214,6 +232,15 @@ bool LecturerColumnAccepts(int column, std::string_view c) {
     case 6: return one(kDigits) || c == "-";
     case 8: return one(kDigits) || c == ".";
     default: return false;  // the title and the origin come from their menus
+  }
+}
+
+std::string WhereToTypeInRegister(int column) {
+  switch (column) {
+    case kTitleColumn: return kTitleFromMenu;
+    case kOriginColumn: return kOriginFromMenu;
+    case kBranchAccountColumn: return kBranchAccountFromIban;
+    default: return {};
   }
 }
 

@@ -40,6 +40,9 @@ bool LooksLikeSqlite(const std::string& path) {
 // its undo journal beside it.
 std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
   if (!StickFileExists(root, kGidenFile)) throw LedgerError(StickPath(root, kGidenFile) + " dosyası bulunamadı");
+  // The database writes its undo beside itself and plays a left one back:
+  // through a link either would land in a file off the stick.
+  RequirePlainStickFile(root, std::string(kGidenFile) + "-journal");
   const std::string path = StickPath(root, kGidenFile);
   if (!LooksLikeSqlite(path)) {
     // A file that cannot be read at all is a stick problem, not a foreign file.
@@ -260,6 +263,8 @@ bool RunOnStick(const StickSettings& settings, const char* warning, const std::f
     return step();
   } catch (const LedgerError& failure) {
     TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
+  } catch (const StickFileRefused& refused) {
+    TurkishMessageBox(refused.what(), "HATA:", "TamamHata1");
   } catch (const std::exception&) {
     ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
   }
@@ -396,6 +401,12 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     DeleteGidenLockFile(root);
     StartEmptyStick(root, settings.programHome);
     const LedgerState state = ReadLedger(root);
+    // Files an earlier add left pending are written first, whether this add
+    // is then refused or not: the clerk who presses the button again after a
+    // failed write must not carry away files the ledger no longer agrees with.
+    if (state.records.empty() || UsbDataMonthCheck(state.records.front().Baslik, ana).belongs) {
+      result.rewritten = WritePendingFiles(root, state, settings);
+    }
     if (!check(state)) return false;
     recordsBefore = state.records.size();
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/academic_titles.h"
 #include "core/income_tax.h"
 #include "core/initial_loads.h"
 #include "core/master_data.h"
@@ -147,18 +148,9 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
     ReadFeeFactors(a, failure);
     return false;
   }
-  std::string indicatorField;
-  if (!month.LessonMonth()) {
-    indicatorField = "GostergeSinav";
-  } else {
-    static const FieldName unvani("Unvani");
-    const std::string letter = TurkishUpCaseChar(CutText(row.Get(unvani), 1));
-    if (letter == "P") indicatorField = "Gostergeprof";
-    else if (letter == "D") indicatorField = "Gostergedoc";
-    else if (letter == "Y") indicatorField = "GostergeYrdDoc";
-    else if (letter == "Ö") indicatorField = "Gostergeogrgor";
-    else if (letter == "O") indicatorField = "Gostergeokutman";
-  }
+  static const FieldName unvani("Unvani");
+  const std::string indicatorField =
+      month.LessonMonth() ? LessonIndicatorField(row.Get(unvani)) : std::string("GostergeSinav");
   std::optional<long double> indicator = 0.0L;
   if (!indicatorField.empty()) indicator = ReadFieldNumber(a, indicatorField, true, failure);
   if (!indicator) return false;

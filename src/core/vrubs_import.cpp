@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/academic_titles.h"
+#include "core/check_digits.h"
 #include "core/initial_loads.h"
 #include "core/lecturer_register.h"
 #include "core/master_data.h"
@@ -85,6 +87,7 @@ bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budge
 }
 
 bool IsValidAcademicTitle(std::string_view title) {
+  if (IsDrOgrUyesi(title)) return true;
   for (std::string_view accepted : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"}) {
     if (title == accepted) return true;
   }
@@ -151,7 +154,9 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
         bar.Step(r - 1);
         const std::string& staff = staffOfLine[static_cast<std::size_t>(r)];
         if (staff == previous) continue;  // another course line of the lecturer just handled
-        const std::string title = RemoveBlanks(grid.At(r, 1));
+        // Today's assistant professor, however the export spells the title, is
+        // registered in the one form the register's width holds.
+        const std::string title = StoredAcademicTitle(grid.At(r, 1));
         const std::string first = TurkishUpperCase(support::TrimUtf8(grid.At(r, 2)));
         const std::string surname = TurkishUpperCase(support::TrimUtf8(grid.At(r, 3)));
         const std::string identity = RemoveBlanks(grid.At(r, 4));
@@ -165,7 +170,7 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
           problems.Add(staff, key, "UYARI:Unvan geçersiz, hocalara eklenmedi");
           continue;
         }
-        if (!identity.empty() && TextLength(identity) != kIdentityWidth) {
+        if (!identity.empty() && !IdentityNumberHolds(identity)) {
           problems.Add(staff, key, "HATA:VRÜBS dosyasındaki kimlik no hatalı");
         }
 
@@ -207,8 +212,10 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
           ++result.added;
           registered.emplace(staff, Registered{hocalar.GetBookmark(), title, first, surname, identity});
           problems.Add(staff, key, added);
-        } catch (const store::StoreError& e) {
-          if (hocalar.State() == store::TableState::Insert) hocalar.Cancel();
+        } catch (const store::KeyViolation& e) {
+          // A key of the file refuses this one record; the change goes on.
+          // Any other failure of the file ends the run, rolled back whole.
+          hocalar.Cancel();
           problems.Add(staff, key, "HATA:Hocalara eklenemedi: " + store::ErrorText(e));
         }
         previous = staff;
@@ -473,8 +480,10 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
           row->record.WriteTo(ilkyukler);
           ilkyukler.Post();
           ++result.count;
-        } catch (const store::StoreError& e) {
-          if (ilkyukler.State() == store::TableState::Insert) ilkyukler.Cancel();
+        } catch (const store::KeyViolation& e) {
+          // Only a key of the file refuses one row and lets the run go on;
+          // any other failure of the file ends it, rolled back whole.
+          ilkyukler.Cancel();
           lastKey -= 1;
           // Never silent: the lecturer is named with the reason, even when he
           // was listed already for his hours.

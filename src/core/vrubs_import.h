@@ -27,6 +27,9 @@ inline constexpr int kVrubsColumns = 14;
 inline constexpr const char* kVrubsHeader =
     "Sicil NoÜnvanAdSoyadTCNOKısa Veri T.Veri Tipi Mal.PztesiSalıÇarşPerşCumaCtesiPazar";
 inline constexpr const char* kVrubsNotFound = "VRÜBS Excel dosyası bulunamadı\r\rDosyadan bilgi okunmadı";
+// A key in the sheet as it was read: the workbook is mended in the workbook.
+inline constexpr const char* kWorkbookTakesNoTyping =
+    "Excel dosyasının bilgileri burada değiştirilmez; dosyayı düzeltip yeniden okutunuz";
 
 // Data lines of the export: every row after the header ("Excel dosyasındaki
 // kişi sayısı": lines, not distinct lecturers).
@@ -41,7 +44,8 @@ std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::strin
 // "UYARI: Bütçe yılına ait değil" is shown unless the file's date text holds the budget year.
 bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budgetYear);
 
-// "Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", exactly.
+// "Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", exactly,
+// and every spelling of "Dr. Öğr. Üyesi" (`IsDrOgrUyesi`).
 bool IsValidAcademicTitle(std::string_view title);
 
 using ImportProgress = RecalculationProgress;
@@ -61,9 +65,10 @@ struct LecturerImportResult {
 // Adds every lecturer of the export who is not in the open register table, in
 // one transaction, and marks the register records it reports on (their
 // `Kontrol`). Lines of one lecturer follow each other; only the first is read.
-// A line whose record cannot be appended gets a "HATA:" line with the reason
-// and the walk goes on; a failure of the run itself (the file locked, the
-// table without a field) rolls every change back and is answered in failure.
+// A line whose record a key of the file refuses gets a "HATA:" line with the
+// reason and the walk goes on; any other failure (the disk full, the file
+// locked or damaged, the table without a field) ends the run, rolls every
+// change back and is answered in failure.
 // The table's controls are frozen during the run and its cursor comes back to
 // the row it was on.
 LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar, const ImportProgress& progress = {});
@@ -105,7 +110,9 @@ struct InitialLoadImportResult {
 // Fills `ilkyükler` from the export: one row per registered lecturer with a
 // line of the term's teaching type, the hours of all his lines added up, each
 // row marked "VRBSden" until the next check. The whole import is one
-// transaction: a failure or a kill leaves the table as it was.
+// transaction: a failure or a kill leaves the table as it was. A row a key of
+// the file refuses is listed with the reason and the others are made; any
+// other failure of the file ends the run with nothing written.
 InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& ilkyukler, store::Table& hocalar,
                                            const std::string& ogretimturu, const ImportProgress& progress = {});
 

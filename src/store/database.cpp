@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "store/file_names.h"
 #include "store/number_text.h"
@@ -17,6 +18,8 @@ namespace store {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 1500;
 
 // Tables of one file share one connection, so one transaction covers them all.
 std::mutex& RegistryMutex() {
@@ -155,20 +158,27 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   // own locking of it is work for nothing on every row.
   const int rc = sqlite3_open_v2(resolved.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string text = CommonFailureText(rc, path);
+    const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : rc;
+    std::string text = CommonFailureText(code, path);
     if (text.empty()) {
-      const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-      text = "Veritabanı dosyası açılamadı: " + path + " (" + reason + ")";
+      LogSqlFailure(code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc), path, "");
+      text = UncommonFailureText("Veritabanı dosyası açılamadı", code, path);
     }
     sqlite3_close_v2(handle);
     throw StoreError(text);
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, 10000);
+  // A file another program holds is refused within a second or two: the
+  // clerk is told who holds it rather than kept waiting at every move.
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     // A database another program holds locked is still a database.
-    std::string text = CommonFailureText(sqlite3_extended_errcode(handle), path);
-    if (text.empty()) text = "Dosya bir veritabanı değil: " + path;
+    const int code = sqlite3_extended_errcode(handle);
+    std::string text = CommonFailureText(code, path);
+    if (text.empty()) {
+      LogSqlFailure(code, sqlite3_errmsg(handle), path, "SELECT count(*) FROM sqlite_master");
+      text = UncommonFailureText("Veritabanı dosyası açılamadı", code, path);
+    }
     sqlite3_close_v2(handle);
     throw StoreError(text);
   }
@@ -202,11 +212,13 @@ std::shared_ptr<Database> Database::Create(const std::string& path, const std::v
   const std::string temporary = path + ".tmp";
   fs::remove(temporary, ec);
   sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(temporary.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "";
+  if (const int rc = sqlite3_open_v2(temporary.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      rc != SQLITE_OK) {
+    const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : rc;
+    LogSqlFailure(code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc), temporary, "");
     sqlite3_close_v2(handle);
     fs::remove(temporary, ec);
-    throw StoreError("Veritabanı dosyası oluşturulamadı: " + path + " (" + reason + ")");
+    throw StoreError(UncommonFailureText("Veritabanı dosyası oluşturulamadı", code, path));
   }
   try {
     ExecuteSql(handle, "BEGIN");
@@ -268,6 +280,45 @@ TableDef Database::Describe(const std::string& table) const {
 
 void Database::Execute(const std::string& sql) { ExecuteSql(db_, sql); }
 
+namespace {
+
+std::string TransactionLostText(const std::string& file) {
+  return "Veritabanına yazma yarıda kaldı, bu işlemin değişiklikleri geri alındı: " + file;
+}
+
+WriteFaultHook& CurrentWriteFault() {
+  static WriteFaultHook hook;
+  return hook;
+}
+
+}  // namespace
+
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook) { return std::exchange(CurrentWriteFault(), std::move(hook)); }
+
+void Database::BeginWrite(const std::string& table) {
+  // A row written after its transaction failed would land in no transaction
+  // at all once SQLite has given the transaction up (a full disk does): it
+  // would stay in the file while the rows before it are undone.
+  if (!failure_.empty()) throw StoreError(failure_);
+  if (const WriteFaultHook& fault = CurrentWriteFault()) fault(table);
+  EndWrite();
+}
+
+void Database::WriteFailed(const std::exception& failure) {
+  if (transactionDepth_ == 0 || !failure_.empty()) return;
+  failure_ = failure.what();
+  if (failure_.empty()) failure_ = TransactionLostText(path_);
+  rollbackOnly_ = true;
+}
+
+void Database::EndWrite() {
+  if (transactionDepth_ > 0 && failure_.empty() && sqlite3_get_autocommit(db_) != 0) {
+    failure_ = TransactionLostText(path_);
+    rollbackOnly_ = true;
+    throw StoreError(failure_);
+  }
+}
+
 void Database::RolledBack() {
   const std::vector<Table*> tables = openTables_;
   for (Table* table : tables) table->ReloadAfterRollback();
@@ -275,8 +326,9 @@ void Database::RolledBack() {
 
 Transaction::Transaction(Database& db) : db_(db) {
   if (db_.transactionDepth_ == 0) {
-    db_.Execute("BEGIN");
+    ExecuteSql(db_.db_, "BEGIN");
     db_.rollbackOnly_ = false;
+    db_.failure_.clear();
     outer_ = true;
   }
   ++db_.transactionDepth_;
@@ -288,13 +340,21 @@ void Transaction::Commit() {
     done_ = true;
     return;
   }
+  // SQLite may have given the transaction up on its own (a full disk): a
+  // COMMIT would then find nothing to commit.
+  if (db_.failure_.empty() && sqlite3_get_autocommit(db_.db_) != 0) {
+    db_.failure_ = TransactionLostText(db_.path_);
+    db_.rollbackOnly_ = true;
+  }
   if (db_.rollbackOnly_) {
     sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
     done_ = true;
+    const std::string failure = db_.failure_;
+    db_.failure_.clear();
     db_.RolledBack();
-    throw StoreError("İşlem yarıda kaldı; yapılan değişiklikler geri alındı.");
+    throw StoreError(failure.empty() ? "İşlem yarıda kaldı; yapılan değişiklikler geri alındı." : failure);
   }
-  db_.Execute("COMMIT");
+  ExecuteSql(db_.db_, "COMMIT");
   done_ = true;
 }
 
@@ -306,9 +366,11 @@ Transaction::~Transaction() {
   }
   if (!done_) {
     sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    db_.failure_.clear();
     db_.RolledBack();
   }
   db_.rollbackOnly_ = false;
+  db_.failure_.clear();
 }
 
 }  // namespace store
