@@ -248,7 +248,9 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
           if (after.Layout() != checked) {
             checked = after.Layout();
             tableOrder = checked != nullptr && checked->Size() == fields.size();
-            for (std::size_t p = 0; tableOrder && p < fields.size(); ++p) tableOrder = checked->Name(p) == fields[p].name;
+            for (std::size_t p = 0; tableOrder && p < fields.size(); ++p) {
+              tableOrder = checked->Name(p) == fields[p].name;
+            }
           }
           bool changed = false;
           if (tableOrder) {

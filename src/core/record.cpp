@@ -45,7 +45,8 @@ std::shared_ptr<RecordLayout> RecordLayout::Of(const store::Table& table) {
     bool same = layout.names_.size() == fields.size();
     for (std::size_t i = 0; same && i < fields.size(); ++i) same = layout.names_[i] == fields[i].name;
     if (!same) continue;
-    std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k), kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    const auto at = kept.begin() + static_cast<std::ptrdiff_t>(k);
+    std::rotate(kept.begin(), at, at + 1);
     return kept.front();
   }
   std::vector<std::string> names;

@@ -314,7 +314,8 @@ struct Table::Impl {
       if (at == 0) return std::nullopt;
       return at - 1;
     }
-    const auto it = std::lower_bound(walkSparse.begin(), walkSparse.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+    const auto it =
+        std::lower_bound(walkSparse.begin(), walkSparse.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
     if (it == walkSparse.end() || it->first != rowid) return std::nullopt;
     return it->second;
   }

@@ -162,7 +162,8 @@ TEST(AmountText, FifteenDigitsAgreeWithTheLibraryAndTheCutAgreesWithTheText) {
   }
   for (const long double value : values) {
     char scientific[64];
-    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 14).ptr;
+    const auto end =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 14).ptr;
     const std::string library(scientific, end);  // "-d.dddddddddddddde+XX"
     SCOPED_TRACE(library);
     // The digits and the power of ten of our fixed text.

@@ -44,9 +44,11 @@ TEST(NumberText, ReadsOnlyPlainDecimalNumbers) {
 // of six decimals, nineteen-digit texts at the edge of the short way, and
 // texts with leading zeros.
 TEST(NumberText, ShortDecimalsReadToTheValueTheLibraryGives) {
-  std::vector<std::string> texts = {"0.354507", "88.62",  "141.80", "0.00759", "9999999999999999999", "1.000000000000000001",
-                                    "0000000000000000001", "10000000000000000000", "9007199254740993", "0.1",
-                                    "123456789.123456789", "4200000.50", "00.0100"};
+  std::vector<std::string> texts = {"0.354507",           "88.62",          "141.80",
+                                    "0.00759",            "9999999999999999999", "1.000000000000000001",
+                                    "0000000000000000001", "10000000000000000000", "9007199254740993",
+                                    "0.1",                "123456789.123456789", "4200000.50",
+                                    "00.0100"};
   std::mt19937_64 random(13616);
   for (int i = 0; i < 20000; ++i) {
     std::string digits = std::to_string(random() % 10000000000000000000ULL);
