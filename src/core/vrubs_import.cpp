@@ -125,7 +125,11 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
 
       // The staff number of every line, as the walk below reads it.
       std::vector<std::string> staffOfLine(static_cast<std::size_t>(lines) + 1);
-      std::unordered_set<std::string> exported;
+      struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+      };
+      std::unordered_set<std::string, TextHash, std::equal_to<>> exported;
       for (int r = 1; r <= lines; ++r) {
         staffOfLine[static_cast<std::size_t>(r)] = TurkishUpperCase(RemoveBlanks(grid.At(r, 0)));
         exported.insert(staffOfLine[static_cast<std::size_t>(r)]);
@@ -139,10 +143,9 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
       const std::size_t sicilno = hocalar.FieldIndex("Sicilno"), unvani = hocalar.FieldIndex("Unvani"),
                         adi = hocalar.FieldIndex("Adi"), soyadi = hocalar.FieldIndex("Soyadi"),
                         kimlik = hocalar.FieldIndex("VergiKimlikNo");
-      for (int row = 0, count = hocalar.RecordCount(); row < count; ++row) {
-        std::string staff = hocalar.RowText(row, sicilno);
-        if (exported.count(staff) == 0) continue;
-        registered.emplace(std::move(staff),
+      const auto inExport = [&](std::string_view staff) { return exported.find(staff) != exported.end(); };
+      for (const int row : hocalar.RowsWhere(sicilno, inExport)) {
+        registered.emplace(hocalar.RowText(row, sicilno),
                            Registered{hocalar.RowBookmark(row), hocalar.RowText(row, unvani), hocalar.RowText(row, adi),
                                       hocalar.RowText(row, soyadi), hocalar.RowText(row, kimlik)});
       }

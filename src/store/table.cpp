@@ -1093,6 +1093,28 @@ std::string Table::RowText(int row, std::size_t field) const {
 
 std::string Table::RowText(int row, const std::string& field) const { return RowText(row, impl_->FieldIndex(field)); }
 
+std::vector<int> Table::RowsWhere(std::size_t field, const std::function<bool(std::string_view)>& wanted) const {
+  const Impl& m = *impl_;
+  m.EnsureRows();
+  if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
+  std::vector<int> found;
+  if (!m.active) return found;
+  for (std::size_t j = 0; j < m.walk.size(); ++j) {
+    const bool changed = m.Editing() && j == m.pos && m.modified[field];
+    const Value& v = changed ? m.buffer[field] : m.rows[m.walk[j]].values[field];
+    bool accepted;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      accepted = wanted(*s);
+    } else if (std::holds_alternative<std::monostate>(v)) {
+      accepted = wanted(std::string_view());
+    } else {
+      accepted = wanted(m.TextOf(v, m.fields[field]));
+    }
+    if (accepted) found.push_back(static_cast<int>(j));
+  }
+  return found;
+}
+
 Table::Bookmark Table::RowBookmark(int row) const {
   const Impl& m = *impl_;
   m.EnsureRows();

@@ -339,6 +339,10 @@ class Table {
   std::string RowText(int row, std::size_t field) const;
   std::string RowText(int row, const std::string& field) const;
   Bookmark RowBookmark(int row) const;
+  // The visible rows whose field's text wanted accepts, in walk order: a
+  // look at every row without a copy of its text (the text given to wanted
+  // lasts only for the call).
+  std::vector<int> RowsWhere(std::size_t field, const std::function<bool(std::string_view)>& wanted) const;
   // The visible row of a bookmark, or -1 when it is not in the walk.
   int RowOfBookmark(Bookmark bookmark) const;
   // The current row as RowText counts it (RecNo() - 1), -1 when empty.

@@ -68,6 +68,13 @@ TEST_F(TableRows, ReadRowsInTheCurrentOrderAndFilterWithoutTouchingTheEditedRow)
   EXPECT_EQ(t->RowBookmark(3), 0);
   EXPECT_THROW(t->RowText(0, std::size_t{99}), StoreError);
   EXPECT_THROW(t->RowText(0, "Yok"), StoreError);
+  // The rows a field's text picks out, seen the same way: the walk's order,
+  // the edited row as edited, numbers as their text.
+  const auto surnames = [](std::string_view text) { return text == "Ak" || text == "Değişti" || text == "Dağ"; };
+  EXPECT_EQ(t->RowsWhere(t->FieldIndex("Soyadi"), surnames), (std::vector<int>{0, 1}));
+  EXPECT_EQ(t->RowsWhere(t->FieldIndex("Tutar"), [](std::string_view text) { return text == "0.5" || text == "1"; }),
+            (std::vector<int>{1, 2}));
+  EXPECT_THROW(t->RowsWhere(99, surnames), StoreError);
 
   // Nothing moved, nothing was posted, nobody was told.
   EXPECT_EQ(counter.Total(), 0);
