@@ -34,8 +34,6 @@ class RecordLayout {
   int Find(std::string_view name) const;  // -1 when the name is not there
   std::size_t Size() const { return names_.size(); }
   const std::string& Name(std::size_t position) const { return names_[position]; }
-  // Never the same for two layouts of one run, nor for a layout and its copy.
-  std::uint64_t Id() const { return id_; }
 
  private:
   friend class Record;
@@ -44,6 +42,7 @@ class RecordLayout {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
   int Add(std::string name);
+  // Never the same for two layouts of one run, nor for a layout and its copy.
   std::uint64_t id_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> positions_;
