@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "core/file_routines.h"
@@ -105,7 +106,17 @@ LedgerState ReadLedgerOn(const std::shared_ptr<store::Database>& db) {
   LedgerState state;
   store::Table giden;
   OpenTable(giden, db, "giden", "SicilNo");
-  for (giden.First(); !giden.Eof(); giden.Next()) state.records.push_back(RecordOf(giden, db->Path()));
+  // One record per person: the bank file pays each record. A database whose
+  // key was lost (copied by another program, or damaged) may hold one twice.
+  std::set<std::string> staff;
+  for (giden.First(); !giden.Eof(); giden.Next()) {
+    state.records.push_back(RecordOf(giden, db->Path()));
+    const LedgerRecord& r = state.records.back();
+    if (!staff.insert(r.SicilNo).second) {
+      throw LedgerError(db->Path() + ": " + Person(r.SicilNo, r.Adi, r.Soyadi) +
+                        " iki kez kayıtlı, dosya bozuk.\r\rUSB belleği silip yeniden ekleyin.");
+    }
+  }
   store::Table adds;
   OpenTable(adds, db, "aktarilanlar");
   for (adds.First(); !adds.Eof(); adds.Next()) state.adds.push_back({adds.Text("Anahtar"), adds.Text("Satir")});

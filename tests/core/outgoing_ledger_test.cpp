@@ -264,6 +264,38 @@ TEST_F(OutgoingLedger, ALedgerThatIsNotOursOrHoldsABadAmountIsNamedAndLeftAlone)
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A ledger that lost its key (copied by another program, or damaged) may
+// hold one person twice; the bank would pay both records. It is refused,
+// naming the person, and no file is written from it.
+TEST_F(OutgoingLedger, ALedgerHoldingOnePersonTwiceIsRefusedAndWritesNoFile) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  TakeShown();
+  {
+    auto db = store::Database::Open(OnStick("Giden.mdb").string());
+    db->Execute("CREATE TABLE kopya AS SELECT * FROM giden");
+    db->Execute("DROP TABLE giden");
+    db->Execute("ALTER TABLE kopya RENAME TO giden");
+    db->Execute("INSERT INTO giden SELECT * FROM giden WHERE SicilNo = '10002'");
+  }
+  test_folder::WriteFile(OnStick("BANKA.txt"), "eski");
+  const auto before = Snapshot();
+  try {
+    core::ReadLedger(stick().string());
+    ADD_FAILURE() << "a ledger holding 10002 twice was read";
+  } catch (const core::LedgerError& e) {
+    EXPECT_NE(std::string(e.what()).find("Giden.mdb: 10002 MEHMET ÖZTÜRK iki kez kayıtlı, dosya bozuk."),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_THROW(core::WriteLedgerFiles(stick().string(), {"TR510001000000012341234567", "1234-1234567", "FBE"}),
+               core::LedgerError);
+  EXPECT_FALSE(Add(LessonRows(), "nisan.mdb", "E").added);
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].message.find("10002 MEHMET ÖZTÜRK iki kez kayıtlı"), std::string::npos) << shown[0].message;
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(OutgoingLedger, NoStickNoAdd) {
   Unplug();
   const core::AddResult result = Add(ExamRows(), "nisan.mdb");
