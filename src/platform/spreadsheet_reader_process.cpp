@@ -139,7 +139,8 @@ ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limi
     pollfd p{answerFd, POLLIN, 0};
     const int ready = ::poll(&p, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;  // the deadline is looked at again above
+    if (ready < 0) break;       // the pipe cannot be waited on: what came is all there is
+    if (ready == 0) continue;   // the deadline is looked at again above
     const ssize_t n = ::read(answerFd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
