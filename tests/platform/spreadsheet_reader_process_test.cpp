@@ -59,7 +59,7 @@ Rows Export() {
   return {HeaderRow(),
           {N(12345), std::string("Prof.Dr."), std::string("Ayşe"), std::string("ÇELİK"), N(10000000146.0),
            std::string("NÖ_T"), std::string("Teorik"), N(2), N(0), N(3), std::string(""), N(1), N(0), N(0)},
-          {N(12346), std::string("Öğr.Gör."), std::string("İsmail"), std::string("IŞIK"), N(10000000210.0),
+          {N(12346), std::string("Öğr.Gör."), std::string("İsmail"), std::string("IŞIK"), N(10000000214.0),
            std::string("İÖ_PM"), std::string("Uygulama"), N(0), N(4), N(0), N(0), N(0), N(2), N(0)}};
 }
 
