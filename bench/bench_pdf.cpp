@@ -1,7 +1,9 @@
 // 2,000 table-like report pages (40 rows x 12 columns of Turkish text runs, grid lines, 20 shaded
 // rectangles) through our canvas, and the same pages drawn by cairo into its PDF surface with the
 // same font, in one run. Each engine works in a child process of its own, so that its peak
-// memory is its own: time per page, file size and memory growth, then the ratios.
+// memory is its own: time per page, file size and memory growth, then the ratios, for every
+// repetition and their medians. Ours writes each page into the file as the next one is begun,
+// as the reports do; cairo's surface writes as it goes too.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -9,13 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "pdf/pdf.h"
 
 namespace {
@@ -37,7 +42,14 @@ struct Figures {
     long long peakKilobytes = 0;
 };
 
-Figures ours, cairos;
+// One entry per repetition, in the order they ran.
+std::vector<Figures> ours, cairos;
+
+const std::filesystem::path& Folder()
+{
+    static const std::filesystem::path folder = bench_support::FreshFolder("pdf");
+    return folder;
+}
 
 long long StatusKilobytes(const char* key)
 {
@@ -57,6 +69,10 @@ const char* Cell(int page, int row, int column)
 void DrawOurs(const std::string& path)
 {
     pdf::TPdfDocument document;
+    if (!document.SaveToFileDirectBegin(path)) {
+        std::fprintf(stderr, "%s\n", document.LastError().c_str());
+        return;
+    }
     for (int page = 0; page < kPages; ++page) {
         document.SetDefaultPageWidth(static_cast<int>(kPageWidth));
         document.SetDefaultPageHeight(static_cast<int>(kPageHeight));
@@ -179,8 +195,8 @@ void BM_CanvasTablePages(benchmark::State& state)
     // cache is warm from the system.
     pdf::TFontMeasure("Arial").CharWidth(U'A');
     for (auto _ : state) {
-        ours = RunInChild(DrawOurs, "/tmp/borvek-bench-ours.pdf");
-        Report(state, ours);
+        ours.push_back(RunInChild(DrawOurs, Folder() / "ours.pdf"));
+        Report(state, ours.back());
     }
 }
 BENCHMARK(BM_CanvasTablePages)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -188,28 +204,53 @@ BENCHMARK(BM_CanvasTablePages)->Iterations(1)->UseManualTime()->Unit(benchmark::
 void BM_CairoTablePages(benchmark::State& state)
 {
     for (auto _ : state) {
-        cairos = RunInChild(DrawCairo, "/tmp/borvek-bench-cairo.pdf");
-        Report(state, cairos);
+        cairos.push_back(RunInChild(DrawCairo, Folder() / "cairo.pdf"));
+        Report(state, cairos.back());
     }
 }
 BENCHMARK(BM_CairoTablePages)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+Figures Median(std::vector<Figures> runs)
+{
+    Figures m;
+    if (runs.empty())
+        return m;
+    const size_t middle = runs.size() / 2;
+    auto median = [&](auto member) {
+        std::sort(runs.begin(), runs.end(), [member](const Figures& a, const Figures& b) { return a.*member < b.*member; });
+        return runs[middle].*member;
+    };
+    m.milliseconds = median(&Figures::milliseconds);
+    m.bytes = median(&Figures::bytes);
+    m.peakKilobytes = median(&Figures::peakKilobytes);
+    return m;
+}
+
+void PrintRow(const char* label, const Figures& canvas, const Figures& cairo)
+{
+    std::printf("%-9s canvas   %8.3f  %8.2f  %8.1f\n", label, canvas.milliseconds / kPages, canvas.bytes / 1e6,
+                canvas.peakKilobytes / 1e3);
+    std::printf("%-9s cairo    %8.3f  %8.2f  %8.1f\n", "", cairo.milliseconds / kPages, cairo.bytes / 1e6,
+                cairo.peakKilobytes / 1e3);
+    if (canvas.milliseconds > 0 && cairo.milliseconds > 0 && cairo.bytes > 0 && cairo.peakKilobytes > 0)
+        std::printf("%-9s ratio    %8.2f  %8.2f  %8.2f\n", "", canvas.milliseconds / cairo.milliseconds,
+                    static_cast<double>(canvas.bytes) / cairo.bytes,
+                    static_cast<double>(canvas.peakKilobytes) / cairo.peakKilobytes);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (ours.milliseconds > 0 && cairos.milliseconds > 0) {
-        std::printf("\n%d pages        ms/page   file MB   peak MB\n", kPages);
-        std::printf("canvas        %8.3f  %8.2f  %8.1f\n", ours.milliseconds / kPages, ours.bytes / 1e6,
-                    ours.peakKilobytes / 1e3);
-        std::printf("cairo         %8.3f  %8.2f  %8.1f\n", cairos.milliseconds / kPages, cairos.bytes / 1e6,
-                    cairos.peakKilobytes / 1e3);
-        std::printf("canvas/cairo  %8.2f  %8.2f  %8.2f\n", ours.milliseconds / cairos.milliseconds,
-                    static_cast<double>(ours.bytes) / cairos.bytes,
-                    static_cast<double>(ours.peakKilobytes) / cairos.peakKilobytes);
-    }
+    if (const int failed = bench_support::RunBenchmarks(argc, argv, Folder))
+        return failed;
+    const size_t runs = std::min(ours.size(), cairos.size());
+    if (runs == 0)
+        return 0;
+    std::printf("\n%d pages               ms/page   file MB   peak MB\n", kPages);
+    for (size_t i = 0; i < runs; ++i)
+        PrintRow(("run " + std::to_string(i + 1)).c_str(), ours[i], cairos[i]);
+    if (runs > 1)
+        PrintRow("median", Median(ours), Median(cairos));
     return 0;
 }

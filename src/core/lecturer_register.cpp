@@ -1,6 +1,7 @@
 #include "core/lecturer_register.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "core/file_routines.h"
@@ -117,7 +118,13 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   return std::nullopt;
 }
 
-std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList, std::chrono::year_month_day today) {
+namespace {
+
+// The check of one row; listed holds the staff numbers the list has a line
+// of, so that a register where every row fails is checked in one pass and
+// not in a search of the whole list for each row.
+std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList,
+                             std::unordered_set<std::string>& listed, std::chrono::year_month_day today) {
   const auto fault = FirstLecturerFault(row, today);
   const std::string verdict = fault ? *fault : std::string(kVerdictPassed);
   // The verdict is written even when the lecturer is already listed: a row that
@@ -125,11 +132,20 @@ std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList,
   row.Set("Kontrol", verdict);
   if (fault) {
     const std::string& sicil = row.Get("Sicilno");
-    const bool listed = std::any_of(checkList.begin(), checkList.end(),
-                                    [&](const CheckListLine& l) { return StaffNumberOfKey(l.key) == sicil; });
-    if (!listed) checkList.push_back({sicil + " " + row.Get("Adi") + " " + row.Get("Soyadi"), *fault});
+    if (!listed.count(sicil)) {
+      checkList.push_back({sicil + " " + row.Get("Adi") + " " + row.Get("Soyadi"), *fault});
+      listed.insert(StaffNumberOfKey(checkList.back().key));
+    }
   }
   return verdict;
+}
+
+}  // namespace
+
+std::string ValidateLecturer(Record& row, std::vector<CheckListLine>& checkList, std::chrono::year_month_day today) {
+  std::unordered_set<std::string> listed;
+  for (const CheckListLine& line : checkList) listed.insert(StaffNumberOfKey(line.key));
+  return ValidateLecturer(row, checkList, listed, today);
 }
 
 LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_month_day today) {
@@ -144,6 +160,7 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
   // A row being edited is stored first, as leaving it would store it.
   if (hocalar.State() == store::TableState::Edit) hocalar.Post();
   const auto here = hocalar.GetBookmark();
+  std::unordered_set<std::string> listed;
   store::Transaction transaction(*hocalar.GetDatabase());
   {
     ControlsFrozen frozen(hocalar);
@@ -151,7 +168,7 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
       for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
         Record row = Record::FromTable(hocalar);
         const std::string before = row.Get("Kontrol");
-        ValidateLecturer(row, result.lines, today);
+        ValidateLecturer(row, result.lines, listed, today);
         ++result.rows;
         if (row.Get("Kontrol") != before) {
           hocalar.Edit();

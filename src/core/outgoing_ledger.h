@@ -99,6 +99,7 @@ struct AddResult {
   std::int64_t found = -1;   // FindUsbDisk's answer
   std::string drive;
   std::string label;         // `Label23`
+  bool rewritten = false;    // payment files an earlier add left pending were written first
   std::string summary;       // the closing message, when added
   int records = 0;           // persons in the ledger after the add
   int netCount = 0;          // persons of this computation with net pay on the stick
@@ -111,6 +112,8 @@ struct AddResult {
 // `Ucrettoplami`, `Netelegecen`) to the ledger of the stick, once per working
 // file, after the month and key checks and the clerk's yes when the stick
 // already holds records; then writes the three files and shows the summary.
+// Files an earlier add left pending are written first, even when this add is
+// then refused.
 // Every refusal, question and failure is shown through the message box.
 AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& settings,
                          const std::string& workFolder, const std::string& workDatabase);

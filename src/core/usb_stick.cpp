@@ -266,6 +266,15 @@ void StartEmptyStick(const std::string& root, const std::string& programHome) {
   StartStickFromTemplate(root, UsbTemplateFolder(programHome));
 }
 
+bool WritePendingFiles(const std::string& root, const LedgerState& state, const StickSettings& settings) {
+  const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
+                            !StickFileExists(root, kTaxBaseFile);
+  if (!state.filesPending && !(LedgerHoldsAdds(state) && filesMissing)) return false;
+  WriteLedgerFiles(root, InstitutionOf(settings));
+  TurkishMessageBox(kFilesRewritten, "BİLGİ:", "Tamaminformasyon1");
+  return true;
+}
+
 StickContents ShowUsbDiskContents(const StickSettings& settings) {
   StickContents contents;
   const Record& ana = settings.anaveriler;
@@ -281,13 +290,7 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
       contents.belongsToMonth = false;
       return true;
     }
-    const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
-                              !StickFileExists(root, kTaxBaseFile);
-    if (state.filesPending || (LedgerHoldsAdds(state) && filesMissing)) {
-      WriteLedgerFiles(root, InstitutionOf(settings));
-      contents.rewritten = true;
-      TurkishMessageBox(kFilesRewritten, "BİLGİ:", "Tamaminformasyon1");
-    }
+    contents.rewritten = WritePendingFiles(root, state, settings);
     contents.logLines = StickTextLines(ReadStickFile(root, kLogFile).value_or(""));
     contents.bank = ReadBankFile(ReadStickFile(root, kBankFile).value_or(""));
     if (contents.bank.faulty) TurkishMessageBox(kBankFileFaulty, "HATA:", "TamamHata1");

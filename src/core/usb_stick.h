@@ -123,6 +123,14 @@ TransferTexts TransferTextsOf(const Record& anaveriler, std::string_view workDat
 // about the stick is shown.
 void ShowTranslucent(const StickSettings& settings, const std::string& text, const char* title, const char* spec);
 
+struct LedgerState;
+
+// Writes "Aktarilanlar.txt", "BANKA.txt" and "MATRAH.txt" again from the
+// ledger at root when an add left them pending or one of them is gone, and
+// tells the clerk so ("BİLGİ:"); true when it wrote them. Raises as
+// WriteLedgerFiles does.
+bool WritePendingFiles(const std::string& root, const LedgerState& state, const StickSettings& settings);
+
 // The look at the stick: finds it, starts an empty one from the template
 // folder, rewrites payment files left pending, reads the log, the bank file
 // (checked) and the tax-base file. Shows its own messages.

@@ -192,8 +192,10 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
           ++result.added;
           registered.emplace(staff, Registered{hocalar.GetBookmark(), title, first, surname, identity});
           problems.Add(staff, key, added);
-        } catch (const store::StoreError& e) {
-          if (hocalar.State() == store::TableState::Insert) hocalar.Cancel();
+        } catch (const store::KeyViolation& e) {
+          // A key of the file refuses this one record; the change goes on.
+          // Any other failure of the file ends the run, rolled back whole.
+          hocalar.Cancel();
           problems.Add(staff, key, "HATA:Hocalara eklenemedi: " + store::ErrorText(e));
         }
         previous = staff;
@@ -460,8 +462,10 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
           row->record.WriteTo(ilkyukler);
           ilkyukler.Post();
           ++result.count;
-        } catch (const store::StoreError& e) {
-          if (ilkyukler.State() == store::TableState::Insert) ilkyukler.Cancel();
+        } catch (const store::KeyViolation& e) {
+          // Only a key of the file refuses one row and lets the run go on;
+          // any other failure of the file ends it, rolled back whole.
+          ilkyukler.Cancel();
           lastKey -= 1;
           // Never silent: the lecturer is named with the reason, even when he
           // was listed already for his hours.

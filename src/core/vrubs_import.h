@@ -61,9 +61,10 @@ struct LecturerImportResult {
 // Adds every lecturer of the export who is not in the open register table, in
 // one transaction, and marks the register records it reports on (their
 // `Kontrol`). Lines of one lecturer follow each other; only the first is read.
-// A line whose record cannot be appended gets a "HATA:" line with the reason
-// and the walk goes on; a failure of the run itself (the file locked, the
-// table without a field) rolls every change back and is answered in failure.
+// A line whose record a key of the file refuses gets a "HATA:" line with the
+// reason and the walk goes on; any other failure (the disk full, the file
+// locked or damaged, the table without a field) ends the run, rolls every
+// change back and is answered in failure.
 // The table's controls are frozen during the run and its cursor comes back to
 // the row it was on.
 LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar, const ImportProgress& progress = {});
@@ -105,7 +106,9 @@ struct InitialLoadImportResult {
 // Fills `ilkyükler` from the export: one row per registered lecturer with a
 // line of the term's teaching type, the hours of all his lines added up, each
 // row marked "VRBSden" until the next check. The whole import is one
-// transaction: a failure or a kill leaves the table as it was.
+// transaction: a failure or a kill leaves the table as it was. A row a key of
+// the file refuses is listed with the reason and the others are made; any
+// other failure of the file ends the run with nothing written.
 InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& ilkyukler, store::Table& hocalar,
                                            const std::string& ogretimturu, const ImportProgress& progress = {});
 

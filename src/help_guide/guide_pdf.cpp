@@ -83,6 +83,11 @@ bool WriteGuidePdf(const GuideLayout& layout, const GuidePictures& pictures, con
     document.SetInfoText("Title", kGuideTitle);
     document.SetInfoText("Subject", kGuideSubject);
     document.SetInfoText("Creator", "Borvek2000");
+    // Each page goes into the file as the next one is laid down.
+    if (!document.SaveToFileDirectBegin(path)) {
+      failure = document.LastError();
+      return false;
+    }
     for (const LaidPage& page : layout.pages) {
       document.AddPage();
       pdf::TPdfCanvas& canvas = document.Canvas();

@@ -19,6 +19,9 @@
 //                          window/viewport mapping: device = (logical - window origin) *
 //                          viewport extent / window extent + viewport origin (MM_ISOTROPIC
 //                          and MM_ANISOTROPIC; MM_TEXT keeps 1:1 with the origins applied).
+//                          A zero extent, and a mapping (with the world scale) that makes one
+//                          logical unit larger than the page, are left out by the PDF
+//                          translation: nothing on a page needs them.
 //   SETWORLDTRANSFORM, MODIFYWORLDTRANSFORM
 //                          world matrix applied before the window/viewport mapping; only the
 //                          scale (eM11, eM22) and translation (eDx, eDy) are honoured.

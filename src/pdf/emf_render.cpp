@@ -19,6 +19,8 @@ EmfColor TextColorOf(uint32_t value) { return value == EMF_DEFAULT_TEXT_COLOR ? 
 
 bool Finite(double v) { return std::isfinite(v); }
 
+constexpr const char* kTooLarge = "bir birimi sayfadan büyük ölçek";
+
 bool UsableXForm(const EmfXForm& x)
 {
     for (float f : {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy})
@@ -166,6 +168,18 @@ double TPdfEnum::MapY(double y) const
     return canvas.PageHeight() - canvas.offsetY - (canvas.worldFactorY * device + canvas.worldOffsetY) * canvas.scale;
 }
 
+bool TPdfEnum::MappingTooLarge() const
+{
+    // One logical unit larger than the whole page draws nothing a page can show, only sizes
+    // beyond what readers take: a pen thousands of points wide, whose dashes poppler refuses
+    // to allocate. Such a mapping is left out as a zero extent is.
+    const State& s = states[static_cast<size_t>(depth)];
+    const double limit = std::max({width, height, 1});
+    const double x = std::fabs(static_cast<double>(s.world.eM11)) * canvas.deviceFactorX;
+    const double y = std::fabs(static_cast<double>(s.world.eM22)) * canvas.deviceFactorY;
+    return !(x <= limit && y <= limit);
+}
+
 TPdfEnum::Box TPdfEnum::MapBox(const EmfRect& r) const
 {
     const double x1 = MapX(r.left), y1 = MapY(r.top);
@@ -300,7 +314,7 @@ void TPdfEnum::ApplyBrushAndPen()
 void TPdfEnum::Save(Snapshot& s)
 {
     TPdfPage* page = canvas.GetPage();
-    s = {lastFill, lastStroke, lastPenStyle, lastWidth, page->font, page->fontSize, page->wordSpace,
+    s = {lastFill, lastStroke, lastPenStyle, lastWidth, page->writtenFont, page->writtenFontSize, page->wordSpace,
          page->horizontalScaling};
 }
 
@@ -312,8 +326,8 @@ void TPdfEnum::Restore(const Snapshot& s)
     lastStroke = s.stroke;
     lastPenStyle = s.penStyle;
     lastWidth = s.width;
-    page->font = s.font;
-    page->fontSize = s.fontSize;
+    page->writtenFont = s.writtenFont;
+    page->writtenFontSize = s.writtenFontSize;
     page->wordSpace = s.wordSpace;
     page->horizontalScaling = s.scaling;
 }
@@ -446,8 +460,15 @@ bool TPdfEnum::Record(const EmfRecord& r)
         if (!size) return Ignore("kısa kayıt"), true;
         // A zero extent would divide by zero in every coordinate after it.
         if (size->cx == 0 || size->cy == 0) return Ignore("sıfır pencere/görüntü alanı"), true;
-        (r.type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt) = *size;
+        EmfSize& extent = r.type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt;
+        const EmfSize before = extent;
+        extent = *size;
         ApplyTransform(nullptr, 0);
+        if (MappingTooLarge()) {
+            extent = before;
+            ApplyTransform(nullptr, 0);
+            return Ignore(kTooLarge), true;
+        }
         break;
     }
     case EMR_SETWINDOWORGEX:
@@ -470,10 +491,17 @@ bool TPdfEnum::Record(const EmfRecord& r)
         const auto v = ReadValue(r);
         if (!v) return Ignore("kısa kayıt"), true;
         switch (r.type) {
-        case EMR_SETMAPMODE:
+        case EMR_SETMAPMODE: {
+            const uint32_t before = s.mapMode;
             s.mapMode = *v;
             ApplyTransform(nullptr, 0);
+            if (MappingTooLarge()) {
+                s.mapMode = before;
+                ApplyTransform(nullptr, 0);
+                return Ignore(kTooLarge), true;
+            }
             break;
+        }
         case EMR_SETBKMODE: s.bkMode = *v; break;
         case EMR_SETPOLYFILLMODE: s.polyFillMode = *v; break;
         case EMR_SETSTRETCHBLTMODE: s.stretchMode = *v; break;
@@ -532,10 +560,11 @@ bool TPdfEnum::Record(const EmfRecord& r)
         if (t->mode != MWT_IDENTITY && !UsableXForm(t->xform)) return Ignore("kullanılamaz dünya dönüşümü"), true;
         const EmfXForm before = s.world;
         ApplyTransform(&t->xform, t->mode);
-        if (!UsableXForm(s.world)) {
+        const bool usable = UsableXForm(s.world);
+        if (!usable || MappingTooLarge()) {
             s.world = before;
             ApplyTransform(nullptr, 0);
-            return Ignore("kullanılamaz dünya dönüşümü"), true;
+            return Ignore(usable ? kTooLarge : "kullanılamaz dünya dönüşümü"), true;
         }
         break;
     }
@@ -1044,9 +1073,12 @@ void TPdfEnum::Text(const EmfRecord& r)
         ~BracketBack() { flag = value; }
     } bracketBack{bracket_, bracket};
     if (!canvas.SetFontFromLogFont(ToLogFont(lf), fontSize)) return Ignore("yazı tipi bulunamadı");
+    const bool glyphs = t->options & ETO_GLYPH_INDEX;
+    // The font the text starts in is written now, outside the clipping group, so that the next
+    // text in it needs no "Tf" of its own.
+    canvas.SelectFontFor(t->text, glyphs);
     int mode = canvas.textPositioning;
 
-    const bool glyphs = t->options & ETO_GLYPH_INDEX;
     double textWidth = 0;
     int64_t logicalWidth = 0;
     if (!glyphs) {
@@ -1100,7 +1132,7 @@ void TPdfEnum::Text(const EmfRecord& r)
         backgroundBox = {std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
     }
     const bool group = clipToRect || !s.clipIsNull;
-    // Font and text colour before the group, so that they outlive its "Q".
+    // The text colour before the group, so that it outlives its "Q", as the font does.
     if (!background) SetFill(s.textColor);
     Snapshot snapshot{};
     bool backgroundDone = false;

@@ -127,12 +127,14 @@ private:
     struct Snapshot {
         int64_t fill, stroke, penStyle;
         double width;
-        TPdfFont* font;
-        double fontSize, wordSpace, scaling;
+        TPdfFont* writtenFont;
+        double writtenFontSize, wordSpace, scaling;
     };
 
     void Ignore(const char* reason);
     double MapX(double x) const;
+    // True when the current mapping makes one logical unit larger than the page.
+    bool MappingTooLarge() const;
     double MapY(double y) const;
     Box MapBox(const EmfRect& r) const;
     void ApplyTransform(const EmfXForm* xform, uint32_t mode);

@@ -255,12 +255,19 @@ public:
     // as glyphs of its Unicode companion, characters the font lacks in a fallback font.
     void ShowText(std::u16string_view text, bool nextLine = false);
     void ShowText(std::string_view utf8, bool nextLine = false);
+    // Glyph ids of the current font, drawn through its Unicode companion.
     void ShowGlyphs(const uint16_t* glyphs, size_t count);
+    // Writes now the font that a text's first run (or glyph ids) will be drawn in, so that a
+    // caller who draws the text inside a group of its own can have that font outlive the group.
+    void SelectFontFor(std::u16string_view text, bool glyphIds = false);
     void ExecuteXObject(std::string_view name);
     void SetRGBFillColor(TColor color);
     void SetRGBStrokeColor(TColor color);
 
-    // Fonts. SetFont never leaves the canvas without a font while any TrueType font exists.
+    // Fonts. SelectFont declares the font on the page and writes it when the content's font or
+    // size differs; SetFont and SetFontFromLogFont only choose the font of the text to come,
+    // which ShowText then declares and writes as its runs need it. SetFont never leaves the
+    // canvas without a font while any TrueType font exists.
     void SelectFont(TPdfFont* font, double size);
     TPdfFont* SetFont(std::string_view family, double size, int style, int charSet = -1, int fontIndex = -1,
                       bool fixedWidth = false);
@@ -310,6 +317,16 @@ public:
     double kerningTop = 101;
 
 private:
+    // One character of a text: a Windows-1252 byte of the font itself, or a glyph of the
+    // Unicode companion of the font (or of the fallback font) that has it.
+    struct TextPiece {
+        TPdfFontTrueType* font = nullptr;
+        bool ansi = false;
+        uint8_t byte = 0;
+        uint16_t glyph = 0;
+    };
+    TextPiece PieceOf(TPdfFontTrueType* base, char32_t c);
+    void ChooseFont(TPdfFont* font, double size);
     TPdfWrite* Out() const;
     // Adds a registered image to the page's resources (EPdfInvalidValue when it cannot).
     void NameXObjectOnPage(std::string_view name);
@@ -339,8 +356,16 @@ public:
     virtual void SaveToStream(support::TStream& stream, double modificationDate = 0);
     virtual void SaveToStreamDirectPageFlush(bool flushCurrentPage = false);
     // Writes a temporary file beside the target and renames it over the target: on any failure
-    // the previous file stays as it was, the answer is false and LastError() says why.
+    // the previous file stays as it was, the answer is false and LastError() says why. After
+    // SaveToFileDirectBegin with the same name it finishes that file.
     bool SaveToFile(const std::string& fileName);
+    // Starts saving into a file before the pages are drawn: from here on each page is written
+    // into the file when the next one is added, and leaves memory, so that a long report holds
+    // one page at a time. The file is a temporary one beside the target until SaveToFile(same
+    // name) completes it; a document freed before that takes its temporary file with it.
+    // False, with LastError(), when the file cannot be made; a write that fails later is told
+    // by SaveToFile.
+    bool SaveToFileDirectBegin(const std::string& fileName);
     const std::string& LastError() const { return lastError_; }
     // The system's error number behind the last failed save (errno), 0 when it was not the system's.
     int LastErrorNumber() const { return lastErrorNumber_; }
@@ -426,12 +451,16 @@ public:
     // The registered TrueType font for a face and style, made when missing.
     TPdfFontTrueType* TrueTypeFont(const std::shared_ptr<const TFontFace>& face, int style, const TLogFont& logFont,
                                    int charSet);
-    std::vector<TPdfPage*>& Pages() { return pages_; }
     TPdfOutlineRoot* OutlineRoot() const { return outlineRoot_; }
     // Takes over a wrapper the writer made (outline entries).
     void OwnWrapper(TPdfDictionaryWrapper* wrapper);
 
 private:
+    struct TSaveFile;
+    // Writes a finished page while saving; with a direct file, a failure is kept for SaveToFile.
+    void WriteFinishedPage(TPdfPage* page);
+    // Completes (ok) or removes the direct file; false when it could not be completed.
+    bool CloseSaveFile(bool ok);
     void FreeDocumentObjects();
     void CreateInfoDictionary();
     TPdfDictionary* CreatePageTree(TPdfDictionary* parent);
@@ -457,7 +486,7 @@ private:
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     TPdfOutlineEntry* lastOutline_ = nullptr;
     std::vector<TPdfImage*> images_;
-    std::vector<TPdfPage*> pages_;
+    std::vector<TPdfPage*> pages_;  // null once a page is written and has left memory
     int defaultPageWidth_ = 595;
     int defaultPageHeight_ = 842;
     TPdfPaperSize defaultPaperSize_ = TPdfPaperSize::psA4;
@@ -478,6 +507,8 @@ private:
     bool pdfA1_ = false;
     bool saved_ = false;
     std::unique_ptr<TPdfWrite> saving_;
+    double saveModificationDate_ = 0;
+    std::unique_ptr<TSaveFile> file_;
     std::unique_ptr<TPdfEncryption> encryption_;
     uint8_t fileId_[16] = {};
     std::function<double()> clock_;

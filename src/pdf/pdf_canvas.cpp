@@ -352,12 +352,19 @@ void TPdfCanvas::SelectFont(TPdfFont* font, double size)
 {
     if (!font || !page_)
         return;
-    if (page_->font == font && page_->fontSize == size)
+    ChooseFont(font, size);
+    if (page_->writtenFont == font && page_->writtenFontSize == size)
         return;
     if (pageFonts_ && !pageFonts_->ValueByName(font->resourceName))
         pageFonts_->AddItem(font->resourceName, font->Data());
-    page_->SetFontSize(size);
     SetFontAndSize(font->resourceName, size);
+    page_->writtenFont = font;
+    page_->writtenFontSize = size;
+}
+
+void TPdfCanvas::ChooseFont(TPdfFont* font, double size)
+{
+    page_->SetFontSize(size);
     page_->font = font;
 }
 
@@ -390,8 +397,10 @@ TPdfFont* TPdfCanvas::SetFont(std::string_view family, double size, int style, i
     lf.charSet = static_cast<uint8_t>(charSet);
     lf.faceName = support::Utf8ToWideText(face->family);
     TPdfFontTrueType* font = GetDoc()->TrueTypeFont(face, style, lf, charSet);
-    if (fontIndex < 0)
-        SelectFont(font, size);
+    // Only chosen: the page declares it when text is drawn in it, so a text all of whose
+    // characters come from the Unicode companion or a fallback leaves it off the page.
+    if (fontIndex < 0 && page_)
+        ChooseFont(font, size);
     return font;
 }
 
@@ -415,13 +424,58 @@ void TPdfCanvas::ShowText(std::string_view utf8, bool nextLine)
     ShowText(support::Utf8ToWideText(utf8), nextLine);
 }
 
+TPdfCanvas::TextPiece TPdfCanvas::PieceOf(TPdfFontTrueType* base, char32_t c)
+{
+    TextPiece piece;
+    const int byte = WinAnsiByte(c);
+    if (byte >= 32 && !base->symbol && base->AnsiGlyph(static_cast<uint8_t>(byte)) != 0) {
+        piece.font = base;
+        piece.ansi = true;
+        piece.byte = static_cast<uint8_t>(byte);
+        base->MarkAnsiUsed(piece.byte);
+        return piece;
+    }
+    TPdfDocument* doc = GetDoc();
+    piece.font = base;
+    piece.glyph = base->FindOrAddUsedWideChar(c).second;
+    if (piece.glyph == 0) {
+        TFontFacePtr other = doc->UseFontFallback() ? TFontSystem::Instance().FallbackFace(c, base->style) : nullptr;
+        if (other && other != base->face) {
+            TPdfFontTrueType* owner = doc->TrueTypeFont(other, base->style, base->logFont, base->logFont.charSet);
+            piece.glyph = owner->FindOrAddUsedWideChar(c).second;
+            if (piece.glyph != 0)
+                piece.font = owner;
+        }
+        if (piece.glyph == 0 && doc->PdfA1())
+            throw std::runtime_error(
+                "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
+        // Otherwise drawn as the font's missing-glyph box.
+    }
+    return piece;
+}
+
+void TPdfCanvas::SelectFontFor(std::u16string_view text, bool glyphIds)
+{
+    auto* current = page_ ? dynamic_cast<TPdfFontTrueType*>(page_->font) : nullptr;
+    if (!current || text.empty())
+        return;
+    const double size = page_->fontSize;
+    TPdfFontTrueType* base = current->winAnsiFont;
+    if (glyphIds) {
+        SelectFont(base->UnicodeFont(), size);
+        return;
+    }
+    size_t i = 0;
+    const TextPiece first = PieceOf(base, DrawnChar(NextWideChar(text, i)));
+    SelectFont(first.ansi ? first.font : first.font->UnicodeFont(), size);
+}
+
 void TPdfCanvas::ShowText(std::u16string_view text, bool nextLine)
 {
     TPdfWrite* w = Out();
     auto* current = page_ ? dynamic_cast<TPdfFontTrueType*>(page_->font) : nullptr;
     if (!w || !current || text.empty())
         return;
-    TPdfDocument* doc = GetDoc();
     TPdfFontTrueType* base = current->winAnsiFont;
     const double size = page_->fontSize;
     std::string ansiRun;
@@ -452,34 +506,17 @@ void TPdfCanvas::ShowText(std::u16string_view text, bool nextLine)
     };
 
     for (size_t i = 0; i < text.size();) {
-        const char32_t c = DrawnChar(NextWideChar(text, i));
-        const int byte = WinAnsiByte(c);
-        if (byte >= 32 && !base->symbol && base->AnsiGlyph(static_cast<uint8_t>(byte)) != 0) {
+        const TextPiece piece = PieceOf(base, DrawnChar(NextWideChar(text, i)));
+        if (piece.ansi) {
             flushGlyphs();
-            ansiRun.push_back(static_cast<char>(byte));
-            base->MarkAnsiUsed(static_cast<uint8_t>(byte));
+            ansiRun.push_back(static_cast<char>(piece.byte));
             continue;
         }
-        TPdfFontTrueType* owner = base;
-        uint16_t glyph = base->FindOrAddUsedWideChar(c).second;
-        if (glyph == 0) {
-            TFontFacePtr other = doc->UseFontFallback() ? TFontSystem::Instance().FallbackFace(c, base->style) : nullptr;
-            if (other && other != base->face) {
-                owner = doc->TrueTypeFont(other, base->style, base->logFont, base->logFont.charSet);
-                glyph = owner->FindOrAddUsedWideChar(c).second;
-            }
-            if (glyph == 0) {
-                if (doc->PdfA1())
-                    throw std::runtime_error(
-                        "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
-                owner = base;  // drawn as the font's missing-glyph box
-            }
-        }
         flushAnsi();
-        if (glyphOwner && glyphOwner != owner)
+        if (glyphOwner && glyphOwner != piece.font)
             flushGlyphs();
-        glyphOwner = owner;
-        glyphRun.push_back(glyph);
+        glyphOwner = piece.font;
+        glyphRun.push_back(piece.glyph);
     }
     flushAnsi();
     flushGlyphs();
@@ -491,10 +528,14 @@ void TPdfCanvas::ShowGlyphs(const uint16_t* glyphs, size_t count)
     auto* current = page_ ? dynamic_cast<TPdfFontTrueType*>(page_->font) : nullptr;
     if (!w || !current || count == 0)
         return;
-    SelectFont(current->winAnsiFont->UnicodeFont(), page_->fontSize);
+    TPdfFontTrueType* base = current->winAnsiFont;
+    SelectFont(base->UnicodeFont(), page_->fontSize);
     w->Add('<');
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        // The glyphs go into the subset, the widths and the text map like a character's.
+        base->MarkGlyphUsed(glyphs[i]);
         w->AddHex4(glyphs[i]);
+    }
     w->Add("> Tj\n");
 }
 

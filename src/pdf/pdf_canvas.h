@@ -28,9 +28,14 @@ public:
     TPdfArray* mediaBox;
     TPdfStream* contents = nullptr;
     double wordSpace = 0;
-    double fontSize = 0;
     double horizontalScaling = 100;
+    // The font text is drawn in next, and its size.
     TPdfFont* font = nullptr;
+    double fontSize = 0;
+    // The font and size the content's last "Tf" set: a font is declared on the page and written
+    // only when text is drawn in it.
+    TPdfFont* writtenFont = nullptr;
+    double writtenFontSize = 0;
 };
 
 // The Windows-1252 byte of a character, -1 when the code page has none.

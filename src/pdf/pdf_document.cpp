@@ -175,6 +175,19 @@ std::string IsoDate(double dateTime)
 
 // ---------------------------------------------------------------------------------------------
 
+// The temporary file a save writes, beside the file it becomes.
+struct TPdfDocument::TSaveFile {
+    explicit TSaveFile(int descriptor) : fd(descriptor), stream(descriptor) {}
+    std::string target;
+    std::string temporary;
+    int fd;
+    TFileDescriptorStream stream;
+    // A page write failed: nothing more goes into the file, and SaveToFile says why.
+    bool failed = false;
+    int errorNumber = 0;
+    std::string failure;
+};
+
 TPdfDocument::TPdfDocument(bool useOutlines, uint32_t codePage, bool pdfA1, std::unique_ptr<TPdfEncryption> encryption)
     : useOutlines_(useOutlines), pdfA1_(pdfA1), encryption_(std::move(encryption))
 {
@@ -188,6 +201,8 @@ TPdfDocument::TPdfDocument(bool useOutlines, uint32_t codePage, bool pdfA1, std:
 
 TPdfDocument::~TPdfDocument()
 {
+    if (file_)
+        CloseSaveFile(false);
     FreeDocumentObjects();
 }
 
@@ -286,6 +301,7 @@ void TPdfDocument::StartNewDocument()
         metadata_->Attributes().AddItemName("Subtype", "XML");
         metadata_->Attributes().AddItemName("Type", "Metadata");
         metadata_->filter.clear();
+        metadata_->saveAtTheEnd = true;  // the packet is written when the file is completed
         catalog->AddItemRawText("MarkInfo", "<</Marked true>>");
         catalog->AddItem("Metadata", metadata_);
         needFileId = true;
@@ -456,10 +472,13 @@ TPdfPage* TPdfDocument::AddPage()
 {
     if (!rootPages_)
         throw EPdfInvalidOperation("AddPage");
-    // The page before is finished: its content is packed now, so a long report keeps only
-    // one page's raw drawing in memory.
-    if (!pages_.empty() && pages_.back()->contents)
-        pages_.back()->contents->CompressNow();
+    // The page before is finished. While saving it goes into the file now and leaves memory;
+    // otherwise its content is packed, so a long report keeps one page's raw drawing.
+    TPdfPage* finished = pages_.empty() ? nullptr : pages_.back();
+    if (finished && saving_)
+        WriteFinishedPage(finished);
+    else if (finished && finished->contents)
+        finished->contents->CompressNow();
     auto* page = new TPdfPage(this);
     xref_->AddObject(page);
     page->saveAtTheEnd = true;
@@ -475,9 +494,42 @@ TPdfPage* TPdfDocument::AddPage()
     resources->AddItem("ProcSet", TPdfArray::OfNames({"PDF", "Text", "ImageC"}));
     page->AddItem("Resources", std::move(resources));
     page->contents = new TPdfStream(this);
+    page->contents->saveAtTheEnd = true;  // drawn into until the page is finished
     page->AddItem("Contents", page->contents);
     canvas_->SetPage(page);
+    if (finished && saving_) {
+        // Written: only the numbers and offsets stay, for the cross-reference table.
+        const int contents = finished->contents ? finished->contents->ObjectNumber() : 0;
+        const int number = finished->ObjectNumber();
+        xref_->Release(contents);
+        xref_->Release(number);
+        if (!xref_->GetObject(number))
+            pages_[pages_.size() - 2] = nullptr;
+    }
     return page;
+}
+
+void TPdfDocument::WriteFinishedPage(TPdfPage* page)
+{
+    page->saveAtTheEnd = false;
+    if (page->contents)
+        page->contents->saveAtTheEnd = false;
+    if (file_ && file_->failed) {
+        // The file is lost already; the page waits, packed, for the document to be freed.
+        if (page->contents)
+            page->contents->CompressNow();
+        return;
+    }
+    try {
+        WriteObjectsWithoutOffset(true);
+        saving_->Flush();
+    } catch (const std::exception& e) {
+        if (!file_)
+            throw;
+        file_->failed = true;
+        file_->errorNumber = file_->stream.error;
+        file_->failure = e.what();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,12 +537,55 @@ TPdfPage* TPdfDocument::AddPage()
 
 bool TPdfDocument::SaveToFile(const std::string& fileName)
 {
+    if (file_ && file_->target != fileName) {
+        lastErrorNumber_ = 0;
+        lastError_ = fileName + ": the document is being saved into " + file_->target;
+        return false;
+    }
+    if (!file_) {
+        // A document without a page is refused before any file is made.
+        try {
+            canvas_->GetPage();
+        } catch (const std::exception& e) {
+            lastErrorNumber_ = 0;
+            lastError_ = fileName + ": " + e.what();
+            return false;
+        }
+        if (!SaveToFileDirectBegin(fileName))
+            return false;
+    }
+    lastError_.clear();
+    lastErrorNumber_ = 0;
+    TSaveFile& file = *file_;
+    if (!file.failed) {
+        try {
+            canvas_->GetPage();
+            SaveToStreamDirectEnd();
+            if (::fsync(file.fd) != 0) {
+                file.stream.error = errno;
+                throw support::EStreamError(std::strerror(file.stream.error));
+            }
+        } catch (const std::exception& e) {
+            file.failed = true;
+            file.errorNumber = file.stream.error;
+            file.failure = e.what();
+        }
+    }
+    return CloseSaveFile(!file.failed);
+}
+
+bool TPdfDocument::SaveToFileDirectBegin(const std::string& fileName)
+{
     lastError_.clear();
     lastErrorNumber_ = 0;
     const auto failed = [&](int number) {
         lastErrorNumber_ = number;
         lastError_ = fileName + ": " + std::strerror(number);
     };
+    if (file_ || saving_) {
+        lastError_ = fileName + ": SaveToStreamDirectBegin called twice";
+        return false;
+    }
     const size_t slash = fileName.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -500,30 +595,44 @@ bool TPdfDocument::SaveToFile(const std::string& fileName)
         failed(errno);
         return false;
     }
-    bool ok = false;
-    TFileDescriptorStream stream(fd);
+    file_ = std::make_unique<TSaveFile>(fd);
+    file_->target = fileName;
+    file_->temporary = temp;
     try {
-        SaveToStream(stream, 0);
-        if (::fsync(fd) != 0) {
-            stream.error = errno;
-            throw support::EStreamError(std::strerror(stream.error));
-        }
-        ok = true;
+        SaveToStreamDirectBegin(file_->stream, 0);
     } catch (const std::exception& e) {
-        lastErrorNumber_ = stream.error;
-        lastError_ = fileName + ": " + e.what();
+        file_->errorNumber = file_->stream.error;
+        file_->failure = e.what();
+        CloseSaveFile(false);
+        return false;
     }
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 && ok) {
+    return true;
+}
+
+bool TPdfDocument::CloseSaveFile(bool ok)
+{
+    // The writer writes into this file's stream: it goes with it.
+    saving_.reset();
+    const std::unique_ptr<TSaveFile> file = std::move(file_);
+    const auto failed = [&](int number) {
+        lastErrorNumber_ = number;
+        lastError_ = file->target + ": " + std::strerror(number);
+    };
+    if (!ok) {
+        lastErrorNumber_ = file->errorNumber;
+        lastError_ = file->target + ": " + file->failure;
+    }
+    ::fchmod(file->fd, 0644);
+    if (::close(file->fd) != 0 && ok) {
         failed(errno);
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) {
+    if (ok && ::rename(file->temporary.c_str(), file->target.c_str()) != 0) {
         failed(errno);
         ok = false;
     }
     if (!ok)
-        ::unlink(temp.c_str());
+        ::unlink(file->temporary.c_str());
     return ok;
 }
 
@@ -542,10 +651,9 @@ void TPdfDocument::SaveToStreamDirectBegin(support::TStream& stream, double modi
         throw EPdfInvalidOperation("SaveToStreamDirectBegin called twice");
     if (saved_)
         throw EPdfInvalidOperation("SaveToStream: the document was saved already");
-    info_->SetModDate(modificationDate != 0 ? modificationDate : Now());
-    catalog_->PrepareSave();
-    if (pdfA1_)
-        WriteXmpMetadata();
+    // The dates, the open action and the metadata packet are settled when the file is
+    // completed: pages, titles and outlines may still come after a direct begin.
+    saveModificationDate_ = modificationDate;
     saving_ = std::make_unique<TPdfWrite>(this, stream);
     switch (pdfVersion_) {
     case TPdfVersion::pdf13: saving_->Add("%PDF-1.3\n"); break;
@@ -573,8 +681,12 @@ void TPdfDocument::SaveToStreamDirectPageFlush(bool flushCurrentPage)
 {
     if (!saving_ || !canvas_->HasPage())
         throw EPdfInvalidOperation("SaveToStreamDirectPageFlush");
-    if (flushCurrentPage)
-        canvas_->GetPage()->saveAtTheEnd = false;
+    if (flushCurrentPage) {
+        TPdfPage* page = canvas_->GetPage();
+        page->saveAtTheEnd = false;
+        if (page->contents)
+            page->contents->saveAtTheEnd = false;
+    }
     WriteObjectsWithoutOffset(true);
     // What was written leaves memory now: that is what flushing pages is for.
     saving_->Flush();
@@ -585,6 +697,10 @@ void TPdfDocument::SaveToStreamDirectEnd()
     if (!saving_)
         throw EPdfInvalidOperation("SaveToStreamDirectEnd");
     try {
+        info_->SetModDate(saveModificationDate_ != 0 ? saveModificationDate_ : Now());
+        catalog_->PrepareSave();
+        if (pdfA1_)
+            WriteXmpMetadata();
         if (outlineRoot_)
             outlineRoot_->Save();
         for (TPdfFont* font : std::vector<TPdfFont*>(fonts_))
@@ -922,6 +1038,7 @@ void TPdfDocument::CreateLink(const TPdfBox& rect, std::string_view bookmarkName
     TPdfPage* page = canvas_->GetPage();
     auto* annotation = new TPdfDictionary(xref_.get());
     xref_->AddObject(annotation);
+    annotation->saveAtTheEnd = true;  // its bookmark may come on a later page
     annotation->AddItemName("Type", "Annot");
     annotation->AddItemName("Subtype", "Link");
     annotation->AddItemInteger("F", 4);

@@ -35,7 +35,8 @@ std::string WholeFontData(const TFontFace& face)
     return data;
 }
 
-std::string SubsetFontData(const TFontFace& face, const std::vector<char32_t>& characters, std::string* reason)
+std::string SubsetFontData(const TFontFace& face, const std::vector<char32_t>& characters,
+                           const std::vector<uint16_t>& glyphs, std::string* reason)
 {
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.file.c_str());
     if (!blob) {
@@ -53,6 +54,9 @@ std::string SubsetFontData(const TFontFace& face, const std::vector<char32_t>& c
             if (face.ttf.symbol && c < 0x100)
                 hb_set_add(unicodes, 0xF000 + c);
         }
+        hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
+        for (uint16_t glyph : glyphs)
+            hb_set_add(glyphSet, glyph);
         // Glyph ids stay what the text was written with; layout tables and hinting are of no
         // use to a PDF reader, which places every glyph itself.
         hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
@@ -176,6 +180,14 @@ std::pair<int, uint16_t> TPdfFontTrueType::FindOrAddUsedWideChar(char32_t c)
     return pair;
 }
 
+void TPdfFontTrueType::MarkGlyphUsed(uint16_t glyph)
+{
+    if (unicode)
+        return winAnsiFont->MarkGlyphUsed(glyph);
+    UnicodeFont();
+    usedGlyphs.emplace(glyph, fixedWidth ? defaultWidth : face->ttf.Width1000(glyph));
+}
+
 std::string TPdfFontTrueType::SubsetTag() const
 {
     // The same characters of the same face always get the same tag, so a file comes out the
@@ -192,6 +204,10 @@ std::string TPdfFontTrueType::SubsetTag() const
         const uint32_t v = c;
         support::MD5Update(md5, &v, sizeof v);
     }
+    for (const auto& [glyph, width] : usedGlyphs) {
+        const uint32_t v = 0x80000000u | glyph;
+        support::MD5Update(md5, &v, sizeof v);
+    }
     const support::TMD5Digest digest = support::MD5Final(md5);
     std::string tag;
     for (int i = 0; i < 6; ++i)
@@ -201,6 +217,11 @@ std::string TPdfFontTrueType::SubsetTag() const
 
 void TPdfFontTrueType::WriteWidths()
 {
+    // A font that draws no Windows-1252 character (its text was all Turkish letters, or it only
+    // lent its companion to a fallback) is on no page, yet its dictionary is written: it stays
+    // a complete one, with the blank.
+    if (winAnsiUsed.none())
+        winAnsiUsed.set(32);
     firstChar = lastChar = -1;
     for (int code = 32; code < 256; ++code)
         if (winAnsiUsed.test(code)) {
@@ -229,10 +250,13 @@ void TPdfFontTrueType::EmbedFontFile()
             characters.push_back(WinAnsiChar(static_cast<uint8_t>(code)));
     for (const auto& [c, pair] : usedWide)
         characters.push_back(c);
+    std::vector<uint16_t> glyphs;
+    for (const auto& [glyph, width] : usedGlyphs)
+        glyphs.push_back(glyph);
     std::string data;
     bool subset = false;
     if (!document->EmbedWholeTrueType()) {
-        data = SubsetFontData(*face, characters);
+        data = SubsetFontData(*face, characters, glyphs);
         subset = !data.empty();
     }
     if (data.empty())
@@ -258,6 +282,19 @@ void TPdfFontTrueType::EmbedFontFile()
     fontDescriptor->AddItem("FontFile2", file);
 }
 
+std::vector<std::pair<uint16_t, int>> TPdfFontTrueType::GlyphsOnlyDrawnById() const
+{
+    std::vector<std::pair<uint16_t, int>> glyphs;
+    for (const auto& [glyph, width] : usedGlyphs) {
+        bool asCharacter = false;
+        for (const auto& [c, pair] : usedWide)
+            asCharacter = asCharacter || pair.second == glyph;
+        if (!asCharacter)
+            glyphs.emplace_back(glyph, width);
+    }
+    return glyphs;
+}
+
 void TPdfFontTrueType::WriteCidFont()
 {
     TPdfFontTrueType* companion = unicodeFont;
@@ -276,12 +313,16 @@ void TPdfFontTrueType::WriteCidFont()
     cid->AddItemInteger("DW", defaultWidth);
     if (document->PdfA1() || !fixedWidth) {
         std::string w = "[";
-        for (const auto& [c, pair] : usedWide) {
-            w += std::to_string(pair.second);
+        auto entry = [&w](uint16_t glyph, int width) {
+            w += std::to_string(glyph);
             w += '[';
-            w += std::to_string(pair.first);
+            w += std::to_string(width);
             w += ']';
-        }
+        };
+        for (const auto& [c, pair] : usedWide)
+            entry(pair.second, pair.first);
+        for (const auto& [glyph, width] : GlyphsOnlyDrawnById())
+            entry(glyph, width);
         w += "]";
         cid->AddItemRawText("W", w);
     }
@@ -306,22 +347,28 @@ void TPdfFontTrueType::WriteToUnicode()
         .Add("+0)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /")
         .Add(res)
         .Add("+0 def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
-    auto it = usedWide.begin();
-    while (it != usedWide.end()) {
-        size_t count = 0;
-        auto blockEnd = it;
-        while (blockEnd != usedWide.end() && count < 99) {
-            ++blockEnd;
-            ++count;
-        }
-        w.AddInteger(static_cast<int64_t>(count)).Add(" beginbfchar\n");
-        for (; it != blockEnd; ++it) {
-            w.Add('<').AddHex4(it->second.second).Add("> <");
-            if (it->first >= 0x10000) {
-                const uint32_t v = it->first - 0x10000;
+    // Glyph -> character: the characters drawn, then the glyphs drawn by id that the face's
+    // character map leads to.
+    std::vector<std::pair<uint16_t, char32_t>> lines;
+    for (const auto& [c, pair] : usedWide)
+        lines.emplace_back(pair.second, c);
+    for (const auto& [glyph, width] : GlyphsOnlyDrawnById())
+        for (const auto& [c, g] : face->ttf.charToGlyph)
+            if (g == glyph) {
+                lines.emplace_back(glyph, c);
+                break;
+            }
+    for (size_t start = 0; start < lines.size(); start += 99) {
+        const size_t end = std::min(lines.size(), start + 99);
+        w.AddInteger(static_cast<int64_t>(end - start)).Add(" beginbfchar\n");
+        for (size_t i = start; i < end; ++i) {
+            const auto [glyph, c] = lines[i];
+            w.Add('<').AddHex4(glyph).Add("> <");
+            if (c >= 0x10000) {
+                const uint32_t v = c - 0x10000;
                 w.AddHex4(0xD800 + (v >> 10)).AddHex4(0xDC00 + (v & 0x3FF));
             } else {
-                w.AddHex4(it->first);
+                w.AddHex4(c);
             }
             w.Add(">\n");
         }

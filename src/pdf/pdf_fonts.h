@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "pdf/font_system.h"
 #include "pdf/pdf_objects.h"
@@ -52,6 +53,9 @@ public:
     std::pair<int, uint16_t> FindOrAddUsedWideChar(char32_t c);
     // Marks a WinAnsi byte as used; its glyph must stay in the subset.
     void MarkAnsiUsed(uint8_t code) { winAnsiFont->winAnsiUsed.set(code); }
+    // A glyph id drawn as it stands (text that came shaped): it is kept in the subset, given its
+    // width and mapped back to the character the face draws with it.
+    void MarkGlyphUsed(uint16_t glyph);
     // Glyph of the Windows-1252 character of a byte (0 when the face lacks it).
     uint16_t AnsiGlyph(uint8_t code) const;
     // The Type0 companion, made on first need.
@@ -70,11 +74,15 @@ public:
     TPdfFontTrueType* winAnsiFont = nullptr;
     // Characters outside Windows-1252 in use: character -> (width, glyph).
     std::map<char32_t, std::pair<int, uint16_t>> usedWide;
+    // Glyphs drawn by id: glyph -> width.
+    std::map<uint16_t, int> usedGlyphs;
 
 private:
     void WriteWidths();
     void WriteCidFont();
     void WriteToUnicode();
+    // The glyphs drawn by id that no drawn character already brought, with their widths.
+    std::vector<std::pair<uint16_t, int>> GlyphsOnlyDrawnById() const;
     void EmbedFontFile();
     std::string SubsetTag() const;
 };
@@ -84,7 +92,8 @@ private:
 char32_t WinAnsiChar(uint8_t code);
 // Makes the face's font data small: the glyphs of the characters given, glyph ids kept so the
 // text keeps its codes. Empty on failure.
-std::string SubsetFontData(const TFontFace& face, const std::vector<char32_t>& characters, std::string* reason = nullptr);
+std::string SubsetFontData(const TFontFace& face, const std::vector<char32_t>& characters,
+                           const std::vector<uint16_t>& glyphs = {}, std::string* reason = nullptr);
 // The face's whole file data (a collection's member face as it stands in the collection).
 std::string WholeFontData(const TFontFace& face);
 

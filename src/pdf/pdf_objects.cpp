@@ -204,14 +204,22 @@ int TPdfArray::AddItem(TPdfObject* item)
 {
     if (!item)
         throw EPdfInvalidValue("AddItem");
-    for (size_t i = 0; i < originals_.size(); ++i)
-        if (originals_[i] == item)
+    // An indirect object is known by its number: the object itself may leave memory once it is
+    // written (a page saved early), and another may later be made at its address.
+    const bool indirect = item->ObjectType() == TPdfObjectType::otIndirectObject;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const bool same = indirect ? !originals_[i] && items_[i]->ObjectNumber() == item->ObjectNumber()
+                                   : originals_[i] == item;
+        if (same)
             return static_cast<int>(i);
-    originals_.push_back(item);
-    if (item->ObjectType() == TPdfObjectType::otIndirectObject)
+    }
+    if (indirect) {
+        originals_.push_back(nullptr);
         items_.push_back(std::make_unique<TPdfVirtualObject>(item->ObjectNumber(), item->Generation()));
-    else
+    } else {
+        originals_.push_back(item);
         items_.emplace_back(item);
+    }
     return static_cast<int>(items_.size()) - 1;
 }
 
@@ -453,6 +461,12 @@ int TPdfXref::AddObject(TPdfObject* object)
     object->SetNumber(number, entry->generation);
     entries_.push_back(std::move(entry));
     return number;
+}
+
+void TPdfXref::Release(int number)
+{
+    if (number > 0 && number < ItemCount() && entries_[number]->byteOffset >= 0)
+        entries_[number]->value.reset();
 }
 
 TPdfObject* TPdfXref::GetObject(int number) const

@@ -132,12 +132,16 @@ public:
     TPdfObject* Item(int index) const;
     // The item, references resolved.
     TPdfObject* ResolvedItem(int index) const;
-    void Clear() { items_.clear(); }
+    void Clear()
+    {
+        items_.clear();
+        originals_.clear();
+    }
 
 private:
     TPdfXref* xref_;
     std::vector<std::unique_ptr<TPdfObject>> items_;
-    std::vector<TPdfObject*> originals_;  // the object each item was added as
+    std::vector<TPdfObject*> originals_;  // the direct object each item was added as; null for a reference
 };
 
 class TPdfDictionaryElement {
@@ -233,8 +237,10 @@ public:
     TPdfXref();
     // Numbers a direct object and takes it over; EPdfInvalidOperation "AddObject" otherwise.
     int AddObject(TPdfObject* object);
-    // Null for a number outside the table.
+    // Null for a number outside the table, or of an object released.
     TPdfObject* GetObject(int number) const;
+    // Frees a written object: only its number and offset stay, for the table.
+    void Release(int number);
     int ItemCount() const { return static_cast<int>(entries_.size()); }
     TPdfXrefEntry& Entry(int number) { return *entries_[number]; }
     void WriteTo(TPdfWrite& w) const;

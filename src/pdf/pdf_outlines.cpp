@@ -48,10 +48,14 @@ void TPdfCatalog::PrepareSave()
 }
 
 TPdfDestination::TPdfDestination(TPdfDocument* doc, TPdfPage* destinationPage, int destinationKind)
-    : document(doc), page(destinationPage), kind(destinationKind)
+    : document(doc), kind(destinationKind)
 {
     if (!document)
         throw EPdfInvalidOperation("TPdfDestination");
+    if (destinationPage) {
+        pageNumber = destinationPage->ObjectNumber();
+        pageGeneration = destinationPage->Generation();
+    }
 }
 
 void TPdfDestination::SetZoom(double value)
@@ -67,7 +71,9 @@ std::unique_ptr<TPdfArray> TPdfDestination::Value() const
 {
     static const char* const kinds[] = {"XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"};
     auto array = std::make_unique<TPdfArray>(document->Xref());
-    array->AddItem(page);
+    if (pageNumber <= 0)
+        throw EPdfInvalidValue("AddItem");
+    array->AddItem(std::make_unique<TPdfVirtualObject>(pageNumber, pageGeneration));
     array->AddItem(std::make_unique<TPdfName>(kinds[kind >= 0 && kind < 8 ? kind : 0]));
     auto coordinate = [&array](double v) {
         if (v < -100)

@@ -45,7 +45,9 @@ public:
     std::unique_ptr<TPdfArray> Value() const;
 
     TPdfDocument* document;
-    TPdfPage* page;
+    // The page by its object number: a page written into the file early has left memory.
+    int pageNumber = 0;
+    int pageGeneration = 0;
     int kind;                   // 0 XYZ, 1 Fit, 2 FitH, 3 FitV, 4 FitR, 5 FitB, 6 FitBH, 7 FitBV
     double left = -1, top = -1, right = -1, bottom = -1;
     double zoom = 1;

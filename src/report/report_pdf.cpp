@@ -26,6 +26,17 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
     return false;
   }
   pdf::TPdfDocument document;
+  // The system's own words are English; the clerk is told what it means.
+  const auto saveFailed = [&] {
+    if (const int number = document.LastErrorNumber(); number != 0) {
+      error = failed + "Sebep: " + core::FolderFailureReason(std::error_code(number, std::generic_category()));
+    } else {
+      error = failed + document.LastError();
+    }
+    return false;
+  };
+  // Each page goes into the file as the next one is drawn: a long report never waits in memory.
+  if (!document.SaveToFileDirectBegin(path)) return saveFailed();
   for (const std::vector<uint8_t>& page : prepared.pages) {
     pdf::EmfReader reader(page.data(), page.size());
     pdf::EmfRecord first;
@@ -43,15 +54,7 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
       return false;
     }
   }
-  if (!document.SaveToFile(path)) {
-    // The system's own words are English; the clerk is told what it means.
-    if (const int number = document.LastErrorNumber(); number != 0) {
-      error = failed + "Sebep: " + core::FolderFailureReason(std::error_code(number, std::generic_category()));
-    } else {
-      error = failed + document.LastError();
-    }
-    return false;
-  }
+  if (!document.SaveToFile(path)) return saveFailed();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "store/file_names.h"
 #include "store/number_text.h"
@@ -17,6 +18,8 @@ namespace store {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 1500;
 
 // Tables of one file share one connection, so one transaction covers them all.
 std::mutex& RegistryMutex() {
@@ -164,7 +167,9 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
     throw StoreError(text);
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, 10000);
+  // A file another program holds is refused within a second or two: the
+  // clerk is told who holds it rather than kept waiting at every move.
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     // A database another program holds locked is still a database.
     std::string text = CommonFailureText(sqlite3_extended_errcode(handle), path);
@@ -268,6 +273,45 @@ TableDef Database::Describe(const std::string& table) const {
 
 void Database::Execute(const std::string& sql) { ExecuteSql(db_, sql); }
 
+namespace {
+
+std::string TransactionLostText(const std::string& file) {
+  return "Veritabanına yazma yarıda kaldı, bu işlemin değişiklikleri geri alındı: " + file;
+}
+
+WriteFaultHook& CurrentWriteFault() {
+  static WriteFaultHook hook;
+  return hook;
+}
+
+}  // namespace
+
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook) { return std::exchange(CurrentWriteFault(), std::move(hook)); }
+
+void Database::BeginWrite(const std::string& table) {
+  // A row written after its transaction failed would land in no transaction
+  // at all once SQLite has given the transaction up (a full disk does): it
+  // would stay in the file while the rows before it are undone.
+  if (!failure_.empty()) throw StoreError(failure_);
+  if (const WriteFaultHook& fault = CurrentWriteFault()) fault(table);
+  EndWrite();
+}
+
+void Database::WriteFailed(const std::exception& failure) {
+  if (transactionDepth_ == 0 || !failure_.empty()) return;
+  failure_ = failure.what();
+  if (failure_.empty()) failure_ = TransactionLostText(path_);
+  rollbackOnly_ = true;
+}
+
+void Database::EndWrite() {
+  if (transactionDepth_ > 0 && failure_.empty() && sqlite3_get_autocommit(db_) != 0) {
+    failure_ = TransactionLostText(path_);
+    rollbackOnly_ = true;
+    throw StoreError(failure_);
+  }
+}
+
 void Database::RolledBack() {
   const std::vector<Table*> tables = openTables_;
   for (Table* table : tables) table->ReloadAfterRollback();
@@ -275,8 +319,9 @@ void Database::RolledBack() {
 
 Transaction::Transaction(Database& db) : db_(db) {
   if (db_.transactionDepth_ == 0) {
-    db_.Execute("BEGIN");
+    ExecuteSql(db_.db_, "BEGIN");
     db_.rollbackOnly_ = false;
+    db_.failure_.clear();
     outer_ = true;
   }
   ++db_.transactionDepth_;
@@ -288,13 +333,21 @@ void Transaction::Commit() {
     done_ = true;
     return;
   }
+  // SQLite may have given the transaction up on its own (a full disk): a
+  // COMMIT would then find nothing to commit.
+  if (db_.failure_.empty() && sqlite3_get_autocommit(db_.db_) != 0) {
+    db_.failure_ = TransactionLostText(db_.path_);
+    db_.rollbackOnly_ = true;
+  }
   if (db_.rollbackOnly_) {
     sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
     done_ = true;
+    const std::string failure = db_.failure_;
+    db_.failure_.clear();
     db_.RolledBack();
-    throw StoreError("İşlem yarıda kaldı; yapılan değişiklikler geri alındı.");
+    throw StoreError(failure.empty() ? "İşlem yarıda kaldı; yapılan değişiklikler geri alındı." : failure);
   }
-  db_.Execute("COMMIT");
+  ExecuteSql(db_.db_, "COMMIT");
   done_ = true;
 }
 
@@ -306,9 +359,11 @@ Transaction::~Transaction() {
   }
   if (!done_) {
     sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    db_.failure_.clear();
     db_.RolledBack();
   }
   db_.rollbackOnly_ = false;
+  db_.failure_.clear();
 }
 
 }  // namespace store

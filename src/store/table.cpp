@@ -291,6 +291,24 @@ struct Table::Impl {
     modified[k] = true;
   }
 
+  // Every row the table writes goes through here: a failure inside a
+  // transaction ends that transaction for good, whatever the caller does
+  // with the exception. A broken key only refuses its row.
+  template <class Step>
+  void Write(Step&& step) {
+    try {
+      db->BeginWrite(tableName);
+      step();
+    } catch (const KeyViolation&) {
+      db->EndWrite();
+      throw;
+    } catch (const std::exception& failure) {
+      db->WriteFailed(failure);
+      throw;
+    }
+    db->EndWrite();
+  }
+
   void Scrolled() { self.AfterScroll(self); }
 
   void Refreshed() { self.AfterRefresh(self); }
@@ -457,12 +475,14 @@ struct Table::Impl {
     }
     update->BindInteger(n, Current().rowid);
     const ResetAfterStep reset{*update};
-    update->Step();
-    if (sqlite3_changes(db->Handle()) == 0) {
-      // Deleted through another cursor meanwhile: the edit must not vanish
-      // as if it had been stored.
-      throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
-    }
+    Write([&] {
+      update->Step();
+      if (sqlite3_changes(db->Handle()) == 0) {
+        // Deleted through another cursor meanwhile: the edit must not vanish
+        // as if it had been stored.
+        throw StoreError("Kayıt güncellenemedi, tabloda artık yok: " + tableName);
+      }
+    });
   }
 
   std::int64_t WriteInsert() {
@@ -485,7 +505,7 @@ struct Table::Impl {
       if (modified[i]) BindValue(*insert, n++, buffer[i]);
     }
     const ResetAfterStep reset{*insert};
-    insert->Step();
+    Write([&] { insert->Step(); });
     return sqlite3_last_insert_rowid(db->Handle());
   }
 
@@ -810,7 +830,7 @@ void Table::Delete() {
   {
     const ResetAfterStep reset{*m.erase};
     m.erase->BindInteger(1, m.Current().rowid);
-    m.erase->Step();
+    m.Write([&] { m.erase->Step(); });
   }
   // The row stays in rows (indexes in the walk must not shift), marked, and a
   // reload drops it for good.

@@ -71,6 +71,13 @@ struct TableDef {
   std::vector<std::string> uniqueFields;  // each one a unique key of its own
 };
 
+// Asked before every row the store writes (an edit or a new row posted, a
+// row deleted) with the table's name; a hook that raises StoreError makes
+// that write fail as a failing disk would. The program installs none; tests
+// install one to fail any single write. Returns the previous hook.
+using WriteFaultHook = std::function<void(const std::string& table)>;
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
+
 // The names of a table's fields, in order.
 std::vector<std::string> FieldNames(const TableDef& def);
 
@@ -117,12 +124,20 @@ class Database {
   friend class Table;
   Database(std::string path, sqlite3* db);
   void RolledBack();
+  // Around every row a Table writes: BeginWrite refuses a write into a
+  // transaction that has already failed; WriteFailed remembers a failure
+  // inside one, so that no later row is written and Commit undoes the lot;
+  // EndWrite notices a transaction SQLite gave up on its own.
+  void BeginWrite(const std::string& table);
+  void WriteFailed(const std::exception& failure);
+  void EndWrite();
   std::string path_;
   sqlite3* db_ = nullptr;
   int transactionDepth_ = 0;
   std::uint64_t device_ = 0;          // which file this connection holds, to notice
   std::uint64_t inode_ = 0;           // a file replaced under the same name
-  bool rollbackOnly_ = false;         // an inner scope ended without Commit
+  bool rollbackOnly_ = false;         // an inner scope ended without Commit, or a write failed
+  std::string failure_;               // why the running transaction can no longer commit
   std::vector<Table*> openTables_;    // reloaded after a rollback
 };
 
@@ -130,7 +145,11 @@ class Database {
 // leaving the scope without Commit undoes every row written since the start.
 // Nested scopes join the outer one: only the outer Commit writes, and an inner
 // scope that ends without Commit dooms the whole change, so the outer Commit
-// then rolls back and raises StoreError.
+// then rolls back and raises StoreError. So does a row whose write fails
+// inside the scope (a full disk, a lock, a damaged file; a broken key only
+// refuses its own row): every later write of the change is refused with the
+// same reason, and Commit undoes the lot and raises it. A caller that catches
+// the failure of one row and goes on can never store half a change.
 // After a rollback every open Table on the file re-reads its rows at once:
 // an unposted edit is dropped, the cursor stays on its row when that row
 // still exists, otherwise it goes to the first row (no hooks are called).

@@ -319,7 +319,9 @@ void TFrapor_USBdisk::Button6Click() {
       core::AddComputation(rows, Settings(), options_.workFolder, options_.workDatabase);
   busy_ = false;
   label23_->setText(QText(result.label));
-  if (result.filesWritten) ShowUsbDiskContents();
+  // Whatever became of the files, the stick changed: the lists show it as it
+  // is now, and a look writes again the files a failed write left pending.
+  if (result.added || result.rewritten) ShowUsbDiskContents();
 }
 
 void TFrapor_USBdisk::BitBtn2Click() {

@@ -175,6 +175,15 @@ TEST(Calendar, MarksEveryDayOfTheAccrualMonth) {
          d.Tatiller102 = "26.02.2016";
        },
        "TTTTTTTTTTTTTTNNNNNCTNNNNNTTTOO"},
+      // 1 June 2016 is a Wednesday, 30 June a Thursday: the one working day on
+      // either side of the week is no exam day and is not paid.
+      {"Exam month: a week one day from either end of the month", "06", "2016",
+       [&](CalendarMasterData& d) {
+         exam(d);
+         d.Tatiller121 = "02.06.2016";
+         d.Tatiller122 = "29.06.2016";
+       },
+       "TNNCTNNNNNCTNNNNNCTNNNNNCTNNNTO"},
       // The program goes on: the flag marks a reported problem, it does not close anything.
       {"Exam week that started in the previous month is not this month's",
        "01",

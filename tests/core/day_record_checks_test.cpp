@@ -212,6 +212,21 @@ TEST(DayRecordChecks, TheLaterOfTwoEqualRecordsIsTheRepeat) {
   EXPECT_FALSE(checks.ValidateRow(again));
 }
 
+// A record that fails an earlier rule never reaches the repeat rule: given
+// twice, both copies name their own fault.
+TEST(DayRecordChecks, ARepeatedMakeUpWithoutLoadIsAMakeUpWithoutLoadBothTimes) {
+  Record first = GoodRecord();
+  MakeUp(first, "6");
+  first.Set("TeorikZamsiz", "0");
+  Record second = first;
+  second.Set("Sirano", "4");
+  core::DayRecordChecks checks("2014-2015", October2014(), LookupOf({RegisterOf(first)}));
+  EXPECT_TRUE(checks.ValidateRow(first));
+  EXPECT_TRUE(checks.ValidateRow(second));
+  EXPECT_EQ(first.Get("Kontrol"), "HATA:Telafi var, yük yok");
+  EXPECT_EQ(second.Get("Kontrol"), "HATA:Telafi var, yük yok");
+}
+
 class DayRecordTable : public ::testing::Test {
  protected:
   void SetUp() override {

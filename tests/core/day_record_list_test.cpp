@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,58 @@ TEST_F(DayRecordFile, ADeletionRefusedHalfWayDeletesNothing) {
   EXPECT_EQ(Keys().size(), 6u);
   EXPECT_THROW(core::DeleteDayRecordsBefore(*table_, {2016, 1}), store::StoreError);
   EXPECT_EQ(Keys().size(), 6u);
+}
+
+// Both deletions on a disk that is full, and with one row's deletion
+// failing: the records are all there or, where the deletion could be done,
+// all of its rows are gone; never half, and a failure says why.
+TEST_F(DayRecordFile, AFullDiskOrAFailingDeletionNeverLeavesHalf) {
+  struct Case {
+    const char* name;
+    std::function<int(store::Table&)> erase;
+    std::size_t keptWhenDone;
+    bool full;
+  };
+  const std::vector<Case> cases = {
+      {"all, disk full", [](store::Table& t) { return core::DeleteAllDayRecords(t); }, 0, true},
+      {"all, one row fails", [](store::Table& t) { return core::DeleteAllDayRecords(t); }, 0, false},
+      {"earlier months, disk full", [](store::Table& t) { return core::DeleteDayRecordsBefore(t, {2016, 1}); }, 2,
+       true},
+      {"earlier months, one row fails",
+       [](store::Table& t) { return core::DeleteDayRecordsBefore(t, {2016, 1}); }, 2, false},
+  };
+  const std::string before = table_fixture::Contents(path_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_ = table_fixture::OpenTable(path_, core::kDayRecordTable);
+    std::optional<table_fixture::FailingWrite> failing;
+    if (c.full) {
+      table_fixture::CapPages(*table_->GetDatabase(), 0);
+    } else {
+      failing.emplace(core::kDayRecordTable, 2);
+    }
+    std::string failure;
+    try {
+      c.erase(*table_);
+    } catch (const store::StoreError& e) {
+      failure = e.what();
+    }
+    failing.reset();
+    table_.reset();
+    const std::size_t kept = Keys().size();
+    if (failure.empty()) {
+      EXPECT_TRUE(c.full) << "the failing deletion was not refused";
+      EXPECT_EQ(kept, c.keptWhenDone) << "a deletion needs no room; done, it is done whole";
+    } else {
+      EXPECT_EQ(failure.rfind(c.full ? "Diskte yer kalmadı" : table_fixture::kInjectedFailure, 0), 0u) << failure;
+      EXPECT_EQ(table_fixture::Contents(path_), before);
+    }
+    EXPECT_EQ(table_fixture::IntegrityOf(path_), "ok");
+    // The next case starts from the six records again.
+    std::filesystem::remove(path_);
+    SetUp();
+    table_.reset();
+  }
 }
 
 TEST_F(DayRecordFile, DeleteAll) {

@@ -43,6 +43,9 @@ TEST(IncomeTax, TaxesEachPartAtItsBracketsRate) {
       // 1006.66 x 15 % = 150.999: cut, never rounded.
       {"cut to kurus", "0", "1006.66", "150.99"},
       {"zero gross", "50000", "0.00", "0.00"},
+      // A correction that takes the base back over L1 gives back the tax of
+      // both parts: 500 x 20 % + 500 x 15 %.
+      {"negative gross back over L1", "110500", "-1000", "-175.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,6 +67,15 @@ TEST(IncomeTax, AnEmptyBracketIsSkipped) {
   Record master = pay_month_fixture::Master();
   master.Set("Dilim3", "230000");
   EXPECT_EQ(IncomeTaxText("220000", "20000", master), "5500.00");
+}
+
+TEST(IncomeTax, LimitsRunningBackwardsLeaveAnEmptyBracket) {
+  // L2 below L1 is refused by the bracket check; should such limits reach the
+  // tax all the same, bracket 2 holds nothing and no part is taxed twice or
+  // given back: 5000 x 15 % + 5000 x 27 %.
+  Record master = pay_month_fixture::Master();
+  master.Set("Dilim2", "100000");
+  EXPECT_EQ(IncomeTaxText("105000", "10000", master), "2100.00");
 }
 
 TEST(IncomeTax, OneBracketUsesTheGrossItself) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -155,6 +156,43 @@ TEST_F(InitialLoadFile, DeleteAllTakesEveryRowWithAStaffNumber) {
   ASSERT_EQ(table_->RecordCount(), 1);
   table_->First();
   EXPECT_EQ(table_->Text("Sirano"), "3");
+}
+
+// "Tümünü sil" on a full disk, and with the deletion of the second row
+// failing: done whole, or not at all with the reason raised for the window.
+TEST_F(InitialLoadFile, DeleteAllOnAFullDiskOrWithAFailingRowNeverLeavesHalf) {
+  const std::string before = table_fixture::Contents(path_);
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "disk full" : "one row fails");
+    table_ = table_fixture::OpenTable(path_, core::kInitialLoadTable);
+    std::optional<table_fixture::FailingWrite> failing;
+    if (full) {
+      table_fixture::CapPages(*table_->GetDatabase(), 0);
+    } else {
+      failing.emplace(core::kInitialLoadTable, 2);
+    }
+    std::string failure;
+    try {
+      core::DeleteAllInitialLoads(*table_);
+    } catch (const store::StoreError& e) {
+      failure = e.what();
+    }
+    failing.reset();
+    const int left = table_->RecordCount();
+    table_.reset();
+    if (failure.empty()) {
+      EXPECT_TRUE(full) << "the failing deletion was not refused";
+      EXPECT_EQ(left, 1);
+    } else {
+      EXPECT_EQ(failure.rfind(full ? "Diskte yer kalmadı" : table_fixture::kInjectedFailure, 0), 0u) << failure;
+      EXPECT_EQ(left, 3);
+      EXPECT_EQ(table_fixture::Contents(path_), before);
+    }
+    EXPECT_EQ(table_fixture::IntegrityOf(path_), "ok");
+    std::filesystem::remove(path_);
+    SetUp();
+    table_.reset();
+  }
 }
 
 }  // namespace

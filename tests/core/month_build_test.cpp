@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "core/schema.h"
 #include "store/table.h"
 #include "table_fixture.h"
+#include "valid_numbers.h"
 
 namespace core {
 namespace {
@@ -426,6 +428,50 @@ TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
   for (check->First(); !check->Eof(); check->Next()) verdicts[check->Text("Sicilno")] = check->Text("Kontrol");
   EXPECT_EQ(verdicts, (std::map<std::string, std::string>{
                           {"12345", ">"}, {"22222", "HATA:Kimlik no"}, {"33333", "HATA:Unvan"}}));
+}
+
+// "Denetle" over 300 lecturers whose verdicts all change, on a disk that
+// fills up or with one verdict's write failing: not one verdict is stored,
+// the file is sound, and the failure raised for the window says why.
+TEST_F(MonthFixture, RegisterCheckOnAFullDiskOrWithAFailingRowStoresNoVerdict) {
+  std::vector<Record> rows;
+  for (int i = 0; i < 300; ++i) {
+    const auto serial = static_cast<std::uint32_t>(i);
+    // A first name and surname too long together: the longest verdict.
+    rows.push_back(Record{{"Sicilno", std::to_string(10000 + i)},
+                          {"VergiKimlikNo", valid_numbers::IdentityNumber(serial)},
+                          {"Unvani", "Prof.Dr."},
+                          {"Adi", "ABDÜLKADİR"},
+                          {"Soyadi", "KARAOSMANOĞLU" + std::to_string(i)},
+                          {"Banno", valid_numbers::Iban(serial)},
+                          {"Neredengeliyor", "Fi"},
+                          {"Kontrol", ">"}});
+  }
+  Fill(Path("hocalar.mdb"), HocalarTableDef(), rows);
+  const std::string before = table_fixture::Contents(Path("hocalar.mdb"));
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "disk full" : "one verdict fails");
+    auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
+    std::optional<table_fixture::FailingWrite> failing;
+    if (full) {
+      table_fixture::CapPages(*table->GetDatabase(), 0);
+    } else {
+      failing.emplace(kLecturerTable, 150);
+    }
+    std::string failure;
+    try {
+      CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
+                                                         std::chrono::day{15}});
+    } catch (const store::StoreError& e) {
+      failure = e.what();
+    }
+    failing.reset();
+    EXPECT_EQ(failure.rfind(full ? "Diskte yer kalmadı" : table_fixture::kInjectedFailure, 0), 0u) << failure;
+    EXPECT_EQ(table->Text("Kontrol"), ">");
+    table.reset();
+    EXPECT_EQ(table_fixture::Contents(Path("hocalar.mdb")), before);
+    EXPECT_EQ(table_fixture::IntegrityOf(Path("hocalar.mdb")), "ok");
+  }
 }
 
 // A walk that fails on a write gives the window its controls and its scroll

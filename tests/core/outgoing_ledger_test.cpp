@@ -153,6 +153,9 @@ TEST_F(OutgoingLedger, MonthCheckSplitsTheHeadingFromTheRight) {
       {"FEN BİLİMLERİ ENSTİTÜSÜ/4/2024", true, ""},
       {"FEN BİLİMLERİ ENSTİTÜSÜ/04/2024", true, ""},
       {"  FEN BİLİMLERİ ENSTİTÜSÜ/4/2024  ", true, ""},
+      // The stick's database is a file anyone can edit: a blank before the
+      // "/" still names the same faculty.
+      {"FEN BİLİMLERİ ENSTİTÜSÜ /4/2024", true, ""},
       {"MÜHENDİSLİK FAKÜLTESİ/4/2024", false, "USB bellekte fakülte bilgileri bulunamadı\r"},
       {"FEN BİLİMLERİ ENSTİTÜSÜ/5/2024", false,
        "Nisan 2024 ayının hesabını yapıyorsunuz.\r\rUSB bellekteki bilgiler bu aya ait değil\r\r"
@@ -294,6 +297,23 @@ TEST_F(OutgoingLedger, ALedgerHoldingOnePersonTwiceIsRefusedAndWritesNoFile) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].message.find("10002 MEHMET ÖZTÜRK iki kez kayıtlı"), std::string::npos) << shown[0].message;
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A ledger whose mark is gone (made by hand, or cut off while it was made)
+// cannot say its files were written: they are written again.
+TEST_F(OutgoingLedger, ALedgerWithRecordsButNoMarkHasItsFilesPending) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  {
+    store::Table durum;
+    durum.SetDatabase(store::Database::Open(OnStick("Giden.mdb").string()));
+    durum.SetTableName("durum");
+    durum.Open();
+    ASSERT_FALSE(durum.IsEmpty());
+    durum.First();
+    durum.Delete();
+    ASSERT_TRUE(durum.IsEmpty());
+  }
+  EXPECT_TRUE(core::ReadLedger(stick().string()).filesPending);
 }
 
 TEST_F(OutgoingLedger, NoStickNoAdd) {

@@ -193,6 +193,8 @@ TEST(BankFile, ReadBackTellsASendableFileFromABrokenOne) {
       {"LF line ends", lfOnly},
       {"trailer total changed", good.substr(0, trailer + 20) + "6\r\n"},
       {"no empty line", good.substr(0, 85) + good.substr(87)},
+      // Details and trailer still agree; only the second line is wrong.
+      {"a blank on the empty line", good.substr(0, 85) + " " + good.substr(85)},
   };
   for (const Case& c : broken) {
     SCOPED_TRACE(c.what);

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/message_box.h"
 #include "hesapla_fixture.h"
+#include "table_fixture.h"
 
 namespace core {
 namespace {
@@ -161,6 +163,63 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
   const ReportRunReport run = r->ReportRun();
   EXPECT_EQ(run.decision, ReportRunDecision::Refused);
   EXPECT_EQ(ShownCount(kReportRefused), 1);
+}
+
+// The month's file fills up, or one row's write fails, while the cells of
+// 120 lecturers are built (the window opens) or their pay is stored (a
+// recalculation): nothing of that run is in the file, which stays sound, the
+// clerk reads why in a "HATA:" box, and the reports stay closed.
+TEST_F(RecalculationTest, AFullDiskOrAFailingRowStoresNothingOfTheRunAndSaysWhy) {
+  std::vector<Lecturer> lecturers;
+  for (int i = 0; i < 120; ++i) {
+    lecturers.push_back(Clean(std::to_string(10000 + i), "Ad", "SOYAD" + std::to_string(i)));
+  }
+  struct Case {
+    const char* name;
+    bool atOpen;
+    bool full;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"cells, disk full", true, true, "Diskte yer kalmadı"},
+      {"cells, one row fails", true, false, table_fixture::kInjectedFailure},
+      {"pay, disk full", false, true, "Diskte yer kalmadı"},
+      {"pay, one row fails", false, false, table_fixture::kInjectedFailure},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder("full-" + std::to_string(++n));
+    folder.Write(hesapla_fixture::Master(), lecturers);
+    auto r = Make(folder);
+    if (!c.atOpen) {
+      ASSERT_TRUE(r->Open().opened);
+    }
+    const std::string path = folder.File(hesapla_fixture::kDatabase);
+    const std::string before = table_fixture::Contents(path);
+    // Holds the program's connection to the file, and so its limit, across
+    // the window's own closing and opening of the table.
+    auto holder = table_fixture::OpenTable(path, "ilkyükler");
+    std::optional<table_fixture::FailingWrite> failing;
+    if (c.full) {
+      table_fixture::CapPages(*holder->GetDatabase(), 0);
+    } else {
+      failing.emplace("ilkyükler", 60);
+    }
+    box_->Clear();
+    values_.ErrorFlag = 0;
+    const bool failed = c.atOpen ? !r->Open().opened : r->RecalculateAll().failed;
+    failing.reset();
+    EXPECT_TRUE(failed);
+    ASSERT_FALSE(box_->Shown().empty());
+    EXPECT_EQ(box_->Shown().back().title, "HATA:");
+    EXPECT_EQ(box_->Shown().back().message.rfind(c.reason, 0), 0u) << box_->Shown().back().message;
+    EXPECT_NE(values_.ErrorFlag, 0);
+    r->Close();
+    holder.reset();
+    EXPECT_EQ(table_fixture::Contents(path), before);
+    EXPECT_EQ(table_fixture::IntegrityOf(path), "ok");
+  }
 }
 
 TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {

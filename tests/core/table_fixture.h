@@ -55,4 +55,71 @@ inline std::string IntegrityOf(const std::string& path) {
   return out;
 }
 
+// Every table of the file with every row in rowid order, as one text: what
+// a failed change must leave exactly as it found it.
+inline std::string Contents(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::vector<std::string> tables;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                           nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      }
+    }
+    sqlite3_finalize(st);
+    for (const std::string& table : tables) {
+      out += "[" + table + "]\n";
+      const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+          const auto* text = sqlite3_column_text(st, c);
+          out += (text == nullptr ? std::string("<null>") : reinterpret_cast<const char*>(text)) + "|";
+        }
+        out += "\n";
+      }
+      sqlite3_finalize(st);
+    }
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// The file of an open table may grow by a few pages only, as on a disk that
+// is all but full. The limit holds for the program's own connection to the
+// file, which all its tables share, until the last of them closes.
+inline void CapPages(store::Database& db, int pages) {
+  sqlite3_stmt* st = nullptr;
+  int now = 0;
+  if (sqlite3_prepare_v2(db.Handle(), "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    now = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  db.Execute("PRAGMA max_page_count = " + std::to_string(now + pages));
+}
+
+inline constexpr const char* kInjectedFailure = "Sınama: bu satır yazılamadı";
+
+// While it lives, the n-th row the store writes into the named table fails
+// with kInjectedFailure, as a failing disk would make it fail.
+class FailingWrite {
+ public:
+  FailingWrite(std::string table, int n)
+      : previous_(store::SetWriteFaultHook([this, table = std::move(table), n](const std::string& written) {
+          if (written == table && ++writes_ == n) throw store::StoreError(kInjectedFailure);
+        })) {}
+  ~FailingWrite() { store::SetWriteFaultHook(std::move(previous_)); }
+  FailingWrite(const FailingWrite&) = delete;
+  FailingWrite& operator=(const FailingWrite&) = delete;
+  int Writes() const { return writes_; }
+
+ private:
+  int writes_ = 0;
+  store::WriteFaultHook previous_;
+};
+
 }  // namespace table_fixture

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -269,6 +270,52 @@ TEST_F(TaxBaseImport, AWriteRefusedByTheFileChangesNothing) {
   EXPECT_EQ(Bases(), untouched_);
   EXPECT_NE(box_->Shown().back().message.find("kilitli"), std::string::npos);
   EXPECT_EQ(IntegrityOf(path_), "ok");
+}
+
+// The disk of the month's file fills up, or one write fails, after 500 of
+// 1000 bases were written: not one base is zeroed or read, the file is sound,
+// and the clerk reads why.
+TEST_F(TaxBaseImport, AFullDiskOrAFailingWriteChangesNoBaseAndSaysWhy) {
+  const std::string path = work_ / "nisan2024.mdb";
+  std::vector<core::Record> rows;
+  std::string bases;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string sicil = std::to_string(20000 + i);
+    rows.push_back({{"Sicilno", sicil}, {"Sirano", std::to_string(i + 1)}});
+    bases += sicil + " 123456789.12\r\n";
+  }
+  table_fixture::Fill(path, core::IlkyuklerTableDef(), rows);
+  Stick(bases);
+  struct Case {
+    const char* name;
+    bool full;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {{"disk full", true, "Diskte yer kalmadı"},
+                                   {"one write fails", false, table_fixture::kInjectedFailure}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = table_fixture::Contents(path);
+    auto table = table_fixture::OpenTable(path, core::kInitialLoadTable);
+    std::optional<table_fixture::FailingWrite> failing;
+    if (c.full) {
+      table_fixture::CapPages(*table->GetDatabase(), 2);
+    } else {
+      failing.emplace(core::kInitialLoadTable, 500);
+    }
+    box_->Clear();
+    Confirm();
+    const auto report = core::ImportTaxBases(*table, *volumes_);
+    failing.reset();
+    EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
+    ASSERT_FALSE(box_->Shown().empty());
+    EXPECT_EQ(box_->Shown().back().title, "HATA:");
+    EXPECT_NE(box_->Shown().back().message.find("\r\r" + c.reason), std::string::npos) << box_->Shown().back().message;
+    EXPECT_EQ(table->Text("Matrahi"), "");
+    table.reset();
+    EXPECT_EQ(table_fixture::Contents(path), before);
+    EXPECT_EQ(IntegrityOf(path), "ok");
+  }
 }
 
 TEST_F(TaxBaseImport, TheClerkMustTypeOkuExactly) {

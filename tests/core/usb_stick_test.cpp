@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program_home.h"
 #include "core/schema.h"
 #include "stick_fault_vfs.h"
+#include "table_fixture.h"
+#include "valid_numbers.h"
 #include "store/table.h"
 #include "usb_fixture.h"
 
@@ -133,6 +136,97 @@ TEST_F(UsbStick, ALostLogIsWrittenAgainFromTheLedgerNotFromTheTemplate) {
   EXPECT_EQ(StickBytes("Aktarilanlar.txt"), log);
   EXPECT_EQ(StickBytes("BANKA.txt"), bank);
   EXPECT_FALSE(Add(ExamRows(), "nisansinav.mdb", "E").added);
+}
+
+// The add committed but BANKA.txt could not be written; the clerk presses
+// "USB belleğe ekle" again before anything else. The add is refused, as the
+// ledger holds it, but first the three files are written from the ledger
+// (and he is told so): the stick leaves the desk with the files it records.
+TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  const auto stateA = Snapshot();
+  ASSERT_TRUE(Add(LessonRows(), "nisan.mdb", "E").added);
+  const auto stateB = Snapshot();
+  Restore(stateA);
+
+  core::SetStickFaultHook(
+      [](core::StickStep step, std::string_view file) { return !(step == core::StickStep::Write && file == "BANKA.txt"); });
+  const core::AddResult failed = Add(LessonRows(), "nisan.mdb", "E");
+  core::SetStickFaultHook({});
+  ASSERT_TRUE(failed.added);
+  ASSERT_FALSE(failed.filesWritten);
+  ASSERT_TRUE(core::ReadLedger(stick().string()).filesPending);
+  ASSERT_EQ(StickBytes("BANKA.txt"), stateA.at("BANKA.txt"));
+  TakeShown();
+
+  const core::AddResult again = Add(LessonRows(), "nisan.mdb");
+  EXPECT_FALSE(again.added);
+  EXPECT_TRUE(again.rewritten);
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, "BİLGİ:");
+  EXPECT_EQ(shown[0].message, core::kFilesRewritten);
+  EXPECT_EQ(shown[1].title, "UYARI:");
+  EXPECT_EQ(shown[1].message, core::ComputationKeyOf(settings.anaveriler, workFolder, "nisan.mdb").path +
+                                  core::kAlreadyAdded);
+  for (const char* name : {"BANKA.txt", "MATRAH.txt", "Aktarilanlar.txt"}) {
+    EXPECT_EQ(StickBytes(name), stateB.at(name)) << name;
+  }
+  EXPECT_FALSE(core::ReadLedger(stick().string()).filesPending);
+
+  // Files that are not pending are left alone, and nothing is said of them.
+  const auto written = Snapshot();
+  EXPECT_FALSE(Add(LessonRows(), "nisan.mdb").rewritten);
+  EXPECT_EQ(TakeShown().size(), 1u);
+  EXPECT_TRUE(Snapshot() == written);
+}
+
+// The stick's database fills up, or one of its writes fails, during the add
+// of a second computation of 150 people: the ledger, the log and the files
+// are exactly as the first add left them, the database is sound, and the
+// clerk is warned.
+TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  const auto before = Snapshot();
+  std::vector<core::Record> many;
+  for (int i = 0; i < 150; ++i) {
+    const auto serial = static_cast<std::uint32_t>(i);
+    const std::string iban = valid_numbers::Iban(serial);
+    many.push_back(core::Record{{"Sicilno", std::to_string(20000 + i)},
+                                {"Unvani", "Öğr.Gör."},
+                                {"Adi", "AD"},
+                                {"Soyadi", "SOYAD" + std::to_string(i)},
+                                {"Banno", iban},
+                                {"Bankano", iban.substr(15, 4) + "-" + iban.substr(19, 7)},
+                                {"VergiKimlikNo", valid_numbers::IdentityNumber(serial)},
+                                {"iseBaslamaTarihi", "01.09.2015"},
+                                {"Ucrettoplami", "1234.56"},
+                                {"Netelegecen", "1000.10"}});
+  }
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "stick full" : "one ledger write fails");
+    TakeShown();
+    fades.clear();
+    // The program's own connection to the ledger, held so that the limit
+    // stays on it while the add opens and closes its tables.
+    auto ledger = store::Database::Open(OnStick("Giden.mdb").string());
+    std::optional<table_fixture::FailingWrite> failing;
+    if (full) {
+      table_fixture::CapPages(*ledger, 0);
+    } else {
+      failing.emplace("giden", 2);
+    }
+    const core::AddResult result = Add(many, "nisan.mdb", "E");
+    failing.reset();
+    ledger.reset();
+    EXPECT_FALSE(result.added);
+    const auto shown = TakeShown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().message, core::kAddFailureWarning);
+    EXPECT_EQ(fades, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Snapshot() == before) << "the stick changed";
+    EXPECT_EQ(usb_fixture::IntegrityOf(OnStick("Giden.mdb")), "ok\n");
+  }
 }
 
 TEST_F(UsbStick, AStickOfAnotherMonthShowsNothing) {

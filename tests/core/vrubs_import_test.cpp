@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/schema.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
+#include "core/valid_numbers.h"
 #include "store/table.h"
 
 namespace core {
@@ -24,6 +26,8 @@ using core::Record;
 using core::TextGrid;
 using table_fixture::Fill;
 using table_fixture::OpenTable;
+using table_fixture::Contents;
+using table_fixture::FailingWrite;
 using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
 using ::testing::ElementsAre;
@@ -294,6 +298,53 @@ TEST_F(LecturerImport, ARegisterWithoutItsCheckFieldWritesNothing) {
   EXPECT_EQ(result.registerRows, 0);
 }
 
+// The disk fills up, or one write fails, while 400 lecturers are added and
+// a registered one is marked: the register stays exactly as it was, the clerk
+// is told why, and no lecturer stays added behind an import that says 0.
+TEST_F(LecturerImport, AStoreFailureEndsTheRunAndLeavesTheRegisterAsItWas) {
+  Lines lines = {Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901")};
+  for (int i = 0; i < 400; ++i) {
+    lines.push_back(Line(std::to_string(50000 + i), "Öğr.Gör.", "AD", "SOYAD" + std::to_string(i),
+                         valid_numbers::IdentityNumber(static_cast<std::uint32_t>(i))));
+  }
+  struct Case {
+    const char* name;
+    bool full;
+    int failingWrite;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"disk full", true, 0, "Diskte yer kalmadı"},
+      {"the first write fails", false, 1, table_fixture::kInjectedFailure},
+      {"a write half-way fails", false, 200, table_fixture::kInjectedFailure},
+      {"the mark of the registered lecturer fails", false, 401, table_fixture::kInjectedFailure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_.reset();
+    std::filesystem::remove(path_);
+    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+    const std::string before = Contents(path_);
+    std::optional<FailingWrite> failing;
+    if (c.full) {
+      table_fixture::CapPages(*table_->GetDatabase(), 2);
+    } else {
+      failing.emplace("Hocalar", c.failingWrite);
+    }
+    const auto result = Run(lines);
+    failing.reset();
+    EXPECT_EQ(result.failure.rfind(c.reason, 0), 0u) << result.failure;
+    EXPECT_EQ(result.added, 0);
+    EXPECT_THAT(result.lines, IsEmpty());
+    EXPECT_EQ(result.registerRows, 1);
+    EXPECT_EQ(Find("11111").Get("Kontrol"), ">");
+    EXPECT_FALSE(table_->ControlsDisabled());
+    table_.reset();
+    EXPECT_EQ(Contents(path_), before);
+    EXPECT_EQ(IntegrityOf(path_), "ok");
+  }
+}
+
 TEST_F(LecturerImport, TheCursorComesBackToItsRow) {
   Register({Hoca("11111", "Prof.Dr.", "ALİ", "AAA", ""), Hoca("22222", "Prof.Dr.", "ALİ", "BBB", "")});
   table_->Last();
@@ -335,6 +386,15 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
        {{LoadTarget::OtherSurcharged, {"5"}}, {LoadTarget::OtherSurcharged, {"5"}}},
        {{"D01", "0+5"}},
        {"HATA:Diğer zamlı yükü 9 saatı aştı, dikkate alınmadı"}},
+      // Nine is the most a cell holds, and it is legal: one day of nine, four
+      // then five, and surcharged four then five.
+      {"nine hours are kept",
+       {{LoadTarget::TheoryPlain, {"4", "9"}},
+        {LoadTarget::TheoryPlain, {"5"}},
+        {LoadTarget::OtherSurcharged, {"", "", "4"}},
+        {LoadTarget::OtherSurcharged, {"", "", "5"}}},
+       {{"T01", "9"}, {"T02", "9"}, {"D03", "0+9"}},
+       {}},
       {"twelve is twelve, not one", {{LoadTarget::TheoryPlain, {"12"}}}, {},
        {"HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"}},
       {"a fraction is refused, naming the day", {{LoadTarget::OtherPlain, {"", "", "1.5"}}}, {},
@@ -521,6 +581,66 @@ TEST_F(InitialLoadImport, AStoppedRunLeavesTheTableEmpty) {
   EXPECT_EQ(IntegrityOf(workPath_), "ok");
   EXPECT_EQ(IntegrityOf(hocalarPath_), "ok");
   EXPECT_EQ(OpenTable(workPath_, "ilkyükler")->RecordCount(), 0);
+}
+
+// The disk holding the month's file fills up, or one write fails, while
+// the loads of 300 lecturers are read: the list stays empty (so "VRÜBS den
+// oku" can be run again), the register untouched, and the clerk is told why.
+TEST_F(InitialLoadImport, AStoreFailureEndsTheRunAndLeavesBothFilesAsTheyWere) {
+  hocalar_.reset();
+  std::filesystem::remove(hocalarPath_);
+  std::vector<Record> register_;
+  Lines lines;
+  for (int i = 0; i < 300; ++i) {
+    const std::string staff = std::to_string(50000 + i);
+    const auto serial = static_cast<std::uint32_t>(i);
+    Record hoca = Hoca(staff, "Öğr.Gör.", "AD", "SOYAD" + std::to_string(i), valid_numbers::IdentityNumber(serial));
+    hoca.Set("Banno", valid_numbers::Iban(serial));
+    register_.push_back(hoca);
+    lines.push_back(Line(staff, "Öğr.Gör.", "AD", "SOYAD", "", "NÖ_T", {"2", "3", "", "4"}));
+    lines.push_back(Line(staff, "Öğr.Gör.", "AD", "SOYAD", "", "NÖ_PM", {"", "1", "", "", "2", "3"}));
+  }
+  Fill(hocalarPath_, core::HocalarTableDef(), register_);
+  struct Case {
+    const char* name;
+    bool full;
+    int failingWrite;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"disk full", true, 0, "Diskte yer kalmadı"},
+      {"the first row fails", false, 1, table_fixture::kInjectedFailure},
+      {"a row half-way fails", false, 150, table_fixture::kInjectedFailure},
+      {"the last row fails", false, 300, table_fixture::kInjectedFailure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loads_.reset();
+    hocalar_.reset();
+    std::filesystem::remove(workPath_);
+    Loads();
+    hocalar_ = OpenTable(hocalarPath_, "Hocalar", "Soyadi");
+    const std::string loadsBefore = Contents(workPath_);
+    const std::string registerBefore = Contents(hocalarPath_);
+    std::optional<FailingWrite> failing;
+    if (c.full) {
+      table_fixture::CapPages(*loads_->GetDatabase(), 2);
+    } else {
+      failing.emplace("ilkyükler", c.failingWrite);
+    }
+    const auto result = Run(lines);
+    failing.reset();
+    EXPECT_EQ(result.failure.rfind(c.reason, 0), 0u) << result.failure;
+    EXPECT_EQ(result.count, 0);
+    EXPECT_THAT(result.lines, IsEmpty());
+    EXPECT_EQ(result.rows, 0);
+    EXPECT_TRUE(loads_->IsEmpty());
+    loads_.reset();
+    hocalar_.reset();
+    EXPECT_EQ(Contents(workPath_), loadsBefore);
+    EXPECT_EQ(Contents(hocalarPath_), registerBefore);
+    EXPECT_EQ(IntegrityOf(workPath_), "ok");
+  }
 }
 
 TEST_F(InitialLoadImport, RowsOfAnEarlierRunAreMergedIntoOthersLeftAlone) {

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "core/test_folder.h"
+#include "pdf/font_system.h"
 #include "pdf/pdf_canvas.h"
 #include "pdf/pdf_objects.h"
 #include "pdf_test_support.h"
@@ -365,10 +367,14 @@ TEST(EmfRender, AfterEachGroupTheRememberedStateIsThePdfs)
     EXPECT_LT(c.find(" Tw\n"), firstQ);
     EXPECT_EQ(c.find("Tw\n", firstQ), std::string::npos);
     EXPECT_LT(c.find("q\n", c.find("/F0")), c.find(" Tw\n"));
-    // The third text selects the companion again: the first group's selection ended with it.
-    const size_t third = c.rfind("BT\n");
-    EXPECT_NE(c.find("/F1 9 Tf", third), std::string::npos);
-    EXPECT_NE(c.find("/F0 9 Tf", c.find("/F1 9 Tf", third)), std::string::npos);
+    // The third text selects the companion again: the first group's selection ended with its
+    // "Q". The font a text starts in is written before the text's group, the plain font after
+    // it inside the group.
+    const size_t secondQ = c.find("Q\n", c.find("(ab) Tj"));
+    const size_t companion = c.find("/F1 9 Tf", secondQ);
+    ASSERT_NE(companion, std::string::npos);
+    EXPECT_LT(companion, c.rfind("q\n"));
+    EXPECT_NE(c.find("/F0 9 Tf", c.rfind("q\n")), std::string::npos);
     // Every "q" has its "Q".
     size_t q = 0, Q = 0;
     for (size_t at = 0; (at = c.find('\n', at)) != std::string::npos; ++at) {
@@ -608,5 +614,101 @@ TEST(EmfRender, EllipsesAndRoundedRectanglesComeFromTheCanvas)
         EXPECT_GE(lines, c.lines) << content;
         EXPECT_NE(content.find(c.paint), std::string::npos) << content;
         EXPECT_NE(content.find(c.start), std::string::npos) << content;
+    }
+}
+
+TEST(EmfRender, AMappingThatMakesAUnitLargerThanThePageIsLeftOut)
+{
+    // A dashed pen under such a mapping came out thousands of points wide, clamped to "32767 w",
+    // and poppler refused to allocate its dashes. Each record that would make the mapping is
+    // left out, as a zero extent is; the lines are drawn with the mapping before it.
+    struct Case {
+        const char* name;
+        std::function<void(EmfWriter&)> map;
+    };
+    const Case cases[] = {
+        {"a huge viewport", [](EmfWriter& w) {
+             w.SetMapMode(MM_ANISOTROPIC);
+             w.SetViewportExt({2000000000, 2000000000});
+         }},
+        {"a window of one unit over a large viewport", [](EmfWriter& w) {
+             w.SetMapMode(MM_ANISOTROPIC);
+             w.SetViewportExt({1000000, 1000000});
+             w.SetWindowExt({1, 1});
+         }},
+        {"extents set in text mode, then the mode that uses them", [](EmfWriter& w) {
+             w.SetViewportExt({2000000, 2000000});
+             w.SetWindowExt({1, 1});
+             w.SetMapMode(MM_ANISOTROPIC);
+         }},
+        {"a world transform that scales a million times", [](EmfWriter& w) {
+             w.SetWorldTransform(EmfXForm{1e6f, 0, 0, 1e6f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_folder::TempFolder folder("borvek-emf");
+        EmfWriter w(200, 100);
+        c.map(w);
+        w.SelectObject(w.CreatePen(PS_DASH, 1, 0));
+        w.MoveTo({0, 0});
+        const EmfPoint corners[] = {{199, 99}, {0, 99}, {199, 0}, {0, 0}};
+        for (const EmfPoint& p : corners)
+            w.LineTo(p);
+        const auto bytes = w.Finish();
+        TPdfDocument document;
+        document.SetCompression(false);
+        document.AddPage();
+        const auto report = document.Canvas().RenderMetaFile(bytes.data(), bytes.size());
+        EXPECT_GE(report.reasons.count("bir birimi sayfadan büyük ölçek"), 1u) << report.Summary();
+        // No line wider than the page (150 points).
+        std::istringstream content(PageContent(document));
+        std::string line;
+        int widths = 0;
+        while (std::getline(content, line))
+            if (line.size() > 2 && line.compare(line.size() - 2, 2, " w") == 0) {
+                ++widths;
+                EXPECT_LE(std::stod(line), 150) << line;
+            }
+        EXPECT_GE(widths, 1);
+        const std::string path = folder / "mapping.pdf";
+        ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+        for (const std::string& complaint : referees::Complaints(path))
+            ADD_FAILURE() << complaint;
+    }
+}
+
+TEST(EmfRender, GlyphIndexTextIsEmbeddedMeasuredAndReadsBack)
+{
+    // Text that arrives shaped, as glyph ids of the font: the glyphs must be in the embedded
+    // subset (MuPDF said "cannot render glyph"), have their widths and map back to their
+    // characters.
+    const TFontFacePtr face = TFontSystem::Instance().Face(TFontSystem::Instance().ResolveFamily("Arial"), 0);
+    ASSERT_NE(face, nullptr);
+    const std::u16string word = u"Şık";
+    std::u16string glyphs;
+    for (char16_t c : word)
+        glyphs.push_back(static_cast<char16_t>(face->GlyphOf(c)));
+    EmfWriter w(400, 100);
+    SelectArial(w, -16);
+    w.SetTextAlign(TA_BASELINE);
+    w.ExtTextOutW({10, 50}, ETO_GLYPH_INDEX | ETO_CLIPPED, {0, 20, 400, 60}, glyphs, Advances(word, 16));
+    const auto bytes = w.Finish();
+    test_folder::TempFolder folder("borvek-emf");
+    TPdfDocument document;
+    document.SetDefaultPageWidth(300);
+    document.SetDefaultPageHeight(75);
+    document.AddPage();
+    const auto report = document.Canvas().RenderMetaFile(bytes.data(), bytes.size());
+    EXPECT_EQ(report.ignored, 0u) << report.Summary();
+    const std::string path = folder / "glyphs.pdf";
+    ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+    for (const std::string& complaint : referees::Complaints(path))
+        ADD_FAILURE() << complaint;
+    EXPECT_NE(referees::Text(path).find("Şık"), std::string::npos);
+    const std::string file = referees::ReadWhole(path);
+    for (char16_t c : word) {
+        const std::string entry = std::to_string(face->GlyphOf(c)) + "[" + std::to_string(face->CharWidth(c)) + "]";
+        EXPECT_NE(file.find(entry), std::string::npos) << entry;
     }
 }

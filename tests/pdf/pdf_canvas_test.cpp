@@ -82,9 +82,15 @@ TEST(PdfCanvas, TheSameFontAtTheSameSizeIsSelectedOnce)
 {
     OnePage page;
     page.Canvas().SetFont("Arial", 10, 0);
+    page.Canvas().ShowText(std::string_view("a"));
     page.Canvas().SetFont("Arial", 10, 0);
+    page.Canvas().ShowText(std::string_view("b"));
     page.Canvas().SetFont("Arial", 12, 0);
-    EXPECT_EQ(page.Content(), "/F0 10 Tf\n/F0 12 Tf\n");
+    page.Canvas().ShowText(std::string_view("c"));
+    EXPECT_EQ(page.Content(), "/F0 10 Tf\n(a) Tj\n(b) Tj\n/F0 12 Tf\n(c) Tj\n");
+    page.Canvas().SelectFont(page.Canvas().CurrentFont(), 12);
+    page.Canvas().SelectFont(page.Canvas().CurrentFont(), 14);
+    EXPECT_EQ(page.Content(), "/F0 10 Tf\n(a) Tj\n(b) Tj\n/F0 12 Tf\n(c) Tj\n/F0 14 Tf\n");
 }
 
 TEST(PdfCanvas, TurkishLettersGoThroughTheUnicodeCompanion)
@@ -105,8 +111,7 @@ TEST(PdfCanvas, RunsSwitchBackAndForth)
     page.Canvas().ShowText(std::u16string(u"şa(b)ış"), true);
     auto* font = static_cast<TPdfFontTrueType*>(page.Canvas().CurrentFont())->winAnsiFont;
     const std::string s = Hex4(font->face->GlyphOf(U'ş')), i = Hex4(font->face->GlyphOf(U'ı'));
-    EXPECT_EQ(page.Content(), "/F0 10 Tf\nT*\n/F1 10 Tf\n<" + s + "> Tj\n/F0 10 Tf\n(a\\(b\\)) Tj\n/F1 10 Tf\n<" + i + s +
-                                  "> Tj\n");
+    EXPECT_EQ(page.Content(), "T*\n/F1 10 Tf\n<" + s + "> Tj\n/F0 10 Tf\n(a\\(b\\)) Tj\n/F1 10 Tf\n<" + i + s + "> Tj\n");
 }
 
 TEST(PdfCanvas, ALoneSurrogateAndControlCharactersStillGiveValidText)

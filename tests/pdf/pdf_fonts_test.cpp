@@ -3,6 +3,8 @@
 #include <regex>
 #include <string>
 
+#include "core/test_folder.h"
+
 #include "pdf/pdf_fonts.h"
 #include "pdf_test_support.h"
 
@@ -132,6 +134,59 @@ TEST(PdfFonts, TheSameTextGivesTheSameFileEveryTime)
         return page.Saved();
     };
     EXPECT_EQ(make(), make());
+}
+
+TEST(PdfFonts, OnlyFontsThatDrawAreOnThePageAndEveryFontIsComplete)
+{
+    // Text without a single Windows-1252 character draws only through a Unicode companion: the
+    // plain font it was chosen in is neither declared on the page nor left without widths.
+    struct Case {
+        const char* what;
+        std::string text;
+        bool pdfA1;
+        const char* family;  // of the font that draws
+    };
+    const Case cases[] = {
+        {"Turkish letters only", "ğışİĞŞ", false, "LiberationSans"},
+        {"Turkish letters only, PDF/A-1", "ğışİĞŞ", true, "LiberationSans"},
+        {"a sign only a fallback font has", "\u2200\u2203", false, "DejaVuSans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_folder::TempFolder folder("borvek-pdf");
+        TPdfDocument document(false, 0, c.pdfA1);
+        document.AddPage();
+        TPdfCanvas& canvas = document.Canvas();
+        canvas.BeginText();
+        canvas.SetFont("Arial", 12, 0);
+        canvas.MoveTextPoint(72, 700);
+        canvas.ShowText(std::string_view(c.text));
+        canvas.EndText();
+        const std::string path = folder / "letters.pdf";
+        ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+        for (const std::string& complaint : referees::Complaints(path))
+            ADD_FAILURE() << complaint;
+        EXPECT_NE(referees::Text(path).find(c.text), std::string::npos);
+        const auto fonts = referees::Fonts(path);
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_EQ(fonts[0].type, "CID TrueType");
+        EXPECT_NE(fonts[0].name.find(c.family), std::string::npos) << fonts[0].name;
+        const std::string file = referees::ReadWhole(path);
+        const size_t resources = file.find("/Resources<</Font<<");
+        ASSERT_NE(resources, std::string::npos);
+        const std::string declared = file.substr(resources + 19, file.find(">>", resources) - resources - 19);
+        EXPECT_TRUE(std::regex_match(declared, std::regex("/F\\d+ \\d+ 0 R"))) << declared;
+        // Every simple font written, drawing or not, carries its widths.
+        size_t simple = 0;
+        for (size_t at = file.find("/Subtype/TrueType"); at != std::string::npos;
+             at = file.find("/Subtype/TrueType", at + 1), ++simple) {
+            const size_t begin = file.rfind(" obj\n", at), end = file.find("endobj", at);
+            const std::string dictionary = file.substr(begin, end - begin);
+            for (const char* key : {"/FirstChar ", "/LastChar ", "/Widths "})
+                EXPECT_NE(dictionary.find(key), std::string::npos) << key << " in " << dictionary;
+        }
+        EXPECT_GE(simple, 1u);
+    }
 }
 
 TEST(PdfFonts, WholeFontWhenAsked)

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "store/file_names.h"
 #include "store_fixture.h"
@@ -393,6 +395,180 @@ TEST_F(Transactions, OpenCursorsReloadAfterARollback) {
   }
   EXPECT_EQ(t->Text("Sicilno"), "3");
   EXPECT_EQ(t->Text("Soyadi"), "Can");
+}
+
+// What PRAGMA integrity_check says of the file: "ok" for a sound one.
+std::string IntegrityOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+int PageCount(Database& db) {
+  sqlite3_stmt* st = nullptr;
+  int pages = 0;
+  if (sqlite3_prepare_v2(db.Handle(), "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    pages = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  return pages;
+}
+
+// A caller that catches the failure of one row and goes on, as a careless
+// import would: nothing it writes afterwards reaches the file, inside the
+// transaction or outside it, every later write says why, and so does the
+// commit, which undoes the lot.
+TEST_F(Transactions, AFailedWriteEndsTheTransactionWhateverTheCallerDoesNext) {
+  struct Case {
+    const char* name;
+    std::function<void(Database&)> arm;
+    std::function<void(Database&)> disarm;
+    std::string reason;
+  };
+  int writes = 0;
+  const std::vector<Case> cases = {
+      {"disk full",
+       [](Database& db) { db.Execute("PRAGMA max_page_count = " + std::to_string(PageCount(db) + 3)); },
+       [](Database& db) { db.Execute("PRAGMA max_page_count = 1000000"); }, "Diskte yer kalmadı"},
+      {"one write fails",
+       [&](Database&) {
+         writes = 0;
+         SetWriteFaultHook([&](const std::string& table) {
+           if (table == "Hocalar" && ++writes == 7) throw StoreError("Sınama: bu satır yazılamadı");
+         });
+       },
+       [](Database&) { SetWriteFaultHook({}); }, "Sınama: bu satır yazılamadı"},
+      // What SQLite does on a full disk at some moments: the transaction is
+      // gone, and the rows after it would each be stored on their own.
+      {"SQLite gives the transaction up by itself",
+       [&](Database& db) {
+         writes = 0;
+         SetWriteFaultHook([&](const std::string&) {
+           if (++writes == 7) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+         });
+       },
+       [](Database&) { SetWriteFaultHook({}); }, "Veritabanına yazma yarıda kaldı"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = OpenTable(path_);
+    Database& db = *t->GetDatabase();
+    c.arm(db);
+    std::vector<std::string> refusals;
+    std::string commitFailure;
+    {
+      Transaction tx(db);
+      ChangeEverything(*t);
+      for (int i = 0; i < 2000; ++i) {
+        try {
+          t->Append();
+          t->SetText("Sicilno", std::to_string(10000 + i));
+          t->SetText("Soyadi", std::string(20, 'x'));
+          t->Post();
+        } catch (const StoreError& e) {
+          refusals.push_back(e.what());
+          t->Cancel();
+        }
+      }
+      try {
+        tx.Commit();
+      } catch (const StoreError& e) {
+        commitFailure = e.what();
+      }
+    }
+    c.disarm(db);
+    ASSERT_FALSE(refusals.empty());
+    for (const std::string& refusal : refusals) EXPECT_EQ(refusal.rfind(c.reason, 0), 0u) << refusal;
+    EXPECT_EQ(commitFailure.rfind(c.reason, 0), 0u) << commitFailure;
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+    EXPECT_EQ(IntegrityOf(path_), "ok");
+    EXPECT_EQ(Walk(*t, "Soyadi"), before_) << "the cursor shows the file, not the rows given up";
+
+    // The file takes changes again once the failed change is over.
+    {
+      Transaction tx(db);
+      t->Last();
+      t->Edit();
+      t->SetText("Soyadi", "Cem");
+      t->Post();
+      tx.Commit();
+    }
+    EXPECT_EQ(OnDisk(path_, "Soyadi"), (std::vector<std::string>{"Ak", "Bal", "Cem"}));
+    t->Edit();
+    t->SetText("Soyadi", "Can");
+    t->Post();
+  }
+}
+
+// Inside a change, an edit whose row another cursor deleted is a failed
+// write like any other: the change cannot be committed without it.
+TEST_F(Transactions, AnEditWhoseRowIsGoneEndsTheChange) {
+  auto edits = OpenTable(path_);
+  auto deletes = OpenTable(path_);
+  ASSERT_EQ(edits->GetDatabase().get(), deletes->GetDatabase().get());
+  {
+    Transaction tx(*edits->GetDatabase());
+    deletes->First();
+    deletes->Delete();
+    edits->First();
+    edits->Edit();
+    edits->SetText("Soyadi", "Kayıp");
+    EXPECT_THROW(edits->Post(), StoreError);
+    edits->Cancel();
+    edits->Last();
+    edits->Edit();
+    edits->SetText("Soyadi", "Cem");
+    EXPECT_THROW(edits->Post(), StoreError);
+    edits->Cancel();
+    EXPECT_THROW(tx.Commit(), StoreError);
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
+}
+
+// Another program holds the file for writing: the write is refused soon, in
+// Turkish and naming the file, and the row keeps what was typed for the next
+// try. (The bound is generous: it only tells a short wait from the long one
+// that froze the window at every move.)
+TEST_F(Database_, AWriteLockedByAnotherProgramIsRefusedSoonAndTheRowStaysPending) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}, {"2", "Bal"}});
+  auto t = OpenTable(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Hocalar SET Soyadi = 'Öteki' WHERE Sicilno = '2'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  t->First();
+  t->Edit();
+  t->SetText("Soyadi", "Yazılan");
+  std::string message;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    t->Post();
+    ADD_FAILURE() << "the locked write was not refused";
+  } catch (const StoreError& e) {
+    message = e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(message.find("kilitli"), std::string::npos) << message;
+  EXPECT_NE(message.find("hocalar.mdb"), std::string::npos) << message;
+  EXPECT_EQ(t->State(), TableState::Edit);
+  EXPECT_EQ(t->Text("Soyadi"), "Yazılan");
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Ak", "Bal"}));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  t->Post();
+  EXPECT_EQ(OnDisk(path, "Soyadi"), (std::vector<std::string>{"Yazılan", "Bal"}));
 }
 
 }  // namespace

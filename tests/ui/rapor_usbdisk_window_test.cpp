@@ -126,6 +126,30 @@ TEST_F(TransferWindow, ANewStickGetsTheTemplatesAndAnAddFillsTheLists) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The add commits but BANKA.txt cannot be written at that moment: the
+// window reads the stick again at once, which writes the pending files, so
+// the lists show what the ledger holds and not the stick of before the add.
+TEST_F(TransferWindow, AnAddWhoseFilesFailedIsShownFromTheStickAtOnce) {
+  auto window = Open();
+  TakeShown();
+  int bankWrites = 0;
+  core::SetStickFaultHook([&](core::StickStep step, std::string_view file) {
+    return !(step == core::StickStep::Write && file == "BANKA.txt" && ++bankWrites == 1);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window, "Button6"), Qt::LeftButton);
+  Settle();
+  core::SetStickFaultHook({});
+  const auto shown = TakeShown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].message, core::kUsbFailureWarning);
+  EXPECT_EQ(shown.back().message, core::kFilesRewritten);
+  EXPECT_FALSE(core::ReadLedger(stick().string()).filesPending);
+  EXPECT_EQ(Lines(*window, "ListBox2"), 1);
+  EXPECT_EQ(Lines(*window, "ListBox1"), 5) << "header, empty line, two paid, trailer";
+  EXPECT_EQ(Text(*window, "Label3"), "1200.35 TL");
+  EXPECT_TRUE(Find<QPushButton>(*window, "BitBtn3")->isVisible());
+}
+
 TEST_F(TransferWindow, EraseAsksAndLeavesTheTemplateState) {
   auto window = Open();
   QTest::mouseClick(Find<QPushButton>(*window, "Button6"), Qt::LeftButton);

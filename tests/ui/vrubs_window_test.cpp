@@ -18,6 +18,7 @@
 #include "core/schema.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
+#include "core/valid_numbers.h"
 #include "platform/workbook_fixture.h"
 #include "store/table.h"
 #include "ui/hoca_denetle.h"
@@ -168,6 +169,35 @@ TEST_F(TvrubsTest, NoWorkbookAChangedHeaderOrAnotherYearAreSaid) {
     EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
   });
   EXPECT_EQ(hocalar_->RecordCount(), 1);
+}
+
+// The disk of the register is all but full: "Oku" says so in a "HATA:" box,
+// adds nobody, and the register is exactly as it was, so the clerk can free
+// some room and read the workbook again.
+TEST_F(TvrubsTest, AFullDiskIsSaidAndTheRegisterStaysAsItWas) {
+  std::vector<std::vector<Value>> rows = {HeaderRow()};
+  for (int i = 0; i < 300; ++i) {
+    std::vector<Value> line = CourseLine(std::to_string(50000 + i), "Öğr.Gör.", "Ad", "Soyad" + std::to_string(i));
+    line[4] = valid_numbers::IdentityNumber(static_cast<std::uint32_t>(i));
+    rows.push_back(line);
+  }
+  WriteXlsx(folder_ / "VRUBS.xlsx", rows);
+  const std::string before = table_fixture::Contents(folder_ / "hocalar.mdb");
+  table_fixture::CapPages(*hocalar_->GetDatabase(), 2);
+  OpenAndRun([&] {
+    ASSERT_TRUE(Oku()->isEnabled());
+    Oku()->click();
+    EXPECT_EQ(Text("Label9"), QStringLiteral("0"));
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    EXPECT_EQ(box_->Shown()[0].message.rfind("Diskte yer kalmadı", 0), 0u) << box_->Shown()[0].message;
+    EXPECT_NE(box_->Shown()[0].message.find("hocalar.mdb"), std::string::npos);
+    EXPECT_FALSE(checkList_.isVisible());
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 1);
+  hocalar_.reset();
+  EXPECT_EQ(table_fixture::Contents(folder_ / "hocalar.mdb"), before);
+  EXPECT_EQ(IntegrityOf(folder_ / "hocalar.mdb"), "ok");
 }
 
 }  // namespace
