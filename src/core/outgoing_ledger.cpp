@@ -346,7 +346,11 @@ PaymentInstitution InstitutionOf(const StickSettings& settings) {
 void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institution) {
   auto db = OpenLedger(root);
   const LedgerState state = ReadLedgerOn(db);
-  const std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
+  std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
+  for (const LedgerAdd& add : state.adds) {
+    if (!IsFileLineText(add.line))
+      problems.push_back(std::string(kLogFile) + ": \"" + add.key + "\" satırında dosyaya yazılamayan karakter var");
+  }
   if (!problems.empty()) {
     throw LedgerError(
         ProblemsText("USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı", problems));

@@ -299,6 +299,28 @@ TEST_F(OutgoingLedger, ALedgerHoldingOnePersonTwiceIsRefusedAndWritesNoFile) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A log line another program wrote with a malformed byte would end the log
+// file's conversion there: the files are not written from such a ledger.
+TEST_F(OutgoingLedger, ALogLineThatCannotBeWrittenKeepsTheFilesAsTheyWere) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  TakeShown();
+  {
+    auto db = store::Database::Open(OnStick("Giden.mdb").string());
+    db->Execute("UPDATE aktarilanlar SET Satir = CAST(X'4E495341CE4E' AS TEXT)");
+  }
+  const auto before = Snapshot();
+  try {
+    core::WriteLedgerFiles(stick().string(), {"TR510001000000012341234567", "1234-1234567", "FBE"});
+    ADD_FAILURE() << "the files were written from a malformed log line";
+  } catch (const core::LedgerError& e) {
+    EXPECT_NE(std::string(e.what()).find("Aktarilanlar.txt: \"FEN BİLİMLERİ ENSTİTÜSÜ nisansinav\" satırında dosyaya "
+                                         "yazılamayan karakter var"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A ledger whose mark is gone (made by hand, or cut off while it was made)
 // cannot say its files were written: they are written again.
 TEST_F(OutgoingLedger, ALedgerWithRecordsButNoMarkHasItsFilesPending) {
