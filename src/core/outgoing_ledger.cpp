@@ -23,7 +23,23 @@ namespace core {
 
 namespace {
 
-constexpr const char* kLedgerTables[] = {"giden", "aktarilanlar", "durum"};
+// The ledger's tables as this program makes them. A database whose tables
+// differ (another program's, or one a tool changed) is not read: a narrower
+// field would cut what is written into it, another field name would read as
+// empty.
+bool HoldsOurTables(const store::Database& db) {
+  for (const store::TableDef& ours : {GidenTableDef(), AktarilanlarTableDef(), DurumTableDef()}) {
+    if (!db.HasTable(ours.name)) return false;
+    const store::TableDef found = db.Describe(ours.name);
+    if (found.fields.size() != ours.fields.size() || found.uniqueFields != ours.uniqueFields) return false;
+    for (std::size_t i = 0; i < ours.fields.size(); ++i) {
+      const store::FieldDef& a = found.fields[i];
+      const store::FieldDef& b = ours.fields[i];
+      if (a.name != b.name || a.type != b.type || a.width != b.width) return false;
+    }
+  }
+  return true;
+}
 
 std::string NotOurs(const std::string& path) {
   return path + " dosyası bu programın USB bellek veritabanı (Giden.mdb) değil.\r\rUSB belleği silip yeniden ekleyin.";
@@ -53,9 +69,7 @@ std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
   } catch (const store::StoreError& failure) {
     throw StickIoError(failure.what());
   }
-  for (const char* table : kLedgerTables) {
-    if (!db->HasTable(table)) throw LedgerError(NotOurs(path));
-  }
+  if (!HoldsOurTables(*db)) throw LedgerError(NotOurs(path));
   db->Execute("PRAGMA journal_mode=DELETE");
   db->Execute("PRAGMA synchronous=FULL");
   return db;
