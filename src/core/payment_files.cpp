@@ -107,6 +107,8 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   const std::string iban = support::TrimUtf8(institution.Banno);
   if (TextLength(iban) != 26) {
     problems.push_back("Ana veriler: kurum IBAN numarası 26 karakter olmalı: " + Quoted(iban));
+  } else if (!IsFileLineText(iban)) {
+    problems.push_back("Ana veriler: kurum IBAN numarasında dosyaya yazılamayan karakter var");
   }
   const std::string account = support::TrimUtf8(TextAfter(institution.Bankasubekodu, "-"));
   if (!IsDigitText(account) || account.size() > 12) {
@@ -115,6 +117,8 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   }
   if (TextLength(BankDescription(institution)) > 30) {
     problems.push_back("Birim kodu banka açıklamasına sığmıyor: " + Quoted(institution.unitCode));
+  } else if (!IsFileLineText(institution.unitCode)) {
+    problems.push_back("Birim kodunda dosyaya yazılamayan karakter var");
   }
 
   int count = 0;
@@ -136,7 +140,11 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     } catch (const AmountOverflow&) {
       totalOverflow = true;
     }
-    if (TextLength(support::TrimUtf8(r.Banno)) != 26) problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(support::TrimUtf8(r.Banno)));
+    if (TextLength(support::TrimUtf8(r.Banno)) != 26) {
+      problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(support::TrimUtf8(r.Banno)));
+    } else if (!IsFileLineText(r.Banno)) {
+      problems.push_back(who + "IBAN alanında dosyaya yazılamayan karakter var");
+    }
     const std::string identity = support::TrimUtf8(r.VergiKimlikNo);
     if (identity.size() != 11 || !IsDigitText(identity)) {
       problems.push_back(who + "kimlik no 11 rakam olmalı: " + Quoted(identity));
