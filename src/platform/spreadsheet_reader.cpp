@@ -357,17 +357,15 @@ class ZipArchive {
       if (code == ZIP_ER_MEMORY) Refuse(Refusal::OutOfMemory);
       Refuse(Refusal::Broken, name);
     }
-    // The stated size may lie; the read itself is held to the limit, the
-    // part alone and the parts together.
-    const std::size_t allowed = std::min(kSpreadsheetPartLimit, kSpreadsheetPartLimit - unpacked_);
+    // The stated size may lie; the read itself is held to the limit.
     std::string data;
-    data.resize(std::min<zip_uint64_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0, allowed) + 1);
+    data.resize(std::min<zip_uint64_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0, kSpreadsheetPartLimit) + 1);
     std::size_t used = 0;
     bool failed = false;
     for (;;) {
       if (used == data.size()) {
-        if (data.size() > allowed) break;
-        data.resize(std::min<std::size_t>(data.size() * 2 + 4096, allowed + 1));
+        if (data.size() > kSpreadsheetPartLimit) break;
+        data.resize(std::min<std::size_t>(data.size() * 2 + 4096, kSpreadsheetPartLimit + 1));
       }
       zip_int64_t n = zip_fread(file, data.data() + used, data.size() - used);
       if (n < 0) {
@@ -381,7 +379,9 @@ class ZipArchive {
     zip_fclose(file);
     if (outOfMemory) Refuse(Refusal::OutOfMemory);
     if (failed) Refuse(Refusal::Broken, name);
-    if (used > allowed) Refuse(used > kSpreadsheetPartLimit ? Refusal::TooBig : Refusal::TooBigTogether, name);
+    if (used > kSpreadsheetPartLimit) Refuse(Refusal::TooBig, name);
+    // Parts that are each within the limit may not be so together.
+    if (used > kSpreadsheetPartLimit - unpacked_) Refuse(Refusal::TooBigTogether);
     data.resize(used);
     unpacked_ += used;
     return data;

@@ -333,8 +333,8 @@ void TrueTypeSeeds() {
   starts += Be16(0xFFFF);
   deltas += Be16(1);
   offsets += Be16(0);
-  const std::string format4 = Be16(4) + Be16(16 + 8 * segments) + Be16(0) + Be16(segments * 2) + Be16(8) + Be16(2) + Be16(2) + ends +
-            Be16(0) + starts + deltas + offsets;
+  const std::string format4 = Be16(4) + Be16(16 + 8 * segments) + Be16(0) + Be16(segments * 2) + Be16(8) + Be16(2) +
+                              Be16(2) + ends + Be16(0) + starts + deltas + offsets;
   const std::string cmap = Be16(0) + Be16(1) + Be16(3) + Be16(1) + Be32(12) + format4;
   // head: version, revision, checksum adjustment, magic, flags, unitsPerEm,
   // two dates, the box, macStyle (bold), smallest size, direction, formats.
