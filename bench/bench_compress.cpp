@@ -21,7 +21,7 @@ const std::string& ReportText()
     static const std::string text = [] {
         const char* names[] = {"AHMET YILMAZ", "AYŞE KAYA", "MEHMET DEMİR", "FATMA ÇELİK", "MUSTAFA ŞAHİN",
                                "EMİNE YILDIZ", "ALİ YILDIRIM", "HATİCE ÖZTÜRK", "HÜSEYİN AYDIN", "ZEYNEP ÖZDEMİR"};
-        const char* titles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Arş.Gör."};
+        const char* titles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Arş.Gör."};
         std::string out;
         out.reserve(10u << 20);
         uint32_t seed = 20151;

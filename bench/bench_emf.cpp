@@ -34,7 +34,7 @@ const char* const kHeadings[kColumns] = {"Sıra", "Sicil No", "Adı Soyadı", "U
                                          "Gelir V.", "Damga V.", "Net", "Açıklama"};
 const char* const kNames[] = {"AHMET YILMAZ", "AYŞE KAYA", "MEHMET DEMİR", "FATMA ÇELİK", "MUSTAFA ŞAHİN",
                               "EMİNE YILDIZ", "ALİ YILDIRIM", "HATİCE ÖZTÜRK", "HÜSEYİN AYDIN", "ZEYNEP ÖZDEMİR"};
-const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Arş.Gör."};
+const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Arş.Gör."};
 
 // One cell of text: left-aligned or right-aligned in its box.
 struct Cell {

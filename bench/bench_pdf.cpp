@@ -32,7 +32,7 @@ constexpr double kPageWidth = 842;   // A4 landscape, as the pay schedule
 constexpr double kPageHeight = 595;
 constexpr double kLeft = 20, kTop = 560, kRowHeight = 13, kColumnWidth = 66.8;
 
-const char* const kCells[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "AYŞE KAYA", "MUSTAFA ŞAHİN",
+const char* const kCells[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "AYŞE KAYA", "MUSTAFA ŞAHİN",
                               "HATİCE ÖZTÜRK", "ÇİĞDEM IŞIK", "12.345,67", "1.234,56", "Görevli", "İzinli",
                               "Raporlu", "30.000,00", "ğüşıöç", "TR12 0001"};
 

@@ -41,7 +41,7 @@ std::string FaultyFile(int size) { return "hocalar-" + std::to_string(size) + ".
 const fs::path& Folder() {
   static const fs::path folder = [] {
     fs::path f = bench_support::FreshFolder("register");
-    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+    static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Okutman"};
     static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
     static const char* const kSurnames[] = {"ÖZTÜRK", "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "AYDIN", "ARSLAN"};
     std::vector<core::Record> rows;
@@ -49,10 +49,10 @@ const fs::path& Folder() {
       const std::string account = std::to_string(1000000 + i);
       core::Record row{{"Sicilno", std::to_string(10000 + i)},
                        {"Soyadi", std::string(kSurnames[i % 8]) + std::to_string(i % 97)},
-                       {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
+                       {"VergiKimlikNo", bench_support::SyntheticIdentity(i * 7)},
                        {"Adi", "AD" + std::to_string(i % 89)},
                        {"Unvani", kTitles[i % 5]},
-                       {"Banno", "TR120001000000012" + std::string("34") + account},
+                       {"Banno", bench_support::SyntheticIban("0001000000012" + std::string("34") + account)},
                        {"Bankano", "1234-" + account},
                        {"Neredengeliyor", kOrigins[i % 5]},
                        {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},

@@ -27,14 +27,14 @@ using namespace workbook_fixture;
 constexpr int kLines = 10000;
 
 Rows ExportRows() {
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr. Öğr. Üyesi", "Öğr.Gör.", "Okutman"};
   static const char* const kCodes[] = {"NÖ_T", "NÖ_TM", "NÖ_P", "İÖ_T", "İÖ_PM"};
   Rows rows = {HeaderRow()};
   for (int i = 0; i < kLines; ++i) {
     const int lecturer = i / 5;
     std::vector<Value> row = {N(10000 + lecturer), std::string(kTitles[lecturer % 5]),
                               "AD" + std::to_string(lecturer), "SOYADI" + std::to_string(lecturer),
-                              N(10000000000.0 + lecturer), std::string(kCodes[i % 5]),
+                              N(std::stod(bench_support::SyntheticIdentity(lecturer))), std::string(kCodes[i % 5]),
                               std::string("Ders verisi")};
     for (int d = 0; d < 7; ++d) row.push_back(N((i + d) % 4));
     rows.push_back(std::move(row));

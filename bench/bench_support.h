@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/check_digits.h"
 #include "core/record.h"
 
 namespace bench_support {
@@ -36,12 +37,25 @@ inline int RunBenchmarks(int argc, char** argv, const std::filesystem::path& (*f
   return 0;
 }
 
+// Identity number i of a large faculty: nine digits made from i, and the two
+// check digits the state's rule gives them.
+inline std::string SyntheticIdentity(long long i) {
+  const std::string nine = std::to_string(100000000LL + i % 900000000LL);
+  return nine + core::IdentityCheckDigits(nine);
+}
+
+// A Turkish IBAN of the account part (bank, reserve digit, account), with the
+// check digits the bank's rule gives it.
+inline std::string SyntheticIban(const std::string& accountPart) {
+  return "TR" + core::IbanCheckDigits("TR", accountPart) + accountPart;
+}
+
 // Lecturer i of a large faculty as the initial loads hold him: identity, bank
 // and origin varied from one to the next, a weekly load of theory on four or
 // five days and one hour of other teaching on Thursday.
 inline core::Record SyntheticLecturer(int i) {
   static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "1", ""};
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üyesi", "Öğr.Gör.", "Okutman"};
+  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr.Öğr.Üy.", "Öğr.Gör.", "Okutman"};
   static const char* const kOrigins[] = {"Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"};
   const std::string account = std::to_string(1000000 + i % 9000000);
   core::Record row{{"Sicilno", std::to_string(10000 + i)},
@@ -49,8 +63,8 @@ inline core::Record SyntheticLecturer(int i) {
                    {"Adi", "AD" + std::to_string(i % 97)},
                    {"Soyadi", "SOYAD"},
                    {"Unvani", kTitles[i % 5]},
-                   {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
-                   {"Banno", "TR1200010000000" + std::string("1234") + account},
+                   {"VergiKimlikNo", SyntheticIdentity(i * 7)},
+                   {"Banno", SyntheticIban("00010000000" + std::string("1234") + account)},
                    {"Bankano", "1234-" + account},
                    {"NeredenGeliyor", kOrigins[i % 5]},
                    {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""}};

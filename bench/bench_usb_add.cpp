@@ -59,9 +59,9 @@ core::Record Lecturer(int i, const char* ucret, const char* net) {
                       {"Unvani", "Öğr.Gör."},
                       {"Adi", "AD" + std::to_string(i % 97)},
                       {"Soyadi", "SOYADIOĞLU"},
-                      {"Banno", "TR12000100000001234" + account},
+                      {"Banno", bench_support::SyntheticIban("000100000001234" + account)},
                       {"Bankano", "1234-" + account},
-                      {"VergiKimlikNo", std::to_string(10000000000LL + i * 7)},
+                      {"VergiKimlikNo", bench_support::SyntheticIdentity(i * 7)},
                       {"iseBaslamaTarihi", i % 3 ? "01.09.2010" : ""},
                       {"Ucrettoplami", ucret},
                       {"Netelegecen", net}};
@@ -78,7 +78,7 @@ core::StickSettings Settings() {
   settings.anaveriler = core::Record{{"Fakulteadi", "FEN BİLİMLERİ ENSTİTÜSÜ"},
                                      {"Aitolduguay", "4"},
                                      {"Butceyili", "2024"},
-                                     {"Banno", "TR120001000123456789012345"},
+                                     {"Banno", "TR360001000123456789012345"},
                                      {"Bankasubekodu", "1234-98765"}};
   settings.programHome = (Base() / "home").string();
   settings.unitCode = "FBE";
@@ -159,7 +159,7 @@ void BM_PeerFileBytesInMemory(benchmark::State& state) {
     r.Netelegecen = core::Amount::FromKurus(150006);
     ledger.push_back(std::move(r));
   }
-  const core::PaymentInstitution institution{"TR120001000123456789012345", "1234-98765", "FBE"};
+  const core::PaymentInstitution institution{"TR360001000123456789012345", "1234-98765", "FBE"};
   for (auto _ : state) {
     benchmark::DoNotOptimize(core::PaymentFileProblems(ledger, institution));
     benchmark::DoNotOptimize(core::BankFileBytes(ledger, institution));

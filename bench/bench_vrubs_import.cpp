@@ -39,7 +39,7 @@ core::TextGrid Export() {
     const int lecturer = i / 5;
     const int r = i + 1;
     const std::string line[] = {Staff(lecturer), "Prof.Dr.", "AD" + std::to_string(lecturer),
-                                "SOYAD" + std::to_string(lecturer), std::to_string(10000000000LL + lecturer),
+                                "SOYAD" + std::to_string(lecturer), bench_support::SyntheticIdentity(lecturer),
                                 kCodes[i % 5], "Ders"};
     for (int c = 0; c < 7; ++c) cells.push_back({r, c, line[c]});
     for (int d = 0; d < 7; ++d) cells.push_back({r, 7 + d, std::to_string((i + d) % 2)});
@@ -69,8 +69,8 @@ std::string RegisterTemplate(int size) {
                           {"Unvani", "Prof.Dr."},
                           {"Adi", "AD" + std::to_string(j)},
                           {"Soyadi", surname},
-                          {"VergiKimlikNo", std::to_string(10000000000LL + j)},
-                          {"Banno", "TR120001000000000001234567"},
+                          {"VergiKimlikNo", bench_support::SyntheticIdentity(j)},
+                          {"Banno", "TR340001000000000001234567"},
                           {"Neredengeliyor", "Fi"},
                           {"Kontrol", ">"}};
     };

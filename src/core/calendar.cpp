@@ -270,7 +270,7 @@ void FindFeastEveDay(MonthCalendar& calendar, const CalendarMasterData& data, Ca
         feast ? std::optional{std::chrono::year_month_day{std::chrono::sys_days{*feast} - std::chrono::days{1}}}
               : std::nullopt;
     if (!eve) {
-      notices.messages.push_back({"Dini Tatil tarihleri hatalı", "HATA:", "HataTamam1"});
+      notices.messages.push_back({kFeastDatesWrong, "HATA:", "HataTamam1"});
       notices.errorFlag = 1;
       return;
     }

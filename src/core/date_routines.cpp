@@ -137,13 +137,13 @@ bool PreviousDayOf(std::string_view dateText, int& day, int& month, int& year) {
   if (y) year = *y;
   if (!y || !ValidDate(day, month, year)) {
     SharedValues().ErrorFlag = 1;
-    TurkishMessageBox("Dini Tatil tarihleri hatalı", "HATA:", "HataTamam1");
+    TurkishMessageBox(kFeastDatesWrong, "HATA:", "HataTamam1");
     return false;
   }
   year_month_day before{sys_days{MakeDate(day, month, year)} - days{1}};
   if (!before.ok() || !YearInRange(static_cast<int>(before.year()))) {
     SharedValues().ErrorFlag = 1;
-    TurkishMessageBox("Dini Tatil tarihleri hatalı", "HATA:", "HataTamam1");
+    TurkishMessageBox(kFeastDatesWrong, "HATA:", "HataTamam1");
     return false;
   }
   day = static_cast<int>(static_cast<unsigned>(before.day()));

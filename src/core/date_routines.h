@@ -85,8 +85,15 @@ int GetMonthInfo(int day, int month, int year, MonthInfo& info);
 // month; MonthDayNames then stays cleared.
 void BuildMonthDayNames(int month, int year, std::string& monthName, int& daysInMonth);
 
+// Feast dates that are no dates (a new home has none yet), and where the
+// clerk types them.
+inline constexpr const char* kFeastDatesWrong =
+    "Dini Tatil tarihleri hatalı\r\r"
+    "Ramazan ve Kurban bayramı tarihleri, \"-Ana veriler\" düğmesiyle açılan pencerenin "
+    "\"Vergi dilimleri-tatiller-sinav haftaları\" sayfasında girilir.";
+
 // The day before a date text. An unreadable text (also "00.00.0000") sets
-// ErrorFlag := 1, shows "Dini Tatil tarihleri hatalı" and answers false; the
+// ErrorFlag := 1, shows kFeastDatesWrong and answers false; the
 // outputs then hold the numbers read so far and are no date.
 bool PreviousDayOf(std::string_view dateText, int& day, int& month, int& year);
 

@@ -103,6 +103,11 @@ std::optional<std::string> YearOutsideTeachingYear(const std::string& Yil, const
 
 // A new record whose ordering key another record already has.
 inline constexpr const char* kDayRecordKeyTaken = "Önceki bir kayıt ile çakışıyor";
+// A key in a column of the list: the record is changed in the boxes and
+// lists above it, a make-up load only in a make-up record.
+inline constexpr const char* kDayRecordTypeAbove =
+    "Bu sütun listede değiştirilmez; kaydı listenin üstündeki kutulardan değiştiriniz";
+inline constexpr const char* kMakeUpLoadOnly = "Telafi yükü yalnız Telafi kayıtlarına yazılır";
 
 // The questions of the deletions.
 std::string DeleteDayRecordQuestion(const Record& dayRecord);

@@ -17,6 +17,7 @@
 #include "core/program_home.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
+#include "support/temporary_file.h"
 
 namespace core {
 
@@ -123,59 +124,6 @@ class FileDescriptor {
 // The clerk reads why in Turkish, whatever language the system speaks.
 std::string ErrorText(int error) { return FolderFailureReason(std::error_code(error, std::generic_category())); }
 
-// A temporary file beside the target, renamed into place by Commit, so a
-// reader of the target sees the old file or the whole new one, never a part.
-// Removed again unless committed. Each step answers 0 or the error number.
-class TemporaryBeside {
- public:
-  explicit TemporaryBeside(const std::string& target) : target_(target) {
-    const fs::path targetPath(target);
-    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    path_ = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) error_ = errno;
-  }
-  ~TemporaryBeside() {
-    if (fd_ >= 0) ::close(fd_);
-    if (error_ == 0 && !committed_) ::unlink(path_.c_str());
-  }
-  TemporaryBeside(const TemporaryBeside&) = delete;
-  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-
-  // Why the file could not be made; 0 when it was.
-  int Error() const { return error_; }
-
-  int Write(const char* data, std::size_t size) {
-    for (std::size_t written = 0; written < size;) {
-      const ssize_t put = ::write(fd_, data + written, size - written);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      written += static_cast<std::size_t>(put);
-    }
-    return 0;
-  }
-
-  // mkstemp makes the file private; it gets mode, is flushed and takes the
-  // target's place.
-  int Commit(mode_t mode) {
-    const int fd = fd_;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return errno;
-    fd_ = -1;
-    if (::close(fd) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) return errno;
-    committed_ = true;
-    return 0;
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool committed_ = false;
-};
-
 // Copies source through a temporary file beside the target. 0, or the error
 // number with the message to raise.
 int CopyThroughTemporary(const std::string& source, const std::string& target, std::string& failure) {
@@ -187,7 +135,9 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
     return error;
   }
 
-  TemporaryBeside out(target);
+  // A new copy asks for the source's permissions, less what the umask takes;
+  // a file it replaces keeps its own.
+  support::TTemporaryFile out(target, sourceInfo.st_mode & 0777);
   auto fail = [&](const std::string& file, const char* what, int error) {
     failure = file + what + ErrorText(error);
     return error;
@@ -206,8 +156,7 @@ int CopyThroughTemporary(const std::string& source, const std::string& target, s
       return fail(target, " dosyasına yazılamadı: ", error);
     }
   }
-  // The copy gets the source's permissions.
-  if (int error = out.Commit(sourceInfo.st_mode & 07777); error != 0) {
+  if (int error = out.Commit(); error != 0) {
     return fail(target, " dosyasına yazılamadı: ", error);
   }
   return 0;
@@ -310,15 +259,27 @@ bool DeleteFileWithMessage(const std::string& path) {
   return true;
 }
 
+std::string NotAPlainFileReason(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (S_ISLNK(info.st_mode)) {
+    return path + " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
+                  "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz.";
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return path + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
+                  "değiştiriniz.";
+  }
+  return path + " düz bir dosya değil; bu adda bir dosya olmalıdır.";
+}
+
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {
-  TemporaryBeside out(path);
+  // Payroll files carry names, IBANs and identity numbers: a new file gets
+  // what the clerk's umask allows, a file replaced keeps its permissions.
+  support::TTemporaryFile out(path);
   if (out.Error() != 0) return ErrorText(out.Error());
-  // The clerk's other programs read it too; an existing file keeps its mode.
-  mode_t mode = 0644;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
   int error = out.Write(bytes.data(), bytes.size());
-  if (error == 0) error = out.Commit(mode);
+  if (error == 0) error = out.Commit();
   return error == 0 ? std::string() : ErrorText(error);
 }
 

@@ -53,8 +53,16 @@ bool CopyFileWithMessage(const std::string& source, const std::string& target, b
 // Writes bytes as the whole new content of path through a temporary file
 // beside it, renamed into place: a reader sees the old file or the whole new
 // one, and a write that fails leaves the old file as it was. An existing file
-// keeps its permissions. Empty when written, else the Turkish reason.
+// keeps its permissions; a new one gets those the umask allows. Any name the
+// folder takes can be written: the temporary's name is cut to fit. Empty when
+// written, else the Turkish reason.
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes);
+
+// Why the entry at path cannot be used as the file it is named for: a
+// symbolic link (never followed: on a stick or in a shared folder it may lead
+// to any file of the clerk's), a folder, or another kind of entry. Empty when
+// nothing is there or a plain file is.
+std::string NotAPlainFileReason(const std::string& path);
 
 // Copies one file, or every file matching a pattern with "*" (and "?") in its
 // last component into the target folder; sub-folders are not entered. Paths

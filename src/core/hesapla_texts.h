@@ -22,6 +22,9 @@ inline constexpr const char* kReportRefused = "HATALAR var\r\rGidermeden Rapor/U
 inline constexpr const char* kReportWarningsQuestion = "UYARILAR var\r\rRAPOR/USB sayfasına geçmek istiyor musunuz?";
 inline constexpr const char* kOnlySelectedOrigins = "UYARI:Sadece seçili olanlar listeye alındı";
 inline constexpr const char* kDayRecordProblemsLabel = "Hata veya uyarı var";
+// A key in the list of the computed month.
+inline constexpr const char* kComputationTakesNoTyping =
+    "Hesapla listesi değiştirilmez; yükleri İlk yükler, görev ve izinleri Görev-İzin penceresinde veriniz";
 inline constexpr const char* kHesaplaCaption = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          ";
 
 // The lines of the window's condition list ("Hesap bu koşullara göre yapılıyor").

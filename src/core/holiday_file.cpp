@@ -74,13 +74,18 @@ HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates) {
   HolidayFileRead read;
   const std::string path = HolidayPath(workFolder);
   // Saved by another editor the file may be UTF-8 or UTF-16; it names the same days.
-  const auto text = ReadClerkTextFile(path);
-  if (!text) {
+  const ClerkTextFile file = ReadClerkTextFile(path);
+  if (!file.found) {
     TurkishMessageBox(path + " bulunamadı", "UYARI:", "TamamUyarı1");
     return read;
   }
   read.found = true;
-  read.keptKinds = ApplyHolidayFileText(*text, dates);
+  if (!file.text) {
+    for (int kind = kFirstHolidayKind; kind <= kLastHolidayKind; ++kind) read.keptKinds.push_back(kind);
+    TurkishMessageBox(file.refusal + "\r\rTatil ve sınav tarihleri değiştirilmedi.", "UYARI:", "TamamUyarı1");
+    return read;
+  }
+  read.keptKinds = ApplyHolidayFileText(*file.text, dates);
   std::string kept;
   for (const int kind : read.keptKinds) {
     std::string_view label = HolidayFileLabel(kind);

@@ -53,8 +53,8 @@ std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates);
 // its two dates are split at any run of blanks. A missing file is shown as
 // its path + " bulunamadı" ("UYARI:"), the record untouched; lines that
 // could not be read are shown once, with the path, and keep the record's
-// pairs. The file may be Windows-1254, UTF-8 or UTF-16 with a mark, with
-// CR LF or LF line ends.
+// pairs; a file too large to be one is not read, and says so. The file may be
+// Windows-1254, UTF-8 or UTF-16 with a mark, with CR LF or LF line ends.
 HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates);
 
 // Rewrites the working folder's "tatiller.txt" from the record's pairs. The

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/check_digits.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/table_walk.h"
@@ -38,12 +39,13 @@ bool BranchAccountValid(const std::string& bankano) {
   return IntegerOrStop(TextBefore(bankano, "-")) > 0 && IntegerOrStop(TextAfter(bankano, "-")) > 0;
 }
 
-// "TR" and 24 digits, whose last eleven are the branch and the account number.
+// "TR" and 24 digits, whose last eleven are the branch and the account number
+// and whose check digits hold.
 bool IbanMatchesBranchAccount(const std::string& banno, const std::string& bankano) {
   if (TextLength(banno) != 26 || !banno.starts_with("TR")) return false;
   if (NumberOrStop(banno.substr(2)) < 1) return false;
   const std::string tail = banno.substr(CutText(banno, 15).size());
-  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-");
+  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-") && IbanCheckDigitsHold(banno);
 }
 
 bool StartDateShaped(const std::string& date) {
@@ -56,7 +58,9 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
   const std::string& start = row.Get("iseBaslamaTarihi");
   if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Sicil";
-  if (TextLength(vergiKimlikNo) != 11 || NumberOrStop(vergiKimlikNo) <= 0) return "HATA:Kimlik no";
+  if (TextLength(vergiKimlikNo) != 11 || NumberOrStop(vergiKimlikNo) <= 0 || !IdentityNumberHolds(vergiKimlikNo)) {
+    return "HATA:Kimlik no";
+  }
   if (TextLength(row.Get("Adi") + " " + row.Get("Soyadi")) > 25) return "HATA:Ad+soyad 25 karakterden fazla olamaz";
   if (TextLength(row.Get("Unvani")) < 2) return "HATA:Unvan";
   if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
@@ -87,7 +91,9 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
 std::optional<std::string> FirstListFault(const Record& row) {
   const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
   if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Hatalı sicil";
-  if (TextLength(vergiKimlikNo) != 11 || IntegerOrStop(vergiKimlikNo) < 1) return "HATA:Kimlik no";
+  if (TextLength(vergiKimlikNo) != 11 || IntegerOrStop(vergiKimlikNo) < 1 || !IdentityNumberHolds(vergiKimlikNo)) {
+    return "HATA:Kimlik no";
+  }
   if (TextLength(row.Get("Unvani")) < 3) return "HATA:Unvan";
   if (TextLength(row.Get("Adi")) < 2) return "HATA:Ad çok kısa";
   if (TextLength(row.Get("Soyadi")) < 2) return "HATA:Soyad çok kısa";

@@ -46,6 +46,11 @@ inline constexpr const char* kStaffNumberTaken = "Bu sicilde başka kayıt var\r
 inline constexpr const char* kStaffNumberTakenOnPost =
     "Verdiğiniz sicilde başka kayıt var\r\rBaşka bir kişi girin, veya Esc ye basarak iptal edin";
 inline constexpr const char* kLeaveWithProblems = "Hata/Uyarı var. Çıkayım mı?";
+// A key in the register list of a new row's pick panel, while no row is new.
+inline constexpr const char* kPickBySurname = "Aradığınız kişinin soyadını yeni satırın Soyad kutusuna yazınız";
+// A key in a column of the list that has no box to type into.
+inline constexpr const char* kInitialLoadTypeAbove =
+    "Bu sütun listede değiştirilmez; yükleri listenin üstündeki kutulara yazınız";
 
 // A weekly or half-day load cell as it is being typed: "", a digit, a digit
 // and "+", or digit "+" digit. A key is taken when the text it makes is one

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/check_digits.h"
 #include "core/file_routines.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -95,14 +96,14 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   const std::string& bankano = row.Get("Bankano");
 
   if (TextLength(sicil) != 5) return "HATA:Sicil";
-  // Eleven digits, not all of them zero; anything else is a wrong number, not a
-  // reason to stop checking the register.
-  if (identity.size() != 11 || !IsDigitText(identity) || identity == std::string(11, '0')) return "HATA:Kimlik no";
+  // Eleven digits whose check digits hold; anything else is a wrong number,
+  // not a reason to stop checking the register.
+  if (!IdentityNumberHolds(identity)) return "HATA:Kimlik no";
   if (TextLength(title) < 3) return "HATA:Unvan";
   if (TextLength(name) < 2) return "HATA:Adı yok veya çok kısa";
   if (TextLength(surname) < 2) return "HATA:Soyadı yok veya çok kısa";
   if (TextLength(name) + 1 + TextLength(surname) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
-  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR") return "HATA:IBAN";
+  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR" || !IbanCheckDigitsHold(iban)) return "HATA:IBAN";
   const auto dash = bankano.find('-');
   if (TextLength(bankano) < 12 || dash == std::string::npos ||
       TextLength(std::string_view(bankano).substr(0, dash)) != 4) {
@@ -231,6 +232,15 @@ bool LecturerColumnAccepts(int column, std::string_view c) {
     case 6: return one(kDigits) || c == "-";
     case 8: return one(kDigits) || c == ".";
     default: return false;  // the title and the origin come from their menus
+  }
+}
+
+std::string WhereToTypeInRegister(int column) {
+  switch (column) {
+    case kTitleColumn: return kTitleFromMenu;
+    case kOriginColumn: return kOriginFromMenu;
+    case kBranchAccountColumn: return kBranchAccountFromIban;
+    default: return {};
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/academic_titles.h"
 #include "core/check_field.h"
 #include "core/check_list.h"
 #include "core/list_columns.h"
@@ -84,6 +85,10 @@ LecturerCheckResult CheckLecturers(store::Table& hocalar, std::chrono::year_mont
 // ---- the register page
 
 inline constexpr const char* kDataEntryClosed = "Değişiklik için veri girişini açmalısınız";
+// What a key in a column the grid does not edit is answered with.
+inline constexpr const char* kTitleFromMenu = "Unvanı çift tıklayınca açılan listeden seçiniz";
+inline constexpr const char* kOriginFromMenu = "Nereden geliyor bilgisini çift tıklayınca açılan listeden seçiniz";
+inline constexpr const char* kBranchAccountFromIban = "Şube no-Hesap no IBAN'dan alınır; IBAN'ı yazınız";
 
 // The grid's columns in their order: caption, field, and whether the clerk
 // may type into it (the branch-account number is derived from the IBAN).
@@ -108,8 +113,9 @@ inline constexpr int kIbanColumn = 5;
 inline constexpr int kBranchAccountColumn = 6;
 inline constexpr int kOriginColumn = 7;
 
-inline constexpr std::array<const char*, 7> kLecturerTitles = {"Prof.Dr.",    "Prof.",    "Doç.Dr.", "Doç.",
-                                                               "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+// Today's titles, and "Yrd.Doç.Dr." for the registers of earlier years.
+inline constexpr std::array<const char*, 8> kLecturerTitles = {
+    "Prof.Dr.", "Prof.", "Doç.Dr.", "Doç.", kDrOgrUyesiTitle, "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
 
 // An item of the title or origin pop-up menu: its caption, and the value it
 // writes into the row.
@@ -160,6 +166,11 @@ GridKeyResult FilterLecturerGridKey(const GridKeyInput& input);
 
 // Whether the column takes the (upper-case) character.
 bool LecturerColumnAccepts(int column, std::string_view character);
+
+// Where a column the grid does not edit is filled, for a key typed on its
+// cell: the title and the origin from their menus, the branch and account
+// from the IBAN; empty for the columns the clerk types into.
+std::string WhereToTypeInRegister(int column);
 
 // The grid's columns for the shared grid: caption, width of the field, and
 // the key filter of each column (the character in Turkish capitals, or

@@ -21,6 +21,10 @@ using KeyFilter = std::function<std::optional<std::string>(std::string_view char
 // filter; the text itself when there is no filter.
 std::string FilterText(const KeyFilter& filter, std::string_view text);
 
+// What a key in a list that takes no typing is answered with, when the list
+// has nothing better to say.
+inline constexpr const char* kListTakesNoTyping = "Bu liste yalnız gösterir, buraya yazılmaz";
+
 struct ListColumn {
   std::string field;
   std::string caption;  // empty: the field's own name

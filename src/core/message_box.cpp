@@ -150,7 +150,9 @@ std::string TurkishMessageBox(const std::string& message, const std::string& tit
   const MessageBoxLayout layout = ParseMessageBoxSpec(CutText(spec, kMaxText));
   // Keep the service alive even if a handler running inside the box replaces it.
   const std::shared_ptr<MessageBoxService> service = CurrentSlot();
-  const MessageBoxButton pressed = service->Show(CutText(message, kMaxText), CutText(title, kMaxText), layout);
+  // The message is shown whole: a cut one loses its last sentence, which is
+  // often the one that tells the clerk what now holds (the file he works in).
+  const MessageBoxButton pressed = service->Show(message, CutText(title, kMaxText), layout);
   const auto offered = layout.Buttons();
   for (const auto b : offered) {
     if (b == pressed) return AnswerLetter(pressed);

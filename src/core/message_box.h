@@ -70,7 +70,7 @@ class MessageBoxService {
 std::shared_ptr<MessageBoxService> SetMessageBoxService(std::shared_ptr<MessageBoxService> service);
 MessageBoxService& CurrentMessageBoxService();
 
-// Shows message and title (each cut to 255 characters) in a box laid out by spec;
+// Shows the whole message and the title (cut to 255 characters) in a box laid out by spec;
 // returns the answer letter, " " when the service answered None or a button the
 // box does not have.
 std::string TurkishMessageBox(const std::string& message, const std::string& title, const std::string& spec);

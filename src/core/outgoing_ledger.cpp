@@ -57,6 +57,9 @@ bool LooksLikeSqlite(const std::string& path) {
 // its undo journal beside it.
 std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
   if (!StickFileExists(root, kGidenFile)) throw LedgerError(StickPath(root, kGidenFile) + " dosyası bulunamadı");
+  // The database writes its undo beside itself and plays a left one back:
+  // through a link either would land in a file off the stick.
+  RequirePlainStickFile(root, std::string(kGidenFile) + "-journal");
   const std::string path = StickPath(root, kGidenFile);
   if (!LooksLikeSqlite(path)) {
     // A file that cannot be read at all is a stick problem, not a foreign file.
@@ -285,6 +288,8 @@ bool RunOnStick(const StickSettings& settings, const char* warning, const std::f
     return step();
   } catch (const LedgerError& failure) {
     TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
+  } catch (const StickFileRefused& refused) {
+    TurkishMessageBox(refused.what(), "HATA:", "TamamHata1");
   } catch (const std::exception&) {
     ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
   }

@@ -15,7 +15,7 @@ namespace core {
 namespace {
 
 constexpr long double kCoefficient2016 = 0.088817L;
-constexpr long double kStampTax2016 = 0.00759L;
+constexpr long double kStampTaxInForce = 0.00759L;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -153,7 +153,9 @@ StampTaxCheckResult CheckStampTax(const Record& anaveriler) {
     return result;
   }
   if (*r > 0 && *r <= 1) {
-    if ((*year == 2016 && *r != kStampTax2016) || (*year > 2016 && *r <= kStampTax2016)) {
+    // 0.00759 is the rate in force since 2016, in every year after it too;
+    // only another rate is worth a second look.
+    if (*r != kStampTaxInForce && (*year == 2016 || (*year > 2016 && *r < kStampTaxInForce))) {
       Show(result.stampTax, "UYARI:Hatalı olabilir", result.beep);
     }
   } else {

@@ -32,9 +32,10 @@ struct PayRateMessage {
   std::string spec;
 };
 
-// Preview order: per title in the order Prof., Doç., Yrd. Doç., Öğr. Gör.,
-// Okutman, the plain rate, the surcharged rate, the rate of a lecturer from
-// outside the city, and that rate surcharged.
+// Preview order: per title in the order Prof., Doç., Dr. Öğr. Üyesi (and the
+// Yrd. Doç. of earlier years), Öğr. Gör., Okutman, the plain rate, the
+// surcharged rate, the rate of a lecturer from outside the city, and that
+// rate surcharged.
 inline constexpr int kPreviewRateCount = 20;
 using RatePreview = std::array<std::string, kPreviewRateCount>;
 

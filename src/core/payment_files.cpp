@@ -1,5 +1,6 @@
 #include "core/payment_files.h"
 
+#include "core/check_digits.h"
 #include "core/number_text.h"
 #include "core/text_routines.h"
 #include "support/codepage.h"
@@ -107,8 +108,8 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   const std::string iban = support::TrimUtf8(institution.Banno);
   if (TextLength(iban) != 26) {
     problems.push_back("Ana veriler: kurum IBAN numarası 26 karakter olmalı: " + Quoted(iban));
-  } else if (!IsFileLineText(iban)) {
-    problems.push_back("Ana veriler: kurum IBAN numarasında dosyaya yazılamayan karakter var");
+  } else if (!IbanCheckDigitsHold(iban)) {
+    problems.push_back("Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: " + Quoted(iban));
   }
   const std::string account = support::TrimUtf8(TextAfter(institution.Bankasubekodu, "-"));
   if (!IsDigitText(account) || account.size() > 12) {
@@ -140,14 +141,18 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     } catch (const AmountOverflow&) {
       totalOverflow = true;
     }
-    if (TextLength(support::TrimUtf8(r.Banno)) != 26) {
-      problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(support::TrimUtf8(r.Banno)));
-    } else if (!IsFileLineText(r.Banno)) {
-      problems.push_back(who + "IBAN alanında dosyaya yazılamayan karakter var");
+    const std::string personIban = support::TrimUtf8(r.Banno);
+    if (TextLength(personIban) != 26) {
+      problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(personIban));
+    } else if (!IbanCheckDigitsHold(personIban)) {
+      // The bank refuses the transfer only after the month is closed.
+      problems.push_back(who + "IBAN hatalı, kontrol basamakları tutmuyor: " + Quoted(personIban));
     }
     const std::string identity = support::TrimUtf8(r.VergiKimlikNo);
     if (identity.size() != 11 || !IsDigitText(identity)) {
       problems.push_back(who + "kimlik no 11 rakam olmalı: " + Quoted(identity));
+    } else if (!IdentityNumberHolds(identity)) {
+      problems.push_back(who + "T.C. kimlik no hatalı, kontrol basamakları tutmuyor: " + Quoted(identity));
     }
     const std::string branch = support::TrimUtf8(TextBefore(r.Bankano, "-"));
     const std::string number = support::TrimUtf8(TextAfter(r.Bankano, "-"));

@@ -1,5 +1,6 @@
 #include "core/program_home.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -145,18 +146,37 @@ void PrepareInsideEmptyHome(const fs::path& home, const std::string& programHome
 }  // namespace
 
 std::string FolderFailureReason(const std::error_code& code) {
-  const std::errc condition = static_cast<std::errc>(code.value());
   if (code.category() == std::system_category() || code.category() == std::generic_category()) {
-    switch (condition) {
-      case std::errc::permission_denied:
-      case std::errc::operation_not_permitted: return "izin yok";
-      case std::errc::read_only_file_system: return "disk salt okunur";
-      case std::errc::no_space_on_device: return "diskte yer yok";
-      case std::errc::file_too_large: return "dosya bu disk için çok büyük";
-      case std::errc::not_a_directory:
-      case std::errc::file_exists: return "yolun bir parçası klasör değil";
-      case std::errc::no_such_file_or_directory: return "yolun bir parçası yok";
-      case std::errc::filename_too_long: return "yol çok uzun";
+    switch (code.value()) {
+      case EACCES:
+      case EPERM: return "izin yok";
+      case EROFS: return "disk salt okunur";
+      case ENOSPC: return "diskte yer yok";
+      case EDQUOT: return "diskteki kotanız doldu";
+      case EFBIG: return "dosya bu disk için çok büyük";
+      case ENOTDIR:
+      case EEXIST: return "yolun bir parçası klasör değil";
+      case ENOENT: return "yolun bir parçası yok";
+      case ENAMETOOLONG: return "yol çok uzun";
+      case EIO: return "disk okunamadı ya da yazılamadı; disk çıkarılmış ya da bozuk olabilir";
+      case EISDIR: return "bu adda bir klasör var, dosya değil";
+      case ENOTEMPTY: return "klasör boş değil";
+      case EBUSY:
+      case ETXTBSY: return "dosya ya da disk başka bir işte kullanılıyor";
+      case ENODEV:
+      case ENXIO: return "disk bulunamadı; çıkarılmış olabilir";
+      case ESTALE:
+      case ENOTCONN: return "ağ diskiyle bağlantı koptu";
+      case ETIMEDOUT: return "disk zamanında yanıt vermedi";
+      case ELOOP: return "yolda izlenmeyen bir bağlantı (sembolik bağ) var";
+      case EXDEV: return "dosya başka bir diske taşınamaz";
+      case EMFILE:
+      case ENFILE: return "aynı anda açık dosya sayısı sınırda";
+      case ENOMEM: return "bellek yetmedi";
+      case EAGAIN: return "disk şu an kullanılamıyor, biraz sonra yeniden deneyiniz";
+      case EINTR: return "işlem yarıda kesildi";
+      case EOPNOTSUPP: return "disk bu işlemi desteklemiyor";
+      case EINVAL: return "disk ya da dosya bu işlemi kabul etmiyor";
       default: break;
     }
   }

@@ -1,10 +1,13 @@
 #include "core/removable_disk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -213,15 +216,14 @@ VolumeProvider& CurrentVolumeProvider() {
 }
 
 bool UsbWriteTest(const std::string& mountPoint) {
-  fs::path probe = fs::path(mountPoint) / std::string(kUsbWriteTestFile);
-  {
-    std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.close();
-    if (file.fail()) return false;
-  }
-  std::error_code ec;
-  return fs::remove(probe, ec) && !ec;
+  const std::string probe = (fs::path(mountPoint) / std::string(kUsbWriteTestFile)).string();
+  // The probe is made anew: a link left in its place would have the test
+  // empty whatever file it leads to. The link itself goes.
+  if (::unlink(probe.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool closed = ::close(fd) == 0;
+  return ::unlink(probe.c_str()) == 0 && closed;
 }
 
 std::string GetVolumeLabel(const std::string& mountPoint, VolumeProvider& provider) {

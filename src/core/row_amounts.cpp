@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/academic_titles.h"
 #include "core/income_tax.h"
 #include "core/master_data.h"
 #include "core/row_failure.h"
@@ -143,17 +144,8 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
     ReadFeeFactors(a, failure);
     return false;
   }
-  std::string indicatorField;
-  if (!month.LessonMonth()) {
-    indicatorField = "GostergeSinav";
-  } else {
-    const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
-    if (letter == "P") indicatorField = "Gostergeprof";
-    else if (letter == "D") indicatorField = "Gostergedoc";
-    else if (letter == "Y") indicatorField = "GostergeYrdDoc";
-    else if (letter == "Ö") indicatorField = "Gostergeogrgor";
-    else if (letter == "O") indicatorField = "Gostergeokutman";
-  }
+  const std::string indicatorField =
+      month.LessonMonth() ? LessonIndicatorField(row.Get("Unvani")) : std::string("GostergeSinav");
   std::optional<long double> indicator = 0.0L;
   if (!indicatorField.empty()) indicator = ReadFieldNumber(a, indicatorField, true, failure);
   if (!indicator) return false;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "core/check_digits.h"
 #include "core/master_data.h"
 #include "core/number_text.h"
 #include "core/text_routines.h"
@@ -73,7 +74,7 @@ bool IbanValid(const std::string& banno, const std::string& bankano) {
   if (!number) throw Unreadable{};
   if (*number < 1) return false;
   const std::string tail = banno.substr(CutText(banno, 15).size());
-  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-");
+  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-") && IbanCheckDigitsHold(banno);
 }
 
 bool StartDateShaped(const std::string& date) {
@@ -96,7 +97,7 @@ std::optional<std::string> FirstFailingCheck(const Record& row, const MonthCompu
   if (TextLength(vergiKimlikNo) != 11) return "HATA:Kimlik no";
   const auto identity = ReadNumber(vergiKimlikNo);
   if (!identity) throw Unreadable{};
-  if (*identity <= 0) return "HATA:Kimlik no";
+  if (*identity <= 0 || !IdentityNumberHolds(vergiKimlikNo)) return "HATA:Kimlik no";
   if (TextLength(row.Get("Adi") + " " + row.Get("Soyadi")) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
   if (TextLength(row.Get("Unvani")) < 2) return "HATA:Unvan";
   if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";

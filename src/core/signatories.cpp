@@ -1,12 +1,20 @@
 #include "core/signatories.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <system_error>
 
+#include "core/message_box.h"
+#include "core/program_home.h"
 #include "core/recalculation.h"
 #include "core/record.h"
 #include "core/text_routines.h"
@@ -67,13 +75,48 @@ std::string SignatoryFileText(const std::string& bytes) {
   return support::Cp1254ToUtf8(bytes);
 }
 
-std::optional<std::string> ReadClerkTextFile(const std::string& path) {
+ClerkTextFile ReadClerkTextFile(const std::string& path) {
+  ClerkTextFile read;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return SignatoryFileText(bytes);
+  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return read;
+  read.found = true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    read.refusal = path + " dosyası okunamadı: " + FolderFailureReason(std::error_code(errno, std::generic_category()));
+    return read;
+  }
+  const auto tooLarge = [&] {
+    read.refusal = path + " dosyası okunmadı: " + std::to_string(kClerkTextFileLimit / 1024) +
+                   " kilobayttan büyük.\r\rBu dosya birkaç satırlık olmalıdır; bir metin düzenleyici ile "
+                   "düzeltiniz.";
+  };
+  struct stat info {};
+  std::string bytes;
+  // The size is looked at before anything is read, and the read stops one
+  // byte past the limit whatever the size said.
+  if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kClerkTextFileLimit) {
+    tooLarge();
+  } else {
+    char block[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        read.refusal =
+            path + " dosyası okunamadı: " + FolderFailureReason(std::error_code(errno, std::generic_category()));
+        break;
+      }
+      if (got == 0) break;
+      bytes.append(block, static_cast<std::size_t>(got));
+      if (bytes.size() > kClerkTextFileLimit) {
+        tooLarge();
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (read.refusal.empty()) read.text = SignatoryFileText(bytes);
+  return read;
 }
 
 namespace {
@@ -89,6 +132,15 @@ std::string TrimmedLine(std::string_view text) {
 void AddOnce(std::vector<std::string>& list, std::string name) {
   if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return;
   list.push_back(std::move(name));
+}
+
+// A name the master data can hold whole, or else kept aside as too long.
+void AddName(SignatoryLists& lists, std::vector<std::string>& list, std::string name) {
+  if (TextLength(name) > kSignatoryNameWidth) {
+    AddOnce(lists.tooLong, std::move(name));
+  } else {
+    AddOnce(list, std::move(name));
+  }
 }
 
 struct UnitPresets {
@@ -148,7 +200,7 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
     // A section the file lacks must not take the later ones with it.
     if (keywordLine >= lines.size()) continue;
     for (std::size_t k = 1; k <= section.names && keywordLine + k < lines.size(); ++k) {
-      AddOnce(*section.list, TrimmedLine(lines[keywordLine + k]));
+      AddName(lists, *section.list, TrimmedLine(lines[keywordLine + k]));
     }
     from = std::min(lines.size(), keywordLine + 1 + section.names);
   }
@@ -156,8 +208,20 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
 }
 
 SignatoryLists ReadSignatoryFile(const std::string& workFolder) {
-  const auto text = ReadClerkTextFile(store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName));
-  return text ? SignatoryListsOf(*text) : SignatoryLists{};
+  const std::string path = store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName);
+  const ClerkTextFile file = ReadClerkTextFile(path);
+  if (!file.refusal.empty()) TurkishMessageBox(file.refusal, "UYARI:", "TamamUyarı1");
+  if (!file.text) return {};
+  SignatoryLists lists = SignatoryListsOf(*file.text);
+  if (!lists.tooLong.empty()) {
+    std::string names;
+    for (const std::string& name : lists.tooLong) names += "\r" + CutText(name, kSignatoryNameWidth) + "…";
+    TurkishMessageBox(path + " dosyasındaki şu adlar " + std::to_string(kSignatoryNameWidth) +
+                          " harften uzun olduğu için listeye alınmadı (ana veriler bir addan en çok " +
+                          std::to_string(kSignatoryNameWidth) + " harf tutar):" + names,
+                      "UYARI:", "TamamUyarı1");
+  }
+  return lists;
 }
 
 std::string FacultyNameOfUnit(std::string_view unitCode) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,21 @@ class Record;
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.
 std::string SignatoryFileText(const std::string& bytes);
 
-// The text (as SignatoryFileText reads it) of a file the clerk edits, at a path
-// already found case-blind; nothing when there is no such file or it cannot be
-// opened.
-std::optional<std::string> ReadClerkTextFile(const std::string& path);
+// The files the clerk edits ("tatiller.txt", "Yetkililer.txt") hold a dozen
+// short lines. One far larger (a line of megabytes, a file pasted into
+// itself) is no such file: it is refused by its size and never loaded.
+inline constexpr std::size_t kClerkTextFileLimit = 64 * 1024;
+
+struct ClerkTextFile {
+  bool found = false;               // there is such a file
+  std::optional<std::string> text;  // its text (as SignatoryFileText reads it)
+  std::string refusal;              // why a file that is there was not read
+};
+
+// A file the clerk edits, at a path already found case-blind: nothing found
+// when there is no such file, a refusal when it cannot be opened or is larger
+// than kClerkTextFileLimit.
+ClerkTextFile ReadClerkTextFile(const std::string& path);
 
 // The three lists of people who sign: the spending authorities (`Itaamiri`),
 // the faculty or institute secretaries (`Fakultesekreteri`) and the accounting
@@ -32,18 +44,27 @@ struct SignatoryLists {
   std::vector<std::string> spendingAuthorities;
   std::vector<std::string> secretaries;
   std::vector<std::string> accountingOfficials;
+  // Name lines longer than the master data holds (kSignatoryNameWidth): the
+  // record would keep only their start, which then stands nowhere in the file.
+  std::vector<std::string> tooLong;
 };
+
+// Characters of a signatory's name in the master data (`Itaamiri`,
+// `Fakultesekreteri`, `Tahakkuksefi`).
+inline constexpr std::size_t kSignatoryNameWidth = 40;
 
 // The lists a signatory file's text gives. Each section is found by a line
 // holding its keyword ("harcama", "fakülte", "muhasebe", in Turkish lower
 // case), searched in this order, each from where the one before ended; a
 // section that is missing ends nothing, so the later ones are still found.
 // The 2, 1 and 2 lines after the keyword are its names: trimmed, blank ones
-// adding nothing, a name already listed not listed again.
+// adding nothing, a name already listed not listed again, a name longer than
+// kSignatoryNameWidth left out and kept in tooLong.
 SignatoryLists SignatoryListsOf(std::string_view text);
 
 // The lists of the working folder's "Yetkililer.txt" (found case-blind);
-// empty lists when there is no such file.
+// empty lists when there is no such file. A file too large to be one, and
+// names too long to be kept, are shown ("UYARI:") and add nothing.
 SignatoryLists ReadSignatoryFile(const std::string& workFolder);
 
 inline constexpr const char* kUniversityName = "Kayalan Vareli Üniversitesi";

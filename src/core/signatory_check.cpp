@@ -16,9 +16,13 @@ namespace core {
 int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
   const std::string written = workFolder + "/" + kSignatoryFileName;
   const std::string path = store::ResolveCaseBlind(written);
-  const auto text = ReadClerkTextFile(path);
-  if (!text) {
+  const ClerkTextFile file = ReadClerkTextFile(path);
+  if (!file.found) {
     TurkishMessageBox(written + " dosyası bulunamadı", "HATA:", "TamamHata1");
+    return 1;
+  }
+  if (!file.text) {
+    TurkishMessageBox(file.refusal, "HATA:", "TamamHata1");
     return 1;
   }
   const std::array<std::string, 3> names = {anaveriler.Get("Itaamiri"), anaveriler.Get("Fakultesekreteri"),
@@ -41,16 +45,15 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
   // must not stand in for a missing one, and one person holding two of the
   // offices needs one line only.
   std::array<bool, 3> found{};
-  for (const std::string_view raw : ClerkTextLines(*text)) {
+  for (const std::string_view raw : ClerkTextLines(*file.text)) {
     const std::string line = support::TrimUtf8(std::string(raw));
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (line == names[i]) found[i] = true;
     }
   }
   if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
-  TurkishMessageBox(CutText(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
-                                " dosyasında bulunamadı",
-                            255),
+  TurkishMessageBox(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
+                        " dosyasında bulunamadı",
                     "HATA:", "TamamHata1");
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/file_routines.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/removable_disk.h"
@@ -188,10 +189,24 @@ TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes,
   SharedValues().UsbDriveRoot = drive;
 
   report.path = store::ResolveCaseBlind((std::filesystem::path(drive) / kTaxBaseFileName).string());
+  // A link on the stick may lead to any file of the clerk's: it is not read.
+  if (const std::string refusal = NotAPlainFileReason(report.path); !refusal.empty()) {
+    report.outcome = TaxBaseImportOutcome::Failed;
+    TurkishMessageBox(refusal, "HATA:", "TamamHata1");
+    return report;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(report.path, ec)) {
     report.outcome = TaxBaseImportOutcome::NoFile;
     TurkishMessageBox("USB bellekte " + report.path + " dosyası bulunamadı", "HATA:", "TamamHata1");
+    return report;
+  }
+  // A file no rectorate writes is refused before the clerk is asked to zero
+  // every base for it.
+  if (const auto size = std::filesystem::file_size(report.path, ec); !ec && size > kTaxBaseFileLimit) {
+    report.outcome = TaxBaseImportOutcome::Failed;
+    TurkishMessageBox(TaxBaseFailureMessage(report.path, TaxBaseFault{TaxBaseFault::Kind::TooLarge, 0, {}, 0, {}}),
+                      "HATA:", "TamamHata1");
     return report;
   }
   const std::string fileName = std::filesystem::path(report.path).filename().string();

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/file_routines.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -21,6 +22,7 @@
 #include "store/table.h"
 #include "store/turkish_text.h"
 #include "support/codepage.h"
+#include "support/temporary_file.h"
 
 namespace core {
 
@@ -86,8 +88,11 @@ void SyncFolder(const std::string& root) {
 }
 
 void RemoveEntry(const std::string& root, const std::string& entry) {
+  const std::string path = Joined(root, entry);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw StickFileRefused(NotAPlainFileReason(path));
   Require(StickStep::Remove, entry, "silinemedi");
-  if (::unlink(Joined(root, entry).c_str()) != 0 && errno != ENOENT) Fail(entry, "silinemedi", errno);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(entry, "silinemedi", errno);
 }
 
 // The stick has files that need the ledger: a log, or payment files, or a
@@ -122,17 +127,28 @@ std::string StickPath(const std::string& root, std::string_view name) {
   return store::ResolveCaseBlind(Joined(root, name));
 }
 
+void RequirePlainStickFile(const std::string& root, std::string_view name) {
+  if (std::string reason = NotAPlainFileReason(StickPath(root, name)); !reason.empty()) {
+    throw StickFileRefused(reason);
+  }
+}
+
 bool StickFileExists(const std::string& root, std::string_view name) {
+  RequirePlainStickFile(root, name);
   std::error_code ec;
   return fs::is_regular_file(StickPath(root, name), ec);
 }
 
 std::optional<std::string> ReadStickFile(const std::string& root, std::string_view name) {
   const std::string path = StickPath(root, name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  RequirePlainStickFile(root, name);
+  // A link put in the file's place after the look above is not followed either.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Fail(name, "okunamadı", errno);
+    const int error = errno;
+    if (error == ENOENT) return std::nullopt;
+    if (error == ELOOP) RequirePlainStickFile(root, name);
+    Fail(name, "okunamadı", error);
   }
   std::string bytes;
   char buffer[65536];
@@ -154,11 +170,23 @@ std::optional<std::string> ReadStickFile(const std::string& root, std::string_vi
 void WriteStickFile(const std::string& root, std::string_view name, std::string_view bytes) {
   const std::string target = Joined(root, name);
   const std::string temporary = target + ".yeni";
+  // Every spelling is looked at before anything is written: a link or a
+  // folder in the name's place is refused, not replaced.
+  RequirePlainStickFile(root, name);
+  for (const std::string& entry : CaseVariants(root, name)) {
+    if (std::string reason = NotAPlainFileReason(Joined(root, entry)); !reason.empty()) throw StickFileRefused(reason);
+  }
+  struct stat replaced {};
+  const bool replacing = ::stat(StickPath(root, name).c_str(), &replaced) == 0;
   int fd = -1;
   try {
     Require(StickStep::Write, name, "yazılamadı");
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover of a pulled stick, or a link put there, goes first; the new
+    // file is made anew and never through a link.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) Fail(name, "yazılamadı", errno);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) Fail(name, "yazılamadı", errno);
+    if (replacing) support::KeepFileMode(fd, replaced.st_mode);
     std::size_t done = 0;
     while (done < bytes.size()) {
       Require(StickStep::Write, name, "yazılamadı");
@@ -202,8 +230,9 @@ void DeleteGidenLockFile(const std::string& root) {
   if (root.empty()) return;
   try {
     RemoveStickFile(root, kGidenLockFile);
-  } catch (const StickIoError&) {
-    // A lock file that stays harms nothing here: the database never reads it.
+  } catch (const std::runtime_error&) {
+    // A lock file that stays (or a folder of its name) harms nothing here:
+    // the database never reads it.
   }
 }
 
@@ -258,6 +287,12 @@ void ShowTranslucent(const StickSettings& settings, const std::string& text, con
 }
 
 void StartEmptyStick(const std::string& root, const std::string& programHome) {
+  // Every look and every add begins here: a file of the stick that is a link
+  // or a folder stops them before anything is read or written.
+  for (const std::string& name : {std::string(kGidenFile), std::string(kGidenFile) + "-journal", std::string(kLogFile),
+                                 std::string(kBankFile), std::string(kTaxBaseFile)}) {
+    RequirePlainStickFile(root, name);
+  }
   if (StickFileExists(root, kLogFile)) return;
   // A database that holds adds is never a new stick: its log was lost (or the
   // stick pulled while it was written) and comes back from the database.
@@ -327,6 +362,10 @@ bool EraseUsbDisk(const StickSettings& settings, StickContents& contents) {
     for (const char* name : {kBankFile, kTaxBaseFile, kLogFile, kGidenFile}) RemoveStickFile(drive, name);
     // Only now that its database is gone may the undo of one go.
     RemoveStickFile(drive, std::string(kGidenFile) + "-journal");
+  } catch (const StickFileRefused& refused) {
+    ClearRead(contents);
+    ShowTranslucent(settings, refused.what(), "HATA:", "TamamHata1");
+    return false;
   } catch (const std::exception&) {
     ClearRead(contents);
     ShowTranslucent(settings, kUsbFailureWarning, "UYARI:", "TamamUyarı1");

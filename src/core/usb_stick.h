@@ -49,6 +49,14 @@ class StickIoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file of the stick that is a symbolic link, a folder or anything but a
+// plain file. A link is never followed: a stick is anybody's, and its link may
+// lead to any file of the clerk's. The message names the entry and says why.
+class StickFileRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Every step that changes the stick, as a fault hook sees it.
 enum class StickStep { Write, Sync, Rename, Remove, Commit };
 
@@ -61,17 +69,25 @@ bool StickStepAllowed(StickStep step, std::string_view file);
 
 // The path of name in root, matched case-blind; root/name when nothing matches.
 std::string StickPath(const std::string& root, std::string_view name);
+// Whether the stick holds the file. Raises StickFileRefused when the name is
+// taken by a link, a folder or another entry that is no plain file.
 bool StickFileExists(const std::string& root, std::string_view name);
+// Raises StickFileRefused when the name is taken by anything but a plain file.
+void RequirePlainStickFile(const std::string& root, std::string_view name);
 // The file's bytes, or nothing when there is no such file. Raises StickIoError
-// when it exists but cannot be read.
+// when it exists but cannot be read, StickFileRefused when it is no plain file.
 std::optional<std::string> ReadStickFile(const std::string& root, std::string_view name);
 
 // Writes bytes as root/name through "<name>.yeni", flush, rename, and a flush
-// of the folder; other case spellings of the name go afterwards. Raises
-// StickIoError, leaving the old file (if any) as it was.
+// of the folder; other case spellings of the name go afterwards. A file it
+// replaces keeps its permissions; a new one gets those the clerk's umask
+// allows. Raises StickIoError, leaving the old file (if any) as it was, and
+// StickFileRefused, writing nothing, when a spelling of the name is no plain
+// file.
 void WriteStickFile(const std::string& root, std::string_view name, std::string_view bytes);
 
-// Removes every case spelling of name; raises StickIoError when one stays.
+// Removes every case spelling of name (a link itself, never what it leads
+// to); raises StickIoError when one stays, StickFileRefused for a folder.
 void RemoveStickFile(const std::string& root, std::string_view name);
 
 // Removes a leftover lock file "Giden.ldb" of the old database engine. Only
@@ -148,7 +164,8 @@ void StartStickFromTemplate(const std::string& root, const std::string& template
 
 // A stick without its log is started from the template folder of the program
 // home (made when missing), unless its database holds adds: then the log is
-// lost, not the stick new, and the files come back from the database.
+// lost, not the stick new, and the files come back from the database. First
+// raises StickFileRefused when a file of the stick is no plain file.
 void StartEmptyStick(const std::string& root, const std::string& programHome);
 
 }  // namespace core

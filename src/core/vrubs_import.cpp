@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/academic_titles.h"
+#include "core/check_digits.h"
 #include "core/initial_loads.h"
 #include "core/lecturer_register.h"
 #include "core/master_data.h"
@@ -85,6 +87,7 @@ bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budge
 }
 
 bool IsValidAcademicTitle(std::string_view title) {
+  if (IsDrOgrUyesi(title)) return true;
   for (std::string_view accepted : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"}) {
     if (title == accepted) return true;
   }
@@ -136,7 +139,9 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
         bar.Step(r - 1);
         const std::string staff = TurkishUpperCase(RemoveBlanks(grid.At(r, 0)));
         if (staff == previous) continue;  // another course line of the lecturer just handled
-        const std::string title = RemoveBlanks(grid.At(r, 1));
+        // Today's assistant professor, however the export spells the title, is
+        // registered in the one form the register's width holds.
+        const std::string title = StoredAcademicTitle(grid.At(r, 1));
         const std::string first = TurkishUpperCase(support::TrimUtf8(grid.At(r, 2)));
         const std::string surname = TurkishUpperCase(support::TrimUtf8(grid.At(r, 3)));
         const std::string identity = RemoveBlanks(grid.At(r, 4));
@@ -150,7 +155,7 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
           problems.Add(staff, key, "UYARI:Unvan geçersiz, hocalara eklenmedi");
           continue;
         }
-        if (!identity.empty() && TextLength(identity) != kIdentityWidth) {
+        if (!identity.empty() && !IdentityNumberHolds(identity)) {
           problems.Add(staff, key, "HATA:VRÜBS dosyasındaki kimlik no hatalı");
         }
 

@@ -81,6 +81,22 @@ bool IsJournal(std::string_view name) {
 
 std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0', 2); }
 
+// Why the folder, or the working file name.mdb in it, leads out of the
+// working folder through a link; empty when both stay inside it.
+std::string LinkLeadingOut(const fs::path& folder, const std::string& name, const std::string& work) {
+  std::error_code ec;
+  const fs::path realWork = fs::canonical(work, ec);
+  if (ec) return {};
+  const std::string file = store::ResolveCaseBlind((folder / (name + ".mdb")).string());
+  for (const fs::path& path : {folder, fs::path(file)}) {
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec || IsInside(real, realWork)) continue;
+    return path.string() + " çalışma klasörünün dışına, " + real.string() +
+           " yoluna bağlanıyor.\r\rÇalışma dosyaları yalnız " + work + " klasöründe ve alt klasörlerinde tutulur.";
+  }
+  return {};
+}
+
 }  // namespace
 
 int CheckDataFileNameText(std::string_view name) {
@@ -177,6 +193,14 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
     folder = work;
     name = "test";
   }
+  // A sub-folder or a file that is a link leading out of the working folder
+  // would put the month where the archive, the file list and the next start
+  // do not look, and would write into a folder of anyone's.
+  if (const std::string outside = LinkLeadingOut(folder, name, work); !outside.empty()) {
+    TurkishMessageBox(outside, "HATA:", "TamamHata1");
+    choice.refused = true;
+    return choice;
+  }
   if (!CheckRequiredDataFiles(folder.string())) {
     choice.refused = true;
     return choice;
@@ -193,7 +217,42 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
   return choice;
 }
 
-std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath) {
+Record CarriedIntoNewMonth(const Record& openAnaveriler) {
+  Record carried;
+  for (const char* field : kCarriedIntoNewMonth) {
+    if (openAnaveriler.Has(field)) carried.Set(field, openAnaveriler.Get(field));
+  }
+  return carried;
+}
+
+namespace {
+
+void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
+  if (carried.Fields().empty()) return;
+  store::Table anaveriler;
+  anaveriler.SetDatabase(db);
+  anaveriler.SetTableName(kAnaverilerTable);
+  anaveriler.Open();
+  store::Transaction transaction(*db);
+  if (anaveriler.IsEmpty()) {
+    anaveriler.Append();
+  } else {
+    anaveriler.First();
+    anaveriler.Edit();
+  }
+  // A template of an older home may lack a field; it keeps what it has.
+  for (const auto& [field, value] : carried.Fields()) {
+    if (anaveriler.HasField(field)) anaveriler.SetText(field, value);
+  }
+  anaveriler.Post();
+  transaction.Commit();
+  anaveriler.Close();
+}
+
+}  // namespace
+
+std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
+                                        const Record& carried) {
   std::error_code ec;
   if (fs::exists(store::ResolveCaseBlind(targetPath), ec)) return targetPath + " dosyası zaten var";
   const std::string temporary = targetPath + ".yeni-" + std::to_string(::getpid());
@@ -208,6 +267,7 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
       // Templates of homes made before held the master data alone; a working
       // file without its initial-load table could not be opened.
       if (!db->HasTable(kIlkyuklerTable)) db->CreateTable(IlkyuklerTableDef());
+      WriteCarriedValues(db, carried);
     }
     fs::rename(temporary, targetPath);
   } catch (const fs::filesystem_error& failure) {
@@ -256,8 +316,13 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
       opening.status = WorkingFileStatus::Declined;
       return opening;
     }
+    // The month before is the one open now: its rates are this month's too,
+    // until the clerk changes them.
+    const Record carried = anaveriler.Active() && !anaveriler.IsEmpty()
+                               ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
+                               : Record{};
     const std::string failure =
-        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target);
+        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, carried);
     if (!failure.empty()) {
       TurkishMessageBox(choice.ComboText() + "  sosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
                         "TamamUyarı1");

@@ -6,10 +6,13 @@
 // decide the name, make the file and call the switch.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/record.h"
 
 namespace store {
 class Table;
@@ -64,11 +67,36 @@ bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values)
 // or a path too long to remember, is refused with its message.
 WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::string& workFolder);
 
+// What a new month's file takes from the file open when it is made, so the
+// clerk does not type twenty numbers again every month: the money parameters
+// (civil-servant coefficient, the five title indicators and the exam
+// indicator, the multipliers by teaching type and by origin, the surcharge,
+// the stamp-tax rate, the income-tax brackets and their percentages) and the
+// institution's texts (university and faculty, the three signatories, the
+// accounting unit, the bank and the institution's IBAN). The teaching type,
+// the origins paid, the load type and the term are each file's own choice;
+// the holidays come from "tatiller.txt"; the teaching year, the month and the
+// budget year are today's.
+inline constexpr std::array<const char*, 41> kCarriedIntoNewMonth = {
+    // the money parameters
+    "Memurkatsayisi", "Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman",
+    "GostergeSinav", "Carp11", "Carp12", "Carp13", "Carp21", "Carp22", "Carp23", "Carp24", "Carp25", "Zam",
+    "Damgavergisi", "Dilim1", "Dilim2", "Dilim3", "Dilim4", "Dilim5", "Dilim6", "Yuzde1", "Yuzde2", "Yuzde3",
+    "Yuzde4", "Yuzde5", "Yuzde6",
+    // the institution's texts
+    "Universiteadi", "Fakulteadi", "Itaamiri", "Fakultesekreteri", "Tahakkuksefi", "Muhasebebirimininadi",
+    "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu"};
+
+// The carried fields of the open file's master data (those it has).
+Record CarriedIntoNewMonth(const Record& openAnaveriler);
+
 // Makes a new working file at targetPath from the template: copied under a
 // temporary name beside the target, given an empty initial-load table when
-// the template has none, then renamed into place, so a failure leaves no file
-// behind. Empty when made, else the reason.
-std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath);
+// the template has none, its master data given the carried values (in one
+// transaction), then renamed into place, so a failure leaves no file behind.
+// Empty when made, else the reason.
+std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
+                                        const Record& carried = {});
 
 // A new file starts on today's month: the teaching year today is in
 // (September starts the next one), accrual month and budget year of today. Writes into the open, current
@@ -89,7 +117,8 @@ struct WorkingFileOpening {
 };
 
 // "AÇ": opens the working file the combo text names, asking first and making
-// it from the working folder's "bos.mdb" when it does not exist. The switch
+// it from the working folder's "bos.mdb" when it does not exist; a new file
+// carries the rates and texts of the file open before (kCarriedIntoNewMonth). The switch
 // is the main window's (it reconnects `anaveriler`, which is then the table
 // given here, and answers 1 when it fell back to "test.mdb"). After the
 // switch the holiday file of the new working folder is read into the record.

@@ -356,7 +356,8 @@ public:
     virtual void SaveToStream(support::TStream& stream, double modificationDate = 0);
     virtual void SaveToStreamDirectPageFlush(bool flushCurrentPage = false);
     // Writes a temporary file beside the target and renames it over the target: on any failure
-    // the previous file stays as it was, the answer is false and LastError() says why. After
+    // the previous file stays as it was, the answer is false and LastError() says why. A new file
+    // gets what the umask allows, a replaced one keeps its permissions. After
     // SaveToFileDirectBegin with the same name it finishes that file.
     bool SaveToFile(const std::string& fileName);
     // Starts saving into a file before the pages are drawn: from here on each page is written

@@ -16,6 +16,7 @@
 #include "support/codepage.h"
 #include "support/exception.h"
 #include "support/md5.h"
+#include "support/temporary_file.h"
 #include "support/text.h"
 
 namespace pdf {
@@ -177,9 +178,10 @@ std::string IsoDate(double dateTime)
 
 // The temporary file a save writes, beside the file it becomes.
 struct TPdfDocument::TSaveFile {
-    explicit TSaveFile(int descriptor) : fd(descriptor), stream(descriptor) {}
-    std::string target;
-    std::string temporary;
+    explicit TSaveFile(const std::string& target) : file(target), fd(file.Descriptor()), stream(fd) {}
+    // The program's one writer of files beside their targets: the new file
+    // gets what the umask allows, a replaced one hands on its permissions.
+    support::TTemporaryFile file;
     int fd;
     TFileDescriptorStream stream;
     // A page write failed: nothing more goes into the file, and SaveToFile says why.
@@ -537,9 +539,9 @@ void TPdfDocument::WriteFinishedPage(TPdfPage* page)
 
 bool TPdfDocument::SaveToFile(const std::string& fileName)
 {
-    if (file_ && file_->target != fileName) {
+    if (file_ && file_->file.Target() != fileName) {
         lastErrorNumber_ = 0;
-        lastError_ = fileName + ": the document is being saved into " + file_->target;
+        lastError_ = fileName + ": the document is being saved into " + file_->file.Target();
         return false;
     }
     if (!file_) {
@@ -586,18 +588,12 @@ bool TPdfDocument::SaveToFileDirectBegin(const std::string& fileName)
         lastError_ = fileName + ": SaveToStreamDirectBegin called twice";
         return false;
     }
-    const size_t slash = fileName.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash == 0 ? 1 : slash);
-    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        failed(errno);
+    auto file = std::make_unique<TSaveFile>(fileName);
+    if (file->file.Error() != 0) {
+        failed(file->file.Error());
         return false;
     }
-    file_ = std::make_unique<TSaveFile>(fd);
-    file_->target = fileName;
-    file_->temporary = temp;
+    file_ = std::move(file);
     try {
         SaveToStreamDirectBegin(file_->stream, 0);
     } catch (const std::exception& e) {
@@ -614,26 +610,17 @@ bool TPdfDocument::CloseSaveFile(bool ok)
     // The writer writes into this file's stream: it goes with it.
     saving_.reset();
     const std::unique_ptr<TSaveFile> file = std::move(file_);
-    const auto failed = [&](int number) {
-        lastErrorNumber_ = number;
-        lastError_ = file->target + ": " + std::strerror(number);
-    };
     if (!ok) {
         lastErrorNumber_ = file->errorNumber;
-        lastError_ = file->target + ": " + file->failure;
+        lastError_ = file->file.Target() + ": " + file->failure;
+        return false;  // the temporary goes with the file
     }
-    ::fchmod(file->fd, 0644);
-    if (::close(file->fd) != 0 && ok) {
-        failed(errno);
-        ok = false;
+    if (const int error = file->file.Commit(); error != 0) {
+        lastErrorNumber_ = error;
+        lastError_ = file->file.Target() + ": " + std::strerror(error);
+        return false;
     }
-    if (ok && ::rename(file->temporary.c_str(), file->target.c_str()) != 0) {
-        failed(errno);
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(file->temporary.c_str());
-    return ok;
+    return true;
 }
 
 void TPdfDocument::SaveToStream(support::TStream& stream, double modificationDate)

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -14,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr int kWaitMs = 1000;
+// The room for a path in a local socket's address, without its closing zero.
+constexpr qsizetype kSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
 const QByteArray kComeForward = "come-forward\n";
 
 // One home has one key however it was written: relative to the folder the
@@ -46,7 +49,19 @@ SingleInstance::~SingleInstance() {
 QString SingleInstance::ServerNameFor(const QString& programHome) {
   const QByteArray hash =
       QCryptographicHash::hash(HomeKey(programHome).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-  return QStringLiteral("borvek2000-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromLatin1(hash));
+  const QString name =
+      QStringLiteral("borvek2000-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromLatin1(hash));
+  // A socket's path holds at most 107 bytes: in a deep temporary folder the
+  // first start could not listen, and a second would run beside it on the
+  // same files. Such a folder is passed over for the user's runtime folder,
+  // or for /tmp.
+  const auto fits = [&](const QString& folder) {
+    return !folder.isEmpty() && (folder + QLatin1Char('/') + name).toLocal8Bit().size() <= kSocketPathBytes;
+  };
+  QString folder = QDir::tempPath();
+  if (!fits(folder)) folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!fits(folder)) folder = QStringLiteral("/tmp");
+  return folder + QLatin1Char('/') + name;
 }
 
 bool SingleInstance::AnotherIsRunning() const {

@@ -16,6 +16,7 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& programHome, QObject* parent = nullptr);
   ~SingleInstance() override;
 
+  // The full path of the home's socket.
   static QString ServerNameFor(const QString& programHome);
 
   // True when another start of this home is running and answering.

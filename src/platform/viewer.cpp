@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -32,18 +34,34 @@ PdfViewer::~PdfViewer() {
 }
 
 std::string ViewerFailureText(const std::string& pdfPath) {
+  const std::string& reason = PdfViewer::Instance().FailureReason();
   return pdfPath + " dosyası gösterilemedi: PDF görüntüleyici başlatılamadı.\r\r" +
-         "Bir PDF görüntüleyici kurunuz veya BORVEK2000_PDF_VIEWER ile belirtiniz.";
+         (reason.empty() ? "Bir PDF görüntüleyici kurunuz veya BORVEK2000_PDF_VIEWER ile belirtiniz." : reason);
 }
 
 bool PdfViewer::Open(const QString& pdfPath) {
+  failureReason_.clear();
   if (program_.isEmpty()) return OpenOnDesktop(pdfPath);
   ClosePdfViewer();
+  const std::string named = "BORVEK2000_PDF_VIEWER değişkenindeki \"" + program_.toStdString() + "\"";
+  // The variable names one program; "evince --fullscreen" is no program's
+  // name, and the file would be given to nobody.
+  const bool isFile = QFileInfo(program_).isFile();
+  if (!isFile && program_.contains(QRegularExpression(QStringLiteral("\\s")))) {
+    failureReason_ = named +
+                     " bir program adı değil: bu değişken yalnız bir programın adını ya da yolunu tutmalıdır, "
+                     "seçenek eklenemez.";
+    return false;
+  }
   delete process_;
   process_ = new QProcess;
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
   process_->start(program_, {pdfPath});
-  return process_->waitForStarted(5000);
+  if (process_->waitForStarted(5000)) return true;
+  failureReason_ = named + (isFile || !QStandardPaths::findExecutable(program_).isEmpty()
+                                ? " programı başlatılamadı."
+                                : " programı bulunamadı.");
+  return false;
 }
 
 // xdg-open hands the file over and ends; the desktop's viewer is not ours to

@@ -21,8 +21,10 @@ class PdfViewer {
   void SetViewerProgram(const QString& program) { program_ = program; }
   const QString& ViewerProgram() const { return program_; }
 
-  // Starts the viewer on the file; false when it could not be started.
+  // Starts the viewer on the file; false when it could not be started, and
+  // then FailureReason() says why when the configured viewer is at fault.
   bool Open(const QString& pdfPath);
+  const std::string& FailureReason() const { return failureReason_; }
   // Closes the viewer process this program started, when it still runs.
   void ClosePdfViewer();
   bool ViewerRunning() const;
@@ -34,9 +36,11 @@ class PdfViewer {
   bool OpenOnDesktop(const QString& pdfPath);
   QString program_;
   QProcess* process_ = nullptr;
+  std::string failureReason_;
 };
 
-// What the clerk is told when a PDF file could not be shown.
+// What the clerk is told when a PDF file could not be shown: the reason the
+// last Open gave, or how to get a viewer.
 std::string ViewerFailureText(const std::string& pdfPath);
 
 // Shorthand for PdfViewer::Instance().ClosePdfViewer().

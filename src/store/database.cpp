@@ -158,10 +158,11 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   // own locking of it is work for nothing on every row.
   const int rc = sqlite3_open_v2(resolved.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string text = CommonFailureText(rc, path);
+    const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : rc;
+    std::string text = CommonFailureText(code, path);
     if (text.empty()) {
-      const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-      text = "Veritabanı dosyası açılamadı: " + path + " (" + reason + ")";
+      LogSqlFailure(code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc), path, "");
+      text = UncommonFailureText("Veritabanı dosyası açılamadı", code, path);
     }
     sqlite3_close_v2(handle);
     throw StoreError(text);
@@ -172,8 +173,12 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     // A database another program holds locked is still a database.
-    std::string text = CommonFailureText(sqlite3_extended_errcode(handle), path);
-    if (text.empty()) text = "Dosya bir veritabanı değil: " + path;
+    const int code = sqlite3_extended_errcode(handle);
+    std::string text = CommonFailureText(code, path);
+    if (text.empty()) {
+      LogSqlFailure(code, sqlite3_errmsg(handle), path, "SELECT count(*) FROM sqlite_master");
+      text = UncommonFailureText("Veritabanı dosyası açılamadı", code, path);
+    }
     sqlite3_close_v2(handle);
     throw StoreError(text);
   }
@@ -207,11 +212,13 @@ std::shared_ptr<Database> Database::Create(const std::string& path, const std::v
   const std::string temporary = path + ".tmp";
   fs::remove(temporary, ec);
   sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(temporary.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    const std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "";
+  if (const int rc = sqlite3_open_v2(temporary.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      rc != SQLITE_OK) {
+    const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : rc;
+    LogSqlFailure(code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc), temporary, "");
     sqlite3_close_v2(handle);
     fs::remove(temporary, ec);
-    throw StoreError("Veritabanı dosyası oluşturulamadı: " + path + " (" + reason + ")");
+    throw StoreError(UncommonFailureText("Veritabanı dosyası oluşturulamadı", code, path));
   }
   try {
     ExecuteSql(handle, "BEGIN");

@@ -1,5 +1,6 @@
 #include "store/sql_util.h"
 
+#include <cstdio>
 
 #include "store/table.h"
 #include "store/turkish_text.h"
@@ -51,6 +52,16 @@ std::string CommonFailureText(int code, const std::string& file) {
   }
 }
 
+std::string UncommonFailureText(std::string_view what, int code, const std::string& file) {
+  return std::string(what) + ": " + file + " (SQLite hata kodu " + std::to_string(code) + ")";
+}
+
+void LogSqlFailure(int code, std::string_view reason, const std::string& file, const std::string& context) {
+  std::string line = "borvek2000: SQLite " + std::to_string(code) + ": " + std::string(reason) + " (" + file + ")";
+  if (!context.empty()) line += " [" + context + "]";
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void RaiseSqlError(sqlite3* db, const std::string& context) {
   const int code = sqlite3_extended_errcode(db);
   const std::string reason = sqlite3_errmsg(db);
@@ -60,9 +71,12 @@ void RaiseSqlError(sqlite3* db, const std::string& context) {
     if (auto colon = field.rfind(": "); colon != std::string::npos) field = field.substr(colon + 2);
     throw KeyViolation("Key violation: aynı anahtar değeri tabloda zaten var (" + field + ")");
   }
-  const char* file = sqlite3_db_filename(db, "main");
-  if (std::string text = CommonFailureText(code, file != nullptr ? file : ""); !text.empty()) throw StoreError(text);
-  throw StoreError("Veritabanı hatası: " + reason + (context.empty() ? "" : " [" + context + "]"));
+  const char* name = sqlite3_db_filename(db, "main");
+  const std::string file = name != nullptr ? name : "";
+  if (std::string text = CommonFailureText(code, file); !text.empty()) throw StoreError(text);
+  // Neither SQLite's English nor a statement means anything to the clerk.
+  LogSqlFailure(code, reason, file, context);
+  throw StoreError(UncommonFailureText("Veritabanı işlemi yapılamadı", code, file));
 }
 
 void ExecuteSql(sqlite3* db, const std::string& sql) {

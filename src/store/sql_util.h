@@ -25,6 +25,14 @@ std::string ActualTableName(sqlite3* db, const std::string& name);
 // full, not a database, ...) on file; empty for any other code.
 std::string CommonFailureText(int code, const std::string& file);
 
+// The Turkish sentence for a failure without a common name: what could not be
+// done with which file, and SQLite's code for whoever looks into it.
+std::string UncommonFailureText(std::string_view what, int code, const std::string& file);
+
+// SQLite's own words and the statement, for whoever looks into a failure:
+// written to the error output, never shown to the clerk.
+void LogSqlFailure(int code, std::string_view reason, const std::string& file, const std::string& context);
+
 // Raises the error SQLite reported for the last step on db.
 [[noreturn]] void RaiseSqlError(sqlite3* db, const std::string& context);
 

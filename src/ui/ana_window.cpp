@@ -198,8 +198,13 @@ TFAna::TFAna(std::string programHome, QWidget* parent)
 }
 
 TFAna::~TFAna() {
+  // The focus moving while the pages go must not reach a bracket table that is gone.
+  disconnect(qApp, nullptr, this, nullptr);
   hocalar_.Close();
-  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->locateLecturer = nullptr;
+  if (TFHocaDenetle* list = TFHocaDenetle::Instance()) {
+    list->locateLecturer = nullptr;
+    list->keepClear = nullptr;
+  }
 }
 
 BoundEdit* TFAna::Edit(QWidget* parent, const char* name, const char* field, bool readOnly) {
@@ -276,7 +281,7 @@ QWidget* TFAna::BuildFirstPage() {
   fileCombo_ = Combo(fileBox, "ComboBox1");
   fileCombo_->setEditable(true);
   fileCombo_->setInsertPolicy(QComboBox::NoInsert);
-  fileCombo_->setMinimumContentsLength(48);
+  fileCombo_->setMinimumContentsLength(36);
   fileCombo_->setToolTip(QText("Listeden bir dosya seçin veya yeni bir ad yazıp AÇ düğmesine basın"));
   // Typed keys reach the box, which hands them to its edit without passing
   // the edit's filters; both are watched.
@@ -321,7 +326,8 @@ QWidget* TFAna::BuildFirstPage() {
   previewLayout->addWidget(previewCount_, 0, 2);
   previewLayout->addWidget(previewGrid_, 1, 0, 1, 3);
   fileLayout->addWidget(preview_, 1, 0, 1, 4);
-  grid->addWidget(fileBox, 0, 0, 1, 3);
+  // The file beside the three choices, so the rates below fit a small screen.
+  grid->addWidget(fileBox, 0, 0);
 
   // Teaching type, origins and load type.
   auto* typeBox = Group(page, "DBRadioGroup1", "Öğretim türü");
@@ -337,7 +343,7 @@ QWidget* TFAna::BuildFirstPage() {
   typeLayout->addWidget(teachingTypeButton_);
   binder_->Choice(teachingType_, "Ogretimturu", typeValues);
   connect(teachingType_, &QButtonGroup::idClicked, this, &TFAna::TeachingTypeClicked);
-  grid->addWidget(typeBox, 1, 0);
+  grid->addWidget(typeBox, 0, 1);
 
   auto* originBox = Group(page, "GroupBoxNereden", "Ücreti ödenecek öğretim elemanları");
   auto* originLayout = new QVBoxLayout(originBox);
@@ -352,7 +358,7 @@ QWidget* TFAna::BuildFirstPage() {
     binder_->Check(origins_[i], std::string(core::OriginSwitchFields[i]));
     connect(origins_[i], &QCheckBox::clicked, this, &TFAna::OriginClicked);
   }
-  grid->addWidget(originBox, 1, 1);
+  grid->addWidget(originBox, 0, 2);
 
   auto* loadBox = Group(page, "DBRadioGroup2", "Ödeme yapılacak yük türü");
   auto* loadLayout = new QVBoxLayout(loadBox);
@@ -361,7 +367,7 @@ QWidget* TFAna::BuildFirstPage() {
   Radio(loadBox, loadType_, loadLayout, "Sınav", 1);
   binder_->Choice(loadType_, "YukTuru", {"Ders", "Sınav"});
   connect(loadType_, &QButtonGroup::idClicked, this, &TFAna::DBRadioGroup2Click);
-  grid->addWidget(loadBox, 1, 2);
+  grid->addWidget(loadBox, 0, 3);
 
   // Coefficient, indicators, multipliers, surcharge and the rate preview.
   auto* rateBox = Group(page, "GroupBoxUcret", "Memur katsayısı, göstergeler, çarpanlar ve saat ücretleri");
@@ -381,7 +387,8 @@ QWidget* TFAna::BuildFirstPage() {
     heading->setWordWrap(true);
     rates->addWidget(heading, 1, c);
   }
-  const char* titles[] = {"Prof.", "Doç.", "Yrd. Doç.", "Öğr. Gör.", "Okutman"};
+  // Today's assistant professor is paid on the indicator of the title he replaced.
+  const char* titles[] = {"Prof.", "Doç.", "Dr. Öğr. Üyesi / Yrd. Doç.", "Öğr. Gör.", "Okutman"};
   const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman"};
   for (int t = 0; t < 5; ++t) {
     rates->addWidget(MakeLabel(rateBox, "", QText(titles[t])), 2 + t, 0);
@@ -398,6 +405,7 @@ QWidget* TFAna::BuildFirstPage() {
       auto* rate = new QLineEdit(QStringLiteral("0"), rateBox);
       rate->setObjectName(QStringLiteral("EditUcret%1").arg(t * 4 + k + 1));
       rate->setReadOnly(true);
+      rate->setFocusPolicy(Qt::ClickFocus);  // shown, never typed: no Tab stop
       rate->setToolTip(QText(hints[k]));
       preview20_[static_cast<std::size_t>(t * 4 + k)] = rate;
       rates->addWidget(rate, 2 + t, 3 + k);
@@ -433,13 +441,15 @@ QWidget* TFAna::BuildFirstPage() {
   auto* surchargeBox = Group(rateBox, "GroupBoxZam", "Mesai dışı zammı (%)");
   surchargeBox->installEventFilter(this);
   auto* surchargeLayout = new QHBoxLayout(surchargeBox);
+  surchargeLayout->setContentsMargins(6, 2, 6, 2);
   surcharge_ = Edit(surchargeBox, "DBEditZam", "Zam");
   exitChecks(surcharge_);
   surchargeLayout->addWidget(surcharge_);
   surchargeButton_ = WarningButton(surchargeBox, "BitBtnZam");
   surchargeLayout->addWidget(surchargeButton_);
-  rates->addWidget(surchargeBox, 8, 0, 1, 3);
-  grid->addWidget(rateBox, 2, 0, 1, 3);
+  // Beside the coefficient: the rates below it fit a small screen.
+  rates->addWidget(surchargeBox, 0, 4, 1, 3);
+  grid->addWidget(rateBox, 1, 0, 1, 4);
 
   auto* memo = MakeLabel(page, "Memo1",
                          QText("Ek ders ücreti ödenmesine ilişkin yönetmelik ve esaslar: okumak için tıklayınız."));
@@ -447,7 +457,8 @@ QWidget* TFAna::BuildFirstPage() {
   memo->setCursor(Qt::PointingHandCursor);
   memo->setToolTip(QText("Yönetmelik metni açılır"));
   memo->installEventFilter(this);
-  grid->addWidget(memo, 3, 0, 1, 3);
+  grid->addWidget(memo, 2, 0, 1, 4);
+  grid->setColumnStretch(0, 1);
   return page;
 }
 
@@ -571,11 +582,13 @@ QWidget* TFAna::BuildBudgetPage() {
   firstDay_ = new QLineEdit(page);
   firstDay_->setObjectName(QStringLiteral("EditIlkGun"));
   firstDay_->setReadOnly(true);
+  firstDay_->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(firstDay_, 2, 1);
   grid->addWidget(MakeLabel(page, "", QText("Ayın son günü:")), 3, 0);
   lastDay_ = new QLineEdit(page);
   lastDay_->setObjectName(QStringLiteral("EditSonGun"));
   lastDay_->setReadOnly(true);
+  lastDay_->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(lastDay_, 3, 1);
 
   auto* days = Group(page, "GroupBoxGunler", "Ayın günleri");
@@ -585,7 +598,8 @@ QWidget* TFAna::BuildBudgetPage() {
   dayList_ = new QListWidget(days);
   dayList_->setObjectName(QStringLiteral("ListBox1"));
   dayList_->setToolTip(QText("Kırmızı: Pazar ve tatil günleri, turuncu: Cumartesi"));
-  dayList_->setMinimumHeight(31 * 18);
+  // The 31 days without scrolling.
+  dayList_->setMinimumHeight(31 * (dayList_->fontMetrics().height() + 1) + 2 * dayList_->frameWidth() + 4);
   dayList_->setSelectionMode(QAbstractItemView::NoSelection);
   daysLayout->addWidget(dayList_);
   grid->addWidget(days, 0, 5, 8, 1);
@@ -610,6 +624,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   auto* grid = new QGridLayout(page);
 
   auto* brackets = Group(page, "GroupBoxDilimler", "Gelir vergisi dilimleri");
+  bracketTable_ = brackets;
   auto* bracketLayout = new QGridLayout(brackets);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Dilim")), 0, 0);
   bracketLayout->addWidget(MakeLabel(brackets, "", QText("Alt sınır")), 0, 1);
@@ -634,30 +649,20 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     const std::string percentName = "DBEditYuzde" + std::to_string(k);
     const std::string percentField = "Yuzde" + std::to_string(k);
     BoundEdit* percent = Edit(brackets, percentName.c_str(), percentField.c_str());
-    for (BoundEdit* edit : {upper, percent}) {
-      bracketEdits_.push_back(edit);
-      connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (!isVisible() || closing_ || checkingBrackets_) return;
-        // Each limit must not be below the one before it, so a new year's
-        // table is typed one edit after another while it is still wrong:
-        // moving within the table is no leaving it, or the clerk would be
-        // sent back to the first edit for good.
-        const QWidget* next = QApplication::focusWidget();
-        if (next != edit && std::find(bracketEdits_.begin(), bracketEdits_.end(), next) != bracketEdits_.end()) return;
-        checkingBrackets_ = true;
-        const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
-        checks_.brackets = result;
-        if (result.beep) QApplication::beep();
-        ShowMessages(result.messages);
-        if (result.showTaxPage) SetActivePage(kTaxHoliday);
-        if (result.focusBack) edit->setFocus();
-        checkingBrackets_ = false;
-        ApplyErrorFlag();
-      });
-    }
     bracketLayout->addWidget(upper, k, 2);
     bracketLayout->addWidget(percent, k, 3);
   }
+  // Each limit must not be below the one before it, so a new year's table is
+  // typed one box after another while it is still wrong: moving within the
+  // table (its read-only lower limits included) is no leaving it, or the
+  // clerk would be sent back to the first box for good. Nor is the focus
+  // going to another window (a message box, another program): the clerk
+  // comes back to the same box.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old == nullptr || !bracketTable_->isAncestorOf(old)) return;
+    if (now == nullptr || !isAncestorOf(now) || bracketTable_->isAncestorOf(now)) return;
+    CheckBracketTable(old);
+  });
   // The next bracket's lower limit shows the upper limit as it is typed.
   for (std::size_t k = 1; k < 6; ++k) {
     connect(upperLimits[k], &QLineEdit::textEdited, lowerLimits[k + 1], &BoundEdit::ShowField);
@@ -801,6 +806,7 @@ QWidget* TFAna::BuildLecturerPage() {
       [](const store::Table& table, int row, int) { return core::VerdictHint(table.RowText(row, "Kontrol")); });
   registerGrid_ = new TableGrid(registerModel_, page);
   registerGrid_->setObjectName(QStringLiteral("DBGrid1"));
+  registerGrid_->whereToType = [](int column) { return core::WhereToTypeInRegister(column); };
   registerGrid_->setMinimumHeight(320);
   registerGrid_->installEventFilter(this);
   connect(registerModel_, &TableModel::currentRowChanged, registerGrid_->viewport(),
@@ -866,6 +872,7 @@ void TFAna::FormShow() {
     list->locateLecturer = [this](const std::string& staffNumber) {
       if (hocalar_.Active()) hocalar_.Locate("Sicilno", staffNumber, {true, false});
     };
+    list->keepClear = [this] { return registerGrid_->RowsInSight(); };
   }
   {
     const QSignalBlocker quiet(pages_);
@@ -1437,6 +1444,19 @@ void TFAna::CheckHolidayPeriods(bool beep) {
   if (periodBeep || (beep && checks.errors != 0)) QApplication::beep();
 }
 
+void TFAna::CheckBracketTable(QWidget* left) {
+  if (!isVisible() || closing_ || checkingBrackets_) return;
+  checkingBrackets_ = true;
+  const core::TaxBracketCheckResult result = core::CheckTaxBrackets(MasterRecord(anaveriler_));
+  checks_.brackets = result;
+  if (result.beep) QApplication::beep();
+  ShowMessages(result.messages);
+  if (result.showTaxPage) SetActivePage(kTaxHoliday);
+  if (result.focusBack && left != nullptr) left->setFocus();
+  checkingBrackets_ = false;
+  ApplyErrorFlag();
+}
+
 // ---- lecturer page
 
 bool TFAna::DataEntryOpen() const { return dataEntry_->checkedId() == 0 && hocalar_.Active(); }
@@ -1592,6 +1612,14 @@ bool TFAna::RegisterKey(QKeyEvent* event) {
   input.staffNumberEmpty = hocalar_.Active() && !hocalar_.IsEmpty() && hocalar_.Text("Sicilno").empty();
   input.column = std::max(0, registerGrid_->currentIndex().column());
   const core::GridKeyResult result = core::FilterLecturerGridKey(input);
+  const bool typing = input.kind == core::GridKeyKind::Character || input.kind == core::GridKeyKind::Backspace ||
+                      input.kind == core::GridKeyKind::Delete;
+  if (typing && result.dropped && !result.showDataEntryMessage && !result.newRow && !result.toColumn0 &&
+      !(registerModel_->flags(registerGrid_->currentIndex()) & Qt::ItemIsEditable)) {
+    // A column filled otherwise than by typing says how it is filled.
+    registerGrid_->TypedElsewhere(*event);
+    return true;
+  }
   if (result.showDataEntryMessage) core::TurkishMessageBox(core::kDataEntryClosed, "UYARI:", "TamamUyarı1");
   if (result.cancelEdit) registerModel_->CancelRow();
   if (result.newRow && hocalar_.Active()) {

@@ -119,6 +119,8 @@ class TFAna : public QDialog {
   void RebuildDayList();
   void ShowClock();
   void CheckHolidayPeriods(bool beep);
+  // The bracket check, once the focus left the table from the box left.
+  void CheckBracketTable(QWidget* left);
   void LoadTypeCheck();
   void ApplyErrorFlag();
   void TeachingTypeClicked(int item);
@@ -147,9 +149,9 @@ class TFAna : public QDialog {
   bool dataEntryOpened_ = false;
   bool closing_ = false;
   bool fitted_ = false;
-  // The twelve bracket edits are checked as one table, and never again while
-  // their own message is showing.
-  std::vector<QLineEdit*> bracketEdits_;
+  // The bracket boxes are checked as one table, once the focus leaves it,
+  // and never again while their own message is showing.
+  QWidget* bracketTable_ = nullptr;
   bool checkingBrackets_ = false;
   int currentPage_ = 0;
   int teachingTypeItem_ = -1;

@@ -1,6 +1,9 @@
 #include "ui/check_list_window.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,20 +17,23 @@ namespace ui {
 
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int kWidth = 390;
 constexpr int kListTop = 64;
 constexpr int kListHeight = 260;
+constexpr int kButtonsHeight = 40;
+// Shorter than this the list shows too few lines to work through.
+constexpr int kShortestList = 100;
 
 }  // namespace
 
 CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int dashCount, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), heading_(std::move(heading)), dashCount_(dashCount) {
   setWindowTitle(QString::fromUtf8(kCaption));
-  setFixedSize(kWidth, kListTop + kListHeight + 40);
+  setFixedSize(kWidth, kListTop + kListHeight + kButtonsHeight);
 
   label12_ = AddCounter("Toplam kayıt:", "Label12", 6, 6);
-  label43_ = AddCounter("Hata:", "Label43", 116, 6);
-  label45_ = AddCounter("Uyarı:", "Label45", 206, 6);
+  label43_ = AddCounter("Hata:", "Label43", label12_->geometry().right() + 12, 6);
+  label45_ = AddCounter("Uyarı:", "Label45", label43_->geometry().right() + 12, 6);
 
   auto* note = new QLabel(QString::fromUtf8("Hatalı kişiye gitmek için satırı tıklayın"), this);
   note->setObjectName(QStringLiteral("LabelNot"));
@@ -57,33 +63,66 @@ CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int 
     ValueListEditor1Click();
   });
 
-  auto* print = new QPushButton(QString::fromUtf8("Yazdır"), this);
-  print->setObjectName(QStringLiteral("BitBtn1"));
-  print->setToolTip(QString::fromUtf8("Yazdır"));
-  print->setGeometry(6, kListTop + kListHeight + 8, 100, 26);
-  connect(print, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  print_ = new QPushButton(QString::fromUtf8("Yazdır"), this);
+  print_->setObjectName(QStringLiteral("BitBtn1"));
+  print_->setToolTip(QString::fromUtf8("Yazdır"));
+  connect(print_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-  auto* closeButton = new QPushButton(QString::fromUtf8("Kapat"), this);
-  closeButton->setObjectName(QStringLiteral("BitBtn4"));
-  closeButton->setToolTip(QString::fromUtf8("Bu pencere kapatılır"));
-  closeButton->setGeometry(kWidth - 106, kListTop + kListHeight + 8, 100, 26);
-  connect(closeButton, &QPushButton::clicked, this, &CheckListWindow::BitBtn4Click);
+  close_ = new QPushButton(QString::fromUtf8("Kapat"), this);
+  close_->setObjectName(QStringLiteral("BitBtn4"));
+  close_->setToolTip(QString::fromUtf8("Bu pencere kapatılır"));
+  connect(close_, &QPushButton::clicked, this, &CheckListWindow::BitBtn4Click);
+  SetListHeight(kListHeight);
+}
+
+void CheckListWindow::SetListHeight(int height) {
+  list_->setGeometry(6, kListTop, kWidth - 12, height);
+  print_->setGeometry(6, kListTop + height + 8, 100, 26);
+  close_->setGeometry(kWidth - 106, kListTop + height + 8, 100, 26);
+  setFixedSize(kWidth, kListTop + height + kButtonsHeight);
+}
+
+void CheckListWindow::KeepRowsInSight(const QRect& rows) {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (rows.isEmpty() || screen == nullptr) return;
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  if (!QRect(x(), y() - titleBar, width(), height() + titleBar).intersects(rows)) return;
+  const QRect area = screen->availableGeometry();
+  const int gap = 4;
+  // Below the rows, as tall as the room there lets it be.
+  const int below = rows.bottom() + 1 + gap + titleBar;
+  int list = std::min(kListHeight, area.bottom() + 1 - below - kListTop - kButtonsHeight);
+  if (list >= kShortestList) {
+    SetListHeight(list);
+    move(x(), below);
+    return;
+  }
+  // Else above them.
+  list = std::min(kListHeight, rows.top() - gap - titleBar - area.top() - kListTop - kButtonsHeight);
+  if (list >= kShortestList) {
+    SetListHeight(list);
+    move(x(), rows.top() - gap - height());
+  }
 }
 
 void CheckListWindow::showEvent(QShowEvent* event) {
-  // Its place is low on the screen, beside the window it serves; on a small
-  // screen its buttons would be out of reach below the bottom edge.
+  // Its place is low on the screen, beside the window it serves, clear of
+  // the rows the clerk works through; on a small screen its buttons would be
+  // out of reach below the bottom edge.
+  SetListHeight(kListHeight);
+  if (keepClear) KeepRowsInSight(keepClear());
   KeepOnScreen(this);
   QWidget::showEvent(event);
 }
 
-QLabel* CheckListWindow::AddCounter(const char* caption, const char* valueName, int x, int y) {
+QLabel* CheckListWindow::AddCounter(const char* caption, const char* valueName, int x, int y, int digits) {
   auto* title = new QLabel(QString::fromUtf8(caption), this);
   title->adjustSize();
   title->move(x, y);
   auto* value = new QLabel(QStringLiteral("0"), this);
   value->setObjectName(QString::fromLatin1(valueName));
-  value->setGeometry(x + title->width() + 4, y, 40, title->height());
+  value->setGeometry(x + title->width() + 4, y,
+                     value->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('9'))) + 2, title->height());
   return value;
 }
 

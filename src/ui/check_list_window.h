@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,30 @@ class CheckListWindow : public QWidget {
 
   std::vector<std::string> PrintLines() const;
 
+  // The rows of the list the check list serves, in screen coordinates, that
+  // it leaves in sight when it shows: it goes below them (or above), shorter
+  // when the room there is small. Not set, or with room nowhere, it keeps
+  // its own place.
+  std::function<QRect()> keepClear;
+
  protected:
   CheckListWindow(const char* keyTitle, std::string heading, int dashCount, QWidget* parent);
   void showEvent(QShowEvent* event) override;
   // Leads to the record the key names.
   virtual void LocateKey(const std::string& key) = 0;
-  QLabel* AddCounter(const char* caption, const char* valueName, int x, int y);
+  // A caption and its count at (x, y), room for the digits of the count.
+  QLabel* AddCounter(const char* caption, const char* valueName, int x, int y, int digits = 4);
 
   QTableWidget* list_ = nullptr;
 
  private:
+  void SetListHeight(int height);
+  void KeepRowsInSight(const QRect& rows);
+
   std::string heading_;
   int dashCount_ = 0;
+  QPushButton* print_ = nullptr;
+  QPushButton* close_ = nullptr;
   std::vector<core::CheckListLine> lines_;
   QLabel* label12_ = nullptr;
   QLabel* label43_ = nullptr;

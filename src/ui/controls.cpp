@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QHeaderView>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/message_box.h"
 #include "core/text_routines.h"
@@ -26,24 +29,33 @@ namespace ui {
 
 namespace {
 
-// Puts the key filter between the clerk and the text: typing, pasting and
-// dropping all pass it.
-class FilterValidator : public QValidator {
+// Answers a key that would type into a list that takes no typing.
+class WhereToType : public QObject {
  public:
-  FilterValidator(KeyFilter filter, QObject* parent) : QValidator(parent), filter_(std::move(filter)) {}
+  WhereToType(QObject* list, std::string said) : QObject(list), said_(std::move(said)) {}
 
-  State validate(QString& input, int& position) const override {
-    const std::string before = StdText(input.left(position));
-    const std::string after = StdText(input.mid(position));
-    const QString filteredBefore = QText(core::FilterText(filter_, before));
-    input = filteredBefore + QText(core::FilterText(filter_, after));
-    position = static_cast<int>(filteredBefore.size());
-    return Acceptable;
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!TypesText(*key) && !key->matches(QKeySequence::Paste)) return false;
+    core::TurkishMessageBox(said_, "UYARI:", "TamamUyarı1");
+    return true;
   }
 
  private:
-  KeyFilter filter_;
+  std::string said_;
 };
+
+// Characters, not UTF-16 units, are what a width counts.
+qsizetype CharacterCount(const QString& text) { return static_cast<qsizetype>(text.toUcs4().size()); }
+
+// The text without its last n characters.
+QString DropLastCharacters(const QString& text, qsizetype n) {
+  const QList<uint> characters = text.toUcs4();
+  const qsizetype kept = std::max<qsizetype>(0, characters.size() - n);
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), kept);
+}
 
 // Drags its panel while the left button is held on it.
 class PanelDragger : public QObject {
@@ -137,6 +149,26 @@ class SurnameSearch : public QObject {
 
 void MakeDraggable(QWidget* panel) { panel->installEventFilter(new PanelDragger(panel)); }
 
+QSplitter* MakeListBesidePanel(QWidget* list, QWidget* panel, const char* name) {
+  auto* splitter = new QSplitter(Qt::Horizontal, list->parentWidget());
+  splitter->setObjectName(QString::fromUtf8(name));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(list);
+  splitter->addWidget(panel);
+  splitter->setStretchFactor(0, 1);
+  panel->hide();
+  return splitter;
+}
+
+void ShowBesideList(QSplitter* splitter, QWidget* panel, bool shown) {
+  if (shown == !panel->isHidden()) return;
+  panel->setVisible(shown);
+  if (!shown) return;
+  const int width = std::max(splitter->width(), 3 * panel->minimumSizeHint().width());
+  const int side = std::max(width / 3, panel->minimumSizeHint().width());
+  splitter->setSizes({width - side, side});
+}
+
 void OnKeyPress(QWidget* target, std::function<bool(QKeyEvent&)> handler) {
   target->installEventFilter(new KeyHandler(target, std::move(handler)));
 }
@@ -212,8 +244,44 @@ void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine
   }
 }
 
-QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent) {
-  return new FilterValidator(std::move(filter), parent);
+std::optional<std::string> EnteredText(const EntryRule& rule, std::string_view text) {
+  QString entered = QText(core::FilterText(rule.filter, text));
+  const qsizetype count = CharacterCount(entered);
+  if (rule.width > 0 && count > rule.width) entered = DropLastCharacters(entered, count - rule.width);
+  std::string result = StdText(entered);
+  if (rule.whole && !rule.whole(result)) return std::nullopt;
+  return result;
+}
+
+QValidator::State EntryValidator::validate(QString& input, int& position) const {
+  // The text before the cursor ends with what was just typed or pasted.
+  QString before = QText(core::FilterText(rule_.filter, StdText(input.left(position))));
+  QString after = QText(core::FilterText(rule_.filter, StdText(input.mid(position))));
+  if (rule_.width > 0) {
+    qsizetype excess = CharacterCount(before) + CharacterCount(after) - rule_.width;
+    if (excess > 0) {
+      const qsizetype fromBefore = std::min(excess, CharacterCount(before));
+      before = DropLastCharacters(before, fromBefore);
+      excess -= fromBefore;
+    }
+    if (excess > 0) after = DropLastCharacters(after, excess);
+  }
+  const QString entered = before + after;
+  if (rule_.whole && !rule_.whole(StdText(entered))) return Invalid;
+  input = entered;
+  position = static_cast<int>(before.size());
+  return Acceptable;
+}
+
+bool TypesText(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) return true;
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
+void SayWhereToType(QAbstractItemView* list, std::string said) {
+  list->installEventFilter(new WhereToType(list, std::move(said)));
 }
 
 void ShowStoreFailure(const std::exception& failure) {
@@ -234,15 +302,18 @@ std::vector<store::Listening> FollowCurrentRow(store::Table& table, std::functio
 
 BoundEdit::BoundEdit(store::Table& table, std::string field, QWidget* parent)
     : QLineEdit(parent), table_(table), field_(std::move(field)) {
+  // The width is the validator's to keep: a maximum length would cut a
+  // pasted text before the filter dropped its blanks.
+  validator_ = new EntryValidator({}, this);
+  setValidator(validator_);
   listening_ = FollowCurrentRow(table_, [this] { ShowField(); });
   connect(this, &QLineEdit::textEdited, this, &BoundEdit::Write);
   ShowField();
 }
 
-void BoundEdit::SetKeyFilter(KeyFilter filter) {
-  filter_ = std::move(filter);
-  setValidator(filter_ ? MakeFilterValidator(filter_, this) : nullptr);
-}
+void BoundEdit::SetKeyFilter(KeyFilter filter) { validator_->Rule().filter = std::move(filter); }
+
+void BoundEdit::SetTextRule(std::function<bool(std::string_view)> rule) { validator_->Rule().whole = std::move(rule); }
 
 void BoundEdit::SetEntryGate(EntryGate gate) { gate_ = std::move(gate); }
 
@@ -254,14 +325,36 @@ void BoundEdit::ShowField() {
     if (table_.Active() && table_.HasField(field_)) {
       text = table_.Text(field_);
       // Typing stops at the field's width instead of being cut unseen.
-      const int width = table_.Field(field_).width;
-      setMaxLength(width > 0 ? width : 32767);
+      validator_->Rule().width = std::max(0, table_.Field(field_).width);
     }
   } catch (const std::exception&) {
     // A field the file lacks shows nothing; opening the table names it.
   }
   const QString shown = QText(text);
   if (this->text() != shown) setText(shown);
+  shownBefore_ = shown;
+}
+
+void BoundEdit::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ReadOnlyChange) setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+  QLineEdit::changeEvent(event);
+}
+
+void BoundEdit::focusInEvent(QFocusEvent* event) {
+  shownBefore_ = text();
+  QLineEdit::focusInEvent(event);
+}
+
+void BoundEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (isReadOnly() || text() == shownBefore_) return;
+  const QString restored = shownBefore_;
+  setText(restored);
+  Write(restored);
 }
 
 void BoundEdit::Write(const QString& text) {
@@ -370,7 +463,10 @@ void KeepOnScreen(QWidget* window) {
   if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
   const int x = std::clamp(window->x(), area.left(), area.right() + 1 - window->width());
   const int y = std::clamp(window->y(), area.top(), area.bottom() + 1 - window->height() - titleBar);
-  if (x != window->x() || y != window->y()) window->move(x, y);
+  // A window that fills the area has one place only; left to the desktop,
+  // it may be put lower and lose its bottom edge.
+  const bool fills = window->width() >= room.width() || window->height() >= room.height();
+  if (x != window->x() || y != window->y() || fills) window->move(x, y);
 }
 
 }  // namespace ui

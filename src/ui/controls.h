@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <QValidator>
 
 #include <exception>
 #include <functional>
@@ -26,14 +27,15 @@
 #include "core/rgb.h"
 #include "store/table.h"
 
+class QAbstractItemView;
 class QDialog;
 class QKeyEvent;
 class QObject;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTableWidget;
-class QValidator;
 class QVBoxLayout;
 class QWidget;
 
@@ -63,9 +65,43 @@ void ShowStoreFailure(const std::exception& failure);
 
 using core::KeyFilter;
 
-// A validator that passes what is typed, pasted or dropped through the key
-// filter: for line edits and grid cell editors alike.
-QValidator* MakeFilterValidator(KeyFilter filter, QObject* parent);
+// The one way text enters a field, whether typed, pasted or dropped, into a
+// box or into a grid's cell: each character through the key filter first,
+// then the field's width, then the rule the whole text must keep. Pasted
+// text is thus cut only after the filter dropped what it refuses, as typed
+// keys are.
+struct EntryRule {
+  KeyFilter filter;                              // none: every character
+  int width = 0;                                 // in characters; 0: no limit
+  std::function<bool(std::string_view)> whole;  // none: any text
+};
+
+// The text that stands once text went the entry's way; nothing when the
+// whole-text rule refuses it.
+std::optional<std::string> EnteredText(const EntryRule& rule, std::string_view text);
+
+// The entry rule between the clerk and a line edit, for boxes and grid cell
+// editors alike. What the width cuts is what was typed or pasted last (it
+// stands just before the cursor), so a full box takes no more, as a box with
+// a maximum length would; a text the rule refuses is not taken at all.
+class EntryValidator : public QValidator {
+ public:
+  EntryValidator(EntryRule rule, QObject* parent) : QValidator(parent), rule_(std::move(rule)) {}
+  EntryRule& Rule() { return rule_; }
+  State validate(QString& input, int& position) const override;
+
+ private:
+  EntryRule rule_;
+};
+
+// Whether a key types into what has the focus: a character, Backspace or
+// Delete, without Ctrl or Alt.
+bool TypesText(const QKeyEvent& key);
+
+// A list the clerk cannot type into (a sheet shown as it was read): a key
+// that would type, or paste, is answered with where to type instead of
+// being dropped unseen or moving the list to a line that begins with it.
+void SayWhereToType(QAbstractItemView* list, std::string said);
 
 // Whether the clerk may change data now. A closed gate says why itself (the
 // list windows answer "Değişiklik için veri girişini açmalısınız") and the
@@ -75,6 +111,12 @@ using EntryGate = std::function<bool()>;
 // A line edit bound to a field of the current row. Read only, it only shows;
 // otherwise each change is written into the row (the table goes into edit
 // state), and the row is posted by whatever leaves it: a move, the window.
+//
+// Typed and pasted text takes the entry's way (EnteredText): the key filter,
+// the field's width, then the text rule when one is set. Escape gives the
+// field back what the box showed when the clerk came to it and goes no
+// further (it never closes the window). A read-only box is no Tab stop: Tab
+// goes from one box the clerk types into to the next.
 class BoundEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -82,17 +124,26 @@ class BoundEdit : public QLineEdit {
 
   const std::string& Field() const { return field_; }
   void SetKeyFilter(KeyFilter filter);
+  // The whole text must keep the rule while it is typed (a load cell, an
+  // amount); a key or a paste that would break it is not taken.
+  void SetTextRule(std::function<bool(std::string_view)> rule);
   void SetEntryGate(EntryGate gate);
   // Shows the field of the current row again.
   void ShowField();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Write(const QString& text);
 
   store::Table& table_;
   std::string field_;
-  KeyFilter filter_;
+  EntryValidator* validator_ = nullptr;
   EntryGate gate_;
+  QString shownBefore_;   // what Escape gives back
   bool writing_ = false;  // the row shown again during a write must not undo the typing
   std::vector<store::Listening> listening_;
 };
@@ -153,9 +204,18 @@ void KeepLabelsWhole(QWidget* root);
 // taller or wider than the area is made to fit it first.
 void KeepOnScreen(QWidget* window);
 
-// A floating panel (a problem list, a pick list) that the clerk moves with
-// the left mouse button held on its frame.
+// A floating panel (a pick list) that the clerk moves with the left mouse
+// button held on its frame.
 void MakeDraggable(QWidget* panel);
+
+// A list with, beside it, the panel of its check (the problems found): the
+// panel takes the list's right side while it shows, never its rows, and the
+// clerk moves the border between them. The splitter goes where the list was
+// to go in its window's layout.
+QSplitter* MakeListBesidePanel(QWidget* list, QWidget* panel, const char* name);
+// Shows or hides the panel beside its list; shown, it takes a third of the
+// width, or what its contents need.
+void ShowBesideList(QSplitter* splitter, QWidget* panel, bool shown);
 
 // Hands every key pressed in target to handler first; a key it answers true
 // for goes no further.

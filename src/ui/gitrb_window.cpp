@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,7 +71,10 @@ TFGiTRB::TFGiTRB(Options options, QWidget* parent) : ListTaskWindow(parent), opt
 }
 
 TFGiTRB::~TFGiTRB() {
-  if (hataUyari_) hataUyari_->locateRecord = nullptr;
+  if (hataUyari_) {
+    hataUyari_->locateRecord = nullptr;
+    hataUyari_->keepClear = nullptr;
+  }
 }
 
 void TFGiTRB::FormCreate() {
@@ -85,6 +90,7 @@ void TFGiTRB::FormCreate() {
   hataUyari_->SetKeyTitle("Sıra-Sicil-Soyad");
   hataUyari_->locateRecord = [this](const std::string& orderKey) { LocateRecord(orderKey); };
   BuildControls();
+  hataUyari_->keepClear = [this] { return grid_->RowsInSight(); };
   FinishLayout();
 }
 
@@ -108,7 +114,9 @@ void TFGiTRB::BuildControls() {
     for (const char* field : {"Kontrol", "GiTRB", "Yil", "Ay"}) shown.Set(field, t.RowText(row, field));
     return core::DayRecordCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field, accrual_);
   });
-  grid_->setMinimumHeight(360);
+  // Eight records at the least, whatever the screen.
+  grid_->setMinimumHeight(2 * grid_->fontMetrics().height() + 8 + 8 * grid_->verticalHeader()->defaultSectionSize() +
+                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   layout->addWidget(grid_, 1);
   progress_ = MakeProgressBar(content);
   layout->addWidget(progress_);
@@ -136,16 +144,31 @@ QWidget* TFGiTRB::BuildPanel1() {
   panel1_->setMouseTracking(true);
   panel1_->installEventFilter(this);
   auto* layout = new QGridLayout(panel1_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setVerticalSpacing(2);
 
-  layout->addWidget(MakeSortGroup(panel1_, "Sırala", true), 0, 0, 3, 1);
-  layout->addWidget(
-      MakeRadioGroup(panel1_, "RadioGroup2", "Filtre", {"Hepsini göster", "", "", ""}, filterGroup_, true), 0, 1, 3,
-      1);
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false), 0,
-                    2);
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"},
-                                   placementGroup_, false),
-                    1, 2);
+  // Sort, data entry, placement and the counts on the first line; the month
+  // filter and the search on the next; the buttons last.
+  layout->addWidget(MakeSortGroup(panel1_, "Sırala", false), 0, 0);
+  auto* filter = new QGroupBox(QString::fromUtf8("Filtre"), panel1_);
+  filter->setObjectName(QStringLiteral("RadioGroup2"));
+  auto* filterLayout = new QGridLayout(filter);
+  filterLayout->setVerticalSpacing(0);
+  filterGroup_ = new QButtonGroup(filter);
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QRadioButton(i == 0 ? QString::fromUtf8("Hepsini göster") : QString(), filter);
+    item->setObjectName(QStringLiteral("RadioGroup2Item%1").arg(i));
+    filterGroup_->addButton(item, i);
+    filterLayout->addWidget(item, i / 2, i % 2);
+  }
+  filterGroup_->button(0)->setChecked(true);
+  layout->addWidget(filter, 1, 0);
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(
+      MakeRadioGroup(panel1_, "RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false));
+  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"},
+                                     placementGroup_, false));
+  layout->addLayout(switches, 0, 1);
   entryGroup_->button(1)->setChecked(true);
   placementGroup_->button(1)->setChecked(true);
   connect(filterGroup_, &QButtonGroup::idClicked, this, &TFGiTRB::RadioGroup2Click);
@@ -153,6 +176,8 @@ QWidget* TFGiTRB::BuildPanel1() {
 
   auto* counts = new QWidget(panel1_);
   auto* countLayout = new QGridLayout(counts);
+  countLayout->setContentsMargins(0, 0, 0, 0);
+  countLayout->setVerticalSpacing(0);
   totalRows_ = MakeLabel(counts, "LabelToplamKayit", QStringLiteral("0"));
   activeRows_ = MakeLabel(counts, "LabelAktifKayit", QStringLiteral("0"));
   problemRows_ = MakeLabel(counts, "LabelSorunluKayit", QStringLiteral("0"));
@@ -164,9 +189,9 @@ QWidget* TFGiTRB::BuildPanel1() {
     countLayout->addWidget(new QLabel(QString::fromUtf8(counters[i].first), counts), i, 0);
     countLayout->addWidget(counters[i].second, i, 1);
   }
-  layout->addWidget(counts, 0, 3, 2, 1);
+  layout->addWidget(counts, 0, 2);
 
-  layout->addWidget(MakeSearch(panel1_, "DBEdit9", true), 2, 2, 1, 2);
+  layout->addWidget(MakeSearch(panel1_, "DBEdit9", true), 1, 1, 1, 2);
 
   auto* buttons = MakeButtonRow(
       panel1_, {{"BitBtn4", "Denetle-hata belirle", "Bütün kayıtlar denetlenir", [this] { BitBtn4Click(); }},
@@ -177,7 +202,8 @@ QWidget* TFGiTRB::BuildPanel1() {
                 {"BitBtn25", "Yazdır", "Yazdır", [this] { BitBtn25Click(); }},
                 {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
   deleteEarlier_ = buttons->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
-  layout->addWidget(buttons, 3, 0, 1, 4);
+  layout->addWidget(buttons, 2, 0, 1, 3);
+  layout->setColumnStretch(1, 1);
   return panel1_;
 }
 
@@ -491,6 +517,23 @@ void TFGiTRB::FirstDayPicked() {
 
 std::string TFGiTRB::DeleteRowQuestion(const core::Record& row) const { return core::DeleteDayRecordQuestion(row); }
 
+bool TFGiTRB::IsMakeUpLoad(const std::string& field) {
+  for (std::size_t i = kFirstLoadEdit; i < core::DayRecordPanelEdits().size(); ++i) {
+    if (core::DayRecordPanelEdits()[i].field == field) return true;
+  }
+  return false;
+}
+
+BoundEdit* TFGiTRB::BoxTakingTyping(const std::string& field) const {
+  // A make-up load is typed in a make-up record only.
+  if (IsMakeUpLoad(field) && !MakeUpRow()) return nullptr;
+  return ListTaskWindow::BoxTakingTyping(field);
+}
+
+std::string TFGiTRB::WhereToType(const std::string& field) const {
+  return IsMakeUpLoad(field) ? core::kMakeUpLoadOnly : core::kDayRecordTypeAbove;
+}
+
 void TFGiTRB::BitBtn2Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber()) return;
   SetPanel1Enabled(false);
@@ -622,6 +665,7 @@ bool TFGiTRB::ReadyToClose() {
   }
   hataUyari_->hide();
   hataUyari_->locateRecord = nullptr;
+  hataUyari_->keepClear = nullptr;
   return true;
 }
 

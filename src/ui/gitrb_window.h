@@ -64,6 +64,9 @@ class TFGiTRB : public ListTaskWindow {
   bool ReadyToClose() override;
   void DataEntrySwitched(bool open) override;
   std::string DeleteRowQuestion(const core::Record& row) const override;
+  BoundEdit* BoxTakingTyping(const std::string& field) const override;
+  static bool IsMakeUpLoad(const std::string& field);
+  std::string WhereToType(const std::string& field) const override;
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;

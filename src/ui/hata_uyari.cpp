@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include <iterator>
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -10,11 +13,13 @@ TfHataUyari* gInstance = nullptr;
 
 TfHataUyari::TfHataUyari(QWidget* parent) : CheckListWindow("Sıra-Sicil", kHeading, kDashes, parent) {
   setObjectName(QStringLiteral("fHataUyari"));
-  kindCounters_[0] = AddCounter("Görev:", "Label2", 6, 26);
-  kindCounters_[1] = AddCounter("İzin:", "Label4", 70, 26);
-  kindCounters_[2] = AddCounter("Telafi:", "Label6", 126, 26);
-  kindCounters_[3] = AddCounter("Rapor:", "Label8", 190, 26);
-  kindCounters_[4] = AddCounter("Başka:", "Label10", 254, 26);
+  const std::pair<const char*, const char*> kinds[] = {
+      {"Görev:", "Label2"}, {"İzin:", "Label4"}, {"Telafi:", "Label6"}, {"Rapor:", "Label8"}, {"Başka:", "Label10"}};
+  int x = 6;
+  for (std::size_t i = 0; i < std::size(kindCounters_); ++i) {
+    kindCounters_[i] = AddCounter(kinds[i].first, kinds[i].second, x, 26, 3);
+    x = kindCounters_[i]->geometry().right() + 6;
+  }
   move(40, 40);
   if (!gInstance) gInstance = this;
 }

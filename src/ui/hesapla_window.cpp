@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +20,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -98,13 +99,9 @@ TFHesapla::~TFHesapla() {
 void TFHesapla::FormCreate() {
   move(20, 20);
   BuildControls();
-  QSize size(1400, 900);
-  // Left and top stay at 20, so the window must be that much smaller than the
-  // screen to show its right and bottom edges.
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    size = size.boundedTo(screen->availableSize() - QSize(20, 20));
-  }
-  resize(size);
+  // On a screen smaller than this the window takes the whole work area
+  // (with the desktop's title bar); the list shows what room is left.
+  resize(1400, 900);
   KeepOnScreen(this);
 
   const core::OriginSwitches& switches = engine_->Switches();
@@ -128,6 +125,7 @@ void TFHesapla::FormCreate() {
 
 void TFHesapla::BuildControls() {
   QVBoxLayout* layout = MakeScrollingContent(this, scroll_);
+  layout->setSpacing(4);
   QWidget* content = layout->parentWidget();
   layout->addWidget(BuildHeader());
   layout->addWidget(BuildPanel1());
@@ -142,80 +140,93 @@ void TFHesapla::BuildControls() {
   model_->SetHint([](const store::Table& table, int row, int column) {
     return column == 4 ? core::VerdictHint(table.RowText(row, "Kontrol")) : std::string();  // the check field
   });
-  grid_ = new TableGrid(model_, content);
+  auto* listSide = new QWidget(content);
+  auto* gridRow = new QHBoxLayout(listSide);
+  gridRow->setContentsMargins(0, 0, 0, 0);
+  grid_ = new TableGrid(model_, listSide);
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->whereToType = [](int) { return std::string(core::kComputationTakesNoTyping); };
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   // Day captions stand on two lines: the day and its weekday.
   grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
-  grid_->setMinimumHeight(240);
+  // Eight lecturers at the least, whatever the screen.
+  grid_->setMinimumHeight(grid_->horizontalHeader()->minimumHeight() + 8 * grid_->verticalHeader()->defaultSectionSize() +
+                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
-  auto* gridRow = new QHBoxLayout;
   gridRow->addWidget(grid_, 1);
-  auto* printTable = Button(content, "BitBtn11", "Yazdır");
+  auto* printTable = Button(listSide, "BitBtn11", "Yazdır");
   printTable->setToolTip(QString::fromUtf8("Yazdır"));
   connect(printTable, &QPushButton::clicked, this, &TFHesapla::BitBtn11Click);
   gridRow->addWidget(printTable, 0, Qt::AlignTop);
-  layout->addLayout(gridRow, 1);
-  BuildFloatingPanels(content);
+  // The panels of the check beside the list: never over its rows.
+  splitter_ = MakeListBesidePanel(listSide, BuildSidePanels(content), "SplitterListe");
+  layout->addWidget(splitter_, 1);
   KeepLabelsWhole(content);
 }
 
 QWidget* TFHesapla::BuildHeader() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(2);
   universityLabel_ = MakeLabel(box, "LabelUniversite");
   monthLabel_ = MakeLabel(box, "LabelAy");
   yearLabel_ = MakeLabel(box, "LabelYil");
   loadLabel_ = MakeLabel(box, "LabelYuk");
   headingLabel_ = MakeLabel(box, "LabelBaslik");
   originCaption_ = MakeLabel(box, "LabelOgretimElemanlari");
-  grid->addWidget(universityLabel_, 0, 0, 1, 2);
-  grid->addWidget(monthLabel_, 0, 2);
-  grid->addWidget(yearLabel_, 0, 3);
-  grid->addWidget(loadLabel_, 0, 4);
-  grid->addWidget(headingLabel_, 1, 0, 1, 5);
-  grid->addWidget(originCaption_, 2, 0, 1, 5);
+  auto* labels = new QHBoxLayout;
+  for (QLabel* label : {universityLabel_, monthLabel_, yearLabel_, loadLabel_}) labels->addWidget(label, 1);
+  grid->addLayout(labels, 0, 0, 1, 3);
+  grid->addWidget(headingLabel_, 1, 0, 1, 3);
+  grid->addWidget(originCaption_, 2, 0, 1, 3);
 
+  // The month's calendar, the conditions of the computation and the origins
+  // side by side.
   calendarGrid_ = new QTableWidget(3, 31, box);
   calendarGrid_->setObjectName(QStringLiteral("StringGrid1"));
   calendarGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   calendarGrid_->horizontalHeader()->hide();
   calendarGrid_->verticalHeader()->hide();
-  calendarGrid_->horizontalHeader()->setDefaultSectionSize(26);
+  calendarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  calendarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Narrow days, never shortened to "...": the weekday's two letters fit.
+  calendarGrid_->setTextElideMode(Qt::ElideNone);
+  const int dayWidth = fontMetrics().horizontalAdvance(QStringLiteral("Ça")) + 7;
+  calendarGrid_->horizontalHeader()->setMinimumSectionSize(dayWidth);
+  calendarGrid_->horizontalHeader()->setDefaultSectionSize(dayWidth);
   calendarGrid_->verticalHeader()->setDefaultSectionSize(20);
-  calendarGrid_->setFixedHeight(3 * 20 + 6);
-  grid->addWidget(calendarGrid_, 3, 0, 1, 5);
+  calendarGrid_->setFixedSize(31 * dayWidth + 4, 3 * 20 + 4);
+  grid->addWidget(calendarGrid_, 3, 0, Qt::AlignTop);
 
   conditions_ = new QListWidget(box);
   conditions_->setObjectName(QStringLiteral("ListBox1"));
   conditions_->setToolTip(QString::fromUtf8("Hesap bu koşullara göre yapılıyor"));
   conditions_->setFixedHeight(110);
-  grid->addWidget(conditions_, 4, 0, 1, 2);
+  conditions_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("3.vergi dilimi: 230000-580000, %27")));
+  grid->addWidget(conditions_, 3, 1);
 
-  auto* switches = new QWidget(box);
-  auto* switchesLayout = new QVBoxLayout(switches);
-  const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
-  for (std::size_t i = 0; i < originSwitches_.size(); ++i) {
-    originSwitches_[i] = new QCheckBox(QText(std::string(core::kOrigins[i].code)), switches);
-    originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
-    originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
-    switchesLayout->addWidget(originSwitches_[i]);
-  }
-  onlySelected_ = Button(switches, "BitBtnSadeceSecili", core::kOnlySelectedOrigins);
-  switchesLayout->addWidget(onlySelected_);
-  grid->addWidget(switches, 4, 2);
-
+  // Each origin: the master data's switch and the current lecturer's mark.
   auto* radioGroup2 = new QGroupBox(box);
   radioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-  auto* originLayout = new QVBoxLayout(radioGroup2);
-  for (std::size_t i = 0; i < originItems_.size(); ++i) {
+  auto* originLayout = new QGridLayout(radioGroup2);
+  originLayout->setContentsMargins(6, 2, 6, 2);
+  originLayout->setVerticalSpacing(0);
+  const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
+  for (std::size_t i = 0; i < originSwitches_.size(); ++i) {
+    originSwitches_[i] = new QCheckBox(radioGroup2);
+    originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
+    originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
+    originSwitches_[i]->setToolTip(QText(std::string(core::kOrigins[i].code) + ": ana verilerde seçilir"));
     originItems_[i] = new QRadioButton(QText(std::string(core::kOrigins[i].item)), radioGroup2);
     originItems_[i]->setEnabled(false);
-    originLayout->addWidget(originItems_[i]);
+    originLayout->addWidget(originSwitches_[i], static_cast<int>(i), 0);
+    originLayout->addWidget(originItems_[i], static_cast<int>(i), 1);
   }
-  grid->addWidget(radioGroup2, 4, 3, 1, 2);
+  grid->addWidget(radioGroup2, 3, 2);
+  grid->setColumnStretch(1, 1);
   return box;
 }
 
@@ -225,6 +236,11 @@ QWidget* TFHesapla::BuildPanel1() {
   panel1_->setMouseTracking(true);
   panel1_->installEventFilter(this);
   auto* layout = new QGridLayout(panel1_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setVerticalSpacing(2);
+
+  // The buttons, the search and the order on one line.
+  auto* actions = new QHBoxLayout;
   bitBtn2_ = Button(panel1_, "BitBtn2", "Denetle-hata belirle");
   bitBtn8_ = Button(panel1_, "BitBtn8", "Rapor/USB");
   bitBtn3_ = Button(panel1_, "BitBtn3", "Çık");
@@ -233,14 +249,25 @@ QWidget* TFHesapla::BuildPanel1() {
   connect(bitBtn8_, &QPushButton::clicked, this, &TFHesapla::BitBtn8Click);
   connect(bitBtn3_, &QPushButton::clicked, this, &TFHesapla::BitBtn3Click);
   connect(help, &QPushButton::clicked, this, [help] { ShowHelpFor(help); });
-  layout->addWidget(bitBtn2_, 0, 0);
-  layout->addWidget(bitBtn8_, 0, 1);
-  layout->addWidget(bitBtn3_, 0, 2);
-  layout->addWidget(help, 0, 3);
+  for (QPushButton* button : {bitBtn2_, bitBtn8_, bitBtn3_, help}) actions->addWidget(button);
+
+  search_ = new QLineEdit(panel1_);
+  search_->setObjectName(QStringLiteral("DBEdit78"));
+  search_->setMaxLength(25);
+  search_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(10, QLatin1Char('W'))));
+  search_->installEventFilter(this);
+  connect(search_, &QLineEdit::textChanged, this,
+          [](const QString& text) { core::SharedValues().SearchedSurname = text.toStdString(); });
+  auto* find = Button(panel1_, "Button1", "BUL");
+  connect(find, &QPushButton::clicked, this, &TFHesapla::Button1Click);
+  actions->addSpacing(12);
+  actions->addWidget(search_);
+  actions->addWidget(find);
 
   auto* radioGroup1 = new QGroupBox(panel1_);
   radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   auto* sortLayout = new QHBoxLayout(radioGroup1);
+  sortLayout->setContentsMargins(6, 0, 6, 0);
   auto* sortGroup = new QButtonGroup(radioGroup1);
   for (std::size_t i = 0; i < sortItems_.size(); ++i) {
     sortItems_[i] = new QRadioButton(QText(std::string(core::kSortItems[i])), radioGroup1);
@@ -249,18 +276,9 @@ QWidget* TFHesapla::BuildPanel1() {
   }
   sortItems_[0]->setChecked(true);
   connect(sortGroup, &QButtonGroup::idClicked, this, &TFHesapla::RadioGroup1Click);
-  layout->addWidget(radioGroup1, 1, 0, 1, 4);
-
-  search_ = new QLineEdit(panel1_);
-  search_->setObjectName(QStringLiteral("DBEdit78"));
-  search_->setMaxLength(25);
-  search_->installEventFilter(this);
-  connect(search_, &QLineEdit::textChanged, this,
-          [](const QString& text) { core::SharedValues().SearchedSurname = text.toStdString(); });
-  auto* find = Button(panel1_, "Button1", "BUL");
-  connect(find, &QPushButton::clicked, this, &TFHesapla::Button1Click);
-  layout->addWidget(search_, 0, 4);
-  layout->addWidget(find, 0, 5);
+  actions->addSpacing(12);
+  actions->addWidget(radioGroup1, 1);
+  layout->addLayout(actions, 0, 0);
 
   allRowsLabel_ = MakeLabel(panel1_, "LabelKayitSayisi");
   activeRowsLabel_ = MakeLabel(panel1_, "LabelAktifSayisi");
@@ -281,18 +299,26 @@ QWidget* TFHesapla::BuildPanel1() {
   totalLabel_->setToolTip(QString::fromUtf8("Ayın toplam ek ders ücreti"));
   // A click on the counters checks again, as the button does.
   for (QLabel* counter : {problemCount_, errorCount_, warningCount_}) counter->installEventFilter(this);
-  layout->addWidget(Counter(panel1_, core::kAllRowsCaption, allRowsLabel_), 1, 4);
-  layout->addWidget(Counter(panel1_, core::kActiveRowsCaption, activeRowsLabel_), 1, 5);
-  layout->addWidget(Counter(panel1_, core::kProblemsCaption, problemCount_), 2, 0);
-  layout->addWidget(Counter(panel1_, core::kErrorsCaption, errorCount_), 2, 1);
-  layout->addWidget(Counter(panel1_, core::kWarningsCaption, warningCount_), 2, 2);
-  layout->addWidget(Counter(panel1_, core::kTotalCaption, totalLabel_), 2, 3);
-  layout->addWidget(dayRecordProblems_, 2, 4);
-  layout->addWidget(usbLabel_, 2, 5);
-  layout->addWidget(dayRecordCounters_, 3, 0, 1, 6);
+  // The counters on the next line, the day records' and the origins' notes last.
+  auto* counters = new QHBoxLayout;
+  counters->setSpacing(3 * fontMetrics().averageCharWidth());
+  counters->addWidget(Counter(panel1_, core::kAllRowsCaption, allRowsLabel_));
+  counters->addWidget(Counter(panel1_, core::kActiveRowsCaption, activeRowsLabel_));
+  counters->addWidget(Counter(panel1_, core::kProblemsCaption, problemCount_));
+  counters->addWidget(Counter(panel1_, core::kErrorsCaption, errorCount_));
+  counters->addWidget(Counter(panel1_, core::kWarningsCaption, warningCount_));
+  counters->addWidget(Counter(panel1_, core::kTotalCaption, totalLabel_), 1);
+  counters->addWidget(dayRecordProblems_);
+  counters->addWidget(usbLabel_);
+  layout->addLayout(counters, 1, 0);
+  auto* notes = new QHBoxLayout;
+  notes->addWidget(dayRecordCounters_, 1);
+  onlySelected_ = Button(panel1_, "BitBtnSadeceSecili", core::kOnlySelectedOrigins);
+  notes->addWidget(onlySelected_);
+  layout->addLayout(notes, 2, 0);
 
   progress_ = MakeProgressBar(panel1_);
-  layout->addWidget(progress_, 4, 0, 1, 6);
+  layout->addWidget(progress_, 3, 0);
   return panel1_;
 }
 
@@ -300,6 +326,7 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("DBCtrlGrid1Panel"));
   auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(1);
   grid->setVerticalSpacing(1);
   personLabel_ = MakeLabel(box, "LabelKisi");
@@ -331,24 +358,31 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   digits(77, 11);  // VergiKimlikNo
   digits(76, 24);  // Banno: "TR" and 24 digits
   digits(5, 12);   // Bankano
-  for (int index : {2, 3, 4}) wide(index, 20);
+  for (int index : {2, 3, 4}) wide(index, 14);
+  wide(1, 5);
+  digits(6, 8);  // Matrahi
   // Each box under its caption: identity and bank on the first line, the days
   // of both loads under their day numbers, the totals and amounts last.
-  const int head[] = {1, 2, 3, 4, 0, 5, 6, 76, 77};
-  const int spans[] = {2, 4, 4, 4, 5, 3, 3, 7, 3};
-  int column = 0;
   const auto caption = [box](int index) {
     return MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)])));
   };
+  auto* identity = new QGridLayout;
+  identity->setHorizontalSpacing(2);
+  identity->setVerticalSpacing(1);
+  const int head[] = {1, 2, 3, 4, 0, 5, 6, 76, 77};
   for (int k = 0; k < 9; ++k) {
     const int index = head[k];
-    grid->addWidget(caption(index), 1, column, 1, spans[k]);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 2, column, 1, spans[k]);
-    column += spans[k];
+    identity->addWidget(caption(index), 0, k);
+    identity->addWidget(dbEdits_[static_cast<std::size_t>(index)], 1, k);
   }
+  identity->setColumnStretch(4, 1);  // the check message takes what is left
+  grid->addLayout(identity, 1, 0, 2, 32);
   grid->addWidget(MakeLabel(box, "LabelTeorik", QString::fromUtf8("Teorik")), 4, 0);
   grid->addWidget(MakeLabel(box, "LabelDiger", QString::fromUtf8("Diğer")), 5, 0);
+  // A day holds "2+1" at most, or a record's letter and its load.
+  const int dayWidth = metrics.horizontalAdvance(QStringLiteral("2+1")) + 10;
   for (int d = 1; d <= 31; ++d) {
+    for (int i : {6 + d, 37 + d}) dbEdits_[static_cast<std::size_t>(i)]->setMinimumWidth(dayWidth);
     grid->addWidget(MakeLabel(box, "", QString::number(d)), 3, d, Qt::AlignCenter);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 4, d);
     grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 5, d);
@@ -361,11 +395,14 @@ QWidget* TFHesapla::BuildCurrentRowPanel() {
   return box;
 }
 
-void TFHesapla::BuildFloatingPanels(QWidget* host) {
-  problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), host);
+QWidget* TFHesapla::BuildSidePanels(QWidget* host) {
+  side_ = new QWidget(host);
+  side_->setObjectName(QStringLiteral("PanelDenetim"));
+  auto* sideLayout = new QVBoxLayout(side_);
+  sideLayout->setContentsMargins(0, 0, 0, 0);
+
+  problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), side_);
   problemPanel_->setObjectName(QStringLiteral("GroupBox1"));
-  problemPanel_->setAutoFillBackground(true);  // it floats over the list
-  problemPanel_->installEventFilter(this);
   auto* layout = new QGridLayout(problemPanel_);
   panelErrors_ = MakeLabel(problemPanel_, "LabelPanelHata");
   panelWarnings_ = MakeLabel(problemPanel_, "LabelPanelUyari");
@@ -381,15 +418,11 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   connect(printProblems, &QPushButton::clicked, this, &TFHesapla::BitBtn7Click);
   layout->addWidget(printProblems, 0, 3);
   layout->addWidget(problems_, 1, 0, 1, 4);
-  // Over the lower right of the lecturer list, clear of the counters and the
-  // month total; the clerk can drag it elsewhere.
-  problemPanel_->setGeometry(700, 600, 660, 260);
   problemPanel_->hide();
+  sideLayout->addWidget(problemPanel_, 2);
 
-  orphanPanel_ = new QGroupBox(QString::fromUtf8("UYARI: Hesapla listesinde olmayanlar"), host);
+  orphanPanel_ = new QGroupBox(QString::fromUtf8("UYARI: Hesapla listesinde olmayanlar"), side_);
   orphanPanel_->setObjectName(QStringLiteral("GroupBox2"));
-  orphanPanel_->setAutoFillBackground(true);
-  orphanPanel_->installEventFilter(this);
   auto* orphanLayout = new QVBoxLayout(orphanPanel_);
   orphans_ = new QPlainTextEdit(orphanPanel_);
   orphans_->setObjectName(QStringLiteral("ilkYuklerdeOlmayanGitRB1"));
@@ -400,10 +433,17 @@ void TFHesapla::BuildFloatingPanels(QWidget* host) {
   auto* printOrphans = Button(orphanPanel_, "BitBtn1", "Yazdır");
   printOrphans->setToolTip(QString::fromUtf8("Yazdır"));
   connect(printOrphans, &QPushButton::clicked, this, &TFHesapla::BitBtn1Click);
-  orphanLayout->addWidget(printOrphans);
-  orphanLayout->addWidget(closeOrphans);
-  orphanPanel_->setGeometry(40, 600, 520, 200);
+  auto* orphanButtons = new QHBoxLayout;
+  orphanButtons->addWidget(printOrphans);
+  orphanButtons->addWidget(closeOrphans);
+  orphanLayout->addLayout(orphanButtons);
   orphanPanel_->hide();
+  sideLayout->addWidget(orphanPanel_, 1);
+  return side_;
+}
+
+void TFHesapla::ShowSidePanels() {
+  ShowBesideList(splitter_, side_, !problemPanel_->isHidden() || !orphanPanel_->isHidden());
 }
 
 void TFHesapla::FillCalendarGrid() {
@@ -427,6 +467,7 @@ bool TFHesapla::FormShow() {
     return false;
   }
   orphanPanel_->hide();
+  ShowSidePanels();
   // The captions and headings stand before the checks and the day records
   // speak: their messages name the month the clerk sees in the header.
   const core::HesaplaTexts& texts = engine_->Texts();
@@ -488,13 +529,13 @@ void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
     for (const auto& line : engine_->OrphanLines()) text << QText(line);
     orphans_->setPlainText(text.join(QLatin1Char('\n')));
     orphanPanel_->show();
-    orphanPanel_->raise();
+    ShowSidePanels();
   }
   bool located = false;
   if (report.errors + report.warnings > 0) {
     QApplication::beep();
     problemPanel_->show();
-    problemPanel_->raise();
+    ShowSidePanels();
     problems_->selectRow(0);
     ValueListEditor1Click();
     located = true;
@@ -588,16 +629,18 @@ void TFHesapla::reject() {
 }
 
 void TFHesapla::BitBtn4Click() {
+  // The counters keep telling what the last check found: closing its list
+  // changes nothing of that.
   problems_->setRowCount(0);
-  errorCount_->clear();
-  warningCount_->clear();
   problemPanel_->hide();
+  ShowSidePanels();
 }
 
 void TFHesapla::BitBtn6Click() {
   orphans_->clear();
   engine_->ClearOrphanLines();
   orphanPanel_->hide();
+  ShowSidePanels();
 }
 
 void TFHesapla::Button1Click() {
@@ -641,6 +684,7 @@ void TFHesapla::BitBtn11Click() {
   if (busy_) return;
   BitBtn2Click();
   problemPanel_->hide();
+  ShowSidePanels();
   // A table that could not be computed is not printed as if it had been.
   if (lastRecalculationFailed_) return;
   platform::CurrentTextPrinter().PrintLines(report::ComputationTablePrintLines(engine_->Rows()), "HESAPLA");
@@ -679,29 +723,6 @@ void TFHesapla::FormActivate() {
 }
 
 bool TFHesapla::eventFilter(QObject* watched, QEvent* event) {
-  // The two panels move with the left button.
-  if (watched == problemPanel_ || watched == orphanPanel_) {
-    auto* panel = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) {
-        dragged_ = panel;
-        dragOffset_ = mouse->position().toPoint();
-        panel->raise();
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseMove && dragged_ == panel) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() & Qt::LeftButton) {
-        panel->move(panel->mapToParent(mouse->position().toPoint() - dragOffset_));
-        return true;
-      }
-    } else if (event->type() == QEvent::MouseButtonRelease && dragged_ == panel) {
-      dragged_ = nullptr;
-      return true;
-    }
-    return false;
-  }
   if (watched == panel1_) {
     if (event->type() == QEvent::MouseButtonDblClick) {
       SetPanel1Enabled(true);

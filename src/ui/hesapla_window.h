@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 
 #include <array>
 #include <functional>
@@ -26,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class QWidget;
@@ -86,7 +86,9 @@ class TFHesapla : public QDialog {
   QWidget* BuildHeader();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
-  void BuildFloatingPanels(QWidget* host);
+  // The check's problems and the records without a lecturer, beside the list.
+  QWidget* BuildSidePanels(QWidget* host);
+  void ShowSidePanels();
   void FillCalendarGrid();
   void BeforeRecalculation();
   void AfterRecalculation(const core::RecalculationReport& report);
@@ -117,6 +119,8 @@ class TFHesapla : public QDialog {
   std::array<QCheckBox*, 5> originSwitches_{};
   QTableWidget* calendarGrid_ = nullptr;  // StringGrid1
   QListWidget* conditions_ = nullptr;     // ListBox1
+  QSplitter* splitter_ = nullptr;         // the list and, beside it, side_
+  QWidget* side_ = nullptr;
   QGroupBox* problemPanel_ = nullptr;     // GroupBox1
   QTableWidget* problems_ = nullptr;      // ValueListEditor1
   QGroupBox* orphanPanel_ = nullptr;      // GroupBox2
@@ -141,8 +145,6 @@ class TFHesapla : public QDialog {
   QLabel* dayRecordProblems_ = nullptr;
   QLabel* dayRecordCounters_ = nullptr;
   QLabel* usbLabel_ = nullptr;
-  QWidget* dragged_ = nullptr;
-  QPoint dragOffset_;
 };
 
 }  // namespace ui

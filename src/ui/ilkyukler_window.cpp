@@ -17,9 +17,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -55,20 +56,8 @@ constexpr int kFirstWeeklyEdit = 11;   // 11..17 theory, 18..24 other
 constexpr int kFirstTotalEdit = 25;    // 25..28: totals and fees
 constexpr int kExamLoadEdit = 29;
 constexpr int kTaxBaseEdit = 30;
-constexpr int kProblemPanelHeight = 280;
 
 bool IsLoadCellEdit(int i) { return i >= kFirstHalfDayEdit && i < kFirstTotalEdit; }
-
-// Takes a text only while it stays one the rule accepts: a key that would
-// break it is dropped, as the old key filters dropped it.
-class RuleValidator : public QValidator {
- public:
-  RuleValidator(bool (*rule)(std::string_view), QObject* parent) : QValidator(parent), rule_(rule) {}
-  State validate(QString& input, int&) const override { return rule_(StdText(input)) ? Acceptable : Invalid; }
-
- private:
-  bool (*rule_)(std::string_view);
-};
 
 void SetTextColour(QWidget* widget, core::Rgb colour) {
   QPalette palette = widget->palette();
@@ -135,9 +124,13 @@ void TFilkyukler::BuildControls() {
     return core::InitialLoadCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field,
                                         options_.calendar.AccrualMonth);
   });
-  grid_->setMinimumHeight(320);
-  layout->addWidget(grid_, 1);
+  // Eight lecturers at the least, whatever the screen.
+  grid_->setMinimumHeight(2 * grid_->fontMetrics().height() + 8 + 8 * grid_->verticalHeader()->defaultSectionSize() +
+                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   BuildProblemPanel(content);
+  // The problems beside the list: never over its rows.
+  listAndProblems_ = MakeListBesidePanel(grid_, problemPanel_, "SplitterListe");
+  layout->addWidget(listAndProblems_, 1);
   BindNewRowControls(content, dbEdits_[kSurnameEdit], "Nereden geliyor?");
 
   listening_.emplace_back(table1_.AfterScroll, [this](store::Table& t) {
@@ -175,6 +168,27 @@ QWidget* TFilkyukler::BuildHeader() {
   grid->addWidget(originCaption_, 2, 0, 1, 4);
   personLabel_ = MakePersonLabel(box);
   grid->addWidget(personLabel_, 3, 0, 1, 4);
+
+  // The origins of the month's lecturers, the current one's marked, beside
+  // the captions.
+  auto* origins = new QGroupBox(QString::fromUtf8(" Öğretim elemanı nereden geliyor "), box);
+  origins->setObjectName(QStringLiteral("RadioGroup4"));
+  auto* originLayout = new QGridLayout(origins);
+  originLayout->setContentsMargins(6, 2, 6, 2);
+  originLayout->setVerticalSpacing(0);
+  const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
+  for (std::size_t i = 0; i < originItems_.size(); ++i) {
+    originSwitches_[i] = new QCheckBox(origins);
+    originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
+    originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
+    originSwitches_[i]->setToolTip(QString::fromUtf8("Ana verilerde seçilir"));
+    originItems_[i] = new QRadioButton(QText(core::kOrigins[i].item), origins);
+    originItems_[i]->setEnabled(false);
+    originLayout->addWidget(originSwitches_[i], static_cast<int>(i), 0);
+    originLayout->addWidget(originItems_[i], static_cast<int>(i), 1);
+  }
+  grid->addWidget(origins, 0, 4, 4, 1);
+  grid->setColumnStretch(3, 1);
   return box;
 }
 
@@ -196,39 +210,23 @@ QWidget* TFilkyukler::BuildPanel1() {
   const std::pair<const char*, QLabel*> counts[] = {
       {"Aktif kayıt:", activeRows_}, {"Toplam kayıt:", totalRows_}, {"Sorunlu kayıt:", problemRows_}};
   for (int i = 0; i < 3; ++i) {
-    layout->addWidget(new QLabel(QString::fromUtf8(counts[i].first), panel1_), 0, 2 * i);
-    layout->addWidget(counts[i].second, 0, 2 * i + 1);
+    layout->addWidget(new QLabel(QString::fromUtf8(counts[i].first), panel1_), 1, 2 * i);
+    layout->addWidget(counts[i].second, 1, 2 * i + 1);
   }
-  layout->addWidget(usbLabel_, 0, 6, 1, 2);
-
-  layout->addWidget(MakeSearch(panel1_, "DBEdit32", false), 1, 0, 1, 3);
-
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false), 1,
-                    3, 1, 2);
-  layout->addWidget(MakeSortGroup(panel1_, " Sırala ", false), 1, 5, 1, 3);
-  layout->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
-                                   placementGroup_, false),
-                    2, 0, 1, 3);
+  // The search and the switches on the first line, the counts on the next.
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(MakeSearch(panel1_, "DBEdit32", false));
+  switches->addWidget(
+      MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false));
+  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
+                                     placementGroup_, false));
+  switches->addWidget(MakeSortGroup(panel1_, " Sırala ", false), 1);
+  layout->addLayout(switches, 0, 0, 1, 8);
   placementGroup_->button(1)->setChecked(true);
   connect(entryGroup_, &QButtonGroup::idClicked, this, &TFilkyukler::RadioGroup3Click);
-
-  auto* origins = new QGroupBox(QString::fromUtf8(" Öğretim elemanı nereden geliyor "), panel1_);
-  origins->setObjectName(QStringLiteral("RadioGroup4"));
-  auto* originLayout = new QGridLayout(origins);
-  const char* checkNames[] = {"CheckBoxFi", "CheckBoxUdf", "CheckBoxSidu", "CheckBoxSddu", "CheckBoxD"};
-  for (std::size_t i = 0; i < originItems_.size(); ++i) {
-    originSwitches_[i] = new QCheckBox(origins);
-    originSwitches_[i]->setObjectName(QString::fromUtf8(checkNames[i]));
-    originSwitches_[i]->setEnabled(false);  // set in the master data, shown here
-    originSwitches_[i]->setToolTip(QString::fromUtf8("Ana verilerde seçilir"));
-    originItems_[i] = new QRadioButton(QText(core::kOrigins[i].item), origins);
-    originItems_[i]->setEnabled(false);
-    originLayout->addWidget(originSwitches_[i], static_cast<int>(i), 0);
-    originLayout->addWidget(originItems_[i], static_cast<int>(i), 1);
-  }
-  onlySelected_ = MakeButton(origins, "BitBtnSadeceSecili", QText(core::kOnlySelectedOrigins));
-  originLayout->addWidget(onlySelected_, 5, 0, 1, 2);
-  layout->addWidget(origins, 0, 8, 4, 1);
+  layout->addWidget(usbLabel_, 1, 6);
+  onlySelected_ = MakeButton(panel1_, "BitBtnSadeceSecili", QText(core::kOnlySelectedOrigins));
+  layout->addWidget(onlySelected_, 1, 7);
 
   auto* buttons = MakeButtonRow(
       panel1_,
@@ -240,10 +238,10 @@ QWidget* TFilkyukler::BuildPanel1() {
        {"BitBtn24", "VRÜBS den oku", "İlk yükler VRÜBS Excel dosyasından okunur", [this] { BitBtn24Click(); }},
        {"BitBtn11", "Yazdır", "Liste yazdırılır", [this] { BitBtn11Click(); }},
        {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
-  layout->addWidget(buttons, 3, 0, 1, 8);
+  layout->addWidget(buttons, 2, 0, 1, 8);
 
   progress_ = MakeProgressBar(panel1_);
-  layout->addWidget(progress_, 4, 0, 1, 9);
+  layout->addWidget(progress_, 3, 0, 1, 8);
   return panel1_;
 }
 
@@ -256,11 +254,11 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
   const auto& fields = core::InitialLoadPanelFields();
   dbEdits_ = MakePanelEdits(box, fields);
   // Whole cells must stay load cells as they are typed: a digit only first
-  // or after the "+".
+  // or after the "+"; a key that would break one is dropped.
   for (int i = kFirstHalfDayEdit; i < kFirstTotalEdit; ++i) {
-    dbEdits_[static_cast<std::size_t>(i)]->setValidator(new RuleValidator(&core::LoadCellBeingTyped, this));
+    dbEdits_[static_cast<std::size_t>(i)]->SetTextRule(&core::LoadCellBeingTyped);
   }
-  dbEdits_[kTaxBaseEdit]->setValidator(new RuleValidator(&core::TaxBaseBeingTyped, this));
+  dbEdits_[kTaxBaseEdit]->SetTextRule(&core::TaxBaseBeingTyped);
   dbEdits_[kTaxBaseEdit]->SetEntryGate([this] { return TaxBaseGate(); });
   for (int i = kFirstHalfDayEdit; i <= kExamLoadEdit; ++i) {
     if (i >= kFirstTotalEdit && i < kExamLoadEdit) continue;
@@ -357,8 +355,6 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
 void TFilkyukler::BuildProblemPanel(QWidget* host) {
   problemPanel_ = new QGroupBox(QString::fromUtf8("Denetle-hata belirle"), host);
   problemPanel_->setObjectName(QStringLiteral("GroupBox1"));
-  problemPanel_->setAutoFillBackground(true);
-  MakeDraggable(problemPanel_);
   auto* layout = new QGridLayout(problemPanel_);
   panelErrors_ = MakeLabel(problemPanel_, "Label43", QStringLiteral("0"));
   panelWarnings_ = MakeLabel(problemPanel_, "Label45", QStringLiteral("0"));
@@ -380,7 +376,6 @@ void TFilkyukler::BuildProblemPanel(QWidget* host) {
   connect(print, &QPushButton::clicked, this, &TFilkyukler::BitBtn7Click);
   layout->addWidget(print, 3, 0, 1, 2);
   layout->addWidget(close, 3, 2, 1, 2);
-  problemPanel_->setGeometry(760, 380, 600, kProblemPanelHeight);
   problemPanel_->hide();
 
 }
@@ -527,7 +522,7 @@ void TFilkyukler::ClearProblems() {
   problems_->setRowCount(0);
   panelErrors_->setText(QStringLiteral("0"));
   panelWarnings_->setText(QStringLiteral("0"));
-  problemPanel_->hide();
+  ShowBesideList(listAndProblems_, problemPanel_, false);
 }
 
 bool TFilkyukler::AddProblem(const std::string& key, const std::string& message) {
@@ -543,20 +538,7 @@ void TFilkyukler::ShowProblems() {
   panelWarnings_->setText(QString::number(counts.warnings));
   if (counts.errors + counts.warnings == 0) return;
   QApplication::beep();
-  // Over the right of the list, clear of the current lecturer's boxes; the
-  // clerk can drag it elsewhere.
-  const QRect list = grid_->geometry();
-  // Within the part of the window in sight, and no higher than the list: on
-  // a small screen the list starts so low that "Kapat" and "Yazdır" would
-  // fall below the edge, and the lecturer's boxes above it must stay free.
-  const int top = scroll_->verticalScrollBar()->value();
-  const int bottom = top + scroll_->viewport()->height();
-  const int y = std::max(top, std::min(list.top() + 30, std::max(list.top(), bottom - kProblemPanelHeight)));
-  const int height = std::max(problemPanel_->minimumSizeHint().height(), std::min(kProblemPanelHeight, bottom - y));
-  problemPanel_->setGeometry(std::max(0, list.right() - problemPanel_->width() - 20), y, problemPanel_->width(),
-                             height);
-  problemPanel_->show();
-  problemPanel_->raise();
+  ShowBesideList(listAndProblems_, problemPanel_, true);
   problems_->setFocus();
 }
 
@@ -595,6 +577,8 @@ void TFilkyukler::AfterNewRow() {
 std::string TFilkyukler::DeleteRowQuestion(const core::Record& row) const {
   return core::DeleteInitialLoadQuestion(row);
 }
+
+std::string TFilkyukler::WhereToType(const std::string&) const { return core::kInitialLoadTypeAbove; }
 
 void TFilkyukler::BitBtn2Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber() || !DeleteCurrentRow()) return;
@@ -642,7 +626,7 @@ void TFilkyukler::BitBtn7Click() {
 void TFilkyukler::BitBtn11Click() {
   if (Inserting()) return;
   CheckAllRows(true);
-  problemPanel_->hide();
+  ShowBesideList(listAndProblems_, problemPanel_, false);
   try {
     platform::CurrentTextPrinter().PrintLines(core::InitialLoadPrintLines(table1_), "İLK YÜKLER");
   } catch (const std::exception& failure) {
@@ -666,7 +650,7 @@ void TFilkyukler::Button1Click() {
       core::TurkishMessageBox("Uyarılar var. Devam edeyim mi?", "SORU:", "EvetHayırSoru2") != "E") {
     return;
   }
-  problemPanel_->hide();
+  ShowBesideList(listAndProblems_, problemPanel_, false);
   core::TaxBaseImportHooks hooks;
   hooks.showLabel = [this](const std::string& label) {
     usbLabel_->setText(QText(core::UsbLabelText(label)));

@@ -32,6 +32,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTableWidget;
 class QTimer;
 
@@ -88,6 +89,7 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   bool ReadyToClose() override;
   void DataEntrySwitched(bool open) override;
   std::string DeleteRowQuestion(const core::Record& row) const override;
+  std::string WhereToType(const std::string& field) const override;
   bool BeforeNewRow() override;
   core::AddLecturerOutcome FillNewRow(const core::Record& hocalarRow) override;
   void AfterNewRow() override;
@@ -121,6 +123,7 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   std::array<QCheckBox*, 5> originSwitches_{};
   std::array<QRadioButton*, 5> originItems_{};
   QPushButton* onlySelected_ = nullptr;
+  QSplitter* listAndProblems_ = nullptr;
   QGroupBox* problemPanel_ = nullptr;  // GroupBox1
   QTableWidget* problems_ = nullptr;   // ValueListEditor1
   QLabel* panelErrors_ = nullptr;

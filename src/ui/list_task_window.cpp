@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,6 +110,19 @@ void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> col
   grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->confirmDelete = [this] { return ConfirmDeleteRow(); };
+  grid_->typeElsewhere = [this](int column, QKeyEvent& key) {
+    BoundEdit* box = BoxTakingTyping(model_->Columns()[static_cast<std::size_t>(column)].field);
+    if (box == nullptr) return false;
+    // As on a grid's cell, what is typed takes the place of what stood there.
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(box, &typed);
+    return true;
+  };
+  grid_->whereToType = [this](int column) {
+    return WhereToType(model_->Columns()[static_cast<std::size_t>(column)].field);
+  };
   OnKeyPress(grid_, [this](QKeyEvent& key) {
     const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
     if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert)) {
@@ -144,8 +158,16 @@ std::vector<BoundEdit*> ListTaskWindow::MakePanelEdits(QWidget* parent, const st
     edit->SetEntryGate([this] { return EntryGate(); });
     edit->installEventFilter(this);
     edits.push_back(edit);
+    panelBoxes_.push_back(edit);
   }
   return edits;
+}
+
+BoundEdit* ListTaskWindow::BoxTakingTyping(const std::string& field) const {
+  for (BoundEdit* box : panelBoxes_) {
+    if (box->Field() == field && !box->isReadOnly() && box->isVisible() && box->isEnabled()) return box;
+  }
+  return nullptr;
 }
 
 QLabel* ListTaskWindow::MakeCaption(QWidget* parent, const std::string& text) {
@@ -158,6 +180,16 @@ void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, c
   pickPanel_ = new RegisterPickPanel(table2_, originCaption, host);
   connect(pickPanel_, &RegisterPickPanel::addClicked, this, &ListTaskWindow::BitBtn9Click);
   connect(pickPanel_, &RegisterPickPanel::cancelClicked, this, &ListTaskWindow::BitBtn10Click);
+  // The register is searched by the surname typed in the new row: a key
+  // typed on the list goes on into that search.
+  pickPanel_->Grid()->typeElsewhere = [this](int, QKeyEvent& key) {
+    if (!Inserting() || surnameEdit_->isReadOnly()) return false;
+    surnameEdit_->setFocus(Qt::OtherFocusReason);
+    surnameEdit_->end(false);
+    QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(surnameEdit_, &typed);
+    return true;
+  };
 
   surnameEdit_ = surnameEdit;
   // Only the surname of a new row is typed, as the search for its lecturer.

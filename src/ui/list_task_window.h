@@ -80,7 +80,10 @@ class ListTaskWindow : public QDialog {
   QWidget* MakeSearch(QWidget* parent, const char* editName, bool findAsTyped);
   // The grid over table1_ with the keys of a list: Enter and Insert begin a
   // new row, Escape gives it up, Delete asks DeleteRowQuestion; the first
-  // column's hint is the row's problem.
+  // column's hint is the row's problem. The list itself takes no typing: a
+  // key typed on a cell goes on to the panel's box for its field when that
+  // box takes typing now (BoxTakingTyping), else the clerk is told
+  // WhereToType.
   void MakeGrid(QWidget* parent, std::vector<core::ListColumn> columns);
   // The current lecturer in large bold letters ("LabelKisi").
   QLabel* MakePersonLabel(QWidget* parent);
@@ -142,6 +145,11 @@ class ListTaskWindow : public QDialog {
   virtual void AfterNewRow() {}
   // What the clerk is told when the new row breaks the list's unique key.
   virtual const char* KeyTakenMessage() const { return core::kStaffNumberTaken; }
+  // The panel's box in which the field is typed now; none when there is no
+  // such box or it takes nothing now.
+  virtual BoundEdit* BoxTakingTyping(const std::string& field) const;
+  // Where a field the list shows is typed, for a key typed on its cell.
+  virtual std::string WhereToType(const std::string& field) const = 0;
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,6 +166,7 @@ class ListTaskWindow : public QDialog {
   std::vector<store::Listening> listening_;
 
   QScrollArea* scroll_ = nullptr;
+  std::vector<BoundEdit*> panelBoxes_;  // every box MakePanelEdits made
   TableModel* model_ = nullptr;
   TableGrid* grid_ = nullptr;  // DBCtrlGrid1
   RegisterPickPanel* pickPanel_ = nullptr;  // GroupBox2

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include <exception>
+#include <string>
 
 #include "core/initial_load_list.h"
 #include "store/table.h"
@@ -29,6 +30,7 @@ RegisterPickPanel::RegisterPickPanel(store::Table& hocalar, const std::string& o
   grid_ = new TableGrid(model_, this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->whereToType = [](int) { return std::string(core::kPickBySurname); };
   connect(grid_, &QTableView::doubleClicked, this, &RegisterPickPanel::addClicked);
   OnKeyPress(grid_, [this](QKeyEvent& key) {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {

@@ -128,7 +128,7 @@ void TReportWindow::FormCreate() {
   }
   bitBtn_[9] = Button(panel1_, 9, "Tam sayfa");
   bitBtn_[10] = Button(panel1_, 10, "%100");
-  bitBtn_[3] = Button(panel1_, 3, "Windows Yazıcı ayarla");
+  bitBtn_[3] = Button(panel1_, 3, "Yazıcı ayarla");
   bitBtn_[4] = Button(panel1_, 4, "Yaz");
   bitBtn_[11] = Button(panel1_, 11, "Göster/yaz", "PDF dosyası olarak kaydet ve göster");
   bitBtn_[5] = Button(panel1_, 5, "Yenile");
@@ -339,7 +339,9 @@ void TReportWindow::BitBtn11Click() {
   }
   // Without a word the clerk would wait for a viewer that never comes.
   if (!platform::PdfViewer::Instance().Open(QString::fromStdString(path))) {
+    const std::string& reason = platform::PdfViewer::Instance().FailureReason();
     core::TurkishMessageBox(path + " dosyası kaydedildi, fakat PDF görüntüleyici başlatılamadı.\r\r" +
+                                (reason.empty() ? "" : reason + "\r\r") +
                                 "Dosyayı bir PDF görüntüleyici ile kendiniz açabilirsiniz.",
                             "UYARI:", "TamamUyarı1");
   }

@@ -69,7 +69,7 @@ class TReportWindow : public QDialog {
  public slots:
   void BitBtn1Click();   // first page
   void BitBtn2Click();   // last page
-  void BitBtn3Click();   // "Windows Yazıcı ayarla"
+  void BitBtn3Click();   // "Yazıcı ayarla"
   void BitBtn4Click();   // "Yaz"
   void BitBtn5Click();   // "Yenile"
   void BitBtn6Click();   // "Çık"

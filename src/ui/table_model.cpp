@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+
+#include "core/message_box.h"
 
 namespace ui {
 
@@ -18,7 +21,8 @@ namespace {
 
 constexpr std::size_t kNoField = std::numeric_limits<std::size_t>::max();
 
-// Cell editors that pass the column's key filter and stop at the field's width.
+// Cell editors that take text the entry's way: the column's key filter, then
+// the field's width.
 class FilterDelegate : public QStyledItemDelegate {
  public:
   FilterDelegate(TableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -27,14 +31,29 @@ class FilterDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line == nullptr || index.column() >= static_cast<int>(model_->Columns().size())) return editor;
-    const GridColumn& column = model_->Columns()[static_cast<std::size_t>(index.column())];
-    if (column.keyFilter) line->setValidator(MakeFilterValidator(column.keyFilter, line));
-    const store::Table& table = model_->Table();
-    if (table.Active() && table.HasField(column.field)) {
-      const int width = table.Field(column.field).width;
-      if (width > 0) line->setMaxLength(width);
-    }
+    line->setValidator(new EntryValidator(model_->EntryRuleOf(index.column()), line));
     return editor;
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    // Enter stores the cell at once and closes its editor; the key goes no
+    // further. Left to the stock editor it would be stored only once the
+    // event loop came round again, after whatever the key went on to start
+    // (a new row, a refresh) had taken the editor from the grid, and what
+    // was typed would be lost.
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* editor = qobject_cast<QWidget*>(object)) {
+          emit commitData(editor);
+          emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+          return true;
+        }
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
  private:
@@ -163,6 +182,15 @@ bool TableModel::AppendRow() {
   }
 }
 
+EntryRule TableModel::EntryRuleOf(int column) const {
+  EntryRule rule;
+  if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return rule;
+  const GridColumn& c = columns_[static_cast<std::size_t>(column)];
+  rule.filter = c.keyFilter;
+  if (table_.Active() && table_.HasField(c.field)) rule.width = std::max(0, table_.Field(c.field).width);
+  return rule;
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -223,7 +251,9 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
   const std::size_t field = FieldIndexOf(index.column());
-  const std::string text = core::FilterText(column.keyFilter, StdText(value.toString()));
+  const std::optional<std::string> entered = EnteredText(EntryRuleOf(index.column()), StdText(value.toString()));
+  if (!entered) return false;
+  const std::string& text = *entered;
   if (text == table_.RowText(index.row(), field)) return true;  // nothing changed: the row stays untouched
   if (!EntryOpen() || !MoveTo(index.row())) return false;
   try {
@@ -277,6 +307,18 @@ void TableGrid::FitColumns() {
   }
 }
 
+QRect TableGrid::RowsInSight() const {
+  if (!isVisible()) return {};
+  const int width = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+  QRect rows;
+  for (int row = std::max(0, rowAt(0)); row >= 0 && row < model_->rowCount(); ++row) {
+    const int top = rowViewportPosition(row);
+    if (top >= viewport()->height()) break;
+    rows |= QRect(0, top, width, rowHeight(row)).intersected(viewport()->rect());
+  }
+  return rows.isEmpty() ? QRect() : QRect(viewport()->mapToGlobal(rows.topLeft()), rows.size());
+}
+
 void TableGrid::FollowCursor(int row) {
   following_ = true;
   if (row < 0 || row >= model_->rowCount()) {
@@ -316,9 +358,29 @@ void TableGrid::PasteIntoCurrentCell() {
   model_->setData(current, text, Qt::EditRole);
 }
 
+bool TableGrid::TakesTyping(const QModelIndex& cell) const {
+  return cell.isValid() && (model_->flags(cell) & Qt::ItemIsEditable) && (editTriggers() & AnyKeyPressed);
+}
+
+void TableGrid::TypedElsewhere(QKeyEvent& key) {
+  const int column = currentIndex().column();
+  if (typeElsewhere && typeElsewhere(column, key)) return;
+  std::string said = whereToType ? whereToType(column) : std::string();
+  if (said.empty()) said = core::kListTakesNoTyping;
+  core::TurkishMessageBox(said, "UYARI:", "TamamUyarı1");
+}
+
 void TableGrid::keyPressEvent(QKeyEvent* event) {
   if (state() != EditingState) {
-    if (event->matches(QKeySequence::Paste)) {
+    const bool paste = event->matches(QKeySequence::Paste);
+    // A key for a cell the grid does not edit goes where the field is typed,
+    // or the clerk is told where that is.
+    if ((paste || TypesText(*event)) && currentIndex().isValid() &&
+        !(paste ? (model_->flags(currentIndex()) & Qt::ItemIsEditable) : TakesTyping(currentIndex()))) {
+      TypedElsewhere(*event);
+      return;
+    }
+    if (paste) {
       PasteIntoCurrentCell();
       return;
     }

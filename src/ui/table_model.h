@@ -34,6 +34,9 @@
 //   allowInsert is set; Escape gives up the row's edit; Down on the last row
 //   stores the row being typed; Ctrl+V pastes the
 //   clipboard's first line into the current cell through the key filter.
+// - Enter in a cell's open editor stores the cell at once and closes the
+//   editor; the key goes no further. A key (or a paste) on a cell the grid
+//   does not edit goes to typeElsewhere or is answered with whereToType.
 //
 // Keep these names: the list windows of the program use them.
 #pragma once
@@ -95,6 +98,8 @@ class TableModel : public QAbstractTableModel {
   bool AppendRow();
   // Every row read again from the table (it changed by other means than its hooks).
   void Refresh();
+  // How text enters a column's cells: its key filter, then its field's width.
+  EntryRule EntryRuleOf(int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -132,10 +137,22 @@ class TableGrid : public QTableView {
   std::function<bool()> confirmDelete;
   // Whether the Insert key adds a row.
   bool allowInsert = false;
+  // A key that would type (or paste) into a cell the grid does not edit (a
+  // read-only column, a list of computed values) is never dropped unseen:
+  // typeElsewhere may take it on to the box that edits the field (true when
+  // it did); otherwise the clerk is told whereToType for the column, or that
+  // the list only shows.
+  std::function<bool(int column, QKeyEvent& key)> typeElsewhere;
+  std::function<std::string(int column)> whereToType;
+  // Does that with a key its window's own key rules kept from the grid.
+  void TypedElsewhere(QKeyEvent& key);
 
   // Every column as wide as its width in characters, its caption and the
   // widest text it holds; runs after each refresh.
   void FitColumns();
+  // The rows the grid holds and shows, in screen coordinates; empty for none
+  // (a window floating a check list keeps them in sight).
+  QRect RowsInSight() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -145,6 +162,7 @@ class TableGrid : public QTableView {
  private:
   void FollowCursor(int row);
   void PasteIntoCurrentCell();
+  bool TakesTyping(const QModelIndex& cell) const;
 
   TableModel* model_;
   bool following_ = false;  // the grid is moving to the cursor's row: no move back

@@ -12,6 +12,7 @@
 
 #include "core/file_routines.h"
 #include "core/message_box.h"
+#include "core/vrubs_import.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "store/table.h"
@@ -68,6 +69,7 @@ ExcelImportWindow::ExcelImportWindow(const char* caption, const std::vector<cons
   sheet_->setObjectName(QStringLiteral("StringGrid1"));
   sheet_->setGeometry(8, kGridTop, kWidth - 16, kGridHeight);
   sheet_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SayWhereToType(sheet_, core::kWorkbookTakesNoTyping);
   sheet_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sheet_->setSelectionMode(QAbstractItemView::SingleSelection);
   sheet_->verticalHeader()->setDefaultSectionSize(18);

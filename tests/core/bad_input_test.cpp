@@ -450,8 +450,9 @@ TEST(BadInput, LecturerCheckGivesEveryBadRowItsVerdict) {
        "HATA:Kimlik no"},
       {"identity number of 20 digits", "UPDATE Hocalar SET VergiKimlikNo = '99999999999999999999'", "HATA:Kimlik no"},
       {"identity number of letters", "UPDATE Hocalar SET VergiKimlikNo = 'ab'", "HATA:Kimlik no"},
+      // Letters no IBAN holds have no check digits that could hold.
       {"IBAN of Turkish letters", "UPDATE Hocalar SET Banno = 'TRğğğğğğğğğğğğğğğğğğğğğğğğ', Bankano = 'ğğğğ-ğğğğğğğ'",
-       "HATA:IBAN veya Şube no-Hesap no"},
+       "HATA:IBAN"},
       {"start on 31 February", "UPDATE Hocalar SET iseBaslamaTarihi = '31.02.2024'",
        "HATA:İşe başlama tarihi-gün veya ay veya yıl hatalı"},
       {"start on 99.99.9999", "UPDATE Hocalar SET iseBaslamaTarihi = '99.99.9999'",

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/date_routines.h"
+#include "core/master_data_pages.h"
 #include "core/message_box.h"
 #include "core/record.h"
 
@@ -135,7 +137,7 @@ TEST(Calendar, MarksEveryDayOfTheAccrualMonth) {
        0,
        0,
        CalendarStatus::Built,
-       {"Dini Tatil tarihleri hatalı"},
+       {kFeastDatesWrong},
        1},
       // 11 January 2016 is a Monday.
       {"Exam month: every day outside the final exams is a holiday", "01", "2016",
@@ -275,10 +277,19 @@ TEST(Calendar, FeastDateThatCannotBeReadIsReportedAsTheFeastDateFault) {
   const CalendarBuild build = ComputeAccrualMonth(data);
   EXPECT_EQ(build.status, CalendarStatus::Built);
   ASSERT_EQ(build.notices.messages.size(), 1u);
-  EXPECT_EQ(build.notices.messages[0].text, "Dini Tatil tarihleri hatalı");
+  EXPECT_EQ(build.notices.messages[0].text, kFeastDatesWrong);
   EXPECT_EQ(build.notices.messages[0].title, "HATA:");
   EXPECT_EQ(build.notices.messages[0].spec, "HataTamam1");
   EXPECT_EQ(build.calendar.FeastEveDay, 0u);
+}
+
+// A new home has no feast dates yet: its first start says where they are typed.
+TEST(Calendar, TheFeastMessageSaysWhereTheDatesAreTyped) {
+  const std::string message = kFeastDatesWrong;
+  EXPECT_EQ(message.rfind("Dini Tatil tarihleri hatalı", 0), 0u);
+  EXPECT_NE(message.find("\"-Ana veriler\""), std::string::npos);
+  const std::string page = kMasterDataPageCaptions[static_cast<std::size_t>(MasterDataPage::TaxHoliday)];
+  EXPECT_NE(message.find("\"" + page + "\""), std::string::npos);
 }
 
 TEST(Calendar, FillsTheMonthValues) {

@@ -78,7 +78,7 @@ TEST(DateRoutines, PreviousDayOfAnUnreadableDateShowsTheHolidayMessage) {
     EXPECT_FALSE(PreviousDayOf(text, day, month, year));
     EXPECT_EQ(SharedValues().ErrorFlag, 1);
     ASSERT_EQ(box->Shown().size(), 1u);
-    EXPECT_EQ(box->Shown()[0].message, "Dini Tatil tarihleri hatalı");
+    EXPECT_EQ(box->Shown()[0].message, kFeastDatesWrong);
     EXPECT_EQ(box->Shown()[0].title, "HATA:");
     EXPECT_EQ(box->Shown()[0].layout.spec, "HataTamam1");
   }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,10 +148,72 @@ TEST_F(FileRoutines, CopyFileWithMessageFindsNamesCaseBlind) {
 }
 
 TEST_F(FileRoutines, CopyKeepsTheSourcePermissions) {
+  test_folder::ScopedUmask umask(022);
   WriteFile(folder / "source.txt", "x");
   fs::permissions(folder / "source.txt", fs::perms(0640));
   ASSERT_TRUE(CopyFileWithMessage(folder / "source.txt", folder / "target.txt", false));
   EXPECT_EQ(fs::status(folder / "target.txt").permissions() & fs::perms::all, fs::perms(0640));
+}
+
+// Payroll files carry names, IBANs and identity numbers: a new file gets no
+// more than the clerk's umask allows, and a file written over another keeps
+// that one's permissions, never wider ones.
+TEST_F(FileRoutines, WrittenAndCopiedFilesFollowTheUmaskAndKeepTheReplacedFilesMode) {
+  struct Case {
+    const char* what;
+    mode_t umask;
+    bool copy;                     // else written
+    std::optional<fs::perms> old;  // the file replaced, if any
+    fs::perms expected;
+  };
+  const Case cases[] = {
+      {"new file, private umask", 077, false, std::nullopt, fs::perms(0600)},
+      {"new file, usual umask", 022, false, std::nullopt, fs::perms(0644)},
+      {"over a private file, usual umask", 022, false, fs::perms(0600), fs::perms(0600)},
+      {"over a group-readable file, private umask", 077, false, fs::perms(0640), fs::perms(0640)},
+      {"copy of a 0644 file, private umask", 077, true, std::nullopt, fs::perms(0600)},
+      {"copy over a private file, usual umask", 022, true, fs::perms(0600), fs::perms(0600)},
+  };
+  WriteFile(folder / "kaynak.txt", "kaynak");
+  fs::permissions(folder / "kaynak.txt", fs::perms(0644));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = folder.path() / "BORDRO.pdf";
+    fs::remove(target);
+    if (c.old) {
+      WriteFile(target, "eski");
+      fs::permissions(target, *c.old);
+    }
+    test_folder::ScopedUmask umask(c.umask);
+    if (c.copy) {
+      ASSERT_TRUE(CopyFileWithMessage((folder / "kaynak.txt"), target.string(), false));
+    } else {
+      ASSERT_EQ(WriteFileThroughTemporary(target.string(), "yeni"), "");
+    }
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, c.expected);
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"BORDRO.pdf", "kaynak.txt"}));
+  }
+}
+
+// Any name the folder takes can be written: the temporary beside it must fit
+// the longest name too.
+TEST_F(FileRoutines, AFileWithTheLongestNameAFolderTakesIsWrittenAndCopied) {
+  const std::string names[] = {std::string(246, 'a') + ".pdf", std::string(251, 'b') + ".pdf",
+                               std::string(246, 'c') + "Ş.pdf"};
+  WriteFile(folder / "kaynak.txt", "kaynak");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_LE(name.size(), 255u);
+    const std::string target = (folder.path() / name).string();
+    EXPECT_EQ(WriteFileThroughTemporary(target, "ilk"), "");
+    EXPECT_EQ(WriteFileThroughTemporary(target, "ikinci"), "");
+    EXPECT_EQ(ReadFile(target), "ikinci");
+    fs::remove(target);
+    EXPECT_TRUE(CopyFileWithMessage(folder / "kaynak.txt", target, false));
+    EXPECT_EQ(ReadFile(target), "kaynak");
+    fs::remove(target);
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"kaynak.txt"});
+  }
 }
 
 TEST_F(FileRoutines, AWriteThatFailsSaysWhyInTurkish) {

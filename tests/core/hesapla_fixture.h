@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/check_digits.h"
 #include "core/record.h"
 #include "core/working_month.h"
 #include "core/schema.h"
@@ -78,8 +79,9 @@ inline core::Record LecturerRow(const Lecturer& l, int sirano) {
       {"Adi", l.Adi},
       {"Soyadi", l.Soyadi},
       {"Unvani", l.Unvani},
-      {"VergiKimlikNo", "1234567890" + std::to_string(sirano % 10)},
-      {"Banno", "TR120001000000012341234567"},
+      {"VergiKimlikNo", "12345678" + std::to_string(sirano % 10) +
+                            core::IdentityCheckDigits("12345678" + std::to_string(sirano % 10))},
+      {"Banno", "TR510001000000012341234567"},
       {"Bankano", "1234-1234567"},
       {"Matrahi", "0"},
       {"NeredenGeliyor", l.NeredenGeliyor},

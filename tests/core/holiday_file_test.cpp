@@ -126,6 +126,27 @@ TEST(HolidayFile, MissingFileIsReportedWithItsPathAndTheRecordKeepsItsDates) {
   EXPECT_EQ(box->Shown()[0].layout.spec, "TamamUyarı1");
 }
 
+// A file of 100 MB is no holiday file: it is not loaded, the clerk is told
+// why, and the record keeps every date.
+TEST(HolidayFile, AFileNoRealOneReachesIsRefusedUnread) {
+  TempFolder folder("borvek-holiday");
+  ScopedScriptedMessageBox box;
+  WriteFile(folder.path() / "tatiller.txt", "Ramazan: 01.01.2019 03.01.2019\r\n");
+  fs::resize_file(folder.path() / "tatiller.txt", 100u * 1024 * 1024);
+  Record dates = Term2015();
+  const HolidayFileRead result = ReadHolidayFile(folder.path().string(), dates);
+  EXPECT_TRUE(result.found);
+  EXPECT_EQ(result.keptKinds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(dates.Fields(), Term2015().Fields());
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].title, "UYARI:");
+  EXPECT_EQ(box->Shown()[0].message.rfind((folder.path() / "tatiller.txt").string() +
+                                              " dosyası okunmadı: 64 kilobayttan büyük.",
+                                          0),
+            0u)
+      << box->Shown()[0].message;
+}
+
 TEST(HolidayFile, EachPairIsReadByItsOwnLabelInEveryEncoding) {
   struct Case {
     const char* what;

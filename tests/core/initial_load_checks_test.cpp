@@ -33,7 +33,7 @@ Record GoodRow() {
       {"Soyadi", "VELİ"},
       {"Unvani", "Öğr.Gör."},
       {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR330006100519778645784132"},
+      {"Banno", "TR120006100519778645784132"},
       {"Bankano", "7864-5784132"},
       {"NeredenGeliyor", "Fi"},
       {"iseBaslamaTarihi", ""},
@@ -72,7 +72,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"clean", [](Record&, Record&) {}, ">"},
       {"not in the register", [](Record& r, Record&) { r.Set("Sicilno", "99999"); }, "HATA:Silinmiş kayıt", false},
       {"IBAN changed in the register",
-       [](Record& r, Record&) { r.Set("Banno", "TR330006100519778645784133"); }, "HATA:Değişmiş kayıt", false},
+       [](Record& r, Record&) { r.Set("Banno", "TR820006100519778645784133"); }, "HATA:Değişmiş kayıt", false},
       {"start date changed in the register", [](Record& r, Record&) { r.Set("iseBaslamaTarihi", "01.02.2020"); },
        "HATA:Değişmiş kayıt", false},
       // A deleted lecturer is reported before any fault of the row.
@@ -84,6 +84,9 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
        "HATA:Kimlik no"},
       {"identity number with a letter", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014a"); },
        "HATA:Nedeni belirlenemedi"},
+      {"identity number whose check digit is mistyped",
+       [](Record& r, Record&) { r.Set("VergiKimlikNo", "10000000147"); }, "HATA:Kimlik no"},
+      {"today's assistant professor", [](Record& r, Record&) { r.Set("Unvani", "Dr.Öğr.Üy."); }, ">"},
       // "Ali" + " " + 21 letters = 25: allowed; one more is not.
       {"names of 25", [](Record& r, Record&) { r.Set("Soyadi", "ABCDEFGHIJKLMNOPRSTUV"); }, ">"},
       {"names of 26", [](Record& r, Record&) { r.Set("Soyadi", "ABCDEFGHIJKLMNOPRSTUVY"); },
@@ -128,6 +131,8 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
        "HATA:IBAN veya banka no"},
       {"IBAN of zeros", [](Record& r, Record&) { r.Set("Banno", "TR000000000000000000000000"); },
        "HATA:IBAN veya banka no"},
+      {"IBAN check digits mistyped", [](Record& r, Record&) { r.Set("Banno", "TR130006100519778645784132"); },
+       "HATA:IBAN veya banka no"},
       {"IBAN with a letter", [](Record& r, Record&) { r.Set("Banno", "TR3300061005197786457841x2"); },
        "HATA:Nedeni belirlenemedi"},
   };
@@ -147,6 +152,9 @@ TEST(InitialLoadChecks, WeeklyBoundInASummerSchoolMonth) {
       {"Okutman", {"6", "6", "6", "6", "6", "3"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
       {"Prof.Dr.", {"6", "6", "6", "6", "6", "0"}, ">"},
       {"Prof.Dr.", {"6", "6", "6", "6", "6", "1"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
+      // Today's assistant professor begins with "D": no extra hours.
+      {"Dr.Öğr.Üy.", {"6", "6", "6", "6", "6", "0"}, ">"},
+      {"Dr.Öğr.Üy.", {"6", "6", "6", "6", "6", "1"}, "HATA:Yük(Yaz Okulu-ders) üst sınırı aşmış"},
   };
   for (const auto& [title, hours, kontrol] : cases) {
     SCOPED_TRACE(std::string(title) + " " + hours[5]);
@@ -273,8 +281,10 @@ TEST(InitialLoadChecks, ListRules) {
       {"short staff number", [](Record& r) { r.Set("Sicilno", "2001"); }, "HATA:Hatalı sicil"},
       {"identity of zeros", [](Record& r) { r.Set("VergiKimlikNo", "00000000000"); }, "HATA:Kimlik no"},
       {"identity unreadable", [](Record& r) { r.Set("VergiKimlikNo", "1000000014a"); }, "HATA: Nedeni Bilirlenemedi"},
+      {"identity check digit", [](Record& r) { r.Set("VergiKimlikNo", "10000000157"); }, "HATA:Kimlik no"},
       {"account of zeros", [](Record& r) { r.Set("Bankano", "7864-0000000"); }, "HATA:Şube no-hesap no"},
       {"IBAN tail", [](Record& r) { r.Set("Bankano", "7864-5784133"); }, "HATA:IBAN veya banka no"},
+      {"IBAN check digits", [](Record& r) { r.Set("Banno", "TR130006100519778645784132"); }, "HATA:IBAN veya banka no"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

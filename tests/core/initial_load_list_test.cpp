@@ -200,8 +200,8 @@ TEST_F(InitialLoadFile, DeleteAllOnAFullDiskOrWithAFailingRowNeverLeavesHalf) {
 namespace {
 
 const core::Record kRegistered{{"Sicilno", "30003"},        {"Adi", "Can"},          {"Soyadi", "DEMİR"},
-                               {"Unvani", "Doç.Dr."},       {"VergiKimlikNo", "12345678901"},
-                               {"Banno", "TR120001000000012341234567"}, {"Bankano", "1234-1234567"},
+                               {"Unvani", "Doç.Dr."},       {"VergiKimlikNo", "12345678950"},
+                               {"Banno", "TR510001000000012341234567"}, {"Bankano", "1234-1234567"},
                                {"Neredengeliyor", "ŞidÜ"},  {"iseBaslamaTarihi", "01.09.2015"},
                                {"Kontrol", ">"}};
 

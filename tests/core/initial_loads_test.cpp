@@ -88,7 +88,7 @@ TEST(InitialLoadFields, NamesOfTheWeeklyAndDailyCells) {
 
 TEST(InitialLoadFields, IdentityComesFromTheRegister) {
   const Record hoca{{"Sicilno", "12345"},   {"Adi", "ALİ"},          {"Soyadi", "VELİ"},
-                    {"Unvani", "Doç.Dr."}, {"VergiKimlikNo", "12345678901"}, {"Banno", "TR330006100000012345678901"},
+                    {"Unvani", "Doç.Dr."}, {"VergiKimlikNo", "12345678950"}, {"Banno", "TR410006100000012345678901"},
                     {"Bankano", "1234-5678901"}, {"Neredengeliyor", "ŞddÜ"}, {"iseBaslamaTarihi", "01.09.2010"},
                     {"Kontrol", "HATA:x"}};
   Record row{{"T01", "2+1"}, {"Kontrol", ">"}};

@@ -136,7 +136,7 @@ TEST(RegisterGridKeys, PastedTextPassesAsTypedKeysAndTheFieldsWidth) {
     const char* kept;  // after the filter and the field's width
   };
   const Case cases[] = {
-      {1, "123 456-78901x9", "12345678901"},
+      {1, "123 456-78950x9", "12345678950"},
       {4, "öztürk (ali)", "ÖZTÜRK (ALİ)"},
       {0, "ab12345", "AB123"},
       {3, "çğıöşü çğıöşü çğıöşü çğıöşü", "ÇĞIÖŞÜ ÇĞIÖŞÜ ÇĞIÖŞÜ"},
@@ -163,10 +163,14 @@ TEST(RegisterGridKeys, PastedTextPassesAsTypedKeysAndTheFieldsWidth) {
 
 TEST(RegisterMenus, TitlesAndOriginsWithTheCurrentOneMarked) {
   const auto titles = TitleMenuItems();
-  ASSERT_EQ(titles.size(), 7u);
-  EXPECT_EQ(titles[4].caption, "Yrd.Doç.Dr.");
-  EXPECT_EQ(titles[4].value, "Yrd.Doç.Dr.");
-  EXPECT_EQ(MarkedMenuItem(titles, "Öğr.Gör."), 5);
+  ASSERT_EQ(titles.size(), 8u);
+  // Today's assistant professor, in the form the register's width holds, and
+  // the abolished title for the registers of earlier years.
+  EXPECT_EQ(titles[4].caption, "Dr.Öğr.Üy.");
+  EXPECT_EQ(titles[4].value, "Dr.Öğr.Üy.");
+  EXPECT_EQ(titles[5].value, "Yrd.Doç.Dr.");
+  EXPECT_EQ(MarkedMenuItem(titles, "Öğr.Gör."), 6);
+  EXPECT_EQ(MarkedMenuItem(titles, "Dr.Öğr.Üy."), 4);
   EXPECT_EQ(MarkedMenuItem(titles, "Dr."), -1);
 
   const auto origins = OriginMenuItems();

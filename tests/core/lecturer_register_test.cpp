@@ -15,10 +15,10 @@ namespace {
 using namespace std::chrono;
 
 // IBAN: "TR", 13 digits (characters 3-15), then branch 1234 and account 5678901.
-constexpr const char* kIban = "TR3300061000000" "12345678901";
+constexpr const char* kIban = "TR4100061000000" "12345678901";
 
 Record GoodLecturer() {
-  return Record{{"Sicilno", "12345"},      {"VergiKimlikNo", "12345678901"}, {"Unvani", "Prof.Dr."},
+  return Record{{"Sicilno", "12345"},      {"VergiKimlikNo", "12345678950"}, {"Unvani", "Prof.Dr."},
                 {"Adi", "ALİ"},             {"Soyadi", "VELİ"},              {"Banno", kIban},
                 {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},        {"iseBaslamaTarihi", "01.09.2010"},
                 {"Kontrol", ">"}};
@@ -29,7 +29,7 @@ constexpr year_month_day kToday{year{2016}, month{6}, day{15}};
 TEST(Bankano, DerivedFromCharacters16To26OfATurkishIban) {
   EXPECT_EQ(std::string(kIban).size(), 26u);
   EXPECT_EQ(DeriveBankano(kIban), "1234-5678901");
-  EXPECT_EQ(DeriveBankano("TR330006100000012345678901"), "1234-5678901");
+  EXPECT_EQ(DeriveBankano("TR410006100000012345678901"), "1234-5678901");
   EXPECT_EQ(DeriveBankano("TR33000610000001234567890"), std::nullopt);    // 25 characters
   EXPECT_EQ(DeriveBankano("DE330006100000012345678901"), std::nullopt);   // not Turkish
   EXPECT_EQ(DeriveBankano(""), std::nullopt);
@@ -58,14 +58,18 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"staff number of 4", [](Record& r) { r.Set("Sicilno", "1234"); }, "HATA:Sicil"},
       {"staff number of 6", [](Record& r) { r.Set("Sicilno", "123456"); }, "HATA:Sicil"},
       {"identity of eleven zeros", [](Record& r) { r.Set("VergiKimlikNo", "00000000000"); }, "HATA:Kimlik no"},
-      {"identity of value 1", [](Record& r) { r.Set("VergiKimlikNo", "00000000001"); }, std::nullopt},
+      // A value of at least 1 is not enough: no identity number begins with 0.
+      {"identity of value 1", [](Record& r) { r.Set("VergiKimlikNo", "00000000001"); }, "HATA:Kimlik no"},
       {"identity with a letter", [](Record& r) { r.Set("VergiKimlikNo", "1234567890A"); }, "HATA:Kimlik no"},
       {"identity with a sign", [](Record& r) { r.Set("VergiKimlikNo", "+1234567890"); }, "HATA:Kimlik no"},
       {"identity with a blank", [](Record& r) { r.Set("VergiKimlikNo", " 1234567890"); }, "HATA:Kimlik no"},
       {"identity of 10 digits", [](Record& r) { r.Set("VergiKimlikNo", "1234567890"); }, "HATA:Kimlik no"},
+      {"identity whose check digit is mistyped", [](Record& r) { r.Set("VergiKimlikNo", "12345678951"); },
+       "HATA:Kimlik no"},
       {"identity breaks before the title", [](Record& r) { r.Set("VergiKimlikNo", "x"); r.Set("Unvani", ""); },
        "HATA:Kimlik no"},
       {"title of 2", [](Record& r) { r.Set("Unvani", "Dr"); }, "HATA:Unvan"},
+      {"today's assistant professor", [](Record& r) { r.Set("Unvani", "Dr.Öğr.Üy."); }, std::nullopt},
       {"name of 1", [](Record& r) { r.Set("Adi", "A"); }, "HATA:Adı yok veya çok kısa"},
       {"surname empty", [](Record& r) { r.Set("Soyadi", ""); }, "HATA:Soyadı yok veya çok kısa"},
       {"12 + 13 letters", [](Record& r) { r.Set("Adi", "ABCDEFGHIJKL"); r.Set("Soyadi", "ABCDEFGHIJKLM"); },
@@ -75,6 +79,13 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"IBAN of 25", [](Record& r) { r.Set("Banno", "TR33000610000001234567890"); },
        "HATA:IBAN"},
       {"IBAN not TR", [](Record& r) { r.Set("Banno", "DE330006100000012345678901"); }, "HATA:IBAN"},
+      // The bank would refuse these after the month is closed.
+      {"IBAN check digits mistyped", [](Record& r) { r.Set("Banno", "TR4200061000000" "12345678901"); }, "HATA:IBAN"},
+      {"IBAN with impossible check digits", [](Record& r) { r.Set("Banno", "TR000001200000000067890106"); },
+       "HATA:IBAN"},
+      {"IBAN of another account whose branch-account was typed along",
+       [](Record& r) { r.Set("Banno", "TR4100061000000" "12345678911"); r.Set("Bankano", "1234-5678911"); },
+       "HATA:IBAN"},
       {"branch-account without dash", [](Record& r) { r.Set("Bankano", "12345678901"); }, "HATA:Şube no-hesap no"},
       {"branch of 3 digits", [](Record& r) { r.Set("Bankano", "123-45678901"); }, "HATA:Şube no-hesap no"},
       {"no origin", [](Record& r) { r.Set("Neredengeliyor", ""); }, "HATA:Nereden geliyor?"},
@@ -95,9 +106,9 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"branch differs", [](Record& r) { r.Set("Bankano", "1235-5678901"); }, matchFault},
       {"dash 5th character after Turkish letters", [](Record& r) { r.Set("Bankano", "ÇÇÇ1-5678901"); }, matchFault},
       {"branch not digits", [](Record& r) { r.Set("Bankano", "12a4-5678901"); }, matchFault},
-      {"IBAN letters in 3-15", [](Record& r) { r.Set("Banno", "TR33000610000A012345678901"); }, matchFault},
+      {"IBAN letters in 3-15", [](Record& r) { r.Set("Banno", "TR29000610000A012345678901"); }, matchFault},
       {"IBAN letters in 16-26, same in branch",
-       [](Record& r) { r.Set("Banno", "TR3300061000000A2345678901"); r.Set("Bankano", "A234-5678901"); }, matchFault},
+       [](Record& r) { r.Set("Banno", "TR7000061000000A2345678901"); r.Set("Bankano", "A234-5678901"); }, matchFault},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -134,14 +134,21 @@ TEST(TurkishMessageBox, NoAnswerOrAButtonTheBoxDoesNotHaveGivesBlank) {
   EXPECT_THROW(box->QueueAnswer("X"), std::invalid_argument);
 }
 
-TEST(TurkishMessageBox, CutsMessageAndTitleTo255Characters) {
+// A message is read to its end: the sentence that says what now holds is
+// often its last. Only the title keeps its 255 characters.
+TEST(TurkishMessageBox, ShowsTheWholeMessageAndCutsOnlyTheTitle) {
   ScopedScriptedMessageBox box;
-  std::string longMessage;
-  for (int i = 0; i < 300; ++i) longMessage += "ş";
-  TurkishMessageBox(longMessage, "HATA:", "TamamHata1");
+  const std::string folder = "/home/tahakkuk.memuru/.local/share/borvek2000/fbe";
+  const std::string message = folder + "/nisan2024.mdb dosyası açılamadı.\rVeritabanı dosyası bozuk: " + folder +
+                              "/nisan2024.mdb\r\rŞimdi " + folder + "/test.mdb dosyası ile çalışıyorsunuz.";
+  ASSERT_GT(message.size(), 255u);
+  std::string longTitle;
+  for (int i = 0; i < 300; ++i) longTitle += "ş";
+  TurkishMessageBox(message, longTitle, "TamamUyarı1");
   ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].message, message);
   // 255 characters of two bytes each: cut by characters, never inside one.
-  EXPECT_EQ(box->Shown()[0].message.size(), 510u);
+  EXPECT_EQ(box->Shown()[0].title.size(), 510u);
 }
 
 TEST(TurkishMessageBox, DefaultServiceAnswersBlankAndCancelsInput) {

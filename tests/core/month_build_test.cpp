@@ -402,8 +402,8 @@ TEST_F(MonthFixture, EmptyTableGivesTheFirstKey) {
 }
 
 TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
-  Record good{{"Sicilno", "12345"},       {"VergiKimlikNo", "12345678901"}, {"Unvani", "Prof.Dr."},
-              {"Adi", "ALİ"},              {"Soyadi", "VELİ"},              {"Banno", "TR330006100000012345678901"},
+  Record good{{"Sicilno", "12345"},       {"VergiKimlikNo", "12345678950"}, {"Unvani", "Prof.Dr."},
+              {"Adi", "ALİ"},              {"Soyadi", "VELİ"},              {"Banno", "TR410006100000012345678901"},
               {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},        {"iseBaslamaTarihi", ""},
               {"Kontrol", "HATA:eski"}};
   Record badIdentity = good;
@@ -545,7 +545,7 @@ TEST_F(MonthFixture, RegisterRefusesAShortOrTakenStaffNumber) {
     ScopedScriptedMessageBox box;
     if (table->State() == store::TableState::Browse) table->Append();
     table->SetText("Sicilno", c.sicil);
-    table->SetText("Banno", "TR330006100000012345678901");
+    table->SetText("Banno", "TR410006100000012345678901");
     EXPECT_EQ(PostLecturer(*table, true), c.stored);
     if (*c.message) {
       ASSERT_EQ(box->Shown().size(), 1u);

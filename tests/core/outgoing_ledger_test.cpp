@@ -45,15 +45,15 @@ TEST_F(OutgoingLedger, TwoAddsOfAMonthGiveTheseExactFiles) {
       "FEN BİLİMLERİ ENSTİTÜSÜ nisansinav->BANKAya eklenen: 2 kişi, 1200.35 TL, MATRAHa eklenen: 3 kişi, 1800.5 TL\r\n"
       "FEN BİLİMLERİ ENSTİTÜSÜ nisan->BANKAya eklenen: 3 kişi, 1850.56 TL, MATRAHa eklenen: 3 kişi, 2320.1 TL\r\n";
   const std::string bank =
-      "BTR120001000123456789012345TRYAAGGYYYY0000MKAVÜ" + Blanks(21) + "000000098765026\r\n" + "\r\n" +
-      Detail("12345678901", "TR330006100519786457841326", "000000001300.25", "AYŞE YILMAZ" + Blanks(14), "12345678901",
+      "BTR360001000123456789012345TRYAAGGYYYY0000MKAVÜ" + Blanks(21) + "000000098765026\r\n" + "\r\n" +
+      Detail("12345678901", "TR330006100519786457841326", "000000001300.25", "AYŞE YILMAZ" + Blanks(14), "12345678950",
              "Prof.Dr." + Blanks(42), "01092010") + "\r\n" +
-      Detail("00120000345", "TR440006100519786457841327", "000000000400.10", "MEHMET ÖZTÜRK" + Blanks(12),
-             "23456789012", "Doç.Dr." + Blanks(43), "00000000") + "\r\n" +
-      Detail("04560001234", "TR550006100519786457841328", "000000000150.26", "İSMAİL ÇAĞLAR" + Blanks(12),
-             "34567890123", "Öğr.Gör." + Blanks(42), "15022019") + "\r\n" +
-      Detail("07897654321", "TR660006100519786457841329", "000000001200.30", "ŞÜKRÜ GÜNEŞ" + Blanks(14),
-             "45678901234", "Arş.Gör." + Blanks(42), "03102022") + "\r\n" +
+      Detail("00120000345", "TR060006100519786457841327", "000000000400.10", "MEHMET ÖZTÜRK" + Blanks(12),
+             "23456789060", "Doç.Dr." + Blanks(43), "00000000") + "\r\n" +
+      Detail("04560001234", "TR760006100519786457841328", "000000000150.26", "İSMAİL ÇAĞLAR" + Blanks(12),
+             "34567890170", "Öğr.Gör." + Blanks(42), "15022019") + "\r\n" +
+      Detail("07897654321", "TR490006100519786457841329", "000000001200.30", "ŞÜKRÜ GÜNEŞ" + Blanks(14),
+             "45678901280", "Arş.Gör." + Blanks(42), "03102022") + "\r\n" +
       "T00004000000003050.91\r\n";
   const std::string taxBase = "10001   1620.00\r\n10002   500.50\r\n10003   500.00\r\n10004   1500.10\r\n";
 
@@ -212,8 +212,16 @@ TEST_F(OutgoingLedger, ValuesThatDoNotFitRefuseTheAddBeforeAnythingIsWritten) {
   shortIban.Set("Banno", "TR66000610051978645784132");
   core::Record badAmount = Row(3, "yüz", "80.00");
   core::Record huge = Row(0, "999999999999.00", "1.00");  // 10001 already holds 1000
+  // Numbers the bank or the tax office would refuse after the month is closed.
+  core::Record mistypedIban = Row(3, "100.00", "80.00");
+  mistypedIban.Set("Banno", "TR490006100519786457841392");
+  core::Record madeUpIdentity = Row(3, "100.00", "80.00");
+  madeUpIdentity.Set("VergiKimlikNo", "45678901234");
   const Case cases[] = {
       {"IBAN of 25", shortIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN"},
+      {"IBAN whose check digits do not hold", mistypedIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN hatalı"},
+      {"identity number whose check digits do not hold", madeUpIdentity,
+       "10004 ŞÜKRÜ GÜNEŞ: T.C. kimlik no hatalı"},
       {"a tax base that is no number", badAmount, "10004 ŞÜKRÜ GÜNEŞ: Ucrettoplami"},
       {"a sum beyond 12 characters", huge, "10001 AYŞE YILMAZ: birikmiş matrah"},
   };

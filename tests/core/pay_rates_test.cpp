@@ -224,7 +224,11 @@ TEST(PayRates, StampTax) {
   const Case cases[] = {
       {"0.00759", "2016", "", false},
       {"0.008", "2016", "UYARI:Hatalı olabilir", false},
-      {"0.00759", "2017", "UYARI:Hatalı olabilir", false},
+      // The rate in force since 2016 is no slip in any later year.
+      {"0.00759", "2017", "", false},
+      {"0.00759", "2026", "", false},
+      {"0.00758", "2026", "UYARI:Hatalı olabilir", false},
+      {"0.005", "2017", "UYARI:Hatalı olabilir", false},
       {"0.008", "2024", "", false},
       {"1", "2024", "", false},
       {"1.5", "2024", "HATA:Damga vergisi hatalı", true},

@@ -16,7 +16,7 @@ using core::Amount;
 using core::LedgerRecord;
 using core::PaymentInstitution;
 
-PaymentInstitution Institution() { return {"TR120001000123456789012345", "1234-98765", "FBE"}; }
+PaymentInstitution Institution() { return {"TR360001000123456789012345", "1234-98765", "FBE"}; }
 
 LedgerRecord Person(const std::string& bankano, const std::string& start, std::int64_t netKurus,
                     const std::string& adi = "AYŞE", const std::string& soyadi = "YILMAZ") {
@@ -27,7 +27,7 @@ LedgerRecord Person(const std::string& bankano, const std::string& start, std::i
   r.Soyadi = soyadi;
   r.Banno = "TR330006100519786457841326";
   r.Bankano = bankano;
-  r.VergiKimlikNo = "12345678901";
+  r.VergiKimlikNo = "12345678950";
   r.iseBaslamaTarihi = start;
   r.Ucrettoplami = Amount::FromKurus(162000);
   r.Netelegecen = Amount::FromKurus(netKurus);
@@ -52,7 +52,7 @@ TEST(AmountTexts, LedgerSumsDropTrailingZeros) {
 
 TEST(BankFile, HeaderCarriesTheInstitutionAtItsPositions) {
   const std::string header = core::BankHeaderLine(Institution());
-  EXPECT_EQ(header, "B" "TR120001000123456789012345" "TRY" "AAGGYYYY0000" "M" "KAVÜ" + std::string(21, ' ') +
+  EXPECT_EQ(header, "B" "TR360001000123456789012345" "TRY" "AAGGYYYY0000" "M" "KAVÜ" + std::string(21, ' ') +
                         "000000098765" "026");
   EXPECT_EQ(support::Utf8ToCp1254(header).size(), 83u);
 }
@@ -75,8 +75,15 @@ TEST(BankFile, DetailLineFieldsAtTheirPositions) {
       {"long name cut to 25", Person("12-345", "", 100, "ABDÜLKADİR MUSTAFA", "KARAMUSTAFAOĞLU"), 55,
        "ABDÜLKADİR MUSTAFA KARAMU"},
       {"description of the unit", Person("12-345", "", 100), 80, "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
-      {"identity and C", Person("12-345", "", 100), 110, "12345678901C"},
+      {"identity and C", Person("12-345", "", 100), 110, "12345678950C"},
       {"title padded to 50", Person("12-345", "", 100), 122, "Prof.Dr." + std::string(42, ' ')},
+      {"today's assistant professor as stored",
+       [] {
+         LedgerRecord r = Person("12-345", "", 100);
+         r.Unvani = "Dr.Öğr.Üy.";
+         return r;
+       }(),
+       122, "Dr.Öğr.Üy." + std::string(40, ' ')},
       {"start date as DDMMYYYY", Person("12-345", "01.09.2010", 100), 172, "01092010"},
       {"no start date", Person("12-345", "", 100), 172, "00000000"},
   };
@@ -122,6 +129,12 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"identity of 10", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890"; }, "kimlik no"},
       {"identity with a letter", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890A"; },
        "kimlik no"},
+      // Check digits that do not hold: the bank or the tax office would refuse
+      // the person after the month is closed.
+      {"IBAN check digits", [](LedgerRecord& r, PaymentInstitution&) { r.Banno = "TR000001200000000067890106"; },
+       "10001 AYŞE YILMAZ: IBAN hatalı"},
+      {"identity check digits", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "12345678901"; },
+       "10001 AYŞE YILMAZ: T.C. kimlik no hatalı"},
       {"branch of 5", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "12345-1"; }, "şube no-hesap no"},
       {"account of 8", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "1-12345678"; }, "şube no-hesap no"},
       {"account not digits", [](LedgerRecord& r, PaymentInstitution&) { r.Bankano = "1-12A"; }, "şube no-hesap no"},
@@ -144,13 +157,18 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
        [](LedgerRecord& r, PaymentInstitution&) { r.Unvani = std::string("Prof.\0Dr.", 9); }, "unvan alanında"},
       {"a cut character at the end of the title",
        [](LedgerRecord& r, PaymentInstitution&) { r.Unvani = "Öğr.Gör\xC3"; }, "unvan alanında"},
+      // An IBAN of 26 characters with a malformed byte among them: its check
+      // digits cannot hold.
       {"a malformed byte in the IBAN", [](LedgerRecord& r, PaymentInstitution&) { r.Banno[5] = '\xF4'; },
-       "IBAN alanında dosyaya yazılamayan karakter var"},
+       "IBAN hatalı, kontrol basamakları tutmuyor"},
       {"a malformed byte in the institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno[5] = '\xB0'; },
-       "kurum IBAN numarasında dosyaya yazılamayan karakter var"},
+       "kurum IBAN numarası hatalı"},
       {"a line end in the unit code", [](LedgerRecord&, PaymentInstitution& i) { i.unitCode = "F\nE"; },
        "Birim kodunda dosyaya yazılamayan karakter var"},
       {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; }, "kurum IBAN"},
+      {"institution IBAN check digits",
+       [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR120001000123456789012345"; },
+       "kurum IBAN numarası hatalı"},
       {"institution account of 13",
        [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; }, "hesap no"},
       {"institution without account", [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1234"; },
@@ -184,7 +202,7 @@ TEST(BankFile, ReadBackTellsASendableFileFromABrokenOne) {
   EXPECT_FALSE(view.faulty) << view.fault;
   EXPECT_EQ(view.lines.size(), 5u);
   EXPECT_EQ(view.lines[1], "");
-  EXPECT_EQ(view.iban, "TR120001000123456789012345");
+  EXPECT_EQ(view.iban, "TR360001000123456789012345");
   EXPECT_EQ(view.account, "000000098765");
   EXPECT_EQ(view.countText, "2");
   EXPECT_EQ(view.totalText, "1200.35 TL");

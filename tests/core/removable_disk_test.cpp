@@ -211,6 +211,23 @@ TEST(RemovableDisk, FindUsbDiskSearchesByLabelAndWriteTest) {
   }
 }
 
+// The write test's file left on a stick as a link to a file of the clerk's:
+// the test makes its own file and takes the link away, and the clerk's file
+// keeps its bytes.
+TEST(RemovableDisk, TheWriteTestNeverWritesThroughALink) {
+  TempFolder folder{"borvek-usb"};
+  FolderVolumes provider(folder.path());
+  provider.Add("stick", "BORVEK2000", 4096);
+  WriteFile(folder.path() / "bordro.pdf", "kişisel bilgiler");
+  fs::create_symlink(folder.path() / "bordro.pdf", folder.path() / "stick" / "BORVEK2000.sil");
+  ScopedScriptedMessageBox box;
+  std::string drive, label;
+  EXPECT_EQ(FindUsbDisk(drive, label, provider), 4096);
+  EXPECT_EQ(test_folder::ReadFile(folder.path() / "bordro.pdf"), "kişisel bilgiler");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "stick" / "BORVEK2000.sil")));
+  EXPECT_TRUE(box->Shown().empty());
+}
+
 TEST(RemovableDisk, FindUsbDiskAsksTheInstalledProvider) {
   TempFolder folder{"borvek-usb"};
   auto provider = std::make_shared<FolderVolumes>(folder.path());

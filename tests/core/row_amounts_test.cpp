@@ -90,7 +90,11 @@ TEST(RowAmounts, FeeByTitleOriginAndLoadType) {
   const Case cases[] = {
       {"Prof.", "Prof.Dr.", "Fi", "Ders", "106.35", "170.16"},
       {"Doç.", "Doç.Dr.", "Fi", "Ders", "88.62", "141.80"},
-      {"Dr. Öğr. Üyesi takes the Doç. indicator", "Dr.Öğr.Üyesi", "Fi", "Ders", "88.62", "141.80"},
+      // Today's assistant professor is paid on the indicator of the title he
+      // replaced, not on the Doç.'s for the "D" he begins with.
+      {"Dr. Öğr. Üyesi as stored", "Dr.Öğr.Üy.", "Fi", "Ders", "70.90", "113.44"},
+      {"Dr. Öğr. Üyesi as spelt in an old file", "Dr.Öğr.Üyesi", "Fi", "Ders", "70.90", "113.44"},
+      {"Doç. without Dr.", "Doç.", "Fi", "Ders", "88.62", "141.80"},
       {"Yrd. Doç.", "Yrd.Doç.Dr.", "Fi", "Ders", "70.90", "113.44"},
       {"Öğr. Gör.", "Öğr.Gör.", "Fi", "Ders", "56.72", "90.75"},
       {"lower-case ö", "öğr.gör.", "Fi", "Ders", "56.72", "90.75"},

@@ -24,7 +24,7 @@ Record GoodRow() {
   Record row{
       {"Sicilno", "20001"},         {"Adi", "Ali"},
       {"Soyadi", "VELİ"},           {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"}, {"Banno", "TR330006100519778645784132"},
+      {"VergiKimlikNo", "10000000146"}, {"Banno", "TR120006100519778645784132"},
       {"Bankano", "7864-5784132"},  {"NeredenGeliyor", "Fi"},
       {"iseBaslamaTarihi", ""},     {"Matrahi", "0.00"},
       {"Teoriktoplam", "80+0"},     {"Digertoplam", "0+0"},
@@ -76,6 +76,9 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"identity number of 10", {{"VergiKimlikNo", "1000000014"}}, "HATA:Kimlik no"},
       {"identity number 0", {{"VergiKimlikNo", "00000000000"}}, "HATA:Kimlik no"},
       {"identity number with a letter", {{"VergiKimlikNo", "1000000014x"}}, "HATA:Nedeni Bilirlenemedi"},
+      {"identity number whose check digit is mistyped", {{"VergiKimlikNo", "10000000147"}}, "HATA:Kimlik no"},
+      {"identity number beginning with 0", {{"VergiKimlikNo", "01234567840"}}, "HATA:Kimlik no"},
+      {"today's assistant professor", {{"Unvani", "Dr.Öğr.Üy."}}, ">"},
       {"4 + 1 + 20 characters", {{"Adi", "Ayşe"}, {"Soyadi", twentyLetters}}, ">"},
       {"5 + 1 + 20 characters", {{"Adi", "Ayşen"}, {"Soyadi", twentyLetters}},
        "HATA:Ad+soyad 24 karakterden fazla olamaz"},
@@ -94,11 +97,12 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"fee 0", {{"Ucret", "0.00"}}, "HATA:Ücret"},
       {"fee unreadable", {{"Ucret", ""}}, "HATA:Nedeni Bilirlenemedi"},
       {"dash at 4", {{"Bankano", "786-45784132"}}, "HATA:Şube no-hesap no"},
-      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR330006100519700005784132"}},
+      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR200006100519700005784132"}},
        "HATA:Şube no-hesap no"},
       {"account not a number", {{"Bankano", "7864-57841x2"}}, "HATA:Şube no-hesap no"},
-      {"IBAN of another account", {{"Banno", "TR330006100519778645784133"}}, "HATA:IBAN"},
+      {"IBAN of another account", {{"Banno", "TR820006100519778645784133"}}, "HATA:IBAN"},
       {"IBAN without TR", {{"Banno", "DE330006100519778645784132"}}, "HATA:IBAN"},
+      {"IBAN check digits mistyped", {{"Banno", "TR130006100519778645784132"}}, "HATA:IBAN"},
       {"IBAN of 25", {{"Banno", "TR33000610051977864578413"}}, "HATA:IBAN"},
       // The IBAN's digits are read as a number; a letter among them cannot be.
       {"IBAN with a letter", {{"Banno", "TR33X006100519778645784132"}}, "HATA:Nedeni Bilirlenemedi"},
@@ -125,6 +129,8 @@ TEST(RowChecks, SummerSchoolAddsTwoHoursForReaders) {
       {"Okutman", "2+1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
       {"Öğr.Gör.", "2", ">"},
       {"Doç.Dr.", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
+      // Today's assistant professor begins with "D": no extra hours.
+      {"Dr.Öğr.Üy.", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
       // The title is looked at as stored, not upper-cased.
       {"okutman", "1", "HATA:Haftalık ilk yük üst sınırı aşmış"},
   };

@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/check_digits.h"
 #include "core/lecturer_register.h"
+#include "core/message_box.h"
 #include "core/program_home.h"
 #include "core/record.h"
+#include "core/schema.h"
+#include "core/signatory_check.h"
 #include "support/codepage.h"
 #include "test_folder.h"
 
 namespace core {
 namespace {
 
+namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 TEST(SignatoryFile, SectionsFoundByKeywordAndNamesTrimmed) {
@@ -21,6 +29,7 @@ TEST(SignatoryFile, SectionsFoundByKeywordAndNamesTrimmed) {
     const char* what;
     std::string text;
     Names authorities, secretaries, accounting;
+    Names tooLong = {};
   };
   const std::vector<Case> cases = {
       {"the file of a new home", support::Cp1254ToUtf8(DefaultSignatoryFileText()),
@@ -50,6 +59,15 @@ TEST(SignatoryFile, SectionsFoundByKeywordAndNamesTrimmed) {
        {"D", "E"}},
       {"the file ends inside a section", "Harcama:\nA\nB\nFakülte:\nC\nMuhasebe:\nD", {"A", "B"}, {"C"}, {"D"}},
       {"an empty file", "", {}, {}, {}},
+      // The master data keeps 40 characters of a name: a longer one would be
+      // stored cut, and then stand nowhere in the file it was chosen from.
+      {"a name longer than the master data holds is left out",
+       "Harcama:\nProf. Dr. Abdurrahman KARAOSMANOĞLU (Dekan V.)\nProf. Dr. Abdurrahman KARAOSMANOĞLU (De)\n"
+       "Fakülte:\nC\nMuhasebe:\nD\nE\n",
+       {"Prof. Dr. Abdurrahman KARAOSMANOĞLU (De)"},
+       {"C"},
+       {"D", "E"},
+       {"Prof. Dr. Abdurrahman KARAOSMANOĞLU (Dekan V.)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,7 +75,89 @@ TEST(SignatoryFile, SectionsFoundByKeywordAndNamesTrimmed) {
     EXPECT_EQ(lists.spendingAuthorities, c.authorities);
     EXPECT_EQ(lists.secretaries, c.secretaries);
     EXPECT_EQ(lists.accountingOfficials, c.accounting);
+    EXPECT_EQ(lists.tooLong, c.tooLong);
   }
+}
+
+TEST(SignatoryFile, NamesAreBoundByTheWidthTheMasterDataKeeps) {
+  const store::TableDef def = AnaveriTableDef();
+  for (const char* field : {"Itaamiri", "Fakultesekreteri", "Tahakkuksefi"}) {
+    SCOPED_TRACE(field);
+    const auto it = std::find_if(def.fields.begin(), def.fields.end(),
+                                 [&](const store::FieldDef& f) { return f.name == field; });
+    ASSERT_NE(it, def.fields.end());
+    EXPECT_EQ(static_cast<std::size_t>(it->width), kSignatoryNameWidth);
+  }
+}
+
+// A file no clerk writes (a name line of megabytes) is refused by its size,
+// with the reason, and gives no names; a name too long to keep is said once.
+TEST(SignatoryFile, AFileOrANameNoRealOneReachesIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> write;
+    std::string messageStart;
+    Names authorities;
+  };
+  const std::string longName(100, 'A');
+  const std::vector<Case> cases = {
+      {"one byte over the limit",
+       [](const fs::path& file) {
+         test_folder::WriteFile(file, "Harcama:\n" + std::string(kClerkTextFileLimit, 'A') + "\n");
+       },
+       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.", {}},
+      {"a name line of 100 MB",
+       [](const fs::path& file) {
+         test_folder::WriteFile(file, "Harcama:\nProf. B\n");
+         // Sparse: the test needs no 100 MB of disk, the reader would have read them.
+         fs::resize_file(file, 100u * 1024 * 1024);
+       },
+       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.", {}},
+      {"a 100-character name in a small file",
+       [&](const fs::path& file) { test_folder::WriteFile(file, "Harcama:\n" + longName + "\nProf. B\n"); },
+       "yetkililer.txt dosyasındaki şu adlar 40 harften uzun olduğu için listeye alınmadı", {"Prof. B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_folder::TempFolder folder("borvek-signatories");
+    c.write(folder.path() / "yetkililer.txt");
+    ScopedScriptedMessageBox box;
+    const SignatoryLists lists = ReadSignatoryFile(folder.path().string());
+    EXPECT_EQ(lists.spendingAuthorities, c.authorities);
+    ASSERT_EQ(box->Shown().size(), 1u);
+    const std::string& message = box->Shown()[0].message;
+    EXPECT_EQ(message.rfind((folder.path() / c.messageStart).string(), 0), 0u) << message;
+    EXPECT_EQ(box->Shown()[0].title, "UYARI:");
+    EXPECT_LT(message.size(), 1000u);
+  }
+}
+
+// The computation's check reads the same file: a file too large is refused
+// with the reason, and a name missing from it is said whole, however long the
+// folder, the names and so the message.
+TEST(SignatoryCheck, ATooLargeFileIsRefusedAndTheMissingNamesMessageIsWhole) {
+  test_folder::TempFolder base("borvek-signatory-check");
+  // Longer than any working folder, so the message runs past 255 characters.
+  const fs::path folder = base.path() / "fakulte-ek-ders-tahakkuklari-2024-bahar-donemi-butun-aylar";
+  fs::create_directories(folder);
+  const Record master{{"Itaamiri", "Prof. Dr. Abdurrahman KARAOSMANOĞLU (De)"},
+                      {"Fakultesekreteri", "Mehmet Ali SÜLEYMANOĞLU (Enstitü Sekr.)"},
+                      {"Tahakkuksefi", "Ayşegül KAHRAMANMARAŞLI (Tahakkuk Şefi)"}};
+  ScopedScriptedMessageBox box;
+  test_folder::WriteFile(folder / "Yetkililer.txt", "Harcama:\nProf. B\n");
+  EXPECT_EQ(CheckHesaplaFiles(folder.string(), master), 1);
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_TRUE(box->Shown()[0].message.ends_with((folder / "Yetkililer.txt").string() + " dosyasında bulunamadı"))
+      << box->Shown()[0].message;
+  EXPECT_EQ(box->Shown()[0].message.rfind(master.Get("Itaamiri") + " veya \r\r", 0), 0u);
+
+  box->Clear();
+  fs::resize_file(folder / "Yetkililer.txt", 100u * 1024 * 1024);
+  EXPECT_EQ(CheckHesaplaFiles(folder.string(), master), 1);
+  ASSERT_EQ(box->Shown().size(), 1u);
+  EXPECT_EQ(box->Shown()[0].title, "HATA:");
+  EXPECT_EQ(box->Shown()[0].message.rfind((folder / "Yetkililer.txt").string() + " dosyası okunmadı: ", 0), 0u)
+      << box->Shown()[0].message;
 }
 
 TEST(SignatoryFile, ReadFromTheWorkingFolderInItsEncoding) {
@@ -116,6 +216,8 @@ TEST(InstitutionPresets, CodesHaveTheirFormsAndTheIbanAgreesWithTheBranchAccount
     ASSERT_EQ(iban.size(), 26u);
     EXPECT_EQ(iban.substr(0, 2), "TR");
     EXPECT_EQ(iban.find_first_not_of("0123456789", 2), std::string::npos);
+    // The bank file's header carries it: the bank refuses one whose check digits fail.
+    EXPECT_TRUE(IbanCheckDigitsHold(iban)) << iban;
     const std::string& branchAccount = a.Get("Bankasubekodu");
     EXPECT_EQ(branchAccount.size(), c.branchAccountLength);
     EXPECT_EQ(branchAccount.find('-'), 4u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "borvek-startup-XXXXXX").string();
+    std::string pattern = (test_folder::TempBase() / "borvek-startup-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     home_ = root_ + "/borvek2000";
@@ -462,6 +463,38 @@ TEST_F(StartupTest, FallBackNamesWhyTheWorkingFileCouldNotBeUsed) {
   }
 }
 
+// A clerk's home lies deeper than a test's: the message that names the file
+// that failed, why, and the file now in use runs past 255 characters, and is
+// shown whole (it once lost its last sentence, the one naming "test.mdb").
+TEST_F(StartupTest, FallBackMessageIsWholeForADeepWorkingFolder) {
+  const std::string home = root_ + "/tahakkuk.memuru/borvek2000";
+  const std::string work = home + "/fbe";
+  ASSERT_EQ(core::PrepareProgramHome(home), core::HomePreparation::Prepared);
+  SetFeasts(work + "/test.mdb");
+  const std::string month = work + "/nisan2024.mdb";
+  fs::copy_file(work + "/test.mdb", month);
+  {
+    store::Table pointer;
+    pointer.SetConnectionString(work + "/Bos.mdb");
+    pointer.SetTableName("anaveriler");
+    pointer.Open();
+    pointer.First();
+    pointer.Edit();
+    pointer.SetText("Yol", work);
+    pointer.SetText("Veritabani", "nisan2024.mdb");
+    pointer.Post();
+  }
+  store::Database::Open(month)->Execute("DROP TABLE \"ilkyükler\"");
+  box_->Clear();
+  const core::StartupReport report = core::RunStartup(home, tables_, values_, calendar_);
+  ASSERT_EQ(report.status, core::StartupStatus::Running) << report.failure;
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  const std::string& message = box_->Shown()[0].message;
+  EXPECT_GT(message.size(), 255u);
+  EXPECT_EQ(message.rfind(month + " dosyası açılamadı.\rTablo bulunamadı: ilkyükler (", 0), 0u) << message;
+  EXPECT_TRUE(message.ends_with("\r\rŞimdi " + work + "/test.mdb dosyası ile çalışıyorsunuz.")) << message;
+}
+
 // "test.mdb" itself refused: falling back onto it would claim the clerk now
 // works in the file that just failed.
 TEST_F(StartupTest, FallBackFileThatFailedItselfStopsTheStart) {
@@ -520,6 +553,25 @@ TEST_F(StartupTest, HomeThatCannotBeAFolderGetsATurkishReason) {
     EXPECT_EQ(report.failure, c.expected);
   }
   EXPECT_EQ(core::FolderFailureReason(std::make_error_code(std::errc::permission_denied)), "izin yok");
+}
+
+// The clerk reads words, never "işletim sistemi hatası 5": every failure a
+// disk, a stick or a folder commonly gives has its Turkish reason; only a
+// rare one is left with its number.
+TEST(FolderFailure, CommonSystemErrorsAreSaidInTurkishWords) {
+  const int common[] = {EIO,    ENOSPC, EROFS,  EACCES, EPERM,  ENOENT, ENOTDIR, EISDIR,    ENAMETOOLONG,
+                        EDQUOT, EFBIG,  EBUSY,  ENODEV, ENXIO,  ESTALE, ELOOP,   EXDEV,     EMFILE,
+                        ENOMEM, EAGAIN, EINTR,  EINVAL, ENOTEMPTY, ETIMEDOUT, EOPNOTSUPP};
+  for (const int error : common) {
+    SCOPED_TRACE(error);
+    const std::string reason = core::FolderFailureReason(std::error_code(error, std::generic_category()));
+    EXPECT_EQ(reason.find("hatası"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << reason;
+  }
+  EXPECT_EQ(core::FolderFailureReason(std::error_code(EIO, std::system_category())),
+            "disk okunamadı ya da yazılamadı; disk çıkarılmış ya da bozuk olabilir");
+  EXPECT_EQ(core::FolderFailureReason(std::error_code(ENOKEY, std::generic_category())),
+            "işletim sistemi hatası " + std::to_string(ENOKEY));
 }
 
 class FixedClock : public core::Clock {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -268,7 +269,12 @@ TEST_F(TaxBaseImport, AWriteRefusedByTheFileChangesNothing) {
   const auto report = core::ImportTaxBases(*table_, *volumes_);
   EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
   EXPECT_EQ(Bases(), untouched_);
-  EXPECT_NE(box_->Shown().back().message.find("kilitli"), std::string::npos);
+  // The file's own refusal is named by the file and SQLite's code; its
+  // English words are no message for the clerk.
+  EXPECT_NE(box_->Shown().back().message.find("Veritabanı işlemi yapılamadı: "), std::string::npos)
+      << box_->Shown().back().message;
+  EXPECT_NE(box_->Shown().back().message.find("mart2024.mdb (SQLite hata kodu "), std::string::npos)
+      << box_->Shown().back().message;
   EXPECT_EQ(IntegrityOf(path_), "ok");
 }
 
@@ -350,6 +356,50 @@ TEST_F(TaxBaseImport, WithoutTheStickOrTheFile) {
   ASSERT_EQ(box_->Shown().size(), 1u);
   EXPECT_EQ(box_->Shown()[0].message, "USB bellekte " + report.path + " dosyası bulunamadı");
   EXPECT_EQ(Bases(), untouched_);
+}
+
+// Refusals that need no question: a file over 16 MB is refused before the
+// clerk is asked to zero every base for it, a link or a folder in the file's
+// place is not followed; no base changes.
+TEST_F(TaxBaseImport, AFileTheImportWillNotReadIsRefusedBeforeTheQuestion) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::string messageEnd;
+  };
+  const std::filesystem::path outside = work_.path() / "RektorlukMatrah.txt";
+  WriteFile(outside, "11111 10\r\n22222 20\r\n33333 30\r\n");
+  const std::vector<Case> cases = {
+      {"over 16 MB",
+       [](const std::filesystem::path& file) {
+         WriteFile(file, "11111 10\r\n");
+         std::filesystem::resize_file(file, core::kTaxBaseFileLimit + 1);
+       },
+       " dosyası bozuk\r\rDosya 16 MB den büyük"},
+      {"a link off the stick",
+       [&](const std::filesystem::path& file) { std::filesystem::create_symlink(outside, file); },
+       " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
+       "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz."},
+      {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "a"); },
+       " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını değiştiriniz."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = stick_.path() / "stick" / "RektorlukMatrah.txt";
+    std::filesystem::remove_all(file);
+    c.make(file);
+    box_->Clear();
+    Confirm();
+    const auto report = core::ImportTaxBases(*table_, *volumes_);
+    EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_TRUE(box_->Shown()[0].message.ends_with(report.path + c.messageEnd)) << box_->Shown()[0].message;
+    EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+    // The one box shown is the refusal: no question, no typed "OKU".
+    EXPECT_EQ(box_->PendingInputs(), 1u);
+    EXPECT_EQ(Bases(), untouched_);
+    box_->Clear();
+  }
 }
 
 TEST_F(TaxBaseImport, TheFileNameIsFoundWhateverItsCase) {

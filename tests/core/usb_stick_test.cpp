@@ -101,7 +101,7 @@ TEST_F(UsbStick, TheLookShowsTotalsAndCallsABrokenBankFileHatali) {
   EXPECT_EQ(contents.bank.lines.size(), 7u);
   EXPECT_EQ(contents.bank.countText, "4");
   EXPECT_EQ(contents.bank.totalText, "3050.91 TL");
-  EXPECT_EQ(contents.bank.iban, "TR120001000123456789012345");
+  EXPECT_EQ(contents.bank.iban, "TR360001000123456789012345");
   EXPECT_EQ(contents.bank.account, "000000098765");
   EXPECT_EQ(contents.taxBase.countText, "4");
   EXPECT_EQ(contents.taxBase.totalText, "4120.60 TL");
@@ -279,6 +279,66 @@ TEST_F(UsbStick, NoStickShowsTakiliDegil) {
   core::StickContents erased;
   EXPECT_FALSE(core::EraseUsbDisk(settings, erased));
   EXPECT_EQ(TakeShown().back().message, "USB bellek takılı değil veya kapalı");
+}
+
+// A stick is anybody's: a file of it that is a link leading off the stick, or
+// a folder in a file's place, is refused by name and with the reason, by the
+// look, the add and the erase alike; nothing off the stick is read or changed.
+TEST_F(UsbStick, AFileThatIsALinkOrAFolderIsRefusedByNameAndNothingOffTheStickIsTouched) {
+  struct Case {
+    const char* entry;
+    bool folder;  // else a link to a file off the stick
+  };
+  const Case cases[] = {
+      {"Giden.mdb", true},         {"Giden.mdb", false},       {"BANKA.txt", false},
+      {"Aktarilanlar.txt", false}, {"MATRAH.txt", false},      {"Giden.mdb-journal", false},
+  };
+  const fs::path outside = folder_.path() / "disarida";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + (c.folder ? " folder" : " link"));
+    for (const auto& entry : fs::directory_iterator(stick())) fs::remove_all(entry.path());
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+    // The file off the stick: the ledger itself for its link, a private file else.
+    const fs::path target = outside / c.entry;
+    if (std::string_view(c.entry) == "Giden.mdb") {
+      fs::rename(OnStick(c.entry), target);
+    } else {
+      test_folder::WriteFile(target, "kişisel bilgiler\r\n");
+      fs::remove(OnStick(c.entry));
+    }
+    if (c.folder) {
+      fs::create_directories(OnStick(c.entry) / "icinde");
+    } else {
+      fs::create_symlink(target, OnStick(c.entry));
+    }
+    const std::string targetBytes = test_folder::ReadFile(target);
+    const std::string reason = c.folder ? " bir klasör;" : " bir bağlantı (sembolik bağ);";
+    TakeShown();
+
+    const core::StickContents contents = core::ShowUsbDiskContents(settings);
+    EXPECT_FALSE(contents.shown);
+    EXPECT_FALSE(Add(LessonRows(), "nisan.mdb", "E").added);
+    core::StickContents erased;
+    box->QueueAnswer("E");
+    core::EraseUsbDisk(settings, erased);
+
+    std::vector<std::string> refusals;
+    for (const core::ShownMessage& shown : TakeShown()) {
+      if (shown.message.find(reason) != std::string::npos) {
+        EXPECT_EQ(shown.message.rfind(OnStick(c.entry).string() + reason, 0), 0u) << shown.message;
+        EXPECT_EQ(shown.title, "HATA:");
+        refusals.push_back(shown.message);
+      }
+    }
+    // The erase of a link takes the link away, never what it leads to.
+    EXPECT_GE(refusals.size(), c.folder ? 3u : 2u);
+    EXPECT_TRUE(test_folder::ReadFile(target) == targetBytes) << "the file off the stick changed";
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(OnStick(c.entry) / "icinde"));
+    }
+  }
 }
 
 // The lesson add with the stick pulled out (or one step failing) at every

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/lecturer_register.h"
 #include "core/record.h"
 #include "core/schema.h"
 #include "core/table_fixture.h"
@@ -63,7 +65,7 @@ Record Hoca(const std::string& staff, const std::string& title, const std::strin
             const std::string& identity, const std::string& kontrol = ">") {
   return Record{{"Sicilno", staff},          {"Unvani", title},
                 {"Adi", first},              {"Soyadi", surname},
-                {"VergiKimlikNo", identity}, {"Banno", "TR120001000000000001234567"},
+                {"VergiKimlikNo", identity}, {"Banno", "TR340001000000000001234567"},
                 {"Bankano", "9999-9999999"}, {"Neredengeliyor", "ÜdF"},
                 {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", kontrol}};
 }
@@ -116,11 +118,12 @@ TEST(VrubsGridCheck, BudgetYearNoticeFollowsTheFileDate) {
   EXPECT_FALSE(core::VrubsFileOfBudgetYear("15.09.2013", "2014"));
 }
 
-TEST(IsValidAcademicTitle, OnlyTheSixTitlesExactly) {
-  for (const char* t : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"}) {
+TEST(IsValidAcademicTitle, TheSixTitlesExactlyAndEverySpellingOfDrOgrUyesi) {
+  for (const char* t : {"Prof.", "Prof.Dr.", "Doç.Dr.", "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman", "Dr.Öğr.Üy.",
+                        "Dr.Öğr.Üyesi", "Dr. Öğr. Üyesi", "dr. öğretim üyesi"}) {
     EXPECT_TRUE(core::IsValidAcademicTitle(t)) << t;
   }
-  for (const char* t : {"Doç.", "prof.dr.", "Prof. Dr.", "Dr.Öğr.Üyesi", "", "Okutman "}) {
+  for (const char* t : {"Doç.", "prof.dr.", "Prof. Dr.", "Dr.", "Dr.Öğr.Gör.", "", "Okutman "}) {
     EXPECT_FALSE(core::IsValidAcademicTitle(t)) << t;
   }
 }
@@ -149,10 +152,10 @@ class LecturerImport : public ::testing::Test {
 };
 
 TEST_F(LecturerImport, ThreeLinesOfOneLecturerAddOneRecordAndOneLine) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
-  auto result = Run({Line(" 2345a", "Öğr.Gör.", " ayşe ", "çelik ", "12345678902", "NÖ_T"),
-                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678902", "NÖ_TM"),
-                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678902", "İÖ_P")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line(" 2345a", "Öğr.Gör.", " ayşe ", "çelik ", "12345678196", "NÖ_T"),
+                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678196", "NÖ_TM"),
+                     Line("2345A", "Öğr.Gör.", "ayşe", "çelik", "12345678196", "İÖ_P")});
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.added, 1);
   EXPECT_THAT(result.lines, ElementsAre(CheckListLine{"2345A (1) Öğr.Gör. AYŞE ÇELİK",
@@ -163,7 +166,7 @@ TEST_F(LecturerImport, ThreeLinesOfOneLecturerAddOneRecordAndOneLine) {
   EXPECT_EQ(added.Get("Unvani"), "Öğr.Gör.");
   EXPECT_EQ(added.Get("Adi"), "AYŞE");
   EXPECT_EQ(added.Get("Soyadi"), "ÇELİK");
-  EXPECT_EQ(added.Get("VergiKimlikNo"), "12345678902");
+  EXPECT_EQ(added.Get("VergiKimlikNo"), "12345678196");
   EXPECT_EQ(added.Get("Banno"), "TR");
   EXPECT_EQ(added.Get("Bankano"), "");
   EXPECT_EQ(added.Get("Neredengeliyor"), "");
@@ -188,19 +191,22 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
        {{"22222 (1) Doç. X Y", "UYARI:Unvan geçersiz, hocalara eklenmedi"}}, 0, ">"},
       {"a short identity number is still added", Line("22222", "Doç.Dr.", "X", "Y", "123"),
        {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}}, 1, ">"},
-      {"a registered lecturer with another title", Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901"),
+      {"an identity number whose check digits do not hold is still added",
+       Line("22222", "Doç.Dr.", "X", "Y", "12345678901"),
+       {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}}, 1, ">"},
+      {"a registered lecturer with another title", Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950"),
        {{"11111 (1) Doç.Dr. ALİ VELİ", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"another title and another name give one line", Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678901"),
+      {"another title and another name give one line", Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678950"),
        {{"11111 (1) Doç.Dr. ALİ KAYA", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"a registered lecturer with another surname", Line("11111", "Prof.Dr.", "ali", "kaya", "12345678901"),
+      {"a registered lecturer with another surname", Line("11111", "Prof.Dr.", "ali", "kaya", "12345678950"),
        {{"11111 (1) Prof.Dr. ALİ KAYA", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
       {"a registered lecturer with another identity number", Line("11111", "Prof.Dr.", "ALİ", "VELİ", ""),
        {{"11111 (1) Prof.Dr. ALİ VELİ", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
-      {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"), {}, 0, ">"},
+      {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"), {}, 0, ">"},
       {"a surname longer than its field", Line("22222", "Prof.", "X", longName, ""),
        {{"22222 (1) Prof. X " + longName,
          "HATA:VRÜBS dosyasındaki ad veya soyad 20 karakterden uzun, hocalara eklenmedi"}},
@@ -209,7 +215,7 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(path_);
-    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
     auto result = Run({c.line});
     EXPECT_TRUE(result.failure.empty()) << result.failure;
     EXPECT_EQ(result.lines, c.lines);
@@ -217,6 +223,36 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
     EXPECT_EQ(Find("11111").Get("Kontrol"), c.registeredKontrol);
     EXPECT_EQ(result.registerRows, 1 + c.added);
   }
+}
+
+// Today's assistant professor, however the export spells the title, is added
+// under the one form the register keeps, and a registered one is the same
+// lecturer whatever the spelling of the next export.
+TEST_F(LecturerImport, EverySpellingOfDrOgrUyesiIsRegisteredInOneForm) {
+  Register({Hoca("11111", "Dr.Öğr.Üy.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line("11111", "Dr. Öğr. Üyesi", "ALİ", "VELİ", "12345678950"),
+                     Line("22222", "Dr. Öğr. Üyesi", "Ayşe", "Kaya", "10000000146"),
+                     Line("33333", "DR.ÖĞR.ÜYESİ", "Can", "Demir", "98765432150"),
+                     Line("44444", "dr. öğretim üyesi", "Eda", "Şen", "11111111110"),
+                     Line("55555", "Dr.Öğr.Üyesi", "Nur", "Ak", "19090909018")});
+  EXPECT_TRUE(result.failure.empty()) << result.failure;
+  EXPECT_EQ(result.added, 4);
+  ASSERT_EQ(result.lines.size(), 4u);
+  EXPECT_EQ(result.lines[0], (CheckListLine{"22222 (2) Dr.Öğr.Üy. AYŞE KAYA",
+                                            "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}));
+  EXPECT_EQ(Find("11111").Get("Kontrol"), ">");
+  for (const char* staff : {"22222", "33333", "44444", "55555"}) {
+    SCOPED_TRACE(staff);
+    EXPECT_EQ(Find(staff).Get("Unvani"), "Dr.Öğr.Üy.");
+  }
+  // The register's own check passes the stored title.
+  Record added = Find("22222");
+  added.Set("Banno", "TR340001000000000001234567");
+  added.Set("Bankano", "0000-1234567");
+  added.Set("Neredengeliyor", "Fi");
+  EXPECT_EQ(core::FirstLecturerFault(added, std::chrono::year_month_day{std::chrono::year{2026},
+                                                                        std::chrono::month{3}, std::chrono::day{2}}),
+            std::nullopt);
 }
 
 TEST_F(LecturerImport, AnIdentityNumberTooLongIsLeftEmptyNotCut) {
@@ -231,9 +267,9 @@ TEST_F(LecturerImport, AnIdentityNumberTooLongIsLeftEmptyNotCut) {
 }
 
 TEST_F(LecturerImport, NothingToAddAndNothingToReportGivesNoLine) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
-  auto result = Run({Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"),
-                     Line("11111", "Doç.", "ALİ", "VELİ", "12345678901")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run({Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"),
+                     Line("11111", "Doç.", "ALİ", "VELİ", "12345678950")});
   EXPECT_EQ(result.added, 0);
   EXPECT_THAT(result.lines, IsEmpty());
 }
@@ -253,8 +289,8 @@ TEST_F(LecturerImport, ARefusedAppendIsListedAndTheWalkGoesOn) {
   store::TableDef def = core::HocalarTableDef();
   def.uniqueFields.push_back("VergiKimlikNo");
   Register({}, def);
-  auto result = Run({Line("22222", "Prof.", "X", "Y", "12345678901"), Line("33333", "Prof.", "Z", "W", "12345678901"),
-                     Line("44444", "Prof.", "Q", "R", "12345678903")});
+  auto result = Run({Line("22222", "Prof.", "X", "Y", "12345678950"), Line("33333", "Prof.", "Z", "W", "12345678950"),
+                     Line("44444", "Prof.", "Q", "R", "12345678264")});
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.added, 2);
   ASSERT_EQ(result.lines.size(), 3u);
@@ -266,14 +302,14 @@ TEST_F(LecturerImport, ARefusedAppendIsListedAndTheWalkGoesOn) {
 }
 
 TEST_F(LecturerImport, ARunStoppedHalfWayLeavesTheRegisterAsItWas) {
-  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+  Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
   core::ImportProgress progress;
   int ended = 0;
   progress.step = [](int position) {
     if (position == 2) throw std::runtime_error("durduruldu");
   };
   progress.end = [&] { ++ended; };
-  auto result = Run({Line("22222", "Prof.", "X", "Y", ""), Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901"),
+  auto result = Run({Line("22222", "Prof.", "X", "Y", ""), Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950"),
                      Line("33333", "Prof.", "Z", "W", "")},
                     progress);
   EXPECT_EQ(result.failure, "durduruldu");
@@ -302,7 +338,7 @@ TEST_F(LecturerImport, ARegisterWithoutItsCheckFieldWritesNothing) {
 // a registered one is marked: the register stays exactly as it was, the clerk
 // is told why, and no lecturer stays added behind an import that says 0.
 TEST_F(LecturerImport, AStoreFailureEndsTheRunAndLeavesTheRegisterAsItWas) {
-  Lines lines = {Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678901")};
+  Lines lines = {Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950")};
   for (int i = 0; i < 400; ++i) {
     lines.push_back(Line(std::to_string(50000 + i), "Öğr.Gör.", "AD", "SOYAD" + std::to_string(i),
                          valid_numbers::IdentityNumber(static_cast<std::uint32_t>(i))));
@@ -323,7 +359,7 @@ TEST_F(LecturerImport, AStoreFailureEndsTheRunAndLeavesTheRegisterAsItWas) {
     SCOPED_TRACE(c.name);
     table_.reset();
     std::filesystem::remove(path_);
-    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901")});
+    Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
     const std::string before = Contents(path_);
     std::optional<FailingWrite> failing;
     if (c.full) {
@@ -457,10 +493,10 @@ class InitialLoadImport : public ::testing::Test {
  protected:
   void SetUp() override {
     Fill(hocalarPath_, core::HocalarTableDef(),
-         {Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678901"),
-          Hoca("22222", "Doç.Dr.", "AYŞE", "KAYA", "12345678902", "HATA:IBAN"),
-          Hoca("33333", "Öğr.Gör.", "CAN", "ÇELİK", "12345678903"),
-          Hoca("44444", "Okutman", "EDA", "ŞEN", "12345678904")});
+         {Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"),
+          Hoca("22222", "Doç.Dr.", "AYŞE", "KAYA", "12345678196", "HATA:IBAN"),
+          Hoca("33333", "Öğr.Gör.", "CAN", "ÇELİK", "12345678264"),
+          Hoca("44444", "Okutman", "EDA", "ŞEN", "12345678332")});
     hocalar_ = OpenTable(hocalarPath_, "Hocalar", "Soyadi");
   }
   void Loads(store::TableDef def = core::IlkyuklerTableDef(), const std::vector<Record>& rows = {}) {
@@ -511,7 +547,7 @@ TEST_F(InitialLoadImport, FillsOneRowPerRegisteredLecturerOfTheTerm) {
   EXPECT_EQ(ali.Get("Matrahi"), "0.00");
   EXPECT_EQ(ali.Get("NeredenGeliyor"), "ÜdF");
   EXPECT_EQ(ali.Get("iseBaslamaTarihi"), "01.09.2010");
-  EXPECT_EQ(ali.Get("VergiKimlikNo"), "12345678901");
+  EXPECT_EQ(ali.Get("VergiKimlikNo"), "12345678950");
   EXPECT_EQ(ali.Get("Kontrol"), "VRBSden");
   EXPECT_EQ(rows[1].Get("Sicilno"), "22222");
   EXPECT_EQ(rows[1].Get("Sirano"), "2");

@@ -48,8 +48,8 @@ Record AyseYilmaz() {
       {"Adi", "Ayşe"},
       {"Soyadi", "YILMAZ"},
       {"Unvani", "Doç.Dr."},
-      {"VergiKimlikNo", "12345678901"},
-      {"Banno", "TR120001000000012341234567"},
+      {"VergiKimlikNo", "12345678950"},
+      {"Banno", "TR510001000000012341234567"},
       {"Bankano", "1234-1234567"},
       {"NeredenGeliyor", "Fi"},
       {"iseBaslamaTarihi", "01.09.2010"},
@@ -130,7 +130,7 @@ TEST(WorkedMonth, DocentInApril2024) {
   // reason for a warning.
   const Record registered{{"Sicilno", "10234"},       {"Adi", "Ayşe"},
                           {"Soyadi", "YILMAZ"},        {"Unvani", "Doç.Dr."},
-                          {"VergiKimlikNo", "12345678901"}, {"Banno", "TR120001000000012341234567"},
+                          {"VergiKimlikNo", "12345678950"}, {"Banno", "TR510001000000012341234567"},
                           {"Bankano", "1234-1234567"}, {"Neredengeliyor", "Fi"},
                           {"iseBaslamaTarihi", "01.09.2010"}};
   core::ValidateRow(row, month, [&](const std::string&) { return std::optional<Record>(registered); });

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
+#include "core/record.h"
 #include "core/schema.h"
 #include "core/startup.h"
 #include "store/table.h"
@@ -151,6 +153,16 @@ TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
   const std::string alt2 = UsableSubFolder("alt2");
   fs::create_directories(work_ + "/eksik");
   fs::create_directories(home_ + "/fbe2");
+  // Links: a folder off the working folder holding every file the program
+  // needs, reached from inside it; a link that stays inside.
+  const std::string outside = (root_.path() / "disarida").string();
+  fs::create_directories(outside);
+  for (const char* file : kRequiredDataFiles) fs::copy_file(work_ + "/" + file, outside + "/" + file);
+  fs::create_directory_symlink(outside, work_ + "/disari");
+  fs::create_symlink(outside + "/test.mdb", work_ + "/baglanti.mdb");
+  fs::create_directory_symlink(alt2, work_ + "/ic");
+  const std::string realOutside = fs::canonical(outside).string();
+  const std::string onlyInside = "\r\rÇalışma dosyaları yalnız " + work_ + " klasöründe ve alt klasörlerinde tutulur.";
   struct Case {
     std::string what;
     std::string text;
@@ -177,6 +189,12 @@ TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
       {"a way out through ..", work_ + "/../fbe2/mart", false, work_ + "/mart", ""},
       {"a usable sub-folder", alt2 + "/Nisan", false, alt2 + "/nisan", ""},
       {"a sub-folder named relative", "alt2/nisan", false, alt2 + "/nisan", ""},
+      {"a sub-folder that links out of the working folder", work_ + "/disari/mart", true, "",
+       work_ + "/disari çalışma klasörünün dışına, " + realOutside + " yoluna bağlanıyor." + onlyInside},
+      {"a working file that links out of the working folder", "baglanti", true, "",
+       work_ + "/baglanti.mdb çalışma klasörünün dışına, " + realOutside + "/test.mdb yoluna bağlanıyor." +
+           onlyInside},
+      {"a sub-folder linked from inside to inside", "ic/nisan", false, work_ + "/ic/nisan", ""},
       {"a sub-folder that does not exist", work_ + "/yok/mart", false, work_ + "/test",
        work_ + "/yok klasörü bulunamadı." + fallback},
       {"a sub-folder lacking the program's files", work_ + "/eksik/mart", true, "",
@@ -311,6 +329,109 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
     EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), std::to_string(c.month));
     EXPECT_EQ(tables_.Table2.Text("Butceyili"), std::to_string(c.year));
   }
+}
+
+// A new month's file starts with the rates and the institution's texts of the
+// month open when it is made (an edit not stored yet included), so the clerk
+// does not type them all again; the file's own choices come from the
+// template, and the month is today's.
+TEST_F(OpeningTest, ANewFileCarriesTheRatesAndTextsOfTheFileOpenBefore) {
+  store::Table& a = tables_.Table2;
+  a.Edit();
+  std::map<std::string, std::string> open;
+  int n = 0;
+  for (const char* field : kCarriedIntoNewMonth) {
+    // A value of its own for every field, within the field's width.
+    const std::string value = std::string(field).rfind("Carp", 0) == 0 || std::string(field).rfind("Yuzde", 0) == 0
+                                  ? std::to_string(n % 10 + 1)
+                                  : std::to_string(1000 + n);
+    a.SetText(field, value);
+    open[field] = a.Text(field);
+    ++n;
+  }
+  a.SetText("Memurkatsayisi", "0.119592");
+  a.SetText("Damgavergisi", "0.00759");
+  a.SetText("Fakulteadi", "Fen Edebiyat Fakültesi");
+  a.SetText("Tahakkuksefi", "Recep DURMAZ (Memur)");
+  a.SetText("Banno", "TR740006400000017420118733");
+  // What is each file's own: another teaching type, load type, term and origins.
+  a.SetText("Ogretimturu", "II. Öğretim");
+  a.SetBoolean("Normal", false);
+  a.SetBoolean("Ikinci", true);
+  a.SetText("YukTuru", "Sınav");
+  a.SetText("Donemi", "Yaz Okulu");
+  a.SetBoolean("D", true);
+  a.SetText("Aitolduguay", "01");
+  a.SetText("Butceyili", "2015");
+  a.Post();
+  a.Edit();
+  a.SetText("Zam", "55");  // typed, not stored yet
+  for (const char* field : {"Memurkatsayisi", "Damgavergisi", "Fakulteadi", "Tahakkuksefi", "Banno", "Zam"}) {
+    open[field] = a.Text(field);
+  }
+
+  store::Table bos;
+  bos.SetConnectionString(work_ + "/Bos.mdb");
+  bos.SetTableName("anaveriler");
+  bos.Open();
+  const Record made = Record::FromTable(bos);
+  bos.Close();
+
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  ASSERT_EQ(Open("nisan").status, WorkingFileStatus::Created);
+  ASSERT_EQ(values_.WorkDatabase.str(), "nisan.mdb");
+  for (const auto& [field, value] : open) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(a.Text(field), value);
+  }
+  for (const char* field : {"Ogretimturu", "Normal", "Ikinci", "YukTuru", "Donemi", "D"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(a.Text(field), made.Get(field));
+  }
+  EXPECT_EQ(a.Text("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(a.Text("Aitolduguay"), "3");
+  EXPECT_EQ(a.Text("Butceyili"), "2016");
+  // The file on the disk holds them, not only the open table.
+  store::Table onDisk;
+  onDisk.SetConnectionString(work_ + "/nisan.mdb");
+  onDisk.SetTableName("anaveriler");
+  onDisk.Open();
+  EXPECT_EQ(onDisk.Text("Memurkatsayisi"), "0.119592");
+  EXPECT_EQ(onDisk.Text("Zam"), "55");
+  EXPECT_EQ(onDisk.Text("Gostergeogrgor"), open["Gostergeogrgor"]);
+  EXPECT_EQ(IntegrityOf(work_ + "/nisan.mdb"), "ok");
+  // The month it was made from keeps its own values.
+  onDisk.Close();
+  onDisk.SetConnectionString(work_ + "/test.mdb");
+  onDisk.Open();
+  EXPECT_EQ(onDisk.Text("Aitolduguay"), "01");
+}
+
+// A template the values cannot be written into leaves no file, not one with
+// half of them.
+TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((work_ + "/Bos.mdb").c_str(), &db), SQLITE_OK);
+    const char* lock = "CREATE TRIGGER kilit BEFORE UPDATE ON anaveriler BEGIN SELECT RAISE(ABORT, 'kilitli'); END";
+    ASSERT_EQ(sqlite3_exec(db, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store::Table& a = tables_.Table2;
+  a.Edit();
+  a.SetText("Memurkatsayisi", "0.119592");
+  a.Post();
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
+  ASSERT_EQ(box->Shown().size(), 2u);
+  EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+  EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+  for (const auto& entry : fs::directory_iterator(work_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
 }
 
 TEST_F(OpeningTest, AnExistingFileOpensWithoutAQuestionAndKeepsItsMonth) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "core/test_folder.h"
 #include "platform/release_check.h"
 #include "platform/single_instance.h"
 #include "platform/text_printer.h"
@@ -29,7 +30,7 @@ using platform::testing::App;
 using platform::testing::ScopedViewerProgram;
 
 std::string TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "borvek-desktop-XXXXXX").string();
+  std::string pattern = (test_folder::TempBase() / "borvek-desktop-XXXXXX").string();
   EXPECT_NE(mkdtemp(pattern.data()), nullptr);
   return pattern;
 }
@@ -102,13 +103,38 @@ TEST(SingleInstance, SocketLeftByACrashedStartIsTakenOver) {
   const QString home = QString::fromStdString(root + "/borvek2000");
   const QString name = platform::SingleInstance::ServerNameFor(home);
   // A socket file nobody answers on, as a killed start leaves it.
-  QFile stale(QDir::tempPath() + "/" + name);
+  QFile stale(name);
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
   platform::SingleInstance start(home);
   EXPECT_TRUE(start.Listen());
   platform::SingleInstance probe(home);
   EXPECT_TRUE(probe.AnotherIsRunning());
+  fs::remove_all(root);
+}
+
+// A temporary folder too deep for a socket's path (a clerk's TMPDIR may be
+// anywhere) must not leave the home open to a second start.
+TEST(SingleInstance, ADeepTemporaryFolderStillKeepsOneStartPerHome) {
+  App();
+  const std::string root = TempFolder();
+  const std::string deep = root + "/" + std::string(60, 'g') + "/" + std::string(60, 'h');
+  fs::create_directories(deep);
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(deep));
+  {
+    const QString home = QString::fromStdString(root + "/borvek2000");
+    platform::SingleInstance first(home);
+    EXPECT_TRUE(first.Listen());
+    platform::SingleInstance second(home);
+    EXPECT_TRUE(second.AnotherIsRunning());
+    EXPECT_FALSE(second.Listen());
+  }
+  if (before.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", before);
+  }
   fs::remove_all(root);
 }
 
@@ -165,6 +191,39 @@ TEST(PdfViewer, HelpFileIsFoundWhateverTheCaseItWasCopiedIn) {
   EXPECT_TRUE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
   EXPECT_TRUE(box->Shown().empty());
   platform::ClosePdfViewer();
+  fs::remove_all(root);
+}
+
+// A viewer variable that cannot start a viewer says what is wrong with it:
+// options after the program ("evince --fullscreen") name no program.
+TEST(PdfViewer, AViewerVariableThatNamesNoProgramSaysWhy) {
+  App();
+  struct Case {
+    const char* variable;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/bin/true --tam-ekran",
+       "BORVEK2000_PDF_VIEWER değişkenindeki \"/bin/true --tam-ekran\" bir program adı değil: bu değişken yalnız "
+       "bir programın adını ya da yolunu tutmalıdır, seçenek eklenemez."},
+      {"evince --fullscreen",
+       "BORVEK2000_PDF_VIEWER değişkenindeki \"evince --fullscreen\" bir program adı değil: bu değişken yalnız bir "
+       "programın adını ya da yolunu tutmalıdır, seçenek eklenemez."},
+      {"boyle-bir-gosterici-yok", "BORVEK2000_PDF_VIEWER değişkenindeki \"boyle-bir-gosterici-yok\" programı bulunamadı."},
+  };
+  const std::string root = TempFolder();
+  fs::create_directories(root + "/Yardım");
+  const std::string help = root + "/Yardım/Borvek2000Yardim.PDF";
+  QFile(QString::fromStdString(help)).open(QIODevice::WriteOnly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    core::ScopedScriptedMessageBox box;
+    ScopedViewerProgram program(QString::fromUtf8(c.variable));
+    EXPECT_FALSE(platform::ShowHelp(QStringLiteral("Yardım"), QString::fromStdString(root)));
+    ASSERT_EQ(box->Shown().size(), 1u);
+    EXPECT_EQ(box->Shown()[0].message,
+              help + " dosyası gösterilemedi: PDF görüntüleyici başlatılamadı.\r\r" + c.reason);
+  }
   fs::remove_all(root);
 }
 

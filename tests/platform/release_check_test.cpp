@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "core/test_folder.h"
 #include "platform/release_check.h"
 
 namespace {
@@ -46,7 +47,7 @@ class FakeDownloader : public platform::Downloader {
 class ReleaseCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "borvek-release-XXXXXX").string();
+    std::string pattern = (test_folder::TempBase() / "borvek-release-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     fs::create_directories(root_ + "/home/fbe");

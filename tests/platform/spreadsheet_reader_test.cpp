@@ -37,17 +37,17 @@ std::vector<std::vector<std::string>> AllRows(const core::TextGrid& grid) {
 // takes: the texts must come out the same, numbers as Excel hands them over.
 TEST(SpreadsheetReader, EveryFormatGivesTheSameTexts) {
   Rows rows = {HeaderRow(),
-               {N(12345), std::string("Prof.Dr."), std::string("Ayşe"), std::string("ÇELİK"), N(12345678901.0),
+               {N(12345), std::string("Prof.Dr."), std::string("Ayşe"), std::string("ÇELİK"), N(12345678950.0),
                 std::string("NÖ_T"), std::string("Normal Teorik"), N(2.0), std::string(""), N(1.5), N(0), N(3),
                 N(0.25), std::string("")},
                {std::string("01234"), std::string("Öğr.Gör."), std::string("İsmail"), std::string("IŞIK"),
-                std::string("12345678901"), std::string("İÖ_PM"), std::string("İkinci Uygulama"), N(9)}};
+                std::string("12345678950"), std::string("İÖ_PM"), std::string("İkinci Uygulama"), N(9)}};
   const std::vector<std::string> expectHeader = {"Sicil No", "Ünvan", "Ad",    "Soyad", "TCNO",  "Kısa Veri T.",
                                                  "Veri Tipi Mal.", "Pztesi", "Salı", "Çarş", "Perş", "Cuma",
                                                  "Ctesi", "Pazar"};
-  const std::vector<std::string> expectLine1 = {"12345", "Prof.Dr.", "Ayşe", "ÇELİK", "12345678901", "NÖ_T",
+  const std::vector<std::string> expectLine1 = {"12345", "Prof.Dr.", "Ayşe", "ÇELİK", "12345678950", "NÖ_T",
                                                 "Normal Teorik", "2", "", "1.5", "0", "3", "0.25", ""};
-  const std::vector<std::string> expectLine2 = {"01234", "Öğr.Gör.", "İsmail", "IŞIK", "12345678901", "İÖ_PM",
+  const std::vector<std::string> expectLine2 = {"01234", "Öğr.Gör.", "İsmail", "IŞIK", "12345678950", "İÖ_PM",
                                                 "İkinci Uygulama", "9", "", "", "", "", "", ""};
   TempFolder folder("borvek-sheet");
   struct Case {

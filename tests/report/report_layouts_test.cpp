@@ -372,7 +372,7 @@ TEST(BankList, LeavesOutZeroNetRowsWhileTheirNumbersAdvance) {
   EXPECT_TRUE(page.Containing("Sıfır").empty());
   const auto& name = Only(page.Find("Üçüncü ÇİFTÇİOĞLU"), "third row");
   EXPECT_EQ(page.LineOf(name).front()->text, "3");
-  EXPECT_TRUE(page.Has("1234-1234567 / TR120001000000012341234567"));
+  EXPECT_TRUE(page.Has("1234-1234567 / TR510001000000012341234567"));
   EXPECT_FALSE(page.Has("2"));
   for (const char* text : {"Muhasebe birimini adı :", "Kuzey Muhasebe", "Harcama biriminin kodu :", "1234567",
                            "Aylığın ait olduğu ay :", "Nisan", "Bordro kayıtlarına uygundur.", "Gerçekleştirme görevlisi",

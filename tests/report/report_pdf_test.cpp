@@ -145,6 +145,35 @@ TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
   }
 }
 
+// The payroll carries names, IBANs and identity numbers: the saved PDF gets
+// no more than the clerk's umask allows, a PDF saved over a private one stays
+// private, and a name as long as the folder takes is saved too.
+TEST(ReportPdf, TheSavedFileFollowsTheUmaskAndKeepsTheReplacedFilesMode) {
+  test_folder::TempFolder folder("borvek-report-mode");
+  const auto prepared = report::PrepareReport(ReportKind::Payroll, report_fixture::Input(report_fixture::Many(3)));
+  const std::string path = folder / "BORDRO.pdf";
+  std::string error;
+  {
+    test_folder::ScopedUmask umask(077);
+    ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
+  }
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0600));
+  {
+    test_folder::ScopedUmask umask(022);
+    ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
+  }
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0600));
+  EXPECT_EQ(referees::ReadWhole(path).rfind("%PDF-", 0), 0u);
+
+  const std::string longest = folder / (std::string(246, 'B') + ".pdf");
+  ASSERT_TRUE(report::SaveReportPdf(prepared, longest, error)) << error;
+  EXPECT_EQ(referees::ReadWhole(longest).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+            2);
+}
+
 TEST(ReportPdf, AFailedSaveNamesThePathAndKeepsThePreviousFile) {
   test_folder::TempFolder folder("borvek-report-full");
   const std::string path = folder / "BORDRO.pdf";

@@ -1,6 +1,8 @@
 // What the clerk reads when SQLite refuses: Turkish, with the file named and
 // no statement text, and the data on disk as it was.
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include "store_fixture.h"
 
@@ -102,6 +104,96 @@ TEST_F(ErrorText_, CommonSqliteFailuresAreTurkishAndNameTheFile) {
     }
     std::filesystem::remove(path);
   }
+}
+
+// A file layer that refuses to open one file with a code the store has no
+// words for, as a damaged disk or an old file system might.
+class RefusingVfs {
+ public:
+  RefusingVfs(std::string file, int code) {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "borvek-refusing";
+    vfs_.pAppData = this;
+    file_ = std::move(file);
+    code_ = code;
+    vfs_.xOpen = [](sqlite3_vfs* v, const char* name, sqlite3_file* f, int flags, int* out) {
+      auto& self = *static_cast<RefusingVfs*>(v->pAppData);
+      if (name != nullptr && std::string_view(name).ends_with(self.file_)) return self.code_;
+      return self.base_->xOpen(self.base_, name, f, flags, out);
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~RefusingVfs() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+  RefusingVfs(const RefusingVfs&) = delete;
+  RefusingVfs& operator=(const RefusingVfs&) = delete;
+
+ private:
+  sqlite3_vfs* base_ = nullptr;
+  sqlite3_vfs vfs_{};
+  std::string file_;
+  int code_ = SQLITE_OK;
+};
+
+// A failure the store has no common words for still reaches the clerk in
+// Turkish: what could not be done, with which file, and SQLite's code. SQLite's
+// English and the statement go to the error output only.
+TEST_F(ErrorText_, FailuresWithoutACommonNameGiveTheFileAndTheCodeOnly) {
+  struct Case {
+    const char* name;
+    std::string expected;       // the whole message
+    std::string logged;         // a part of the error output: SQLite's words or its code
+    std::function<void()> fail;
+  };
+  const std::string changed = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  const std::string refused = MakeFile("eski.mdb", {{"1", "Ak"}});
+  const std::string nowhere = PathOf("olmayan-klasor/yeni.mdb");
+  const std::vector<Case> cases = {
+      {"a change the file's own rule refuses",
+       "Veritabanı işlemi yapılamadı: " + changed + " (SQLite hata kodu " + std::to_string(SQLITE_CONSTRAINT_TRIGGER) +
+           ")",
+       "kayıt korunuyor",
+       [&] {
+         auto db = Database::Open(changed);
+         db->Execute("CREATE TRIGGER koru BEFORE UPDATE ON Hocalar BEGIN SELECT RAISE(ABORT, 'kayıt korunuyor'); END");
+         auto t = OpenTable(changed);
+         t->First();
+         t->Edit();
+         t->SetText("Soyadi", "Değişti");
+         t->Post();
+       }},
+      {"a file the disk will not open",
+       "Veritabanı dosyası açılamadı: " + refused + " (SQLite hata kodu " + std::to_string(SQLITE_NOLFS) + ")",
+       "SQLite " + std::to_string(SQLITE_NOLFS) + ": ",
+       [&] {
+         RefusingVfs vfs("eski.mdb", SQLITE_NOLFS);
+         Database::Open(refused);
+       }},
+      {"a file made in a folder that is not there",
+       "Veritabanı dosyası oluşturulamadı: " + nowhere + " (SQLite hata kodu " + std::to_string(SQLITE_CANTOPEN) + ")",
+       "SQLite " + std::to_string(SQLITE_CANTOPEN) + ": ",
+       [&] { Database::Create(nowhere, {testing::LecturerTable()}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    ::testing::internal::CaptureStderr();
+    try {
+      c.fail();
+      ADD_FAILURE() << "no error raised";
+    } catch (const StoreError& e) {
+      message = e.what();
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, c.expected);
+    EXPECT_FALSE(HasEnglishOrSql(message)) << message;
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+  }
+  EXPECT_EQ(OnDisk(changed, "Soyadi").front(), "Ak");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 TEST_F(ErrorText_, KeyViolationKeepsItsOwnWording) {

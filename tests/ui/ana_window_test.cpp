@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 
 #include "core/date_routines.h"
 #include "core/holiday_file.h"
+#include "core/lecturer_register.h"
 #include "core/master_data.h"
 #include "core/message_box.h"
 #include "core/program_home.h"
@@ -384,8 +386,81 @@ TEST_F(AnaWindowTest, ANewBracketTableIsTypedEditByEdit) {
   EXPECT_EQ(QApplication::focusWidget(), order[1]);
 }
 
+// The clerk types a row of the table and goes on with Tab: the read-only
+// lower limits are passed over, and the table is checked once the focus
+// leaves it, not while it is half typed.
+TEST_F(AnaWindowTest, TabGoesThroughTheBracketTableWhichIsCheckedOnLeaving) {
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  for (int k = 1; k <= 6; ++k) {
+    a.SetText("Dilim" + std::to_string(k), "0");
+    a.SetText("Yuzde" + std::to_string(k), "0");
+  }
+  a.Post();
+  TFAna& window = Open();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.SetActivePage(3);
+  auto* first = Find<QLineEdit>("DBEdit47");
+  first->setFocus();
+  first->selectAll();
+  box_->Clear();
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"190000", "15"}, {"400000", "20"}, {"1000000", "27"}, {"3000000", "35"}, {"5000000", "40"}, {"9999999999", "45"}};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    for (const char* typed : {rows[k].first, rows[k].second}) {
+      auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(box, nullptr);
+      QTest::keyClicks(box, QString::fromUtf8(typed));
+      QTest::keyClick(box, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    if (k + 1 < rows.size()) {
+      EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(("DBEditDilim" + std::to_string(k + 2)).c_str()));
+    }
+  }
+  // The last Tab left the table, which is right: nothing to say.
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("DBEdit41"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Field("Dilim1"), "190000");
+  EXPECT_EQ(Field("Yuzde6"), "45");
+  EXPECT_EQ(Text("DBEditAltDilim2"), QStringLiteral("190000"));
+
+  // A click on a lower limit stays in the table; a wrong table is told once
+  // the focus leaves it, and the focus goes back to the box left.
+  auto* second = Find<QLineEdit>("DBEditDilim2");
+  second->setFocus();
+  second->selectAll();
+  QTest::keyClicks(second, QStringLiteral("100"));
+  QTest::mouseClick(Find<QLineEdit>("DBEditAltDilim3"), Qt::LeftButton);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  Find<QLineEdit>("DBEditAltDilim3")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  Find<QLineEdit>("DBEdit41")->setFocus();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Vergi dilimi veya yüzdesi hatalı"});
+
+  // No read-only box of the window is a Tab stop.
+  for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+    if (!box->isReadOnly()) continue;
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus);
+  }
+}
+
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
+  // The clerk types this month's surcharge and the new indicator, then makes next month's file.
+  for (const auto& [name, typed] : {std::pair{"DBEditZam", "50"}, std::pair{"DBEditGostergeYrdDoc", "205"}}) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  box_->Clear();
   box_->QueueAnswer("E");
   auto* combo = Find<QComboBox>("ComboBox1");
   combo->setFocus();
@@ -403,10 +478,16 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(Field("Ogretimyili"), "2015-2016");
   EXPECT_EQ(Field("Tatiller61"), "05.07.2016");
   EXPECT_NE(combo->findText(QString::fromStdString(work_ + "/agustos2016")), -1);
-  // The empty template has no coefficient yet: the first page names it on
-  // its warning button rather than calling the page unreadable.
+  // The rates of the month open before come along: no field to type again,
+  // no warning on the first page.
+  EXPECT_EQ(Field("Memurkatsayisi"), "0.088817");
+  EXPECT_EQ(Field("Zam"), "50");
+  EXPECT_EQ(Field("GostergeYrdDoc"), "205");
+  EXPECT_EQ(Field("Damgavergisi"), "0.00759");
+  EXPECT_EQ(Field("Dilim2"), "30000");
+  EXPECT_EQ(Find<QLineEdit>("DBEditGostergeYrdDoc")->text(), QStringLiteral("205"));
+  EXPECT_FALSE(Find<QWidget>("BitBtnKatsayi")->isVisible());
   ASSERT_EQ(box_->Shown().size(), 2u);
-  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("HATA:Memur katsayısı hatalı"));
   EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
                                                "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
   // The combo refuses a blank.
@@ -494,10 +575,10 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   EXPECT_EQ(window.Table1().Text("Kontrol"), "HATA:Kimlik no");
 
   // The title menu writes its value; the IBAN gives the branch and account.
-  EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("tr330006100000012345678901")));
+  EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("tr410006100000012345678901")));
   grid->setCurrentIndex(model->index(0, 5));
   grid->setCurrentIndex(model->index(0, 6));
-  EXPECT_EQ(window.Table1().Text("Banno"), "TR330006100000012345678901");
+  EXPECT_EQ(window.Table1().Text("Banno"), "TR410006100000012345678901");
   EXPECT_EQ(window.Table1().Text("Bankano"), "1234-5678901");
   EXPECT_TRUE(model->PostRow());
 
@@ -554,6 +635,54 @@ TEST_F(AnaWindowTest, ARowTheFileRefusesKeepsTheWindowOpen) {
   EXPECT_EQ(Messages().back(), "Sicilno yetersiz");
   EXPECT_EQ(window.Table1().State(), store::TableState::Insert);
   EXPECT_TRUE(window.Table1().Active());
+}
+
+// Today's assistant professor: the indicator's caption names him beside the
+// title he replaced, the register's title menu offers him, and the register's
+// check passes him.
+TEST_F(AnaWindowTest, TheTitleMenuOffersTodaysAssistantProfessor) {
+  TFAna& window = Open();
+  bool captioned = false;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    captioned = captioned || label->text() == QString::fromUtf8("Dr. Öğr. Üyesi / Yrd. Doç.");
+  }
+  EXPECT_TRUE(captioned);
+
+  window.SetActivePage(4);
+  store::Table& hocalar = window.Table1();
+  hocalar.Append();
+  for (const auto& [field, value] : {std::pair{"Sicilno", "54321"}, std::pair{"VergiKimlikNo", "10000000146"},
+                                     std::pair{"Unvani", "Yrd.Doç.Dr."}, std::pair{"Adi", "AYŞE"},
+                                     std::pair{"Soyadi", "KAYA"}, std::pair{"Banno", "TR410006100000012345678901"},
+                                     std::pair{"Bankano", "1234-5678901"}, std::pair{"Neredengeliyor", "Fi"},
+                                     std::pair{"iseBaslamaTarihi", "01.09.2010"}}) {
+    hocalar.SetText(field, value);
+  }
+  hocalar.Post();
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->Model()->index(0, core::kTitleColumn));
+  QStringList offered;
+  QTimer::singleShot(0, [&window, &offered] {
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenuUnvan"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      offered << action->data().toString();
+      if (action->data().toString() == QString::fromUtf8("Dr.Öğr.Üy.")) menu->setActiveAction(action);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  emit grid->doubleClicked(grid->Model()->index(0, core::kTitleColumn));
+  EXPECT_TRUE(offered.contains(QString::fromUtf8("Dr.Öğr.Üy."))) << offered.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(offered.contains(QStringLiteral("Yrd.Doç.Dr.")));
+  EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
+
+  box_->Clear();
+  window.DenetleClick();
+  EXPECT_TRUE(list_->Lines().empty());
+  EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
+  EXPECT_EQ(hocalar.Text("Kontrol"), ">");
 }
 
 // A box that takes the focus while it shows, as the real one does, and gives

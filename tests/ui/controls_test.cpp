@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QValidator>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/message_box.h"
@@ -67,7 +70,12 @@ TEST_F(BoundControlsTest, ShowTheFieldOfWhicheverRowIsCurrent) {
   BoundLabel label(table_, "Sicilno");
   EXPECT_EQ(edit.text(), QStringLiteral("AD1"));
   EXPECT_EQ(label.text(), QStringLiteral("00001"));
-  EXPECT_EQ(edit.maxLength(), 8);
+  // Typing stops at the field's width (8).
+  QString typed = QStringLiteral("ABCDEFGHIJ");
+  int position = static_cast<int>(typed.size());
+  ASSERT_NE(edit.validator(), nullptr);
+  EXPECT_EQ(edit.validator()->validate(typed, position), QValidator::Acceptable);
+  EXPECT_EQ(typed, QStringLiteral("ABCDEFGH"));
   table_.Next();
   EXPECT_EQ(edit.text(), QStringLiteral("AD2"));
   EXPECT_EQ(label.text(), QStringLiteral("00002"));
@@ -126,6 +134,83 @@ TEST_F(BoundControlsTest, TypingIntoAnEmptyTableStartsARowWithoutLosingTheKey) {
   table_.Post();
   EXPECT_EQ(table_.RecordCount(), 1);
   EXPECT_EQ(table_.Text("Sicilno"), "00009");
+}
+
+// Typed and pasted text takes one way into a field: the key filter first,
+// then the width, which cuts what came last (it stands before the cursor),
+// then the rule of the whole text.
+TEST(EntryValidator, FilterFirstThenTheWidthCutsWhatCameLast) {
+  ui::testing::App();
+  // An IBAN: digits, "T" and "R" in capitals, 26 characters.
+  const KeyFilter iban = [](std::string_view c) -> std::optional<std::string> {
+    const std::string upper = core::TurkishUpperCase(c);
+    if (upper == "T" || upper == "R" || (upper.size() == 1 && upper[0] >= '0' && upper[0] <= '9')) return upper;
+    return std::nullopt;
+  };
+  const auto loadCell = [](std::string_view t) { return t.size() <= 3 && t.find('x') == std::string_view::npos; };
+  struct Case {
+    const char* what;
+    EntryRule rule;
+    QString text;  // as the box holds it after the key or the paste
+    int cursor;    // just after what was typed or pasted
+    QValidator::State state;
+    QString stands;
+    int cursorAfter;
+  };
+  const Case cases[] = {
+      {"a pasted IBAN with blanks", {iban, 26, {}}, QStringLiteral("tr33 0006 1005 1978 6457 8413 26"), 32,
+       QValidator::Acceptable, QStringLiteral("TR330006100519786457841326"), 26},
+      {"a key in a full box", {iban, 26, {}}, QStringLiteral("TR3300061005197864578413269"), 27, QValidator::Acceptable,
+       QStringLiteral("TR330006100519786457841326"), 26},
+      // "5 6789" pasted after "TR12" of "TR1234".
+      {"a paste in the middle of a box", {iban, 8, {}}, QStringLiteral("TR125 678934"), 10, QValidator::Acceptable,
+       QStringLiteral("TR125634"), 6},
+      {"a paste in the middle, too long", {{}, 6, {}}, QStringLiteral("ab123456cd"), 8, QValidator::Acceptable,
+       QStringLiteral("ab12cd"), 4},
+      {"a text the rule refuses", {{}, 0, loadCell}, QStringLiteral("2+x"), 3, QValidator::Invalid,
+       QStringLiteral("2+x"), 3},
+      {"the width before the rule", {{}, 3, loadCell}, QStringLiteral("2+11"), 4, QValidator::Acceptable,
+       QStringLiteral("2+1"), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EntryValidator validator(c.rule, nullptr);
+    QString text = c.text;
+    int cursor = c.cursor;
+    EXPECT_EQ(validator.validate(text, cursor), c.state);
+    EXPECT_EQ(text, c.stands);
+    EXPECT_EQ(cursor, c.cursorAfter);
+  }
+  // A paste on a grid's cell takes the whole cell: the same way, all at once.
+  EXPECT_EQ(EnteredText({iban, 26, {}}, "tr33 0006 1005 1978 6457 8413 26 99"), "TR330006100519786457841326");
+  EXPECT_EQ(EnteredText({{}, 0, loadCell}, "2+x"), std::nullopt);
+}
+
+// Escape gives the field back what the box showed when the clerk came to it,
+// and a read-only box is passed over by Tab.
+TEST_F(BoundControlsTest, EscapeGivesTheFieldBackAndReadOnlyBoxesAreNoTabStops) {
+  QWidget window;
+  auto* first = new BoundEdit(table_, "Soyadi", &window);
+  auto* shown = new BoundEdit(table_, "Sicilno", &window);
+  shown->setReadOnly(true);
+  auto* last = new BoundEdit(table_, "Sira", &window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  first->setFocus();
+  first->selectAll();
+  QTest::keyClicks(first, "KARA");
+  EXPECT_EQ(table_.Text("Soyadi"), "KARA");
+  QTest::keyClick(first, Qt::Key_Escape);
+  EXPECT_EQ(first->text(), QStringLiteral("AD1"));
+  EXPECT_EQ(table_.Text("Soyadi"), "AD1");
+  EXPECT_TRUE(window.isVisible());
+
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  shown->setReadOnly(false);
+  QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), shown);
 }
 
 TEST(Controls, ButtonsNeverPressThemselvesOnEnter) {

@@ -318,12 +318,6 @@ TEST_F(GiTRBWindowTest, PrintsTheCheckedList) {
   EXPECT_EQ(lines[4], "2    00001 Doç. Dr.    Ali             VELİ            Görevli Fi   HATA:Yıl");
   // 13 April 2024 is a Saturday: a make-up may fall on it.
   EXPECT_EQ(lines[6], "4    00003 Doç. Dr.    Can             DEMİR           Telafi  Fi   ");
-  if (const char* folderForPictures = std::getenv("BORVEK_SCREENSHOTS")) {
-    hataUyari_->hide();
-    window->resize(1400, 900);
-    window->LocateRecord("4");
-    window->grab().save(QString::fromUtf8(folderForPictures) + QStringLiteral("/day-record-window.png"));
-  }
 }
 
 TEST_F(GiTRBWindowTest, AMissingFileIsNamedAndTheWindowCloses) {

@@ -93,6 +93,26 @@ TEST_F(HesaplaWindowTest, ListsTheProblemsAndRefusesTheReportsWhileAnErrorStands
   EXPECT_FALSE(window.isVisible());
 }
 
+// Closing the check list puts away the list, not what the check found: the
+// counters of the window go on telling how many errors and warnings stand.
+TEST_F(HesaplaWindowTest, TheCountersKeepTheirValuesWhenTheCheckListCloses) {
+  WorkFolder folder("window-counters");
+  Lecturer gone = Clean("00003", "Can", "DEMİR");
+  gone.inRegister = false;
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA"), gone});
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  auto* panel = window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+  ASSERT_TRUE(panel->isVisible());
+  const std::vector<std::pair<const char*, const char*>> counters = {
+      {"LabelHataSayisi", "1"}, {"LabelUyariSayisi", "1"}, {"LabelSorunSayisi", "2"}};
+  for (const auto& [label, count] : counters) EXPECT_EQ(TextOf(window, label), QString::fromUtf8(count)) << label;
+  QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("BitBtn4")), Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+  for (const auto& [label, count] : counters) EXPECT_EQ(TextOf(window, label), QString::fromUtf8(count)) << label;
+}
+
 TEST_F(HesaplaWindowTest, AsksBeforeTheReportsWhenOnlyWarningsStand) {
   WorkFolder folder("window-warnings");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
@@ -489,8 +509,8 @@ TEST_F(HesaplaWindowTest, IdentityAndIbanAreShownWhole) {
     EXPECT_EQ(edit->text(), expected);
     EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(expected));
   };
-  whole("DBEdit77", QStringLiteral("12345678901"));
-  whole("DBEdit76", QStringLiteral("TR120001000000012341234567"));
+  whole("DBEdit77", QStringLiteral("12345678196"));
+  whole("DBEdit76", QStringLiteral("TR510001000000012341234567"));
   whole("DBEdit5", QStringLiteral("1234-1234567"));
   auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
   TableModel* model = grid->Model();

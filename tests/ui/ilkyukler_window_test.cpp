@@ -395,10 +395,6 @@ TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
     EXPECT_EQ(stored.at(sicil).Get("Ucretzamli"), surcharged);
   }
   EXPECT_EQ(stored.at("00004").Get("Digertoplam"), "9+0");
-  if (const char* folderForPictures = std::getenv("BORVEK_SCREENSHOTS")) {
-    window->resize(1400, 900);
-    window->grab().save(QString::fromUtf8(folderForPictures) + QStringLiteral("/initial-loads-window.png"));
-  }
 }
 
 TEST_F(IlkyuklerWindowTest, AMissingFileIsNamedAndTheWindowCloses) {

@@ -237,7 +237,7 @@ class MonthRoadTest : public ::testing::Test {
   void WriteWorkbook() {
     const auto line = [](const char* kind, std::vector<double> days) {
       std::vector<Value> cells = {std::string("10002"), std::string("Doç.Dr."), std::string("Mehmet"),
-                                  std::string("Öztürk"), N(23456789012.0), std::string(kind), std::string("Ders")};
+                                  std::string("Öztürk"), N(23456789060.0), std::string(kind), std::string("Ders")};
       days.resize(7, 0);
       for (double d : days) cells.push_back(N(d));
       return cells;
@@ -370,14 +370,14 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
     Activate(w);
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(w.Table1().CurrentRow(), core::kIbanColumn));
-    TypeInCell(*grid, QStringLiteral("TR330006400000119876543210"));
+    TypeInCell(*grid, QStringLiteral("TR970006400000119876543210"));
     QTest::keyClick(FocusOr(*grid), Qt::Key_Tab);
     ChooseFromMenu(w, *grid, core::kOriginColumn, "ŞddÜ");
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_Down);
 
     QTest::keyClick(grid, Qt::Key_Return);  // a new row at the end
-    const char* typed[] = {"10001", "12345678901", nullptr, "ayşe", "yılmaz", "TR120006400000112345678901"};
+    const char* typed[] = {"10001", "12345678950", nullptr, "ayşe", "yılmaz", "TR290006400000112345678901"};
     for (const char* text : typed) {
       if (text) TypeInCell(*grid, QString::fromUtf8(text));
       QTest::keyClick(FocusOr(*grid), Qt::Key_Tab);
@@ -526,8 +526,8 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   const std::vector<std::string> bank = WindowsLines(fs::path(stick_) / "BANKA.txt");
   ASSERT_EQ(bank.size(), 5u);
   EXPECT_EQ(bank[1], "");
-  EXPECT_EQ(bank[2].substr(0, 54), "D012345678901TR120006400000112345678901000000002902.73");
-  EXPECT_EQ(bank[3].substr(0, 54), "D019876543210TR330006400000119876543210000000001941.14");
+  EXPECT_EQ(bank[2].substr(0, 54), "D012345678901TR290006400000112345678901000000002902.73");
+  EXPECT_EQ(bank[3].substr(0, 54), "D019876543210TR970006400000119876543210000000001941.14");
   EXPECT_NE(bank[2].find("AYŞE YILMAZ"), std::string::npos);
   EXPECT_EQ(bank[4], "T00002000000004843.87");
   EXPECT_EQ(WindowsLines(fs::path(stick_) / "MATRAH.txt"),
@@ -554,7 +554,7 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   for (const char* amount : {"516.86", "26.15", "2902.73", "1941.14", "4843.87"}) {
     EXPECT_NE(payroll.find(amount), std::string::npos) << amount;
   }
-  for (const char* text : {"TR120006400000112345678901", "2902.73", "1941.14", "4843.87"}) {
+  for (const char* text : {"TR290006400000112345678901", "2902.73", "1941.14", "4843.87"}) {
     EXPECT_NE(bankList.find(text), std::string::npos) << text;
   }
 
@@ -609,8 +609,8 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   //   the bank is paid 6814.87.
   const std::vector<std::string> both = WindowsLines(fs::path(stick_) / "BANKA.txt");
   ASSERT_EQ(both.size(), 5u);
-  EXPECT_EQ(both[2].substr(0, 54), "D012345678901TR120006400000112345678901000000003977.82");
-  EXPECT_EQ(both[3].substr(0, 54), "D019876543210TR330006400000119876543210000000002837.05");
+  EXPECT_EQ(both[2].substr(0, 54), "D012345678901TR290006400000112345678901000000003977.82");
+  EXPECT_EQ(both[3].substr(0, 54), "D019876543210TR970006400000119876543210000000002837.05");
   EXPECT_EQ(both[4], "T00002000000006814.87");
   EXPECT_EQ(WindowsLines(fs::path(stick_) / "MATRAH.txt"),
             (std::vector<std::string>{"10001   4721.94", "10002   3367.75"}));

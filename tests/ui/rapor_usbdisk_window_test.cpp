@@ -113,7 +113,7 @@ TEST_F(TransferWindow, ANewStickGetsTheTemplatesAndAnAddFillsTheLists) {
   EXPECT_EQ(Text(*window, "Label3"), "1200.35 TL");
   EXPECT_EQ(Text(*window, "Label4"), "3");
   EXPECT_EQ(Text(*window, "Label6"), "1800.50 TL");
-  EXPECT_EQ(Text(*window, "Label18"), "TR120001000123456789012345");
+  EXPECT_EQ(Text(*window, "Label18"), "TR360001000123456789012345");
   EXPECT_EQ(Text(*window, "Label8"), "1234");
   EXPECT_EQ(Text(*window, "Label12"), "000000098765");
   EXPECT_TRUE(Find<QPushButton>(*window, "BitBtn3")->isVisible());

@@ -119,6 +119,8 @@ TEST_F(ReportWindowTest, EveryControlIsThereByItsName) {
   EXPECT_EQ(Find<QTimer>(*window, "Timer1")->interval(), 1000);
   EXPECT_EQ(Button(*window, 4)->text(), "Yaz");
   EXPECT_EQ(Button(*window, 11)->text(), QString::fromUtf8("Göster/yaz"));
+  // The printers' settings are the desktop's here, not Windows'.
+  EXPECT_EQ(Button(*window, 3)->text(), QString::fromUtf8("Yazıcı ayarla"));
 }
 
 TEST_F(ReportWindowTest, BankListNamesTheInstalledPrinters) {

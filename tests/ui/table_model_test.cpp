@@ -59,8 +59,8 @@ class TableModelTest : public ::testing::Test {
     t.SetTableName("Hocalar");
     t.Open();
     const std::vector<std::vector<std::string>> rows = {{"00003", "ÇELİK", "TR330006100519786457841326", "10.5"},
-                                                        {"00001", "AK", "TR000000000000000000000001", "3"},
-                                                        {"00002", "BAL", "TR000000000000000000000002", "7"}};
+                                                        {"00001", "AK", "TR200000000000000000000001", "3"},
+                                                        {"00002", "BAL", "TR900000000000000000000002", "7"}};
     for (const auto& r : rows) {
       t.Append();
       for (std::size_t i = 0; i < r.size(); ++i) t.SetText(RegisterDef().fields[i].name, r[i]);
@@ -157,7 +157,7 @@ TEST_F(TableModelTest, ColoursAndHintsComeFromTheCallbacks) {
   EXPECT_EQ(model.data(model.index(1, 3), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
   EXPECT_FALSE(model.data(model.index(0, 3), Qt::ForegroundRole).isValid());
   EXPECT_EQ(model.data(model.index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));
-  EXPECT_EQ(model.data(model.index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("TR000000000000000000000001"));
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("TR200000000000000000000001"));
   EXPECT_FALSE(model.data(model.index(1, 1), Qt::ToolTipRole).isValid());
 }
 

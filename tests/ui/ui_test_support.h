@@ -21,6 +21,7 @@
 #include "core/message_box.h"
 #include "core/process_values.h"
 #include "core/removable_disk.h"
+#include "core/test_folder.h"
 #include "platform/text_printer.h"
 
 namespace ui::testing {
@@ -120,7 +121,7 @@ class WindowTest : public ::testing::Test {
 };
 
 inline std::string MakeTempFolder(const char* prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  std::string pattern = (test_folder::TempBase() / (std::string(prefix) + "-XXXXXX")).string();
   EXPECT_NE(mkdtemp(pattern.data()), nullptr);
   return pattern;
 }

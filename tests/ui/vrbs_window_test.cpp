@@ -66,7 +66,7 @@ class LoadsWindowStandIn : public InitialLoadImportTarget {
 
 std::vector<Value> CourseLine(const std::string& staff, const std::string& code, std::vector<double> hours) {
   std::vector<Value> line = {staff, std::string("Prof.Dr."), std::string("Ali"), std::string("Veli"),
-                             N(12345678901.0), code, std::string("Ders")};
+                             N(12345678950.0), code, std::string("Ders")};
   hours.resize(7);
   for (double h : hours) line.push_back(h == 0 ? Value(std::string()) : Value(h));
   return line;
@@ -77,7 +77,7 @@ class TvrbsTest : public ::testing::Test {
   void SetUp() override {
     table_fixture::Fill(folder_ / "hocalar.mdb", core::HocalarTableDef(),
                         {core::Record{{"Sicilno", "11111"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"}, {"Soyadi", "VELİ"},
-                                      {"Banno", "TR120001000000000001234567"}, {"Neredengeliyor", "Fi"},
+                                      {"Banno", "TR340001000000000001234567"}, {"Neredengeliyor", "Fi"},
                                       {"Kontrol", ">"}},
                          core::Record{{"Sicilno", "22222"}, {"Unvani", "Doç.Dr."}, {"Adi", "AYŞE"}, {"Soyadi", "KAYA"},
                                       {"Kontrol", "HATA:IBAN"}}});

@@ -33,7 +33,7 @@ using test_folder::TempFolder;
 
 std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
                               const std::string& surname, const std::string& code = "NÖ_T") {
-  std::vector<Value> line = {staff, title, first, surname, N(12345678901.0), code, std::string("Ders")};
+  std::vector<Value> line = {staff, title, first, surname, N(12345678950.0), code, std::string("Ders")};
   for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
   return line;
 }
@@ -49,7 +49,7 @@ class TvrubsTest : public ::testing::Test {
   void SetUp() override {
     table_fixture::Fill(folder_ / "hocalar.mdb", core::HocalarTableDef(),
                         {core::Record{{"Sicilno", "11111"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"},
-                                      {"Soyadi", "VELİ"}, {"VergiKimlikNo", "12345678901"}, {"Kontrol", ">"}}});
+                                      {"Soyadi", "VELİ"}, {"VergiKimlikNo", "12345678950"}, {"Kontrol", ">"}}});
     hocalar_ = table_fixture::OpenTable(folder_ / "hocalar.mdb", "Hocalar", "Soyadi");
     window_.ReportInto(checkList_);
   }
