@@ -49,6 +49,7 @@
 #include "ui/controls.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
+#include "ui/record_binder.h"
 #include "ui/table_model.h"
 
 namespace ui {
@@ -106,70 +107,6 @@ core::Record MasterRecord(const store::Table& anaveriler) {
 }
 
 }  // namespace
-
-// The master-data controls that are no line edits: tick boxes, radio groups
-// and combos, each showing a field of the record's current row. Their
-// clicks are the window's: each writes through the engine's rule.
-class RecordBinder {
- public:
-  explicit RecordBinder(store::Table& table) : table_(table) {
-    listening_ = FollowCurrentRow(table_, [this] { Show(); });
-  }
-  void Check(QCheckBox* box, std::string field) { checks_.push_back({box, std::move(field)}); }
-  // Button id i shows values[i].
-  void Choice(QButtonGroup* group, std::string field, std::vector<std::string> values) {
-    choices_.push_back({group, std::move(field), std::move(values)});
-  }
-  void Combo(QComboBox* combo, std::string field) { combos_.push_back({combo, std::move(field)}); }
-
-  void Show() {
-    if (!table_.Active() || table_.IsEmpty()) return;
-    for (const auto& [box, field] : checks_) {
-      const QSignalBlocker quiet(box);
-      box->setChecked(table_.AsBoolean(field));
-    }
-    for (const auto& choice : choices_) {
-      const std::string value = table_.Text(choice.field);
-      const QSignalBlocker quiet(choice.group);
-      bool found = false;
-      for (std::size_t i = 0; i < choice.values.size(); ++i) {
-        if (choice.values[i] != value) continue;
-        choice.group->button(static_cast<int>(i))->setChecked(true);
-        found = true;
-      }
-      if (!found) {
-        // Nothing chosen shows as nothing chosen, as the checks expect it.
-        choice.group->setExclusive(false);
-        for (QAbstractButton* button : choice.group->buttons()) button->setChecked(false);
-        choice.group->setExclusive(true);
-      }
-    }
-    for (const auto& [combo, field] : combos_) {
-      const QSignalBlocker quiet(combo);
-      const QString text = QText(table_.Text(field));
-      const int index = combo->findText(text);
-      if (index >= 0) {
-        combo->setCurrentIndex(index);
-      } else if (combo->isEditable()) {
-        combo->setEditText(text);
-      } else {
-        combo->setCurrentIndex(-1);
-      }
-    }
-  }
-
- private:
-  struct ChoiceBinding {
-    QButtonGroup* group;
-    std::string field;
-    std::vector<std::string> values;
-  };
-  store::Table& table_;
-  std::vector<std::pair<QCheckBox*, std::string>> checks_;
-  std::vector<ChoiceBinding> choices_;
-  std::vector<std::pair<QComboBox*, std::string>> combos_;
-  std::vector<store::Listening> listening_;
-};
 
 TFAna::LecturerImportOpener& TFAna::DefaultLecturerImportOpener() {
   static LecturerImportOpener opener;
