@@ -46,6 +46,7 @@
 #include "core/working_files.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
+#include "ui/ana_window_p.h"
 #include "ui/controls.h"
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
@@ -58,12 +59,7 @@ namespace {
 
 QPointer<TFAna> gInstance;
 
-constexpr int kFirst = static_cast<int>(core::MasterDataPage::First);
-constexpr int kInstitution = static_cast<int>(core::MasterDataPage::Institution);
-constexpr int kBudget = static_cast<int>(core::MasterDataPage::Budget);
-constexpr int kTaxHoliday = static_cast<int>(core::MasterDataPage::TaxHoliday);
-constexpr int kLecturers = static_cast<int>(core::MasterDataPage::Lecturers);
-
+}  // namespace
 
 void Say(const core::PayRateMessage& message) { core::TurkishMessageBox(message.text, message.title, message.spec); }
 
@@ -72,7 +68,6 @@ void ShowWarningButton(QPushButton* button, const core::WarningButton& state) {
   button->setVisible(state.visible);
 }
 
-// A warning button: hidden until a check puts its message on it.
 QPushButton* WarningButton(QWidget* parent, const char* name) {
   QPushButton* button = MakeButton(parent, name, QString());
   button->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -105,8 +100,6 @@ core::Record MasterRecord(const store::Table& anaveriler) {
   if (!anaveriler.Active() || anaveriler.IsEmpty()) return {};
   return core::Record::FromTable(anaveriler);
 }
-
-}  // namespace
 
 TFAna::LecturerImportOpener& TFAna::DefaultLecturerImportOpener() {
   static LecturerImportOpener opener;
