@@ -1105,6 +1105,12 @@ bool TFAna::CloseQuery() {
 }
 
 bool TFAna::eventFilter(QObject* watched, QEvent* event) {
+  if (const std::optional<bool> answered = FirstPageEvent(watched, event)) return *answered;
+  if (const std::optional<bool> answered = LecturerPageEvent(watched, event)) return *answered;
+  return QDialog::eventFilter(watched, event);
+}
+
+std::optional<bool> TFAna::FirstPageEvent(QObject* watched, QEvent* event) {
   if ((watched == fileCombo_ || watched == fileCombo_->lineEdit()) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -1140,6 +1146,10 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched->objectName() == QStringLiteral("GroupBoxZam")) DBEdit35Exit();
   }
+  return std::nullopt;
+}
+
+std::optional<bool> TFAna::LecturerPageEvent(QObject* watched, QEvent* event) {
   if (watched == search_) {
     if (event->type() == QEvent::MouseButtonPress) QTimer::singleShot(0, search_, &QLineEdit::selectAll);
     if (event->type() == QEvent::MouseButtonDblClick) BulClick();
@@ -1156,7 +1166,7 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
       hocalar_.State() != store::TableState::Browse) {
     registerModel_->PostRow();
   }
-  return QDialog::eventFilter(watched, event);
+  return std::nullopt;
 }
 
 // ---- first page: rates

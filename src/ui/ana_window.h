@@ -110,6 +110,10 @@ class TFAna : public QDialog {
   void PageLeft(int page);
   void PageShown(int page);
   bool FileOpen() const;
+  // The events the window watches on the controls of a page: a value when the
+  // page answers the event (true: it goes no further), none when it goes on.
+  std::optional<bool> FirstPageEvent(QObject* watched, QEvent* event);
+  std::optional<bool> LecturerPageEvent(QObject* watched, QEvent* event);
   void PostMaster();
   void RefreshHeader();
   void RefreshControls();
