@@ -1,3 +1,6 @@
+// The master-data window's frame: its creation, the page switch with what
+// leaving and showing each page does, closing, and what the pages share.
+// Each page's controls and clicks are in a file of its own (ana_*_page.cpp).
 #include "ui/ana_window.h"
 
 #include <QApplication>
@@ -46,6 +49,8 @@ QPointer<TFAna> gInstance;
 
 }  // namespace
 
+// ---- what the pages share (ana_window_p.h)
+
 void Say(const core::PayRateMessage& message) { core::TurkishMessageBox(message.text, message.title, message.spec); }
 
 void ShowWarningButton(QPushButton* button, const core::WarningButton& state) {
@@ -85,6 +90,8 @@ core::Record MasterRecord(const store::Table& anaveriler) {
   if (!anaveriler.Active() || anaveriler.IsEmpty()) return {};
   return core::Record::FromTable(anaveriler);
 }
+
+// ---- creation
 
 TFAna::LecturerImportOpener& TFAna::DefaultLecturerImportOpener() {
   static LecturerImportOpener opener;
@@ -445,7 +452,7 @@ bool TFAna::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-// ---- first page: rates
+// ---- the pages' checks
 
 void TFAna::ShowMessages(const std::vector<core::PayRateMessage>& messages) {
   for (const auto& message : messages) Say(message);
