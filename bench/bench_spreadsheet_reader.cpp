@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_reader_process.h"
 #include "../tests/platform/workbook_fixture.h"
 #include "bench_support.h"
 
@@ -72,6 +73,20 @@ void BM_ReadXlsx(benchmark::State& state) {
   PerLine(state);
 }
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same read as the program makes it: in the reader program, the grid
+// coming back over the pipe. Its peer is BM_ReadXlsx above.
+void BM_ReadXlsxInReaderProgram(benchmark::State& state) {
+  const std::string path = (Folder() / "vrubs.xlsx").string();
+  platform::FileSpreadsheetReader reader;
+  for (auto _ : state) {
+    platform::SpreadsheetRead read = reader.Read(path);
+    Check(state, read);
+    benchmark::DoNotOptimize(read);
+  }
+  PerLine(state);
+}
+BENCHMARK(BM_ReadXlsxInReaderProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string ReadEntry(zip_t* zip, const char* name) {
   zip_stat_t st;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "core/file_routines.h"
@@ -22,7 +23,23 @@ namespace core {
 
 namespace {
 
-constexpr const char* kLedgerTables[] = {"giden", "aktarilanlar", "durum"};
+// The ledger's tables as this program makes them. A database whose tables
+// differ (another program's, or one a tool changed) is not read: a narrower
+// field would cut what is written into it, another field name would read as
+// empty.
+bool HoldsOurTables(const store::Database& db) {
+  for (const store::TableDef& ours : {GidenTableDef(), AktarilanlarTableDef(), DurumTableDef()}) {
+    if (!db.HasTable(ours.name)) return false;
+    const store::TableDef found = db.Describe(ours.name);
+    if (found.fields.size() != ours.fields.size() || found.uniqueFields != ours.uniqueFields) return false;
+    for (std::size_t i = 0; i < ours.fields.size(); ++i) {
+      const store::FieldDef& a = found.fields[i];
+      const store::FieldDef& b = ours.fields[i];
+      if (a.name != b.name || a.type != b.type || a.width != b.width) return false;
+    }
+  }
+  return true;
+}
 
 std::string NotOurs(const std::string& path) {
   return path + " dosyası bu programın USB bellek veritabanı (Giden.mdb) değil.\r\rUSB belleği silip yeniden ekleyin.";
@@ -55,9 +72,7 @@ std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
   } catch (const store::StoreError& failure) {
     throw StickIoError(failure.what());
   }
-  for (const char* table : kLedgerTables) {
-    if (!db->HasTable(table)) throw LedgerError(NotOurs(path));
-  }
+  if (!HoldsOurTables(*db)) throw LedgerError(NotOurs(path));
   db->Execute("PRAGMA journal_mode=DELETE");
   db->Execute("PRAGMA synchronous=FULL");
   return db;
@@ -108,7 +123,17 @@ LedgerState ReadLedgerOn(const std::shared_ptr<store::Database>& db) {
   LedgerState state;
   store::Table giden;
   OpenTable(giden, db, "giden", "SicilNo");
-  for (giden.First(); !giden.Eof(); giden.Next()) state.records.push_back(RecordOf(giden, db->Path()));
+  // One record per person: the bank file pays each record. A database whose
+  // key was lost (copied by another program, or damaged) may hold one twice.
+  std::set<std::string> staff;
+  for (giden.First(); !giden.Eof(); giden.Next()) {
+    state.records.push_back(RecordOf(giden, db->Path()));
+    const LedgerRecord& r = state.records.back();
+    if (!staff.insert(r.SicilNo).second) {
+      throw LedgerError(db->Path() + ": " + Person(r.SicilNo, r.Adi, r.Soyadi) +
+                        " iki kez kayıtlı, dosya bozuk.\r\rUSB belleği silip yeniden ekleyin.");
+    }
+  }
   store::Table adds;
   OpenTable(adds, db, "aktarilanlar");
   for (adds.First(); !adds.Eof(); adds.Next()) state.adds.push_back({adds.Text("Anahtar"), adds.Text("Satir")});
@@ -340,7 +365,11 @@ PaymentInstitution InstitutionOf(const StickSettings& settings) {
 void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institution) {
   auto db = OpenLedger(root);
   const LedgerState state = ReadLedgerOn(db);
-  const std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
+  std::vector<std::string> problems = PaymentFileProblems(state.records, institution);
+  for (const LedgerAdd& add : state.adds) {
+    if (!IsFileLineText(add.line))
+      problems.push_back(std::string(kLogFile) + ": \"" + add.key + "\" satırında dosyaya yazılamayan karakter var");
+  }
   if (!problems.empty()) {
     throw LedgerError(
         ProblemsText("USB bellekteki Giden.mdb kayıtlarından BANKA ve MATRAH dosyaları yazılamadı", problems));

@@ -92,6 +92,16 @@ std::string AmountGeneralText(Amount amount) {
   return text;
 }
 
+bool IsFileLineText(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const int32_t c = support::NextUtf8Char(p, end);
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& ledger,
                                              const PaymentInstitution& institution) {
   std::vector<std::string> problems;
@@ -108,6 +118,8 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   }
   if (TextLength(BankDescription(institution)) > 30) {
     problems.push_back("Birim kodu banka açıklamasına sığmıyor: " + Quoted(institution.unitCode));
+  } else if (!IsFileLineText(institution.unitCode)) {
+    problems.push_back("Birim kodunda dosyaya yazılamayan karakter var");
   }
 
   int count = 0;
@@ -116,6 +128,7 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   for (const LedgerRecord& r : ledger) {
     const std::string who = PersonOf(r);
     if (TextLength(support::TrimUtf8(r.SicilNo)) != 5) problems.push_back(who + "sicil no 5 karakter olmalı");
+    if (!IsFileLineText(r.SicilNo)) problems.push_back(who + "sicil no alanında dosyaya yazılamayan karakter var");
     for (const auto& [amount, name] : {std::pair{r.Ucrettoplami, "matrah"}, std::pair{r.Netelegecen, "net"}}) {
       if (AmountGeneralText(amount).size() > kLedgerAmountWidth) {
         problems.push_back(who + "birikmiş " + name + " tutarı 12 karakteri aşıyor: " + AmountGeneralText(amount));
@@ -149,6 +162,10 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
     const std::string start = support::TrimUtf8(r.iseBaslamaTarihi);
     if (!start.empty() && !StartDateShaped(start)) {
       problems.push_back(who + "işe başlama tarihi gg.aa.yyyy olmalı: " + Quoted(start));
+    }
+    for (const auto& [text, field] :
+         {std::pair{&r.Adi, "ad"}, std::pair{&r.Soyadi, "soyad"}, std::pair{&r.Unvani, "unvan"}}) {
+      if (!IsFileLineText(*text)) problems.push_back(who + field + " alanında dosyaya yazılamayan karakter var");
     }
     if (TextLength(FullName(r)) > 25) problems.push_back(who + "ad ve soyad 25 karakteri aşıyor");
     if (TextLength(r.Unvani) > 50) problems.push_back(who + "unvan 50 karakteri aşıyor");

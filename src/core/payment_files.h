@@ -52,6 +52,12 @@ std::string AmountGeneralText(Amount amount);
 inline constexpr const char* kBankShortName = "KAVÜ";
 inline constexpr std::size_t kLedgerAmountWidth = 12;
 
+// Whether a text can stand in a line of the stick's files: well-formed UTF-8
+// without control characters. A line end inside a name would break its line,
+// and a malformed byte would end the conversion to Windows-1254 there, losing
+// every line after it.
+bool IsFileLineText(std::string_view text);
+
 // Every value that would shift or be cut in a file line, as one Turkish line
 // each, naming the person or the master-data field; empty when all fit.
 // Persons are those the files would hold after the add.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -39,7 +40,21 @@ using Cell = core::TextGrid::Cell;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-enum class Refusal { Empty, Unknown, Encrypted, Broken, TooBig, NoSheet, Unreadable };
+enum class Refusal {
+  Empty,
+  Unknown,
+  Encrypted,
+  Broken,
+  TooBig,
+  TooBigTogether,
+  NoSheet,
+  Unreadable,
+  // Too large: a sound file may be refused so, never called broken.
+  TooManyCells,
+  TooMuchText,
+  TooMuchMarkup,
+  OutOfMemory,
+};
 
 struct Refused {
   Refusal kind;
@@ -47,6 +62,53 @@ struct Refused {
 };
 
 [[noreturn]] void Refuse(Refusal kind, std::string detail = {}) { throw Refused{kind, std::move(detail)}; }
+
+// What the cells of one read have taken so far. Each format asks before it
+// keeps a cell, and before it copies the text in: a 1 MB shared string used by
+// a thousand cells is refused at the 65th, not after a gigabyte of copies.
+class CellBudget {
+ public:
+  void Take(std::size_t textBytes) {
+    if (++cells_ > kSpreadsheetCellLimit) Refuse(Refusal::TooManyCells);
+    if (textBytes > kSpreadsheetTextLimit - text_) Refuse(Refusal::TooMuchText);
+    text_ += textBytes;
+  }
+
+ private:
+  std::size_t cells_ = 0;
+  std::size_t text_ = 0;
+};
+
+// Every tag and every attribute becomes a node of the parser's tree, each
+// larger than the bytes that spell it: "<c/>" is four bytes and a 64-byte node
+// of the XML parser, "<td>1" five bytes and two nodes of 120 bytes of the HTML
+// one. Counting "<" and "=" before parsing bounds both, cheaply, and refuses
+// the file before the tree is built. The HTML parser also compares each
+// attribute of a tag with every one before it, so one tag may not hold
+// thousands of them.
+void CheckMarkup(std::string_view text, const std::string& part, std::size_t limit,
+                 std::size_t attributesPerTag = std::numeric_limits<std::size_t>::max()) {
+  const std::string where = part.empty() ? std::string() : part + " bölümündeki ";
+  std::size_t pieces = 0;
+  std::size_t attributes = 0;
+  bool inTag = false;
+  for (char c : text) {
+    if (c == '<') {
+      inTag = true;
+      attributes = 0;
+    } else if (c == '>') {
+      inTag = false;
+      continue;
+    } else if (c != '=') {
+      continue;
+    } else if (inTag && ++attributes > attributesPerTag) {
+      Refuse(Refusal::TooMuchMarkup,
+             where + "bir etiketin öznitelik sayısı " + std::to_string(attributesPerTag) + " sınırını aşıyor");
+    }
+    if (++pieces > limit)
+      Refuse(Refusal::TooMuchMarkup, where + "etiket sayısı " + std::to_string(limit) + " sınırını aşıyor");
+  }
+}
 
 // The system says what went wrong in English; the clerk reads it in Turkish.
 std::string SystemReason(int number) {
@@ -65,10 +127,22 @@ std::string ReasonText(const std::string& name, const Refused& r) {
       return name + " dosyası bozuk, okunamaz" + (r.detail.empty() ? "" : " (" + r.detail + ")");
     case Refusal::TooBig:
       return name + " dosyasının " + (r.detail.empty() ? "" : r.detail + " ") + "bölümü 100 MB'tan büyük, okunamaz";
+    case Refusal::TooBigTogether:
+      return name + " dosyasının açılmış bölümleri toplam 100 MB'tan büyük, okunamaz";
     case Refusal::NoSheet:
       return name + " dosyasında çalışma sayfası yok";
     case Refusal::Unreadable:
       return name + " dosyası açılamadı" + (r.detail.empty() ? "" : " (" + r.detail + ")");
+    case Refusal::TooManyCells:
+      return name + " dosyası çok büyük, okunamaz (dolu hücre sayısı " + std::to_string(kSpreadsheetCellLimit) +
+             " sınırını aşıyor)";
+    case Refusal::TooMuchText:
+      return name + " dosyası çok büyük, okunamaz (hücrelerdeki metin toplamı " +
+             std::to_string(kSpreadsheetTextLimit / (1024 * 1024)) + " MB sınırını aşıyor)";
+    case Refusal::TooMuchMarkup:
+      return name + " dosyası çok büyük, okunamaz (" + r.detail + ")";
+    case Refusal::OutOfMemory:
+      return name + " dosyası çok büyük, okunamaz (okumaya bellek yetmedi)";
   }
   return name + " dosyası okunamaz";
 }
@@ -256,6 +330,7 @@ class ZipArchive {
       source_ = nullptr;
       if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
         Refuse(Refusal::Encrypted);
+      if (code == ZIP_ER_MEMORY) Refuse(Refusal::OutOfMemory);
       Refuse(Refusal::Broken, "zip arşivi açılamadı");
     }
   }
@@ -279,6 +354,7 @@ class ZipArchive {
       int code = zip_error_code_zip(zip_get_error(zip_));
       if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
         Refuse(Refusal::Encrypted);
+      if (code == ZIP_ER_MEMORY) Refuse(Refusal::OutOfMemory);
       Refuse(Refusal::Broken, name);
     }
     // The stated size may lie; the read itself is held to the limit.
@@ -299,16 +375,22 @@ class ZipArchive {
       if (n == 0) break;
       used += static_cast<std::size_t>(n);
     }
+    const bool outOfMemory = failed && zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_MEMORY;
     zip_fclose(file);
+    if (outOfMemory) Refuse(Refusal::OutOfMemory);
     if (failed) Refuse(Refusal::Broken, name);
     if (used > kSpreadsheetPartLimit) Refuse(Refusal::TooBig, name);
+    // Parts that are each within the limit may not be so together.
+    if (used > kSpreadsheetPartLimit - unpacked_) Refuse(Refusal::TooBigTogether);
     data.resize(used);
+    unpacked_ += used;
     return data;
   }
 
  private:
   zip_source_t* source_ = nullptr;
   zip_t* zip_ = nullptr;
+  std::size_t unpacked_ = 0;  // bytes of the parts read so far
 };
 
 // One XML part parsed in place: the document lives as long as its text.
@@ -318,9 +400,11 @@ struct XmlPart {
 };
 
 void ParseXml(XmlPart& part, const std::string& name) {
+  CheckMarkup(part.text, name, kSpreadsheetXmlMarkupLimit);
   // A cell of blanks only is a value; other whitespace between elements is not.
   const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
   auto result = part.doc.load_buffer_inplace(part.text.data(), part.text.size(), options, pugi::encoding_auto);
+  if (result.status == pugi::status_out_of_memory) Refuse(Refusal::OutOfMemory);
   if (!result) Refuse(Refusal::Broken, name + " XML hatalı");
 }
 
@@ -532,6 +616,7 @@ std::string NumberCellText(std::string_view raw, bool dateStyle, bool date1904) 
 std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector<std::string>& shared,
                                      const Styles& styles, bool date1904) {
   std::vector<Cell> cells;
+  CellBudget budget;
   int row = -1;
   for (pugi::xml_node r = Child(worksheet, "sheetData").first_child(); r; r = r.next_sibling()) {
     if (r.type() != pugi::node_element || !Named(r.name(), "row")) continue;
@@ -563,8 +648,12 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
         std::string raw = NodeText(v);
         if (type == "s") {
           auto index = ReadWhole(raw);
-          if (index && *index >= 0 && static_cast<std::size_t>(*index) < shared.size())
-            text = shared[static_cast<std::size_t>(*index)];
+          if (index && *index >= 0 && static_cast<std::size_t>(*index) < shared.size()) {
+            const std::string& item = shared[static_cast<std::size_t>(*index)];
+            budget.Take(item.size());  // before the copy: the copies are what add up
+            cells.push_back({cellRow, column, item});
+            continue;
+          }
         } else if (type == "str") {
           text = DecodeOfficeEscapes(raw);
         } else if (type == "b") {
@@ -583,6 +672,7 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
           text = NumberCellText(raw, dateStyle, date1904);
         }
       }
+      budget.Take(text.size());
       cells.push_back({cellRow, column, std::move(text)});
     }
   }
@@ -648,6 +738,7 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
   pugi::xml_node sheet = Child(workbook, "Worksheet");
   if (!sheet) Refuse(Refusal::NoSheet);
   std::vector<Cell> cells;
+  CellBudget budget;
   int row = -1;
   for (pugi::xml_node r = Child(sheet, "Table").first_child(); r; r = r.next_sibling()) {
     if (r.type() != pugi::node_element || !Named(r.name(), "Row")) continue;
@@ -679,6 +770,7 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
       } else if (type == "Boolean") {
         text = TrimAscii(text) == "1" ? "True" : "False";
       }
+      budget.Take(text.size());
       cells.push_back({row, at, std::move(text)});
     }
   }
@@ -757,6 +849,7 @@ void CollectTableRows(xmlNode* table, std::vector<xmlNode*>& rows) {
 }
 
 core::TextGrid ReadHtml(std::string_view bytes) {
+  CheckMarkup(bytes, {}, kSpreadsheetHtmlMarkupLimit, kSpreadsheetHtmlAttributeLimit);
   // Without a declared character set the text is UTF-8 when it reads as
   // UTF-8, otherwise the Turkish Windows code page the older exports used.
   const char* encoding = nullptr;
@@ -787,13 +880,20 @@ core::TextGrid ReadHtml(std::string_view bytes) {
     }
     encoding = valid ? "UTF-8" : "windows-1254";
   }
+  xmlResetLastError();
   htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                   HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-  if (doc == nullptr) Refuse(Refusal::Broken, "HTML okunamadı");
   struct DocGuard {
     htmlDocPtr d;
-    ~DocGuard() { xmlFreeDoc(d); }
+    ~DocGuard() {
+      if (d != nullptr) xmlFreeDoc(d);
+    }
   } guard{doc};
+  // Recovering, the parser may stop where memory ran out and hand back the
+  // part it had: a sound page would lose its lines without a word.
+  if (const xmlError* last = xmlGetLastError(); last != nullptr && last->code == XML_ERR_NO_MEMORY)
+    Refuse(Refusal::OutOfMemory);
+  if (doc == nullptr) Refuse(Refusal::Broken, "HTML okunamadı");
 
   // Excel lays every table of the page one under the other.
   std::vector<xmlNode*> rows;
@@ -814,6 +914,7 @@ core::TextGrid ReadHtml(std::string_view bytes) {
   if (!anyTable) Refuse(Refusal::Unknown);
 
   std::vector<Cell> cells;
+  CellBudget budget;
   std::map<int, long> coveredUntil;  // column -> last row a cell above still covers
   int row = 0;
   for (xmlNode* tr : rows) {
@@ -827,9 +928,16 @@ core::TextGrid ReadHtml(std::string_view bytes) {
       if (column >= kMaxColumns) break;
       long colspan = SpanOf(td, "colspan", kMaxColumns - column);
       long rowspan = SpanOf(td, "rowspan", kMaxRows - row);
-      cells.push_back({row, column, CellText(td)});
+      std::string text = CellText(td);
+      budget.Take(text.size());
+      cells.push_back({row, column, std::move(text)});
       if (rowspan > 1) {
-        for (long k = 0; k < colspan; ++k) coveredUntil[column + static_cast<int>(k)] = row + rowspan - 1;
+        // Each column it covers counts as a cell: a short page of wide, tall
+        // merges must not keep the reader marking columns for minutes.
+        for (long k = 0; k < colspan; ++k) {
+          if (k > 0) budget.Take(0);
+          coveredUntil[column + static_cast<int>(k)] = row + rowspan - 1;
+        }
       }
       column += static_cast<int>(colspan);
     }
@@ -838,16 +946,38 @@ core::TextGrid ReadHtml(std::string_view bytes) {
   return core::TextGrid(std::move(cells));
 }
 
+// Whether the first bytes name a "Workbook" element, in UTF-8 or UTF-16:
+// SpreadsheetML opens with it after a line or two of prolog.
+bool NamesWorkbookEarly(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 4096);
+  static constexpr std::string_view kName = "Workbook";
+  if (head.find(kName) != std::string_view::npos) return true;
+  std::string le, be;
+  for (char c : kName) {
+    le += c;
+    le += '\0';
+    be += '\0';
+    be += c;
+  }
+  return head.find(le) != std::string_view::npos || head.find(be) != std::string_view::npos;
+}
+
 core::TextGrid ReadMarkup(std::string_view bytes) {
+  CheckMarkup(bytes, {}, kSpreadsheetXmlMarkupLimit);
   // SpreadsheetML is well-formed XML with a Workbook root; anything else
-  // beginning "<" is taken as a page with tables.
-  XmlPart part;
-  part.text.assign(bytes);
-  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-  auto result = part.doc.load_buffer_inplace(part.text.data(), part.text.size(), options, pugi::encoding_auto);
-  if (result) {
-    pugi::xml_node root = RootElement(part.doc);
-    if (root && Named(root.name(), "Workbook")) return ReadSpreadsheetMl(root);
+  // beginning "<" is taken as a page with tables. A page is not parsed as XML
+  // first (its unclosed cells would all become nodes before the parser gave
+  // up), and the XML tree is gone before a page is parsed.
+  if (NamesWorkbookEarly(bytes)) {
+    XmlPart part;
+    part.text.assign(bytes);
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    auto result = part.doc.load_buffer_inplace(part.text.data(), part.text.size(), options, pugi::encoding_auto);
+    if (result.status == pugi::status_out_of_memory) Refuse(Refusal::OutOfMemory);
+    if (result) {
+      pugi::xml_node root = RootElement(part.doc);
+      if (root && Named(root.name(), "Workbook")) return ReadSpreadsheetMl(root);
+    }
   }
   return ReadHtml(bytes);
 }
@@ -893,7 +1023,7 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
     if (HoldsUtf16Name(bytes, "EncryptedPackage") || HoldsUtf16Name(bytes, "EncryptionInfo") ||
         HoldsProtectedGlobals(bytes))
       Refuse(Refusal::Encrypted);
-    if (rc == FREEXL_INSUFFICIENT_MEMORY) Refuse(Refusal::Broken, "bellek yetmedi");
+    if (rc == FREEXL_INSUFFICIENT_MEMORY) Refuse(Refusal::OutOfMemory);
     Refuse(Refusal::Broken, "xls yapısı okunamadı");
   }
   unsigned int info = 0;
@@ -902,13 +1032,17 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
   unsigned int sheets = 0;
   if (freexl_get_info(xls.handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
     Refuse(Refusal::NoSheet);
-  if (freexl_select_active_worksheet(xls.handle_, 0) != FREEXL_OK) Refuse(Refusal::NoSheet);
+  // The library makes room for the whole sheet its header claims.
+  rc = freexl_select_active_worksheet(xls.handle_, 0);
+  if (rc == FREEXL_INSUFFICIENT_MEMORY) Refuse(Refusal::OutOfMemory);
+  if (rc != FREEXL_OK) Refuse(Refusal::NoSheet);
   unsigned int rows = 0;
   unsigned short columns = 0;
   // Only the bounds of the walk: the extent comes from the values found.
   if (freexl_worksheet_dimensions(xls.handle_, &rows, &columns) != FREEXL_OK) Refuse(Refusal::Broken);
   rows = std::min<unsigned>(rows, kMaxRows);
   std::vector<Cell> cells;
+  CellBudget budget;
   for (unsigned r = 0; r < rows; ++r) {
     for (unsigned short c = 0; c < columns; ++c) {
       FreeXL_CellValue value;
@@ -923,8 +1057,14 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
           break;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
-          if (value.value.text_value != nullptr) text = value.value.text_value;
-          break;
+          // A shared string is counted at every use, before it is copied.
+          if (value.value.text_value != nullptr) {
+            const std::string_view shared(value.value.text_value);
+            if (shared.empty()) continue;
+            budget.Take(shared.size());
+            cells.push_back({static_cast<int>(r), static_cast<int>(c), std::string(shared)});
+          }
+          continue;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
@@ -933,7 +1073,9 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
         default:
           break;
       }
-      if (!text.empty()) cells.push_back({static_cast<int>(r), static_cast<int>(c), std::move(text)});
+      if (text.empty()) continue;
+      budget.Take(text.size());
+      cells.push_back({static_cast<int>(r), static_cast<int>(c), std::move(text)});
     }
   }
   return core::TextGrid(std::move(cells));
@@ -989,8 +1131,9 @@ SpreadsheetRead Answer(const std::string& name, const std::function<core::TextGr
     out.grid = {};
     out.reason = ReasonText(name, r);
   } catch (const std::bad_alloc&) {
+    // A sound file the memory could not hold is too large, not broken.
     out.grid = {};
-    out.reason = ReasonText(name, Refused{Refusal::Broken, "bellek yetmedi"});
+    out.reason = ReasonText(name, Refused{Refusal::OutOfMemory, {}});
   }
   return out;
 }
@@ -1083,7 +1226,5 @@ SpreadsheetRead ReadSpreadsheetFile(const std::string& path) {
     return ReadByFormat(bytes, &path);
   });
 }
-
-SpreadsheetRead FileSpreadsheetReader::Read(const std::string& path) { return ReadSpreadsheetFile(path); }
 
 }  // namespace platform

@@ -19,21 +19,32 @@ struct SpreadsheetRead {
   bool Ok() const { return reason.empty(); }
 };
 
-// Windows ask through this, so tests can hand them any grid or failure.
+// Windows ask through this, so tests can hand them any grid or failure. The
+// program's own is FileSpreadsheetReader (spreadsheet_reader_process.h).
 class SpreadsheetReader {
  public:
   virtual ~SpreadsheetReader() = default;
   virtual SpreadsheetRead Read(const std::string& path) = 0;
 };
 
-class FileSpreadsheetReader final : public SpreadsheetReader {
- public:
-  SpreadsheetRead Read(const std::string& path) override;
-};
-
-// No file, part or text form larger than this is unpacked or parsed.
+// No file, part or text form larger than this is unpacked or parsed, nor
+// more than this of a package's parts together.
 inline constexpr std::size_t kSpreadsheetPartLimit = 100u * 1024u * 1024u;
 
+// Bounds no export of the information system comes near (a faculty's export
+// holds some tens of thousands of cells, its HTML form a few hundred thousand
+// tags), so that a small file which would unfold into gigabytes is refused as
+// too large long before: cells holding a value, the bytes of their texts (a
+// shared string counted at every cell that uses it), and the tags and
+// attributes of one XML or HTML text, each of which costs its parser a node.
+inline constexpr std::size_t kSpreadsheetCellLimit = 1000000;
+inline constexpr std::size_t kSpreadsheetTextLimit = 64u * 1024u * 1024u;
+inline constexpr std::size_t kSpreadsheetXmlMarkupLimit = 4000000;
+inline constexpr std::size_t kSpreadsheetHtmlMarkupLimit = 1000000;
+inline constexpr std::size_t kSpreadsheetHtmlAttributeLimit = 10000;  // of one tag
+
+// Reads in this process: what the reader program runs, and what tests and
+// the fuzz targets call directly.
 SpreadsheetRead ReadSpreadsheetFile(const std::string& path);
 // The same on bytes in memory; name stands for the file in the reasons.
 SpreadsheetRead ReadSpreadsheetBytes(std::string_view bytes, const std::string& name);

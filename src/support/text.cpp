@@ -253,8 +253,11 @@ double EncodeDateDays(int year, int month, int day)
 std::string DateTimeToIsoText(bool expanded, char separator, double dateTime)
 {
     if (!std::isfinite(dateTime) || std::fabs(dateTime) > 4e6) return {};
-    const double datePart = std::trunc(dateTime);
-    int64_t ms = std::llround(std::fabs(dateTime - datePart) * 86400000.0);
+    // The reader gives a date's day number plus its time of day, before 1899
+    // too (-0.25 is 29 December 1899, 18:00): the day is the one below, so
+    // that what is written reads back to the same value.
+    const double datePart = std::floor(dateTime);
+    int64_t ms = std::llround((dateTime - datePart) * 86400000.0);
     if (ms >= 86400000) ms = 86399999;
     int64_t year;
     int month, day;

@@ -222,7 +222,7 @@ void TTextWriter::AddDateTime(double dateTime, char quote)
 {
     if (quote) Add(quote);
     if (std::isfinite(dateTime)) {
-        const double day = std::trunc(dateTime);
+        const double day = std::floor(dateTime);  // as the text's date is the day below
         const bool hasTime = dateTime != day;
         std::string text = DateTimeToIsoText(true, 'T', dateTime);
         if (!text.empty()) {

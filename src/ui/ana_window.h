@@ -5,7 +5,10 @@
 // are bound to the main window's master-data record (`anaveriler`); the
 // register is its own table (`Hocalar`). Every rule it shows is the engine's
 // (core/master_data_pages, pay_rates, holiday_file, signatories,
-// working_files, lecturer_register).
+// working_files, lecturer_register). The class is one; its member functions
+// live in one file per page: ana_window.cpp (creation, page switch, closing),
+// ana_file_page.cpp, ana_institution_page.cpp, ana_budget_page.cpp,
+// ana_tax_holiday_page.cpp and ana_register_page.cpp.
 #pragma once
 
 #include <QDialog>
@@ -94,42 +97,58 @@ class TFAna : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The frame (ana_window.cpp): creation, page switch, closing, and what the
+  // pages share.
   void FormCreate();
   void FormShow();
   void FitToScreen();
   bool CloseQuery();
-  QWidget* BuildFirstPage();
-  QWidget* BuildInstitutionPage();
-  QWidget* BuildBudgetPage();
-  QWidget* BuildTaxHolidayPage();
-  QWidget* BuildLecturerPage();
   QWidget* BuildAboutPage();
   BoundEdit* Edit(QWidget* parent, const char* name, const char* field, bool readOnly = false);
-
   void PageChanged(int page);
   void PageLeft(int page);
   void PageShown(int page);
-  bool FileOpen() const;
   void PostMaster();
   void RefreshHeader();
   void RefreshControls();
+  void ApplyErrorFlag();
+  void ShowMessages(const std::vector<core::PayRateMessage>& messages);
+
+  // The first page (ana_file_page.cpp).
+  QWidget* BuildFirstPage();
+  // The events the window watches on the controls of a page: a value when the
+  // page answers the event (true: it goes no further), none when it goes on.
+  std::optional<bool> FirstPageEvent(QObject* watched, QEvent* event);
+  bool FileOpen() const;
   void ShowPreview(bool shown);
   void AfterOpening();
+  void LoadTypeCheck();
+  void TeachingTypeClicked(int item);
+  void OriginClicked();
+
+  // The institution page (ana_institution_page.cpp).
+  QWidget* BuildInstitutionPage();
   void ApplyInstitutionPresets();
+  void TermClicked();
+  void TeachingYearClicked();
+  void TeachingYearChanged();
+
+  // The budget page (ana_budget_page.cpp).
+  QWidget* BuildBudgetPage();
+  void MonthStep(int position);
+  void YearStep(int position);
   void RebuildDayList();
   void ShowClock();
+
+  // The tax and holiday page (ana_tax_holiday_page.cpp).
+  QWidget* BuildTaxHolidayPage();
   void CheckHolidayPeriods(bool beep);
   // The bracket check, once the focus left the table from the box left.
   void CheckBracketTable(QWidget* left);
-  void LoadTypeCheck();
-  void ApplyErrorFlag();
-  void TeachingTypeClicked(int item);
-  void OriginClicked();
-  void TeachingYearClicked();
-  void TeachingYearChanged();
-  void TermClicked();
-  void MonthStep(int position);
-  void YearStep(int position);
+
+  // The register page (ana_register_page.cpp).
+  QWidget* BuildLecturerPage();
+  std::optional<bool> LecturerPageEvent(QObject* watched, QEvent* event);
   void SetDataEntry(bool open);
   void SetOrder(bool byStaffNumber);
   void OpenRegister();
@@ -139,7 +158,6 @@ class TFAna : public QDialog {
   void RegisterMenu(int column, const QPoint& at);
   void BeforeRegisterPost();
   void ShowRecordCount();
-  void ShowMessages(const std::vector<core::PayRateMessage>& messages);
 
   std::string programHome_;
   store::Table& anaveriler_;

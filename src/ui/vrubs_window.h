@@ -15,7 +15,7 @@
 
 #include "core/text_grid.h"
 #include "core/vrubs_import.h"
-#include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_reader_process.h"
 
 class QLabel;
 class QProgressBar;

@@ -275,6 +275,94 @@ TEST_F(OutgoingLedger, ALedgerThatIsNotOursOrHoldsABadAmountIsNamedAndLeftAlone)
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A damaged ledger may hold one person twice, its key no longer guarding the
+// records; the bank would pay both. It is refused, naming the person, and no
+// file is written from it.
+TEST_F(OutgoingLedger, ALedgerHoldingOnePersonTwiceIsRefusedAndWritesNoFile) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  TakeShown();
+  // The staff number in MEHMET's record becomes AYŞE's; the key's own copy
+  // stays "10002", as a damaged sector leaves it.
+  std::string bytes = test_folder::ReadFile(OnStick("Giden.mdb"));
+  const std::size_t at = bytes.find("10002Doç.Dr.");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find("10002Doç.Dr.", at + 1), std::string::npos);
+  bytes[at + 4] = '1';
+  test_folder::WriteFile(OnStick("Giden.mdb"), bytes);
+  test_folder::WriteFile(OnStick("BANKA.txt"), "eski");
+  const auto before = Snapshot();
+  try {
+    core::ReadLedger(stick().string());
+    ADD_FAILURE() << "a ledger holding 10001 twice was read";
+  } catch (const core::LedgerError& e) {
+    EXPECT_NE(std::string(e.what()).find("Giden.mdb: 10001 MEHMET ÖZTÜRK iki kez kayıtlı, dosya bozuk."),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_THROW(core::WriteLedgerFiles(stick().string(), {"TR510001000000012341234567", "1234-1234567", "FBE"}),
+               core::LedgerError);
+  EXPECT_FALSE(Add(LessonRows(), "nisan.mdb", "E").added);
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].message.find("10001 MEHMET ÖZTÜRK iki kez kayıtlı"), std::string::npos) << shown[0].message;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// Tables that differ from the program's own are another program's, or were
+// changed by a tool: a narrower field would cut what is written into it,
+// another name would read as empty, a lost key would let a person in twice.
+TEST_F(OutgoingLedger, ALedgerWhoseTablesDifferFromOursIsNotRead) {
+  struct Case {
+    const char* what;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"a field renamed", "ALTER TABLE giden RENAME COLUMN iseBaslamaTarihi TO iseBaslama"},
+      {"a field added", "ALTER TABLE aktarilanlar ADD COLUMN Tarih TEXT(10)"},
+      {"a narrower mark", "DROP TABLE durum; CREATE TABLE durum (\"Dosyalar\" TEXT(5))"},
+      {"the key lost",
+       "CREATE TABLE kopya (\"Anahtar\" TEXT(255), \"Satir\" TEXT(255)); INSERT INTO kopya SELECT * FROM "
+       "aktarilanlar; DROP TABLE aktarilanlar; ALTER TABLE kopya RENAME TO aktarilanlar"},
+      {"a table missing", "DROP TABLE durum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(OnStick("Giden.mdb"));
+    core::CreateEmptyGidenDatabase(OnStick("Giden.mdb").string());
+    store::Database::Open(OnStick("Giden.mdb").string())->Execute(c.sql);
+    try {
+      core::ReadLedger(stick().string());
+      ADD_FAILURE() << "read";
+    } catch (const core::LedgerError& e) {
+      EXPECT_NE(std::string(e.what()).find("Giden.mdb dosyası bu programın USB bellek veritabanı (Giden.mdb) değil"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// A log line another program wrote with a malformed byte would end the log
+// file's conversion there: the files are not written from such a ledger.
+TEST_F(OutgoingLedger, ALogLineThatCannotBeWrittenKeepsTheFilesAsTheyWere) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  TakeShown();
+  {
+    auto db = store::Database::Open(OnStick("Giden.mdb").string());
+    db->Execute("UPDATE aktarilanlar SET Satir = CAST(X'4E495341CE4E' AS TEXT)");
+  }
+  const auto before = Snapshot();
+  try {
+    core::WriteLedgerFiles(stick().string(), {"TR510001000000012341234567", "1234-1234567", "FBE"});
+    ADD_FAILURE() << "the files were written from a malformed log line";
+  } catch (const core::LedgerError& e) {
+    EXPECT_NE(std::string(e.what()).find("Aktarilanlar.txt: \"FEN BİLİMLERİ ENSTİTÜSÜ nisansinav\" satırında dosyaya "
+                                         "yazılamayan karakter var"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A ledger whose mark is gone (made by hand, or cut off while it was made)
 // cannot say its files were written: they are written again.
 TEST_F(OutgoingLedger, ALedgerWithRecordsButNoMarkHasItsFilesPending) {

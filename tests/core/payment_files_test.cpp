@@ -145,6 +145,26 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"sum of 13 characters",
        [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); },
        "12 karakteri"},
+      // A line end would break the line; a malformed byte (a ledger another
+      // program wrote) would end the conversion and lose every line after it.
+      {"a line end in the staff number", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1\r\n01"; },
+       "sicil no alanında dosyaya yazılamayan karakter var"},
+      {"a malformed byte in the first name", [](LedgerRecord& r, PaymentInstitution&) { r.Adi = "A\xB0ŞE"; },
+       "ad alanında dosyaya yazılamayan karakter var"},
+      {"a line end in the surname", [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YIL\nMAZ"; },
+       "soyad alanında"},
+      {"a zero byte in the title",
+       [](LedgerRecord& r, PaymentInstitution&) { r.Unvani = std::string("Prof.\0Dr.", 9); }, "unvan alanında"},
+      {"a cut character at the end of the title",
+       [](LedgerRecord& r, PaymentInstitution&) { r.Unvani = "Öğr.Gör\xC3"; }, "unvan alanında"},
+      // An IBAN of 26 characters with a malformed byte among them: its check
+      // digits cannot hold.
+      {"a malformed byte in the IBAN", [](LedgerRecord& r, PaymentInstitution&) { r.Banno[5] = '\xF4'; },
+       "IBAN hatalı, kontrol basamakları tutmuyor"},
+      {"a malformed byte in the institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno[5] = '\xB0'; },
+       "kurum IBAN numarası hatalı"},
+      {"a line end in the unit code", [](LedgerRecord&, PaymentInstitution& i) { i.unitCode = "F\nE"; },
+       "Birim kodunda dosyaya yazılamayan karakter var"},
       {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; }, "kurum IBAN"},
       {"institution IBAN check digits",
        [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR120001000123456789012345"; },

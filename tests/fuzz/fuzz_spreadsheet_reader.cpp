@@ -1,7 +1,13 @@
 // A workbook is whatever the clerk found in the working folder. Whatever its
-// bytes, the reader answers a grid whose cells lie inside its extent, or a
-// reason and no cells. The first byte steers the rest into each format, so
-// the parsers behind the zip and the compound file are reached too.
+// bytes, the reader answers a grid whose cells lie inside its extent and its
+// bounds, or a reason and no cells. The first byte steers the rest into each
+// format, so the parsers behind the zip are reached too.
+//
+// A compound file (.xls) is handed to the .xls library, which reads outside
+// its buffers on damaged ones; the program only ever runs it in the reader
+// program, where such a fault ends that process and the file is called broken
+// (the reader program's tests hold three such files). It is not run here,
+// where its faults would stop the search for ours.
 #include <zlib.h>
 
 #include <cstddef>
@@ -87,8 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "<c t=\"s\"><v>1</v></c></row></sheetData></worksheet>",
                       rest.substr(0, rest.size() / 2), rest.substr(rest.size() / 2));
       break;
-    case 3:  // a compound file
-      bytes = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(rest);
+    case 3:  // a package's workbook part: its sheets and their relationships
+      bytes = StoredZip({{"_rels/.rels", kRels},
+                         {"xl/_rels/workbook.xml.rels", std::string(rest.substr(0, rest.size() / 2))},
+                         {"xl/workbook.xml", std::string(rest.substr(rest.size() / 2))},
+                         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData>"
+                                                      "</worksheet>"}});
       break;
     case 4:  // a page
       bytes = "<table><tr><td>" + std::string(rest);
@@ -100,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bytes = StoredZip({{"_rels/.rels", std::string(rest)}});
       break;
   }
+  if (platform::DetectSpreadsheetFormat(bytes) == platform::SpreadsheetFormat::Xls) return 0;
   const platform::SpreadsheetRead read = platform::ReadSpreadsheetBytes(bytes, "fuzz.xls");
   if (read.Ok() == !read.reason.empty()) __builtin_trap();
   if (!read.Ok() && !read.grid.Empty()) __builtin_trap();
@@ -109,5 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cell.text.empty()) __builtin_trap();
   }
   if (read.grid.Rows() > 1048576 || read.grid.Columns() > 16384) __builtin_trap();
+  std::size_t text = 0;
+  for (const auto& cell : read.grid.Cells()) text += cell.text.size();
+  if (read.grid.Cells().size() > platform::kSpreadsheetCellLimit || text > platform::kSpreadsheetTextLimit)
+    __builtin_trap();
   return 0;
 }

@@ -395,6 +395,14 @@ TEST(SpreadsheetReader, RefusesWhatItCannotReadWithAReasonNamingTheFile) {
          WriteZip(p, PackageParts(package));
        },
        "100 MB"},
+      {"parts under 100 MB each and over it together",
+       [](const std::string& p) {
+         const std::string blanks(60u * 1024 * 1024, ' ');
+         Package package =
+             Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" + blanks).Shared("<si><t>a</t></si>" + blanks);
+         WriteZip(p, PackageParts(package));
+       },
+       "açılmış bölümleri toplam 100 MB'tan büyük"},
       {"a page without a table", [](const std::string& p) { WriteBytes(p, "<html><body>Rapor</body></html>"); },
        "Excel çalışma kitabı değil"},
       {"a workbook with a chart sheet only",

@@ -93,6 +93,27 @@ TEST(IsoDates, WriterSplitsAndDropsMilliseconds)
     EXPECT_EQ(DateTimeToIsoText(true, 'T', EncodeDateDays(0, 1, 1)), "0000-01-01T00:00:00");
 }
 
+// Before 1899 a date-time is its (negative) day number plus the time of day, as
+// the reader makes it; what is written reads back to the same value.
+TEST(IsoDates, DatesBefore1899KeepTheirTimeOfDayBothWays)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1899-12-29T18:00:00", -0.25},
+        {"1899-12-29T06:00:00", -0.75},
+        {"0997-04-30T10:00:00", EncodeDateDays(997, 4, 30) + 10.0 / 24},
+        {"1800-01-01T00:00:01", EncodeDateDays(1800, 1, 1) + 1.0 / 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DateTimeToIsoText(true, 'T', c.value), c.text);
+        EXPECT_DOUBLE_EQ(IsoTextToDateTime(c.text, 0), c.value);
+    }
+}
+
 // Years beyond 0-9999 would be written as a wrong four-digit year; they are refused instead.
 TEST(IsoDates, WriterRefusesYearsOutsideFourDigits)
 {

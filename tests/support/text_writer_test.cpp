@@ -45,6 +45,7 @@ TEST(TextWriter, NumbersAsTheReaderExpectsThem)
         {"date only", [](TTextWriter& w) { w.AddDateTime(EncodeDateDays(2015, 1, 2), '"'); }, "\"2015-01-02\""},
         {"date and time", [](TTextWriter& w) { w.AddDateTime(EncodeDateDays(2015, 1, 2) + 0.5); }, "2015-01-02T12:00:00"},
         {"time only", [](TTextWriter& w) { w.AddDateTime(0.75); }, "T18:00:00"},
+        {"the day before day 0 with its time", [](TTextWriter& w) { w.AddDateTime(-0.25); }, "1899-12-29T18:00:00"},
         {"binary", [](TTextWriter& w) { w.AddBinaryJSON("foo"); }, "\"\xEF\xBF\xB0Zm9v\""},
         {"line end and tabs", [](TTextWriter& w) { w.AddCR(2); }, "\r\n\t\t"},
         {"controls to spaces", [](TTextWriter& w) { w.AddText("a\tb\nc", TextEscape::ControlSpace); }, "a b c"},

@@ -1,0 +1,417 @@
+#include "platform/spreadsheet_reader_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/program_home.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// Excel's own bounds, as the reader keeps them.
+constexpr std::uint32_t kMaxRows = 1048576;
+constexpr std::uint32_t kMaxColumns = 16384;
+// A reason is a sentence naming the file.
+constexpr std::uint32_t kMaxReasonBytes = 64 * 1024;
+
+constexpr std::string_view kMagic("BVKT\x01", 5);
+constexpr std::string_view kEnd("END", 3);
+constexpr char kGrid = 'G';
+constexpr char kReason = 'R';
+
+// The reader's exit statuses besides 0 (its answer is written).
+constexpr int kExitUsage = 2;
+constexpr int kExitOutOfMemory = 3;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+void Put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// Takes the pieces of an answer in order; each read checks what is left.
+class AnswerCursor {
+ public:
+  explicit AnswerCursor(std::string_view bytes) : rest_(bytes) {}
+  bool Take(std::string_view expected) {
+    if (rest_.substr(0, expected.size()) != expected) return false;
+    rest_.remove_prefix(expected.size());
+    return true;
+  }
+  std::optional<char> Byte() {
+    if (rest_.empty()) return std::nullopt;
+    const char c = rest_.front();
+    rest_.remove_prefix(1);
+    return c;
+  }
+  std::optional<std::uint32_t> U32() {
+    if (rest_.size() < 4) return std::nullopt;
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
+    rest_.remove_prefix(4);
+    return v;
+  }
+  std::optional<std::string_view> Bytes(std::uint32_t length) {
+    if (rest_.size() < length) return std::nullopt;
+    std::string_view out = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    return out;
+  }
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+std::string Reason(const std::string& path, const std::string& why) { return path + why; }
+
+std::string SystemReason(int number) {
+  return core::FolderFailureReason(std::error_code(number, std::generic_category()));
+}
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The end of a reader: how it ended and what it said.
+struct ReaderEnd {
+  std::string answer;
+  bool answerTooLong = false;
+  bool timedOut = false;
+  int status = 0;  // from waitpid
+};
+
+ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limits) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(limits.seconds);
+  const std::size_t most = SpreadsheetAnswerLimit();
+  ReaderEnd end;
+  auto remainingMs = [&] {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
+  };
+  bool open = true;
+  char buffer[64 * 1024];
+  while (open) {
+    const int wait = remainingMs();
+    if (wait == 0) {
+      end.timedOut = true;
+      break;
+    }
+    pollfd p{answerFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;       // the pipe cannot be waited on: what came is all there is
+    if (ready == 0) continue;   // the deadline is looked at again above
+    const ssize_t n = ::read(answerFd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      open = false;
+    } else if (end.answer.size() + static_cast<std::size_t>(n) > most) {
+      end.answerTooLong = true;
+      break;
+    } else {
+      end.answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  // With its answer given the reader ends at once; one that holds on past the
+  // deadline, or talks too much, is stopped.
+  for (;;) {
+    if (end.timedOut || end.answerTooLong) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &end.status, 0) < 0 && errno == EINTR) {
+      }
+      return end;
+    }
+    const pid_t done = ::waitpid(pid, &end.status, WNOHANG);
+    if (done == pid) return end;
+    if (done < 0 && errno != EINTR) return end;
+    if (remainingMs() == 0) {
+      end.timedOut = true;
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string BesideRunningProgram() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return self.parent_path().string();
+}
+
+// The terminate handler's answer when memory ran out where no one could catch it.
+[[noreturn]] void EndOnTerminate() {
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+      std::_Exit(kExitOutOfMemory);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+bool ReadArgument(std::string_view argument, std::string_view name, long& value) {
+  if (argument.substr(0, name.size()) != name) return false;
+  argument.remove_prefix(name.size());
+  auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+  return ec == std::errc() && end == argument.data() + argument.size() && value > 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t SpreadsheetAnswerLimit() {
+  return kMagic.size() + 1 + 4 + kSpreadsheetCellLimit * 12 + kSpreadsheetTextLimit + kMaxReasonBytes + kEnd.size();
+}
+
+bool WriteSpreadsheetAnswer(const SpreadsheetRead& read, const std::function<bool(std::string_view)>& sink) {
+  std::string out(kMagic);
+  if (!read.Ok()) {
+    out += kReason;
+    const std::string_view reason = std::string_view(read.reason).substr(0, kMaxReasonBytes);
+    Put32(out, static_cast<std::uint32_t>(reason.size()));
+    out += reason;
+    out += kEnd;
+    return sink(out);
+  }
+  out += kGrid;
+  const auto& cells = read.grid.Cells();
+  Put32(out, static_cast<std::uint32_t>(cells.size()));
+  for (const auto& cell : cells) {
+    Put32(out, static_cast<std::uint32_t>(cell.row));
+    Put32(out, static_cast<std::uint32_t>(cell.column));
+    Put32(out, static_cast<std::uint32_t>(cell.text.size()));
+    out += cell.text;
+    if (out.size() >= 64 * 1024) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
+  }
+  out += kEnd;
+  return sink(out);
+}
+
+std::optional<SpreadsheetRead> ReadSpreadsheetAnswer(std::string_view bytes) {
+  AnswerCursor in(bytes);
+  if (!in.Take(kMagic)) return std::nullopt;
+  const auto kind = in.Byte();
+  if (!kind) return std::nullopt;
+  SpreadsheetRead read;
+  if (*kind == kReason) {
+    const auto length = in.U32();
+    if (!length || *length == 0 || *length > kMaxReasonBytes) return std::nullopt;
+    const auto reason = in.Bytes(*length);
+    if (!reason) return std::nullopt;
+    read.reason.assign(*reason);
+  } else if (*kind == kGrid) {
+    const auto count = in.U32();
+    if (!count || *count > kSpreadsheetCellLimit) return std::nullopt;
+    std::vector<core::TextGrid::Cell> cells;
+    // Every cell takes at least 13 bytes, so a count the bytes cannot hold is
+    // refused before room is made for it.
+    if (*count > bytes.size() / 13) return std::nullopt;
+    cells.reserve(*count);
+    std::size_t text = 0;
+    for (std::uint32_t i = 0; i < *count; ++i) {
+      const auto row = in.U32();
+      const auto column = in.U32();
+      const auto length = in.U32();
+      if (!row || !column || !length || *row >= kMaxRows || *column >= kMaxColumns || *length == 0) return std::nullopt;
+      if (*length > kSpreadsheetTextLimit - text) return std::nullopt;
+      text += *length;
+      // In order, each place once: as the reader's grid holds them.
+      const int r = static_cast<int>(*row);
+      const int c = static_cast<int>(*column);
+      if (!cells.empty() && (r < cells.back().row || (r == cells.back().row && c <= cells.back().column)))
+        return std::nullopt;
+      const auto value = in.Bytes(*length);
+      if (!value) return std::nullopt;
+      cells.push_back({r, c, std::string(*value)});
+    }
+    read.grid = core::TextGrid(std::move(cells));
+  } else {
+    return std::nullopt;
+  }
+  if (!in.Take(kEnd) || !in.AtEnd()) return std::nullopt;
+  return read;
+}
+
+std::optional<std::string> SpreadsheetReaderProgramIn(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  const std::string path = (std::filesystem::path(folder) / kSpreadsheetReaderProgramName).string();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+    return std::nullopt;
+  return path;
+}
+
+std::string SpreadsheetReaderProgram() {
+  if (auto beside = SpreadsheetReaderProgramIn(BesideRunningProgram())) return *beside;
+#ifdef BORVEK_BUILT_SPREADSHEET_READER
+  if (auto built = SpreadsheetReaderProgramIn(std::filesystem::path(BORVEK_BUILT_SPREADSHEET_READER).parent_path()))
+    return *built;
+#endif
+  return {};
+}
+
+SpreadsheetRead ReadSpreadsheetInReader(const std::string& program, const std::string& path,
+                                        const SpreadsheetReaderLimits& limits) {
+  SpreadsheetRead out;
+  if (program.empty()) {
+    out.reason = Reason(path, std::string(" dosyası okunamadı: Excel okuyucusu (") + kSpreadsheetReaderProgramName +
+                                  ") programın yanında bulunamadı");
+    return out;
+  }
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    out.reason = Reason(path, " dosyası okunamadı: Excel okuyucusu başlatılamadı (" + SystemReason(errno) + ")");
+    return out;
+  }
+  Descriptor readEnd{pipeFds[0]};
+  Descriptor writeEnd{pipeFds[1]};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, kSpreadsheetAnswerDescriptor);
+  // Nothing else of the program's (its databases, its windows' sockets) goes along.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kSpreadsheetAnswerDescriptor + 1);
+  const std::string memory = "--memory-mb=" + std::to_string(limits.memoryMegabytes);
+  const std::string seconds = "--seconds=" + std::to_string(limits.seconds);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(memory.c_str()),
+                             const_cast<char*>(seconds.c_str()), const_cast<char*>("--"),
+                             const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(writeEnd.fd);
+  writeEnd.fd = -1;
+  if (spawned != 0) {
+    out.reason = Reason(path, " dosyası okunamadı: Excel okuyucusu başlatılamadı (" + SystemReason(spawned) + ")");
+    return out;
+  }
+
+  const ReaderEnd end = RunReader(pid, readEnd.fd, limits);
+  const int signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
+  const int exitCode = WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
+  if (end.answerTooLong) {
+    out.reason = Reason(path, " dosyası okunamadı: Excel okuyucusunun yanıtı hatalı");
+  } else if (end.timedOut || signal == SIGXCPU) {
+    out.reason = Reason(path, " dosyası okunamadı: okuma " + std::to_string(limits.seconds) +
+                                  " saniyede bitmedi (dosya çok büyük veya bozuk)");
+  } else if (exitCode == kExitOutOfMemory || signal == SIGKILL) {
+    // The reader ran out of its address space where it could not say so
+    // itself, or the system stopped it for the memory it took.
+    out.reason = Reason(path, " dosyası çok büyük, okunamaz (okumaya " + std::to_string(limits.memoryMegabytes) +
+                                  " MB bellek yetmedi)");
+  } else if (signal != 0 || exitCode != 0) {
+    out.reason = Reason(path, " dosyası bozuk, okunamaz (Excel okuyucusu dosyayı okurken çöktü)");
+  } else if (auto answer = ReadSpreadsheetAnswer(end.answer)) {
+    return std::move(*answer);
+  } else {
+    out.reason = Reason(path, " dosyası okunamadı: Excel okuyucusunun yanıtı hatalı");
+  }
+  return out;
+}
+
+FileSpreadsheetReader::FileSpreadsheetReader() : program_(SpreadsheetReaderProgram()) {}
+
+FileSpreadsheetReader::FileSpreadsheetReader(std::string program, SpreadsheetReaderLimits limits)
+    : program_(std::move(program)), limits_(limits) {}
+
+SpreadsheetRead FileSpreadsheetReader::Read(const std::string& path) {
+  return ReadSpreadsheetInReader(program_, path, limits_);
+}
+
+int RunSpreadsheetReaderProgram(int argc, char** argv) {
+  long memoryMegabytes = 0;
+  long seconds = 0;
+  int at = 1;
+  for (; at < argc; ++at) {
+    const std::string_view argument = argv[at];
+    if (argument == "--") {
+      ++at;
+      break;
+    }
+    if (!ReadArgument(argument, "--memory-mb=", memoryMegabytes) && !ReadArgument(argument, "--seconds=", seconds))
+      break;
+  }
+  if (memoryMegabytes <= 0 || seconds <= 0 || at != argc - 1 || ::fcntl(kSpreadsheetAnswerDescriptor, F_GETFD) < 0) {
+    std::fprintf(stderr, "%s --memory-mb=N --seconds=N -- PATH (the answer goes to descriptor %d)\n",
+                 kSpreadsheetReaderProgramName, kSpreadsheetAnswerDescriptor);
+    return kExitUsage;
+  }
+  // Gone with the program that started it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  // The program's clock stops it; the processor time is a second bound.
+  const rlimit cpu{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds) + 1};
+  ::setrlimit(RLIMIT_CPU, &cpu);
+  // AddressSanitizer reserves terabytes of address space for its shadow: its
+  // builds read under the reader's own bounds alone.
+  if (!kAddressSanitizer) {
+    const rlim_t bytes = static_cast<rlim_t>(memoryMegabytes) * 1024 * 1024;
+    const rlimit space{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &space) != 0) return kExitUsage;
+  }
+  std::set_terminate(EndOnTerminate);
+
+  const SpreadsheetRead read = ReadSpreadsheetFile(argv[at]);
+  const bool written = WriteSpreadsheetAnswer(
+      read, [](std::string_view bytes) { return WriteAll(kSpreadsheetAnswerDescriptor, bytes); });
+  return written ? 0 : 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// "Giden.mdb" comes back on a stick that another computer, another program or
+// a pulled plug may have left in any state. Whatever the database file holds,
+// reading the ledger and its log either gives records and adds or says why in
+// one of the ledger's own failures; and files written from a ledger that was
+// read are ones the program's own readers take back: a bank file whose
+// trailer sums its lines, a tax-base file without a faulty line.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/outgoing_ledger.h"
+#include "core/payment_files.h"
+#include "core/usb_stick.h"
+#include "store/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One stick folder for the whole run; each input replaces its files.
+const fs::path& Stick() {
+  static const fs::path root = [] {
+    std::string pattern = (fs::temp_directory_path() / "borvek-fuzz-ledger-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(Stick(), ec);
+    });
+    return fs::path(pattern);
+  }();
+  return root;
+}
+
+void Fresh(const std::uint8_t* data, std::size_t size) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Stick(), ec)) fs::remove_all(entry.path(), ec);
+  std::ofstream out(Stick() / core::kGidenFile, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fresh(data, size);
+  const std::string root = Stick().string();
+  try {
+    const core::LedgerState state = core::ReadLedger(root);
+    for (std::size_t i = 1; i < state.records.size(); ++i) {
+      if (state.records[i - 1].SicilNo > state.records[i].SicilNo) __builtin_trap();
+    }
+  } catch (const core::LedgerError&) {
+    return 0;
+  } catch (const core::StickIoError&) {
+    return 0;
+  } catch (const store::StoreError&) {
+    return 0;
+  }
+
+  const core::PaymentInstitution institution{"TR510001000000012341234567", "1234-1234567", "FBE"};
+  try {
+    core::WriteLedgerFiles(root, institution);
+  } catch (const core::LedgerError&) {
+    return 0;
+  } catch (const core::StickIoError&) {
+    return 0;
+  } catch (const store::StoreError&) {
+    return 0;
+  }
+  const core::BankFileView bank = core::ReadBankFile(Bytes(Stick() / core::kBankFile));
+  if (bank.faulty) __builtin_trap();
+  if (!bank.empty && (bank.trailerCount != bank.detailCount || bank.trailerTotal != bank.detailSum)) __builtin_trap();
+  if (core::ReadTaxBaseFile(Bytes(Stick() / core::kTaxBaseFile)).faulty) __builtin_trap();
+  // Once written, the ledger says so.
+  try {
+    if (core::ReadLedger(root).filesPending) __builtin_trap();
+  } catch (const std::exception&) {
+    __builtin_trap();
+  }
+  return 0;
+}
