@@ -5,8 +5,8 @@
 #include <clocale>
 #include <string>
 
-#include "core/message_box.h"
-#include "core/program_home.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
 #include "help_guide/embedded_guide.h"
 #include "platform/qt_message_box.h"
 #include "platform/qt_turkish.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/daily_cells.h"
-#include "core/day_records.h"
-#include "core/initial_loads.h"
-#include "core/message_box.h"
-#include "core/month_build.h"
-#include "core/record.h"
-#include "core/schema.h"
+#include "core/master_data/calendar.h"
+#include "core/pay/daily_cells.h"
+#include "core/tables/day_records.h"
+#include "core/tables/initial_loads.h"
+#include "core/base/message_box.h"
+#include "core/pay/month_build.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
 #include "bench_support.h"

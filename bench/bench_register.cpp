@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "core/lecturer_register.h"
-#include "core/record.h"
-#include "core/schema.h"
+#include "core/tables/lecturer_register.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
 #include "bench_support.h"

@@ -27,9 +27,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/program_home.h"
-#include "core/record.h"
-#include "core/schema.h"
+#include "core/files/program_home.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
 #include "store/table.h"
 #include "../tests/core/hesapla_fixture.h"
 #include "bench_support.h"

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/check_digits.h"
-#include "core/record.h"
+#include "core/base/check_digits.h"
+#include "core/base/record.h"
 
 namespace bench_support {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/message_box.h"
-#include "core/outgoing_ledger.h"
-#include "core/payment_files.h"
-#include "core/removable_disk.h"
-#include "core/usb_stick.h"
+#include "core/base/message_box.h"
+#include "core/stick/outgoing_ledger.h"
+#include "core/stick/payment_files.h"
+#include "core/files/removable_disk.h"
+#include "core/stick/usb_stick.h"
 #include "bench_support.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
-#include "core/schema.h"
-#include "core/text_grid.h"
-#include "core/vrubs_import.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
+#include "core/base/text_grid.h"
+#include "core/lists/vrubs_import.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
 #include "bench_support.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 
 class QWidget;
 

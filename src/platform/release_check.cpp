@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/message_box.h"
-#include "core/release_name.h"
+#include "core/base/message_box.h"
+#include "core/base/release_name.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/release_name.h"
+#include "core/base/release_name.h"
 
 namespace platform {
 

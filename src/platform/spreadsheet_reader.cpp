@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/master_data.h"
-#include "core/number_text.h"
-#include "core/program_home.h"
+#include "core/master_data/master_data.h"
+#include "core/base/number_text.h"
+#include "core/files/program_home.h"
 
 namespace platform {
 

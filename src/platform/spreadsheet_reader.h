@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_grid.h"
+#include "core/base/text_grid.h"
 
 namespace platform {
 

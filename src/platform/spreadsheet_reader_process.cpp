@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program_home.h"
+#include "core/files/program_home.h"
 
 extern char** environ;
 

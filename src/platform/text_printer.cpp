@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "core/message_box.h"
-#include "core/program_home.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "report/hesapla_printouts.h"
 
-#include "core/text_routines.h"
+#include "core/base/text_routines.h"
 
 namespace report {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/check_list.h"
-#include "core/record.h"
+#include "core/base/check_list.h"
+#include "core/base/record.h"
 
 namespace report {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
+#include "core/base/record.h"
 #include "pdf/emf_records.h"
 
 namespace report {

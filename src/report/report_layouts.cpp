@@ -5,12 +5,12 @@
 #include <optional>
 #include <utility>
 
-#include "core/amount.h"
-#include "core/daily_cells.h"
-#include "core/number_text.h"
-#include "core/recalculation.h"
-#include "core/row_checks.h"
-#include "core/text_routines.h"
+#include "core/base/amount.h"
+#include "core/pay/daily_cells.h"
+#include "core/base/number_text.h"
+#include "core/pay/recalculation.h"
+#include "core/pay/row_checks.h"
+#include "core/base/text_routines.h"
 #include "store/table.h"
 
 namespace report {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/record.h"
+#include "core/master_data/calendar.h"
+#include "core/base/record.h"
 #include "report/report_engine.h"
 
 namespace report {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/program_home.h"
+#include "core/files/program_home.h"
 #include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 

@@ -6,7 +6,7 @@
 //
 // It lives in the store because the store reads numbers too and may include
 // nothing of the engine; the engine reaches the same routines through
-// core/number_text.h.
+// core/base/number_text.h.
 #pragma once
 
 #include <cstddef>

@@ -13,10 +13,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/calendar.h"
-#include "core/date_routines.h"
-#include "core/holiday_file.h"
-#include "core/master_data_pages.h"
+#include "core/master_data/calendar.h"
+#include "core/base/date_routines.h"
+#include "core/master_data/holiday_file.h"
+#include "core/master_data/master_data_pages.h"
 #include "ui/ana_window_p.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"

@@ -18,13 +18,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/calendar.h"
-#include "core/date_routines.h"
-#include "core/master_data.h"
-#include "core/master_data_pages.h"
-#include "core/message_box.h"
-#include "core/startup.h"
-#include "core/working_files.h"
+#include "core/master_data/calendar.h"
+#include "core/base/date_routines.h"
+#include "core/master_data/master_data.h"
+#include "core/master_data/master_data_pages.h"
+#include "core/base/message_box.h"
+#include "core/run/startup.h"
+#include "core/run/working_files.h"
 #include "platform/viewer.h"
 #include "ui/ana_window_p.h"
 #include "ui/controls.h"

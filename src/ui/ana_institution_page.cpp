@@ -11,11 +11,11 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "core/date_routines.h"
-#include "core/master_data.h"
-#include "core/master_data_pages.h"
-#include "core/program_home.h"
-#include "core/signatories.h"
+#include "core/base/date_routines.h"
+#include "core/master_data/master_data.h"
+#include "core/master_data/master_data_pages.h"
+#include "core/files/program_home.h"
+#include "core/master_data/signatories.h"
 #include "ui/ana_window_p.h"
 #include "ui/controls.h"
 #include "ui/record_binder.h"

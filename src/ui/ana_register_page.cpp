@@ -20,11 +20,11 @@
 
 #include <algorithm>
 
-#include "core/date_routines.h"
-#include "core/lecturer_register.h"
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/text_routines.h"
+#include "core/base/date_routines.h"
+#include "core/tables/lecturer_register.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/base/text_routines.h"
 #include "platform/text_printer.h"
 #include "ui/ana_window_p.h"
 #include "ui/controls.h"

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/calendar.h"
-#include "core/holiday_file.h"
+#include "core/master_data/calendar.h"
+#include "core/master_data/holiday_file.h"
 #include "ui/ana_window_p.h"
 #include "ui/controls.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pay_rates.h"
+#include "core/master_data/pay_rates.h"
 #include "store/table.h"
 
 class QButtonGroup;

@@ -2,9 +2,9 @@
 // the page numbers and the small makers of the pages' controls.
 #pragma once
 
-#include "core/master_data_pages.h"
-#include "core/pay_rates.h"
-#include "core/record.h"
+#include "core/master_data/master_data_pages.h"
+#include "core/master_data/pay_rates.h"
+#include "core/base/record.h"
 #include "store/table.h"
 
 class QButtonGroup;

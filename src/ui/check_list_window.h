@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/check_list.h"
+#include "core/base/check_list.h"
 
 class QLabel;
 class QPushButton;

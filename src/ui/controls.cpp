@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/message_box.h"
-#include "core/text_routines.h"
+#include "core/base/message_box.h"
+#include "core/base/text_routines.h"
 
 namespace ui {
 

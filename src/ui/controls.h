@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/check_list.h"
-#include "core/list_columns.h"
-#include "core/rgb.h"
+#include "core/base/check_list.h"
+#include "core/base/list_columns.h"
+#include "core/base/rgb.h"
 #include "store/table.h"
 
 class QAbstractItemView;

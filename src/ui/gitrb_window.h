@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/day_record_checks.h"
-#include "core/day_record_list.h"
-#include "core/record.h"
-#include "core/working_month.h"
+#include "core/master_data/calendar.h"
+#include "core/lists/day_record_checks.h"
+#include "core/lists/day_record_list.h"
+#include "core/base/record.h"
+#include "core/run/working_month.h"
 #include "store/table.h"
 #include "ui/list_task_window.h"
 

@@ -26,13 +26,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/hesapla_texts.h"
-#include "core/lecturer_fields.h"
-#include "core/message_box.h"
-#include "core/panel_colours.h"
-#include "core/removable_disk.h"
-#include "core/startup.h"
-#include "core/text_routines.h"
+#include "core/pay/hesapla_texts.h"
+#include "core/tables/lecturer_fields.h"
+#include "core/base/message_box.h"
+#include "core/tables/panel_colours.h"
+#include "core/files/removable_disk.h"
+#include "core/run/startup.h"
+#include "core/base/text_routines.h"
 #include "platform/text_printer.h"
 #include "platform/viewer.h"
 #include "report/hesapla_printouts.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "core/recalculation.h"
+#include "core/pay/recalculation.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -15,11 +15,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/check_list.h"
-#include "core/initial_load_checks.h"
-#include "core/record.h"
-#include "core/working_month.h"
+#include "core/master_data/calendar.h"
+#include "core/base/check_list.h"
+#include "core/lists/initial_load_checks.h"
+#include "core/base/record.h"
+#include "core/run/working_month.h"
 #include "ui/initial_load_import.h"
 #include "ui/list_task_window.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/record.h"
+#include "core/base/record.h"
 
 class QWidget;
 

@@ -17,13 +17,13 @@
 
 #include <exception>
 
-#include "core/initial_loads.h"
-#include "core/lecturer_fields.h"
-#include "core/lecturer_register.h"
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/recalculation.h"
-#include "core/text_routines.h"
+#include "core/tables/initial_loads.h"
+#include "core/tables/lecturer_fields.h"
+#include "core/tables/lecturer_register.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/pay/recalculation.h"
+#include "core/base/text_routines.h"
 #include "platform/viewer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/initial_load_list.h"
-#include "core/record.h"
+#include "core/lists/initial_load_list.h"
+#include "core/base/record.h"
 #include "store/table.h"
 
 class QBoxLayout;

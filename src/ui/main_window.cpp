@@ -21,14 +21,14 @@
 #include <system_error>
 #include <string>
 
-#include "core/calendar.h"
-#include "core/date_routines.h"
-#include "core/help_file.h"
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/program_home.h"
-#include "core/resolution_tip.h"
-#include "core/startup.h"
+#include "core/master_data/calendar.h"
+#include "core/base/date_routines.h"
+#include "core/files/help_file.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/base/resolution_tip.h"
+#include "core/run/startup.h"
 #include "platform/single_instance.h"
 #include "platform/viewer.h"
 #include "store/table.h"

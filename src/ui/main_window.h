@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/recalculation.h"
+#include "core/pay/recalculation.h"
 #include "platform/release_check.h"
 
 class QDialog;

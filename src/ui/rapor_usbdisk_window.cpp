@@ -13,10 +13,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/master_data.h"
-#include "core/outgoing_ledger.h"
-#include "core/program_home.h"
-#include "core/removable_disk.h"
+#include "core/master_data/master_data.h"
+#include "core/stick/outgoing_ledger.h"
+#include "core/files/program_home.h"
+#include "core/files/removable_disk.h"
 #include "platform/mount_watcher.h"
 #include "platform/viewer.h"
 #include "ui/hesapla_window.h"

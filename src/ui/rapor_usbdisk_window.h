@@ -1,7 +1,7 @@
 // The transfer window, last of the month's road: the three reports, what the
 // USB stick "BORVEK2000" holds (log, bank file with its check, tax-base
 // file), the add of this computation and the erase of the stick. The stick's
-// work is core's (core/usb_stick.h, core/outgoing_ledger.h); this window shows
+// work is core's (core/stick/usb_stick.h, core/stick/outgoing_ledger.h); this window shows
 // it, and follows the stick being plugged in and pulled out.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
-#include "core/usb_stick.h"
+#include "core/base/record.h"
+#include "core/stick/usb_stick.h"
 
 class QGroupBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "core/initial_load_list.h"
+#include "core/lists/initial_load_list.h"
 #include "store/table.h"
 #include "ui/controls.h"
 #include "ui/table_model.h"

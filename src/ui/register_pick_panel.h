@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/record.h"
+#include "core/base/record.h"
 
 class QLabel;
 class QPoint;

@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/date_routines.h"
-#include "core/message_box.h"
+#include "core/base/date_routines.h"
+#include "core/base/message_box.h"
 #include "ui/controls.h"
 #include "platform/report_preview.h"
 #include "platform/text_printer.h"

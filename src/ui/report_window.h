@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/working_month.h"
+#include "core/run/working_month.h"
 #include "report/report_layouts.h"
 
 class QLabel;

@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 
 namespace ui {
 

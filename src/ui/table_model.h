@@ -4,7 +4,7 @@
 // Usage, for a list window over a table it keeps open:
 //
 //   // Columns come from the engine: field, caption, width in characters,
-//   // read-only flag and the key filter of the column (core/list_columns.h).
+//   // read-only flag and the key filter of the column (core/base/list_columns.h).
 //   auto* model = new ui::TableModel(table_, core::RegisterColumns(), this);
 //   model->SetEntryGate([this] { return EntryOpen(); });  // the "Açık"/"Kapalı" switch;
 //                                                          // closed, it shows its message
@@ -48,8 +48,8 @@
 #include <string>
 #include <vector>
 
-#include "core/list_columns.h"
-#include "core/rgb.h"
+#include "core/base/list_columns.h"
+#include "core/base/rgb.h"
 #include "store/table.h"
 #include "ui/controls.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/message_box.h"
-#include "core/vrubs_import.h"
+#include "core/base/message_box.h"
+#include "core/lists/vrubs_import.h"
 
 namespace ui {
 

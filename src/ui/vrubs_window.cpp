@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/file_routines.h"
-#include "core/message_box.h"
-#include "core/vrubs_import.h"
+#include "core/files/file_routines.h"
+#include "core/base/message_box.h"
+#include "core/lists/vrubs_import.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "store/table.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text_grid.h"
-#include "core/vrubs_import.h"
+#include "core/base/text_grid.h"
+#include "core/lists/vrubs_import.h"
 #include "platform/spreadsheet_reader_process.h"
 
 class QLabel;

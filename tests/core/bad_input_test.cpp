@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/lecturer_register.h"
-#include "core/message_box.h"
-#include "core/program_home.h"
-#include "core/recalculation.h"
-#include "core/schema.h"
-#include "core/signatories.h"
-#include "core/startup.h"
-#include "hesapla_fixture.h"
+#include "core/master_data/calendar.h"
+#include "core/tables/lecturer_register.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/pay/recalculation.h"
+#include "core/base/schema.h"
+#include "core/master_data/signatories.h"
+#include "core/run/startup.h"
+#include "core/hesapla_fixture.h"
 #include "store/table.h"
 #include "support/codepage.h"
-#include "test_folder.h"
+#include "core/test_folder.h"
 
 namespace core {
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/check_digits.h"
-#include "core/record.h"
-#include "core/working_month.h"
-#include "core/schema.h"
-#include "pay_month_fixture.h"
+#include "core/master_data/calendar.h"
+#include "core/base/check_digits.h"
+#include "core/base/record.h"
+#include "core/run/working_month.h"
+#include "core/base/schema.h"
+#include "core/pay_month_fixture.h"
 #include "store/table.h"
 #include "support/codepage.h"
 

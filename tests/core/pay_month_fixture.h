@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/calendar.h"
-#include "core/record.h"
+#include "core/master_data/calendar.h"
+#include "core/base/record.h"
 
 namespace pay_month_fixture {
 

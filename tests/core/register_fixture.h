@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
-#include "core/row_checks.h"
+#include "core/base/record.h"
+#include "core/pay/row_checks.h"
 
 namespace register_fixture {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
+#include "core/base/record.h"
 #include "store/table.h"
 
 namespace table_fixture {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/check_digits.h"
+#include "core/base/check_digits.h"
 
 namespace valid_numbers {
 

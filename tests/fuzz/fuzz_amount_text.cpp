@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/amount.h"
-#include "core/master_data.h"
-#include "core/number_text.h"
-#include "core/message_box.h"
-#include "core/text_routines.h"
+#include "core/base/amount.h"
+#include "core/master_data/master_data.h"
+#include "core/base/number_text.h"
+#include "core/base/message_box.h"
+#include "core/base/text_routines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,15 +9,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/apply_day_records.h"
-#include "core/calendar.h"
-#include "core/daily_cells.h"
-#include "core/day_records.h"
-#include "core/initial_loads.h"
-#include "core/master_data.h"
-#include "core/record.h"
-#include "core/row_amounts.h"
-#include "core/text_routines.h"
+#include "core/pay/apply_day_records.h"
+#include "core/master_data/calendar.h"
+#include "core/pay/daily_cells.h"
+#include "core/tables/day_records.h"
+#include "core/tables/initial_loads.h"
+#include "core/master_data/master_data.h"
+#include "core/base/record.h"
+#include "core/pay/row_amounts.h"
+#include "core/base/text_routines.h"
 
 namespace {
 

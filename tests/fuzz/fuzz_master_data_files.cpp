@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/holiday_file.h"
-#include "core/record.h"
-#include "core/signatories.h"
+#include "core/master_data/holiday_file.h"
+#include "core/base/record.h"
+#include "core/master_data/signatories.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/date_routines.h"
-#include "core/removable_disk.h"
+#include "core/base/date_routines.h"
+#include "core/files/removable_disk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

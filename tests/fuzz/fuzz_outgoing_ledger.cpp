@@ -14,9 +14,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/outgoing_ledger.h"
-#include "core/payment_files.h"
-#include "core/usb_stick.h"
+#include "core/stick/outgoing_ledger.h"
+#include "core/stick/payment_files.h"
+#include "core/stick/usb_stick.h"
 #include "store/table.h"
 
 namespace {

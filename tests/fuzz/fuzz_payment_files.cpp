@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/payment_files.h"
-#include "core/usb_stick.h"
+#include "core/stick/payment_files.h"
+#include "core/stick/usb_stick.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

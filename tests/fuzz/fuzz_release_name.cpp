@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/release_name.h"
+#include "core/base/release_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view page(reinterpret_cast<const char*>(data), size);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/tax_base_import.h"
-#include "core/text_routines.h"
+#include "core/lists/tax_base_import.h"
+#include "core/base/text_routines.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/holiday_file.h"
-#include "core/payment_files.h"
-#include "core/program_home.h"
-#include "core/record.h"
-#include "core/schema.h"
+#include "core/base/amount.h"
+#include "core/master_data/holiday_file.h"
+#include "core/stick/payment_files.h"
+#include "core/files/program_home.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
 #include "pdf/emf_records.h"
 #include "platform/spreadsheet_reader_process.h"
 #include "platform/workbook_fixture.h"

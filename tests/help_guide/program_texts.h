@@ -208,7 +208,7 @@ inline ProgramSources ReadProgramSources(const std::filesystem::path& sourceRoot
   ProgramSources sources;
   const std::regex declared(R"(\bclass\s+(\w+)\b)");
   for (const char* folder : {"src/ui", "src/core", "src/platform", "src/report"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(sourceRoot / folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot / folder)) {
       const std::string extension = entry.path().extension().string();
       if (extension != ".h" && extension != ".cpp") continue;
       const std::string text = ReadWhole(entry.path());

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 #include "core/test_folder.h"
 #include "platform/release_check.h"
 #include "platform/single_instance.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 #include "core/test_folder.h"
 #include "platform/release_check.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_routines.h"
+#include "core/base/text_routines.h"
 
 namespace {
 

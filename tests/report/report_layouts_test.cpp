@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/text_routines.h"
+#include "core/base/amount.h"
+#include "core/base/text_routines.h"
 #include "page_reader.h"
 #include "report_fixture.h"
 

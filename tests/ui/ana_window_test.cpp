@@ -30,14 +30,14 @@
 #include <string>
 #include <vector>
 
-#include "core/date_routines.h"
-#include "core/holiday_file.h"
-#include "core/lecturer_register.h"
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/program_home.h"
-#include "core/record.h"
-#include "core/startup.h"
+#include "core/base/date_routines.h"
+#include "core/master_data/holiday_file.h"
+#include "core/tables/lecturer_register.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/base/record.h"
+#include "core/run/startup.h"
 #include "platform/text_printer.h"
 #include "store/table.h"
 #include "support/codepage.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message_box.h"
+#include "core/base/message_box.h"
 #include "platform/text_printer.h"
 #include "ui/hata_uyari.h"
 #include "ui/hoca_denetle.h"

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "core/message_box.h"
-#include "core/text_routines.h"
+#include "core/base/message_box.h"
+#include "core/base/text_routines.h"
 #include "ui_test_support.h"
 
 namespace ui {

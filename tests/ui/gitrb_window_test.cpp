@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "core/day_records.h"
+#include "core/tables/day_records.h"
 #include "core/hesapla_fixture.h"
-#include "core/initial_load_list.h"
-#include "core/message_box.h"
-#include "core/schema.h"
+#include "core/lists/initial_load_list.h"
+#include "core/base/message_box.h"
+#include "core/base/schema.h"
 #include "core/table_fixture.h"
 #include "platform/text_printer.h"
 #include "store/table.h"

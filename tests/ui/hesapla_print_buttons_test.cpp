@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/hesapla_fixture.h"
-#include "core/message_box.h"
-#include "core/removable_disk.h"
-#include "core/schema.h"
+#include "core/base/message_box.h"
+#include "core/files/removable_disk.h"
+#include "core/base/schema.h"
 #include "platform/text_printer.h"
 #include "ui/hesapla_window.h"
 #include "ui_test_support.h"

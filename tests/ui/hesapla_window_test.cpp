@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "core/hesapla_fixture.h"
-#include "core/message_box.h"
-#include "core/removable_disk.h"
-#include "core/schema.h"
+#include "core/base/message_box.h"
+#include "core/files/removable_disk.h"
+#include "core/base/schema.h"
 #include "platform/viewer.h"
 #include "ui/table_model.h"
 #include "ui_test_support.h"

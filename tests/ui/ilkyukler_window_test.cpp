@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "core/hesapla_fixture.h"
-#include "core/initial_load_list.h"
-#include "core/message_box.h"
-#include "core/removable_disk.h"
-#include "core/schema.h"
+#include "core/lists/initial_load_list.h"
+#include "core/base/message_box.h"
+#include "core/files/removable_disk.h"
+#include "core/base/schema.h"
 #include "platform/text_printer.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"

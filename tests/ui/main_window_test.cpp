@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/program_home.h"
-#include "core/startup.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/run/startup.h"
 #include "platform/single_instance.h"
 #include "platform/viewer.h"
 #include "store/table.h"

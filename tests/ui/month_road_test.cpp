@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
-#include "core/date_routines.h"
-#include "core/lecturer_register.h"
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/removable_disk.h"
-#include "core/startup.h"
+#include "core/base/date_routines.h"
+#include "core/tables/lecturer_register.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/removable_disk.h"
+#include "core/run/startup.h"
 #include "platform/viewer.h"
 #include "platform/workbook_fixture.h"
 #include "store/table.h"

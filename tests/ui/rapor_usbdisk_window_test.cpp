@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/master_data.h"
-#include "core/usb_fixture.h"
+#include "core/master_data/master_data.h"
+#include "core/stick/usb_fixture.h"
 #include "platform/mount_watcher.h"
 #include "ui/hesapla_window.h"
 #include "ui_test_support.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/schema.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/base/schema.h"
 #include "core/test_folder.h"
 #include "pdf/referees.h"
 #include "platform/report_preview.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_box.h"
-#include "core/text_routines.h"
+#include "core/base/message_box.h"
+#include "core/base/text_routines.h"
 #include "store/table.h"
 #include "ui_test_support.h"
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/hesapla_fixture.h"
-#include "core/message_box.h"
-#include "core/process_values.h"
-#include "core/removable_disk.h"
+#include "core/base/message_box.h"
+#include "core/base/process_values.h"
+#include "core/files/removable_disk.h"
 #include "core/test_folder.h"
 #include "platform/text_printer.h"
 

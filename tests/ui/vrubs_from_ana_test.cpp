@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/master_data.h"
-#include "core/message_box.h"
-#include "core/program_home.h"
-#include "core/startup.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/run/startup.h"
 #include "core/table_fixture.h"
 #include "platform/workbook_fixture.h"
 #include "store/table.h"

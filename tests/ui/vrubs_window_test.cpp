@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/message_box.h"
-#include "core/record.h"
-#include "core/schema.h"
+#include "core/base/message_box.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
 #include "core/valid_numbers.h"

@@ -31,15 +31,15 @@
 #include <string>
 #include <vector>
 
-#include "core/date_routines.h"
+#include "core/base/date_routines.h"
 #include "core/hesapla_fixture.h"
-#include "core/holiday_file.h"
-#include "core/program_home.h"
-#include "core/record.h"
-#include "core/schema.h"
-#include "core/startup.h"
+#include "core/master_data/holiday_file.h"
+#include "core/files/program_home.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
+#include "core/run/startup.h"
 #include "core/table_fixture.h"
-#include "core/usb_fixture.h"
+#include "core/stick/usb_fixture.h"
 #include "platform/workbook_fixture.h"
 #include "store/table.h"
 #include "ui/ana_window.h"

@@ -1,0 +1,268 @@
+#include "core/lists/initial_load_checks.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "core/base/check_digits.h"
+#include "core/master_data/master_data.h"
+#include "core/base/number_text.h"
+#include "core/base/table_walk.h"
+#include "core/base/text_routines.h"
+#include "store/table.h"
+
+namespace core {
+
+namespace {
+
+// A text a rule must read as a number and cannot: the row's verdict is then
+// the unexplained error, as no rule can say what is wrong.
+struct Unreadable {};
+
+long double NumberOrStop(const std::string& text) {
+  const auto value = ReadNumber(text);
+  if (!value) throw Unreadable{};
+  return *value;
+}
+
+std::int64_t IntegerOrStop(const std::string& text) {
+  const auto value = ReadInteger(text);
+  if (!value) throw Unreadable{};
+  return *value;
+}
+
+// Branch and account number: four characters, "-", seven characters, both
+// parts whole numbers above 0.
+bool BranchAccountValid(const std::string& bankano) {
+  if (TextLength(bankano) != 12 || CharacterAt(bankano, 4) != "-") return false;
+  return IntegerOrStop(TextBefore(bankano, "-")) > 0 && IntegerOrStop(TextAfter(bankano, "-")) > 0;
+}
+
+// "TR" and 24 digits, whose last eleven are the branch and the account number
+// and whose check digits hold.
+bool IbanMatchesBranchAccount(const std::string& banno, const std::string& bankano) {
+  if (TextLength(banno) != 26 || !banno.starts_with("TR")) return false;
+  if (NumberOrStop(banno.substr(2)) < 1) return false;
+  const std::string tail = banno.substr(CutText(banno, 15).size());
+  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-") && IbanCheckDigitsHold(banno);
+}
+
+bool StartDateShaped(const std::string& date) {
+  return TextLength(date) == 10 && CharacterAt(date, 2) == "." && CharacterAt(date, 5) == ".";
+}
+
+// The first failing rule after the register comparison, or nothing.
+std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Record& row, const MonthComputation& month,
+                                            bool weeklySum) {
+  const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
+  const std::string& start = row.Get("iseBaslamaTarihi");
+  if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Sicil";
+  if (TextLength(vergiKimlikNo) != 11 || NumberOrStop(vergiKimlikNo) <= 0 || !IdentityNumberHolds(vergiKimlikNo)) {
+    return "HATA:Kimlik no";
+  }
+  if (TextLength(row.Get("Adi") + " " + row.Get("Soyadi")) > 25) return "HATA:Ad+soyad 25 karakterden fazla olamaz";
+  if (TextLength(row.Get("Unvani")) < 2) return "HATA:Unvan";
+  if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
+  if (!start.empty() && !StartDateShaped(start)) return "HATA:İşe başlama tarihi";
+  if (weeklySum) {
+    const int day = checks.WeeklyLoadSum(row);
+    if (day < 0) throw Unreadable{};
+    if (day > 0) return "HATA:" + std::string(WeekDayNames[static_cast<std::size_t>(day - 1)]) + " günü ilk yükü";
+  }
+  const auto total = MonthHours(row);
+  if (!total) throw Unreadable{};
+  if (!month.LessonMonth()) {
+    if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
+  } else {
+    const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
+    const bool extraHours = SwitchOn(month.anaveriler.Get("Yazokulu")) && (letter == "O" || letter == "Ö");
+    const int limit = month.weeklyBound + (extraHours ? 2 : 0);
+    if (*total > limit) return "HATA:Yük(" + month.anaveriler.Get("Ogretimturu") + "-ders) üst sınırı aşmış";
+    if (*total == 0) return "HATA:Ders yükü sıfır";
+  }
+  if (NumberOrStop(row.Get("Ucret")) <= 0) return "HATA:Ücret";
+  if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
+  if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
+  return std::nullopt;
+}
+
+// The list check's own rules, or nothing.
+std::optional<std::string> FirstListFault(const Record& row) {
+  const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
+  if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Hatalı sicil";
+  if (TextLength(vergiKimlikNo) != 11 || IntegerOrStop(vergiKimlikNo) < 1 || !IdentityNumberHolds(vergiKimlikNo)) {
+    return "HATA:Kimlik no";
+  }
+  if (TextLength(row.Get("Unvani")) < 3) return "HATA:Unvan";
+  if (TextLength(row.Get("Adi")) < 2) return "HATA:Ad çok kısa";
+  if (TextLength(row.Get("Soyadi")) < 2) return "HATA:Soyad çok kısa";
+  if (TextLength(row.Get("Adi") + row.Get("Soyadi")) > 25) return "HATA:Ad+Soyad çok uzun";
+  if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
+  if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
+  return std::nullopt;
+}
+
+Record ReadCheckedFields(const store::Table& table) {
+  Record row;
+  for (const std::string& field : InitialLoadCheckFields()) {
+    if (table.HasField(field)) row.Set(field, table.Text(field));
+  }
+  return row;
+}
+
+// The fields a check may change, written back only where they did change.
+void WriteChanges(store::Table& table, const Record& before, const Record& after) {
+  static const std::array<const char*, 6> kWritten = {"Kontrol", "Teoriktoplam", "Digertoplam", "Ucret",
+                                                      "Ucretzamli", "Sinavyuku"};
+  bool editing = false;
+  for (const char* field : kWritten) {
+    if (before.Get(field) == after.Get(field) || !table.HasField(field)) continue;
+    if (!editing) {
+      table.Edit();
+      editing = true;
+    }
+    table.SetText(field, after.Get(field));
+  }
+  if (editing) table.Post();
+}
+
+}  // namespace
+
+bool ReadWeeklyCell(std::string_view cell, int& hoursWithoutSurcharge, int& hoursWithSurcharge) {
+  hoursWithoutSurcharge = 0;
+  hoursWithSurcharge = 0;
+  const std::string text = CutText(RemoveBlanks(cell), 3);
+  if (TextLength(text) == 3 && CharacterAt(text, 1) != "+") return false;
+  return ParseLoadPair(text, hoursWithoutSurcharge, hoursWithSurcharge) == 0;
+}
+
+const std::vector<std::string>& InitialLoadCheckFields() {
+  static const std::vector<std::string> fields = [] {
+    std::vector<std::string> f = {"Sicilno",  "Sirano",           "Adi",        "Soyadi",       "Unvani",
+                                  "VergiKimlikNo", "Banno",       "Bankano",    "NeredenGeliyor", "iseBaslamaTarihi",
+                                  "Sinavyuku", "Teoriktoplam",    "Digertoplam", "Ucret",       "Ucretzamli",
+                                  "Kontrol",  "Matrahi"};
+    for (const char* kind : {"T0", "D0"}) {
+      for (int d = 1; d <= 7; ++d) f.push_back(kind + std::to_string(d));
+    }
+    return f;
+  }();
+  return fields;
+}
+
+InitialLoadChecks::InitialLoadChecks(const Record& anaveriler, RegisterLookup lookup)
+    : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})), lookup_(std::move(lookup)) {}
+
+int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
+  if (row.Get("Sicilno").empty()) return 0;
+  row.Set("Teoriktoplam", "0+0");
+  row.Set("Digertoplam", "0+0");
+  // A fee that cannot be made is left empty, so that the fee rule names the
+  // row's fault instead of judging an old fee.
+  row.Set("Ucret", "");
+  row.Set("Ucretzamli", "");
+  ComputeHourlyFee(row, month_);
+  if (!row.Get("Sinavyuku").empty()) {
+    const auto examLoad = ReadDigits(row.Get("Sinavyuku"));
+    if (!examLoad) return -1;
+    if (*examLoad == 0) row.Set("Sinavyuku", "");
+  }
+  int tz = 0, tm = 0, dz = 0, dm = 0;
+  for (int d = 1; d <= 6; ++d) {
+    int z = 0, m = 0;
+    const std::string day = std::to_string(d);
+    if (!ReadWeeklyCell(row.Get("T0" + day), z, m)) return d;
+    int dz1 = 0, dm1 = 0;
+    if (!ReadWeeklyCell(row.Get("D0" + day), dz1, dm1)) return d;
+    if (d == 6) {
+      // Every lesson of a Saturday is outside working hours.
+      m += z;
+      z = 0;
+      dm1 += dz1;
+      dz1 = 0;
+    }
+    tz += z;
+    tm += m;
+    dz += dz1;
+    dm += dm1;
+  }
+  row.Set("Teoriktoplam", std::to_string(tz) + "+" + std::to_string(tm));
+  row.Set("Digertoplam", std::to_string(dz) + "+" + std::to_string(dm));
+  return 0;
+}
+
+void InitialLoadChecks::CompareWithHocalar(Record& row) const {
+  if (row.Get("Sicilno").empty()) return;
+  const auto registered = lookup_(row.Get("Sicilno"));
+  if (!registered) {
+    row.Set("Kontrol", kRowDeleted);
+  } else if (DiffersFromRegister(row, *registered)) {
+    row.Set("Kontrol", kRowChanged);
+  }
+}
+
+void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
+  row.Set("Kontrol", std::string(KontrolPassed));
+  try {
+    CompareWithHocalar(row);
+    if (row.Get("Kontrol").starts_with("H")) return;
+  } catch (const std::exception&) {
+    // A register that cannot be read says nothing about the row.
+    row.Set("Kontrol", kRowUnexplained);
+    return;
+  }
+  try {
+    if (auto message = FirstFailingRule(*this, row, month_, weeklySum)) row.Set("Kontrol", *message);
+  } catch (const Unreadable&) {
+    row.Set("Kontrol", kRowUnexplained);
+  }
+}
+
+int InitialLoadChecks::AddProblemRow(Record& row, const std::string& message) {
+  const std::string& sicilno = row.Get("Sicilno");
+  if (!listed_.insert(sicilno).second) return 0;
+  lines_.push_back({sicilno + " " + row.Get("Adi") + " " + row.Get("Soyadi"), message});
+  row.Set("Kontrol", CutText(message, kBoundedTextLength));
+  return 1;
+}
+
+int InitialLoadChecks::ListRowProblems(Record& row) {
+  const std::string kontrol = row.Get("Kontrol");
+  if (kontrol != KontrolPassed) return AddProblemRow(row, kontrol);
+  std::optional<std::string> fault;
+  try {
+    fault = FirstListFault(row);
+  } catch (const Unreadable&) {
+    fault = kListUnexplained;
+  }
+  return fault ? AddProblemRow(row, *fault) : 0;
+}
+
+void InitialLoadChecks::ClearProblems() {
+  lines_.clear();
+  listed_.clear();
+}
+
+InitialLoadCheckResult InitialLoadChecks::CheckAllRows(store::Table& table, bool weeklySum,
+                                                       const RecalculationProgress& progress) {
+  InitialLoadCheckResult result;
+  ClearProblems();
+  if (!table.Active() || table.State() == store::TableState::Insert || table.IsEmpty()) return result;
+  if (table.Text("Sicilno").empty()) return result;
+  WalkAllRows(table, progress, [&](int) {
+    const Record before = ReadCheckedFields(table);
+    Record row = before;
+    ValidateRow(row, weeklySum);
+    result.problemRows += ListRowProblems(row);
+    WriteChanges(table, before, row);
+    ++result.rows;
+    return false;
+  });
+  const CheckListCounts counts = CountCheckListLines(lines_);
+  result.errors = counts.errors;
+  result.warnings = counts.warnings;
+  return result;
+}
+
+}  // namespace core

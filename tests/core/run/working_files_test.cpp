@@ -1,0 +1,597 @@
+#include "core/run/working_files.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/base/date_routines.h"
+#include "core/master_data/master_data.h"
+#include "core/base/message_box.h"
+#include "core/files/program_home.h"
+#include "core/base/record.h"
+#include "core/base/schema.h"
+#include "core/run/startup.h"
+#include "store/table.h"
+#include "core/test_folder.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+using test_folder::TempFolder;
+using test_folder::WriteFile;
+
+// What SQLite itself says of a file: "ok" for a whole database.
+std::string IntegrityOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string verdict = "açılamadı";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    } else {
+      verdict = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+
+std::vector<std::string> Messages(ScriptedMessageBox& box) {
+  std::vector<std::string> texts;
+  for (const ShownMessage& shown : box.Shown()) texts.push_back(shown.message);
+  return texts;
+}
+
+// A program home under a ".local" folder, as the program makes it, with its six files.
+class WorkingFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = (root_.path() / ".local" / "share" / "borvek2000").string();
+    work_ = home_ + "/fbe";
+    ASSERT_EQ(PrepareProgramHome(home_), HomePreparation::Prepared);
+  }
+  // A sub-folder holding a copy of every file the program needs.
+  std::string UsableSubFolder(const std::string& name) {
+    const std::string folder = work_ + "/" + name;
+    fs::create_directories(folder);
+    for (const char* file : kRequiredDataFiles) fs::copy_file(work_ + "/" + file, folder + "/" + file);
+    return folder;
+  }
+
+  TempFolder root_{"borvek-working"};
+  std::string home_;
+  std::string work_;
+};
+
+TEST(DataFileName, RefusedTextsAreToldWhy) {
+  struct Case {
+    const char* name;
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", 1, "Dosya adı vermediniz"},
+      {"şubat2016", 1, "Dosya adında Türkçe harf olmamalı"},
+      {"subat2016", 0, ""},
+      {"ıslak", 1, "Dosya adında Türkçe harf olmamalı"},
+      {"çarşamba", 1, "Dosya adında Türkçe harf olmamalı"},
+      {"öğle", 1, "Dosya adında Türkçe harf olmamalı"},
+      {"ÇARŞI", 1, "Dosya adında Türkçe harf olmamalı"},
+      {"ümit", 0, ""},
+      {"mart-2016_b", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedScriptedMessageBox box;
+    EXPECT_EQ(CheckDataFileNameText(c.name), c.result);
+    if (c.result == 0) {
+      EXPECT_TRUE(box->Shown().empty());
+    } else {
+      ASSERT_EQ(box->Shown().size(), 1u);
+      EXPECT_EQ(box->Shown()[0].message, c.message);
+      EXPECT_EQ(box->Shown()[0].title, "UYARI:");
+      EXPECT_EQ(box->Shown()[0].layout.spec, "TamamUyarı1");
+    }
+  }
+}
+
+TEST(DataFileName, UsableNames) {
+  struct Case {
+    const char* name;
+    bool usable;
+  };
+  const Case cases[] = {{"mart2016", true}, {"M", true},        {"", false},        {"2016mart", false},
+                        {"_mart", false},   {"con", false},     {"console", false}, {"COM1", false},
+                        {"lpt1", false},    {"nul", false},     {"prn", false},     {"Aux", false},
+                        {"co", true},       {"a:b", false},     {"a\\b", false},    {"ümit", false},
+                        {"conan", false},   {"mart.2016", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidDataFileName(c.name), c.usable);
+  }
+}
+
+TEST(DataFileName, ComboKeys) {
+  for (char32_t key : {U'a', U'Z', U'0', U'9', U'#', U'$', U'%', U'\'', U'-', U'.', U':', U'\\', U'_', U'`', U'/',
+                       char32_t{8}, char32_t{13}, char32_t{27}, char32_t{20}}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    EXPECT_TRUE(DataFileComboKeyAccepted(key));
+  }
+  for (char32_t key : {U' ', U'ş', U'ü', U'İ', U'*', U'?', U'"', U'<', U'|', char32_t{9}}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    EXPECT_FALSE(DataFileComboKeyAccepted(key));
+  }
+}
+
+TEST(DataFileList, OnlyWorkingFilesUnderTheFolderInTurkishOrder) {
+  TempFolder folder("borvek-list");
+  const fs::path f = folder.path();
+  for (const char* name : {"mart2016.mdb", "MAYIS.MDB", "test.mdb", "Bos.mdb", "GITRB.mdb", "GiTRB.mdb", "hocalar.mdb",
+                           "Giden.mdb", "bosluk.mdb", "mart2016.mdb-journal", "mart2016.mdb-wal", "notlar.txt",
+                           "mdb", "eski.mdb.bak"}) {
+    WriteFile(f / name, "x");
+  }
+  fs::create_directories(f / "alt");
+  WriteFile(f / "alt" / "nisan.mdb", "x");
+  WriteFile(f / "alt" / "HOCALAR.mdb", "x");
+  fs::create_directories(f / "klasor.mdb");
+  const std::vector<std::string> expected = {(f / "alt" / "nisan").string(), (f / "mart2016").string(),
+                                             (f / "MAYIS").string(), (f / "test").string()};
+  EXPECT_EQ(FillDataFileList(f.string()), expected);
+  EXPECT_TRUE(FillDataFileList((f / "yok").string()).empty());
+}
+
+TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
+  const std::string alt2 = UsableSubFolder("alt2");
+  fs::create_directories(work_ + "/eksik");
+  fs::create_directories(home_ + "/fbe2");
+  // Links: a folder off the working folder holding every file the program
+  // needs, reached from inside it; a link that stays inside.
+  const std::string outside = (root_.path() / "disarida").string();
+  fs::create_directories(outside);
+  for (const char* file : kRequiredDataFiles) fs::copy_file(work_ + "/" + file, outside + "/" + file);
+  fs::create_directory_symlink(outside, work_ + "/disari");
+  fs::create_symlink(outside + "/test.mdb", work_ + "/baglanti.mdb");
+  fs::create_directory_symlink(alt2, work_ + "/ic");
+  const std::string realOutside = fs::canonical(outside).string();
+  const std::string onlyInside = "\r\rÇalışma dosyaları yalnız " + work_ + " klasöründe ve alt klasörlerinde tutulur.";
+  struct Case {
+    std::string what;
+    std::string text;
+    bool refused;
+    std::string comboText;  // when not refused
+    std::string message;    // the one box shown, when any
+  };
+  const std::string fallback = "\r\r" + work_ + "/test dosyası açılacak.";
+  const std::vector<Case> cases = {
+      {"an empty combo", "", false, work_ + "/test", ""},
+      {"blanks only", "   ", false, work_ + "/test", ""},
+      {"a bare name, lower-cased", "Mart2016", false, work_ + "/mart2016", ""},
+      {"the full path with an extension", work_ + "/Mart2016.MDB", false, work_ + "/mart2016", ""},
+      {"a name with a dot", "mart.2016", false, work_ + "/mart", ""},
+      {"a capital I is a dotless i", "IRMAK", true, "", "Dosya adında Türkçe harf olmamalı"},
+      {"a Turkish letter", "şubat", true, "", "Dosya adında Türkçe harf olmamalı"},
+      {"a device name", "con1", false, work_ + "/test",
+       "\"con1\" bir veri dosyası adı olamaz: harfle başlamalı, aygıt adı (con, lpt, nul...) olmamalıdır." + fallback},
+      {"a digit first", "2016mart", false, work_ + "/test",
+       "\"2016mart\" bir veri dosyası adı olamaz: harfle başlamalı, aygıt adı (con, lpt, nul...) olmamalıdır." +
+           fallback},
+      {"a folder outside", "/tmp/baska/mart", false, work_ + "/mart", ""},
+      {"a sibling whose name begins like it", home_ + "/fbe2/mart", false, work_ + "/mart", ""},
+      {"a way out through ..", work_ + "/../fbe2/mart", false, work_ + "/mart", ""},
+      {"a usable sub-folder", alt2 + "/Nisan", false, alt2 + "/nisan", ""},
+      {"a sub-folder named relative", "alt2/nisan", false, alt2 + "/nisan", ""},
+      {"a sub-folder that links out of the working folder", work_ + "/disari/mart", true, "",
+       work_ + "/disari çalışma klasörünün dışına, " + realOutside + " yoluna bağlanıyor." + onlyInside},
+      {"a working file that links out of the working folder", "baglanti", true, "",
+       work_ + "/baglanti.mdb çalışma klasörünün dışına, " + realOutside + "/test.mdb yoluna bağlanıyor." +
+           onlyInside},
+      {"a sub-folder linked from inside to inside", "ic/nisan", false, work_ + "/ic/nisan", ""},
+      {"a sub-folder that does not exist", work_ + "/yok/mart", false, work_ + "/test",
+       work_ + "/yok klasörü bulunamadı." + fallback},
+      {"a sub-folder lacking the program's files", work_ + "/eksik/mart", true, "",
+       work_ + "/eksik/Bos.mdb dosyası bulunamadı"},
+      {"a name too long to remember", std::string(80, 'a'), true, "",
+       "Yol çok uzun: en çok 80 karakter olabilir (84 karakter).\r" + std::string(80, 'a') +
+           ".mdb\rDaha kısa bir klasör seçiniz."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedScriptedMessageBox box;
+    const WorkingFileChoice choice = ChooseWorkingFile(c.text, work_);
+    EXPECT_EQ(choice.refused, c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(choice.ComboText(), c.comboText);
+    }
+    if (c.message.empty()) {
+      EXPECT_TRUE(box->Shown().empty());
+    } else {
+      ASSERT_EQ(box->Shown().size(), 1u);
+      EXPECT_EQ(box->Shown()[0].message, c.message);
+    }
+  }
+}
+
+TEST_F(WorkingFilesTest, ANewFileFromAnOldTemplateHasBothTablesAndIsWhole) {
+  // The template of a home made so far holds the master data alone.
+  ASSERT_FALSE(store::Database::Open(work_ + "/Bos.mdb")->HasTable("ilkyükler"));
+  const std::string target = work_ + "/mart2016.mdb";
+  EXPECT_EQ(MakeWorkingFileFromTemplate(work_ + "/bos.mdb", target), "");
+  EXPECT_EQ(IntegrityOf(target), "ok");
+  auto db = store::Database::Open(target);
+  EXPECT_TRUE(db->HasTable("anaveriler"));
+  EXPECT_TRUE(db->HasTable("ilkyükler"));
+  // Nothing is left beside it.
+  for (const auto& entry : fs::directory_iterator(work_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+  }
+  EXPECT_NE(MakeWorkingFileFromTemplate(work_ + "/bos.mdb", target), "");
+}
+
+TEST_F(WorkingFilesTest, ATemplateThatCannotServeLeavesNoFile) {
+  struct Case {
+    const char* what;
+    std::string templatePath;
+  };
+  WriteFile(work_ + "/bozuk.mdb", "bu bir veritabanı değil");
+  store::Database::Create(work_ + "/tablosuz.mdb", {HocalarTableDef()});
+  const Case cases[] = {{"missing", work_ + "/yok.mdb"},
+                        {"not a database", work_ + "/bozuk.mdb"},
+                        {"without master data", work_ + "/tablosuz.mdb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = work_ + "/yeni.mdb";
+    EXPECT_NE(MakeWorkingFileFromTemplate(c.templatePath, target), "");
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+class OpeningTest : public WorkingFilesTest {
+ protected:
+  void SetUp() override {
+    WorkingFilesTest::SetUp();
+    values_.WorkFolder = work_;
+    values_.WorkDatabase = "test.mdb";
+    ASSERT_EQ(OpenWorkingDatabase(tables_, values_, home_), 0);
+    WriteFile(work_ + "/tatiller.txt",
+              "Ramazan: 05.06.2016 07.06.2016\r\nKurban: 12.09.2016 15.09.2016\r\n1.Tatil: 00.00.0000 00.00.0000\r\n"
+              "2.Tatil: 00.00.0000 00.00.0000\r\n1.Ara: 00.00.0000 00.00.0000\r\n2.Ara: 00.00.0000 00.00.0000\r\n"
+              "Final: 04.01.2016 16.01.2016\r\n");
+  }
+  void TearDown() override {
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+  }
+  WorkingFileOpening Open(const std::string& text) {
+    return OpenOrCreateWorkingFile(
+        text, values_, tables_.Table2, [this] { return OpenWorkingDatabase(tables_, values_, home_); }, clock_);
+  }
+
+  SharedTables tables_;
+  ProcessValues values_;
+  FixedClock clock_{std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{3}, std::chrono::day{14}}};
+};
+
+TEST_F(OpeningTest, ANewFileIsMadeOnTodaysMonthAndOpened) {
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  const WorkingFileOpening opening = Open("Mart2016");
+  EXPECT_EQ(opening.status, WorkingFileStatus::Created);
+  EXPECT_EQ(opening.comboText, work_ + "/mart2016");
+  EXPECT_EQ(values_.WorkFolder.str(), work_);
+  EXPECT_EQ(values_.WorkDatabase.str(), "mart2016.mdb");
+  EXPECT_EQ(Messages(*box), (std::vector<std::string>{
+                                work_ + "/mart2016 adlı yeni bir veri dosyası oluşturulacak\r\rDevam edeyim mi?",
+                                work_ + "/mart2016 veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve\n\r"
+                                        "gerekli düzeltmeleri yapınız"}));
+  store::Table& a = tables_.Table2;
+  EXPECT_EQ(a.Text("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(a.Text("Aitolduguay"), "3");
+  EXPECT_EQ(a.Text("Butceyili"), "2016");
+  EXPECT_EQ(a.Text("Veritabani"), "mart2016.mdb");
+  EXPECT_EQ(a.Text("Tatiller61"), "05.06.2016");  // read from the holiday file
+  EXPECT_EQ(a.Text("Tatiller122"), "16.01.2016");
+  EXPECT_TRUE(tables_.Table1.Active());
+  EXPECT_EQ(IntegrityOf(work_ + "/mart2016.mdb"), "ok");
+  // The template stays the empty template.
+  EXPECT_FALSE(store::Database::Open(work_ + "/Bos.mdb")->HasTable("ilkyükler"));
+}
+
+// A teaching year runs from September to August: a file made in the autumn
+// is of the year that has just begun, not of the one before it.
+TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
+  struct Case {
+    int month, year;
+    const char* teachingYear;
+  };
+  const Case cases[] = {
+      {3, 2016, "2015-2016"}, {8, 2016, "2015-2016"}, {9, 2016, "2016-2017"},
+      {12, 2026, "2026-2027"}, {1, 2027, "2026-2027"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
+    const FixedClock today{std::chrono::year_month_day{std::chrono::year{c.year},
+                                                       std::chrono::month{static_cast<unsigned>(c.month)},
+                                                       std::chrono::day{14}}};
+    StartNewWorkingFileOnToday(tables_.Table2, today);
+    EXPECT_EQ(tables_.Table2.Text("Ogretimyili"), c.teachingYear);
+    EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), std::to_string(c.month));
+    EXPECT_EQ(tables_.Table2.Text("Butceyili"), std::to_string(c.year));
+  }
+}
+
+// A new month's file starts with the rates and the institution's texts of the
+// month open when it is made (an edit not stored yet included), so the clerk
+// does not type them all again; the file's own choices come from the
+// template, and the month is today's.
+TEST_F(OpeningTest, ANewFileCarriesTheRatesAndTextsOfTheFileOpenBefore) {
+  store::Table& a = tables_.Table2;
+  a.Edit();
+  std::map<std::string, std::string> open;
+  int n = 0;
+  for (const char* field : kCarriedIntoNewMonth) {
+    // A value of its own for every field, within the field's width.
+    const std::string value = std::string(field).rfind("Carp", 0) == 0 || std::string(field).rfind("Yuzde", 0) == 0
+                                  ? std::to_string(n % 10 + 1)
+                                  : std::to_string(1000 + n);
+    a.SetText(field, value);
+    open[field] = a.Text(field);
+    ++n;
+  }
+  a.SetText("Memurkatsayisi", "0.119592");
+  a.SetText("Damgavergisi", "0.00759");
+  a.SetText("Fakulteadi", "Fen Edebiyat Fakültesi");
+  a.SetText("Tahakkuksefi", "Recep DURMAZ (Memur)");
+  a.SetText("Banno", "TR740006400000017420118733");
+  // What is each file's own: another teaching type, load type, term and origins.
+  a.SetText("Ogretimturu", "II. Öğretim");
+  a.SetBoolean("Normal", false);
+  a.SetBoolean("Ikinci", true);
+  a.SetText("YukTuru", "Sınav");
+  a.SetText("Donemi", "Yaz Okulu");
+  a.SetBoolean("D", true);
+  a.SetText("Aitolduguay", "01");
+  a.SetText("Butceyili", "2015");
+  a.Post();
+  a.Edit();
+  a.SetText("Zam", "55");  // typed, not stored yet
+  for (const char* field : {"Memurkatsayisi", "Damgavergisi", "Fakulteadi", "Tahakkuksefi", "Banno", "Zam"}) {
+    open[field] = a.Text(field);
+  }
+
+  store::Table bos;
+  bos.SetConnectionString(work_ + "/Bos.mdb");
+  bos.SetTableName("anaveriler");
+  bos.Open();
+  const Record made = Record::FromTable(bos);
+  bos.Close();
+
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  ASSERT_EQ(Open("nisan").status, WorkingFileStatus::Created);
+  ASSERT_EQ(values_.WorkDatabase.str(), "nisan.mdb");
+  for (const auto& [field, value] : open) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(a.Text(field), value);
+  }
+  for (const char* field : {"Ogretimturu", "Normal", "Ikinci", "YukTuru", "Donemi", "D"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(a.Text(field), made.Get(field));
+  }
+  EXPECT_EQ(a.Text("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(a.Text("Aitolduguay"), "3");
+  EXPECT_EQ(a.Text("Butceyili"), "2016");
+  // The file on the disk holds them, not only the open table.
+  store::Table onDisk;
+  onDisk.SetConnectionString(work_ + "/nisan.mdb");
+  onDisk.SetTableName("anaveriler");
+  onDisk.Open();
+  EXPECT_EQ(onDisk.Text("Memurkatsayisi"), "0.119592");
+  EXPECT_EQ(onDisk.Text("Zam"), "55");
+  EXPECT_EQ(onDisk.Text("Gostergeogrgor"), open["Gostergeogrgor"]);
+  EXPECT_EQ(IntegrityOf(work_ + "/nisan.mdb"), "ok");
+  // The month it was made from keeps its own values.
+  onDisk.Close();
+  onDisk.SetConnectionString(work_ + "/test.mdb");
+  onDisk.Open();
+  EXPECT_EQ(onDisk.Text("Aitolduguay"), "01");
+}
+
+// A template the values cannot be written into leaves no file, not one with
+// half of them.
+TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((work_ + "/Bos.mdb").c_str(), &db), SQLITE_OK);
+    const char* lock = "CREATE TRIGGER kilit BEFORE UPDATE ON anaveriler BEGIN SELECT RAISE(ABORT, 'kilitli'); END";
+    ASSERT_EQ(sqlite3_exec(db, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store::Table& a = tables_.Table2;
+  a.Edit();
+  a.SetText("Memurkatsayisi", "0.119592");
+  a.Post();
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
+  ASSERT_EQ(box->Shown().size(), 2u);
+  EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+  EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+  for (const auto& entry : fs::directory_iterator(work_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+}
+
+TEST_F(OpeningTest, AnExistingFileOpensWithoutAQuestionAndKeepsItsMonth) {
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  ASSERT_EQ(Open("nisan").status, WorkingFileStatus::Created);
+  tables_.Table2.Edit();
+  tables_.Table2.SetText("Aitolduguay", "04");
+  tables_.Table2.Post();
+  ASSERT_EQ(Open("test").status, WorkingFileStatus::Opened);
+  box->Clear();
+  const WorkingFileOpening opening = Open(work_ + "/Nisan.MDB");
+  EXPECT_EQ(opening.status, WorkingFileStatus::Opened);
+  EXPECT_TRUE(box->Shown().empty());
+  EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), "04");
+  EXPECT_EQ(values_.WorkDatabase.str(), "nisan.mdb");
+}
+
+TEST_F(OpeningTest, DecliningOrAFailedTemplateChangesNothing) {
+  {
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("H");
+    EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Declined);
+    EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+    EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+  }
+  {
+    // A box closed without an answer is no "Evet".
+    ScopedScriptedMessageBox box;
+    EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Declined);
+    EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+  }
+  {
+    fs::remove(work_ + "/Bos.mdb");
+    WriteFile(work_ + "/Bos.mdb", "bozuk");
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
+    ASSERT_EQ(box->Shown().size(), 2u);
+    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+    EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+    EXPECT_EQ(tables_.Table2.Text("Veritabani"), "test.mdb");
+  }
+}
+
+TEST_F(OpeningTest, ARefusedNameSwitchesNothing) {
+  ScopedScriptedMessageBox box;
+  const WorkingFileOpening opening = Open("şubat");
+  EXPECT_EQ(opening.status, WorkingFileStatus::Refused);
+  EXPECT_EQ(opening.comboText, "şubat");
+  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+}
+
+TEST(OpenWorkingFile, TheComboNamesItByFolderAndNameWithoutExtension) {
+  ProcessValues values;
+  values.WorkFolder = "/home/tahakkuk/fbe";
+  values.WorkDatabase = "nisan2024.mdb";
+  EXPECT_EQ(OpenWorkingFileText(values), "/home/tahakkuk/fbe/nisan2024");
+  struct Case {
+    const char* typed;
+    bool open;
+  };
+  const Case cases[] = {
+      {"/home/tahakkuk/fbe/nisan2024", true},
+      {"  /home/tahakkuk/fbe/nisan2024 ", true},
+      {"/home/tahakkuk/fbe/nisan2024.mdb", false},
+      {"/home/tahakkuk/fbe/mayis2024", false},
+      {"/home/tahakkuk/FBE/nisan2024", false},  // a folder is never case-blind
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ComboNamesOpenFile(c.typed, values), c.open);
+  }
+}
+
+TEST(Archive, FolderBesideTheWorkingFolderNamedByTheMoment) {
+  const LocalDateTime when{2016, 3, 5, 14, 30, 2};
+  EXPECT_EQ(ArchiveFolderOf("/home/ayşe/.local/share/borvek2000/fbe", when),
+            "/home/ayşe/.local/share/borvek2000/FBE-ARŞİV-05-03-2016-143002");
+  EXPECT_EQ(ArchiveFolderOf("/home/ayşe/.local/share/borvek2000/fbe/", when),
+            "/home/ayşe/.local/share/borvek2000/FBE-ARŞİV-05-03-2016-143002");
+  EXPECT_EQ(ArchiveFolderOf("/veri/ışık", {2020, 12, 31, 9, 5, 0}), "/veri/IŞIK-ARŞİV-31-12-2020-090500");
+}
+
+TEST_F(WorkingFilesTest, ArchiveCopiesEveryFileAndTheOpenDatabasesWhole) {
+  fs::create_directories(work_ + "/alt");
+  WriteFile(work_ + "/alt/not.txt", "not");
+  WriteFile(work_ + "/eski.mdb-journal", "yarım");
+  // A database held open with a change made in it, as the program holds its files.
+  store::Table held;
+  held.SetConnectionString(work_ + "/hocalar.mdb");
+  held.SetTableName("Hocalar");
+  held.Open();
+  held.Append();
+  held.SetText("Sicilno", "12345");
+  held.Post();
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  const LocalDateTime when{2016, 3, 5, 14, 30, 2};
+  const ArchiveResult result = ArchiveWorkingFolder(work_, when);
+  ASSERT_TRUE(result.archived) << (box->Shown().size() > 1 ? box->Shown()[1].message : "");
+  EXPECT_EQ(result.target, home_ + "/FBE-ARŞİV-05-03-2016-143002");
+  EXPECT_EQ(box->Shown()[0].message, work_ + " Klasörünü arşivlemek istiyor musunuz?");
+  // The success is told as information, with its icon.
+  ASSERT_EQ(box->Shown().size(), 2u);
+  EXPECT_EQ(box->Shown()[1].title, "BİLGİ:");
+  EXPECT_EQ(box->Shown()[1].layout.icon, MessageBoxIcon::Information);
+  for (const char* name : kRequiredDataFiles) EXPECT_TRUE(fs::exists(result.target + "/" + name)) << name;
+  EXPECT_TRUE(fs::exists(result.target + "/alt/not.txt"));
+  EXPECT_FALSE(fs::exists(result.target + "/eski.mdb-journal"));
+  int databases = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(result.target)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".mdb") {
+      ++databases;
+      EXPECT_EQ(IntegrityOf(entry.path().string()), "ok") << name;
+    }
+  }
+  EXPECT_EQ(databases, 4);
+  auto copy = store::Database::Open(result.target + "/hocalar.mdb");
+  store::Table copied;
+  copied.SetDatabase(copy);
+  copied.SetTableName("Hocalar");
+  copied.Open();
+  EXPECT_EQ(copied.RecordCount(), 1);
+}
+
+TEST_F(WorkingFilesTest, ArchiveAsksFirstAndReportsAFailureWithoutLeavingHalfAnArchive) {
+  const LocalDateTime when{2016, 3, 5, 14, 30, 2};
+  {
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("H");
+    EXPECT_FALSE(ArchiveWorkingFolder(work_, when).archived);
+    EXPECT_FALSE(fs::exists(ArchiveFolderOf(work_, when)));
+  }
+  {
+    // A database that cannot be read stops the archive.
+    WriteFile(work_ + "/bozuk.mdb", std::string("SQLite format 3\0", 16) + std::string(2000, 'x'));
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    EXPECT_FALSE(ArchiveWorkingFolder(work_, when).archived);
+    EXPECT_FALSE(fs::exists(ArchiveFolderOf(work_, when)));
+    ASSERT_EQ(box->Shown().size(), 2u);
+    EXPECT_EQ(box->Shown()[1].title, "HATA:");
+    EXPECT_EQ(box->Shown()[1].message.rfind(ArchiveFolderOf(work_, when) + " klasörüne arşivlenemedi:\r", 0), 0u);
+    fs::remove(work_ + "/bozuk.mdb");
+  }
+  {
+    // An archive of the same second is never written over.
+    fs::create_directories(ArchiveFolderOf(work_, when));
+    WriteFile(ArchiveFolderOf(work_, when) + "/önceki.txt", "x");
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    EXPECT_FALSE(ArchiveWorkingFolder(work_, when).archived);
+    EXPECT_TRUE(fs::exists(ArchiveFolderOf(work_, when) + "/önceki.txt"));
+    EXPECT_FALSE(fs::exists(ArchiveFolderOf(work_, when) + "/test.mdb"));
+  }
+}
+
+}  // namespace
+}  // namespace core
