@@ -4,9 +4,10 @@
 #include <mutex>
 #include <string>
 
-#include "core/master_data/master_data.h"
 #include "core/base/message_box.h"
+#include "core/base/month_names.h"
 #include "core/base/number_text.h"
+#include "core/base/process_values.h"
 
 namespace core {
 

@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/master_data/master_data.h"
 #include "core/base/message_box.h"
+#include "core/base/process_values.h"
 #include "core/files/program_home.h"
 #include "store/file_names.h"
 #include "store/turkish_text.h"
