@@ -161,4 +161,9 @@ int DaysBetweenDates(std::string_view fromText, std::string_view toText) {
   return static_cast<int>((sys_days{*to} - sys_days{*from}).count());
 }
 
+std::string TeachingYearOfMonth(int month, int year) {
+  const int first = month >= 9 ? year : year - 1;
+  return std::to_string(first) + "-" + std::to_string(first + 1);
+}
+
 }  // namespace core

@@ -101,4 +101,8 @@ bool PreviousDayOf(std::string_view dateText, int& day, int& month, int& year);
 // "00.00.0000" or unreadable.
 int DaysBetweenDates(std::string_view fromText, std::string_view toText);
 
+// The teaching year a month belongs to: it starts in September, so March
+// 2016 is in "2015-2016" and October 2016 in "2016-2017".
+std::string TeachingYearOfMonth(int month, int year);
+
 }  // namespace core

@@ -13,7 +13,6 @@
 
 #include "core/base/date_routines.h"
 #include "core/files/file_routines.h"
-#include "core/master_data/master_data_pages.h"
 #include "core/base/message_box.h"
 #include "core/base/schema.h"
 #include "store/file_names.h"

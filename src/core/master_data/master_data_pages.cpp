@@ -74,11 +74,6 @@ std::vector<std::string> TeachingYearItems(const Clock& clock) {
   return items;
 }
 
-std::string TeachingYearOfMonth(int month, int year) {
-  const int first = month >= 9 ? year : year - 1;
-  return std::to_string(first) + "-" + std::to_string(first + 1);
-}
-
 std::optional<std::pair<int, int>> TeachingYearBounds(std::string_view Ogretimyili) {
   const auto dash = Ogretimyili.find('-');
   if (dash == std::string_view::npos) return std::nullopt;

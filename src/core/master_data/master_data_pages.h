@@ -69,10 +69,6 @@ std::optional<std::string> TermWarning(bool Yazokulu, std::string_view Donemi);
 // "2011-2012" up to this year and the next ("2016-2017" in 2016).
 std::vector<std::string> TeachingYearItems(const Clock& clock);
 
-// The teaching year a month belongs to: it starts in September, so March
-// 2016 is in "2015-2016" and October 2016 in "2016-2017".
-std::string TeachingYearOfMonth(int month, int year);
-
 // The two years of a teaching year "2015-2016"; nothing for any other text.
 std::optional<std::pair<int, int>> TeachingYearBounds(std::string_view Ogretimyili);
 
