@@ -133,6 +133,14 @@ void ShowCalendarMessages(const CalendarNotices& notices) {
   for (const CalendarMessage& message : notices.messages) TurkishMessageBox(message.text, message.title, message.spec);
 }
 
+std::optional<Rgb> DayMarkColour(const std::string& mark) {
+  if (mark == kSaturday) return Rgb{0xFF, 0x99, 0x00};
+  if (mark == kHoliday) return Rgb{255, 0, 0};
+  if (mark == kNoSuchDate) return Rgb{192, 192, 192};
+  if (mark == kHalfDayEve) return Rgb{0x80, 0xFF, 0x80};
+  return std::nullopt;
+}
+
 CalendarBuild ComputeAccrualMonth(const CalendarMasterData& data) {
   CalendarBuild build;
   const auto month = ReadDigits(data.Aitolduguay);

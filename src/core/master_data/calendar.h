@@ -9,9 +9,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/rgb.h"
 
 namespace core {
 
@@ -58,6 +61,10 @@ inline constexpr const char* kSaturday = "C";
 inline constexpr const char* kHoliday = "T";
 inline constexpr const char* kNoSuchDate = "O";
 inline constexpr const char* kHalfDayEve = "Y";
+
+// The background of a day mark; "N" (and anything unknown) keeps the
+// window's own colour.
+std::optional<Rgb> DayMarkColour(const std::string& mark);
 
 struct MonthCalendar {
   int AccrualMonth = 0;  // 1..12

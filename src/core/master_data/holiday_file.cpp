@@ -3,7 +3,6 @@
 #include "core/base/date_routines.h"
 #include "core/files/file_routines.h"
 #include "core/base/message_box.h"
-#include "core/tables/panel_colours.h"
 #include "core/base/record.h"
 #include "core/master_data/signatories.h"
 #include "store/file_names.h"

@@ -47,14 +47,6 @@ Rgb RgbOf(PaintColour colour) {
   return {0, 0, 0};
 }
 
-std::optional<Rgb> DayMarkColour(const std::string& mark) {
-  if (mark == kSaturday) return Rgb{0xFF, 0x99, 0x00};
-  if (mark == kHoliday) return Rgb{255, 0, 0};
-  if (mark == kNoSuchDate) return Rgb{192, 192, 192};
-  if (mark == kHalfDayEve) return Rgb{0x80, 0xFF, 0x80};
-  return std::nullopt;
-}
-
 int DayOfControl(int index) {
   if (index >= 7 && index <= 37) return index - 6;
   if (index >= 38 && index <= 68) return index - 37;

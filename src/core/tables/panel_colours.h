@@ -37,10 +37,6 @@ RowPaint RowPaintOf(std::string_view kontrol, std::string_view matrahi, std::str
 
 Rgb RgbOf(PaintColour colour);
 
-// The background of a day mark; "N" (and anything unknown) keeps the
-// window's own colour.
-std::optional<Rgb> DayMarkColour(const std::string& mark);
-
 // The day (1..31) a bound control shows, or 0: controls 7..37 hold the days
 // of one load, 38..68 those of the other.
 int DayOfControl(int index);
