@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/record.h"
-#include "core/pay/row_amounts.h"
 #include "core/base/text_routines.h"
 
 namespace core {
@@ -18,6 +17,14 @@ int OriginCodeIndex(std::string_view code) {
 
 bool OriginSwitches::AllOn() const {
   return std::all_of(on.begin(), on.end(), [](bool b) { return b; });
+}
+
+bool SwitchOn(std::string_view text) {
+  std::string lower;
+  for (char c : text) {
+    if (c != ' ') lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return lower == "true" || lower == "1" || lower == "-1" || lower == "evet";
 }
 
 OriginSwitches OriginSwitchesOf(const Record& anaveriler) {

@@ -34,6 +34,10 @@ inline constexpr std::array<OriginEntry, 5> kOrigins = {{
     {OriginCodes[4], OriginSwitchFields[4], "Dışarıdan (D)"},
 }};
 
+// A Boolean switch of `anaveriler` as its text reads: the origin switches
+// and the teaching types' (`Normal`, `Ikinci`, `Yazokulu`) alike.
+bool SwitchOn(std::string_view text);
+
 // The origin switches of the master data, in the order of kOrigins.
 struct OriginSwitches {
   std::array<bool, 5> on{};

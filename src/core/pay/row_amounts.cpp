@@ -71,14 +71,6 @@ std::optional<DayCellHours> ReadDayCell(std::string_view text) {
   return DayCellHours{*z, *m};
 }
 
-bool SwitchOn(std::string_view text) {
-  std::string lower;
-  for (char c : text) {
-    if (c != ' ') lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return lower == "true" || lower == "1" || lower == "-1" || lower == "evet";
-}
-
 std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowFailure* failure) {
   const std::string& type = anaveriler.Get("Ogretimturu");
   for (std::size_t i = 0; i < TeachingTypeNames.size(); ++i) {

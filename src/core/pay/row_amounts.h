@@ -55,9 +55,6 @@ struct DayCellHours {
 };
 std::optional<DayCellHours> ReadDayCell(std::string_view cell);
 
-// A Boolean switch of `anaveriler` as its text reads.
-bool SwitchOn(std::string_view text);
-
 // Everything one month's rows are computed with, fixed when the computation
 // starts.
 struct MonthComputation {
