@@ -15,7 +15,6 @@
 
 #include "core/base/message_box.h"
 #include "core/files/program_home.h"
-#include "core/pay/recalculation.h"
 #include "core/base/record.h"
 #include "core/base/text_routines.h"
 #include "store/file_names.h"

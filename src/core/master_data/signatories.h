@@ -16,6 +16,8 @@ namespace core {
 
 class Record;
 
+inline constexpr const char* kSignatoryFileName = "Yetkililer.txt";
+
 // The text of a signatory file as the program reads it: Windows-1254 unless the
 // bytes are UTF-8 holding non-ASCII letters (a file saved by a newer editor),
 // or UTF-16 with its byte-order mark; a UTF-8 mark is dropped.

@@ -9,8 +9,6 @@ namespace core {
 
 class Record;
 
-inline constexpr const char* kSignatoryFileName = "Yetkililer.txt";
-
 // The signatory check: the head of the unit, the faculty secretary and the
 // accrual officer of the master data must each stand on a line of the working
 // folder's signatory file (lines trimmed, the file name matched case-blind).
