@@ -14,8 +14,8 @@
 
 #include "core/master_data/calendar.h"
 #include "core/base/check_list.h"
+#include "core/base/progress.h"
 #include "core/base/record.h"
-#include "core/pay/recalculation.h"
 #include "core/pay/row_checks.h"
 
 namespace store {

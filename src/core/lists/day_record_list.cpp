@@ -6,6 +6,7 @@
 #include "core/base/date_routines.h"
 #include "core/tables/day_records.h"
 #include "core/lists/day_record_checks.h"
+#include "core/pay/hesapla_texts.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
 #include "core/master_data/pay_rates.h"

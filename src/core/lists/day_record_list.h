@@ -13,8 +13,8 @@
 #include "core/master_data/calendar.h"
 #include "core/lists/initial_load_list.h"
 #include "core/tables/panel_colours.h"
+#include "core/base/progress.h"
 #include "core/base/record.h"
-#include "core/pay/recalculation.h"
 
 namespace store {
 class Table;

@@ -1,6 +1,7 @@
 #include "core/lists/initial_load_list.h"
 
 #include "core/base/check_list.h"
+#include "core/pay/hesapla_texts.h"
 #include "core/tables/initial_loads.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"

@@ -15,8 +15,8 @@
 #include "core/tables/lecturer_register.h"
 #include "core/base/list_columns.h"
 #include "core/tables/panel_colours.h"
+#include "core/base/progress.h"
 #include "core/base/record.h"
-#include "core/pay/recalculation.h"
 
 namespace store {
 class Table;

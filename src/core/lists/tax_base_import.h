@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pay/recalculation.h"
+#include "core/base/progress.h"
 
 namespace store {
 class Table;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/base/check_list.h"
-#include "core/pay/recalculation.h"
+#include "core/base/progress.h"
 #include "core/base/text_grid.h"
 
 namespace store {
