@@ -193,7 +193,7 @@ std::string BankTrailerLine(int count, Amount total) {
   return "T" + ZeroPadded(std::to_string(count), 5) + ZeroPadded(total.Text(), 15);
 }
 
-std::string TaxBaseLine(const LedgerRecord& r) { return support::TrimUtf8(r.SicilNo) + "   " + r.Ucrettoplami.Text(); }
+std::string TaxBaseFileLine(const LedgerRecord& r) { return support::TrimUtf8(r.SicilNo) + "   " + r.Ucrettoplami.Text(); }
 
 std::string BankFileBytes(const std::vector<LedgerRecord>& ledger, const PaymentInstitution& institution) {
   std::string text = BankHeaderLine(institution) + "\r\n\r\n";
@@ -211,7 +211,7 @@ std::string BankFileBytes(const std::vector<LedgerRecord>& ledger, const Payment
 
 std::string TaxBaseFileBytes(const std::vector<LedgerRecord>& ledger) {
   std::string text;
-  for (const LedgerRecord& r : ledger) text += TaxBaseLine(r) + "\r\n";
+  for (const LedgerRecord& r : ledger) text += TaxBaseFileLine(r) + "\r\n";
   return support::Utf8ToCp1254(text);
 }
 

@@ -72,7 +72,7 @@ std::string TaxBaseFileBytes(const std::vector<LedgerRecord>& ledger);
 std::string BankHeaderLine(const PaymentInstitution& institution);
 std::string BankDetailLine(const LedgerRecord& record, const PaymentInstitution& institution);
 std::string BankTrailerLine(int count, Amount total);
-std::string TaxBaseLine(const LedgerRecord& record);
+std::string TaxBaseFileLine(const LedgerRecord& record);
 
 // The bank file read back from the stick.
 struct BankFileView {
