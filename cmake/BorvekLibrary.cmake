@@ -1,12 +1,7 @@
-# Each library takes every source file of its folder (with RECURSE, of its sub-folders too), so a new
-# unit only needs its file pair.
+# Each library takes every source file of its folder, so a new unit only needs its file pair.
 function(borvek_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "LINK;PRIVATE_LINK;EXCLUDE" ${ARGN})
-  set(glob GLOB)
-  if(ARG_RECURSE)
-    set(glob GLOB_RECURSE)
-  endif()
-  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE_LINK;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
