@@ -51,7 +51,7 @@
 #include "core/base/list_columns.h"
 #include "core/base/rgb.h"
 #include "store/table.h"
-#include "ui/controls.h"
+#include "ui/bound_controls.h"
 
 namespace ui {
 
