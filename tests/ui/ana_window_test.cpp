@@ -44,6 +44,7 @@
 #include "ui/hoca_denetle.h"
 #include "ui/main_window.h"
 #include "ui/table_model.h"
+#include "quiet_month.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -51,23 +52,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 using ui::TFAna;
-
-// A month with every parameter in range: July 2016, feasts and finals set.
-const std::pair<const char*, const char*> kQuietMonth[] = {
-    {"Aitolduguay", "07"},       {"Butceyili", "2016"},        {"Ogretimyili", "2015-2016"},
-    {"Donemi", "Bahar Yarıyılı"}, {"Memurkatsayisi", "0.088817"}, {"Carp11", "1"},
-    {"Carp12", "2"},             {"Carp13", "1"},              {"Carp21", "1"},
-    {"Carp22", "1"},             {"Carp23", "1"},              {"Carp24", "2"},
-    {"Carp25", "1"},             {"Zam", "60"},                {"Gostergeprof", "300"},
-    {"Gostergedoc", "250"},      {"GostergeYrdDoc", "200"},    {"Gostergeogrgor", "160"},
-    {"Gostergeokutman", "140"},  {"GostergeSinav", "300"},     {"Damgavergisi", "0.00759"},
-    {"Dilim1", "12600"},         {"Dilim2", "30000"},          {"Dilim3", "69000"},
-    {"Dilim4", "69000"},         {"Dilim5", "69000"},          {"Dilim6", "69000"},
-    {"Yuzde1", "15"},            {"Yuzde2", "20"},             {"Yuzde3", "27"},
-    {"Yuzde4", "35"},            {"Yuzde5", "35"},             {"Yuzde6", "35"},
-    {"Tatiller61", "05.07.2016"}, {"Tatiller62", "07.07.2016"}, {"Tatiller71", "12.09.2016"},
-    {"Tatiller72", "15.09.2016"}, {"Tatiller121", "04.01.2016"}, {"Tatiller122", "16.01.2016"},
-};
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,9 +76,7 @@ class AnaWindowTest : public ::testing::Test {
     core::SharedValues().SearchedSurname = "";
     ASSERT_EQ(core::OpenWorkingDatabase(core::MainTables(), core::SharedValues(), home_), 0);
     store::Table& a = core::MainTables().Table2;
-    a.Edit();
-    for (const auto& [field, value] : kQuietMonth) a.SetText(field, value);
-    a.Post();
+    ui::testing::PutQuietMonth(a);
     // The holiday file carries the dates from file to file; opening a file reads it.
     ASSERT_TRUE(core::WriteHolidayFile(work_, core::Record::FromTable(a)));
     list_ = std::make_unique<ui::TFHocaDenetle>();
@@ -177,10 +159,7 @@ TEST_F(AnaWindowTest, OpensFromTheMainWindowAndIsMadeOnce) {
   ui::TFBORVEK2000 main(options);
   main.show();
   ASSERT_TRUE(main.Started());
-  store::Table& a = core::MainTables().Table2;
-  a.Edit();
-  for (const auto& [field, value] : kQuietMonth) a.SetText(field, value);
-  a.Post();
+  ui::testing::PutQuietMonth(core::MainTables().Table2);
   box_->Clear();
 
   TFAna* seen[2] = {};

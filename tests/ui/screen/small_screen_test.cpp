@@ -54,6 +54,7 @@
 #include "ui/table_model.h"
 #include "ui/vrbs_window.h"
 #include "ui/vrubs_window.h"
+#include "quiet_month.h"
 #include "ui_test_support.h"
 
 namespace ui {
@@ -229,24 +230,7 @@ class ProgramHomeTest : public SmallScreenTest {
     a.SetTableName("anaveriler");
     a.Open();
     a.First();
-    a.Edit();
-    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-             {"Aitolduguay", "07"},        {"Butceyili", "2016"},          {"Ogretimyili", "2015-2016"},
-             {"Donemi", "Bahar Yarıyılı"}, {"Memurkatsayisi", "0.088817"}, {"Carp11", "1"},
-             {"Carp12", "2"},              {"Carp13", "1"},                {"Carp21", "1"},
-             {"Carp22", "1"},              {"Carp23", "1"},                {"Carp24", "2"},
-             {"Carp25", "1"},              {"Zam", "60"},                  {"Gostergeprof", "300"},
-             {"Gostergedoc", "250"},       {"GostergeYrdDoc", "200"},      {"Gostergeogrgor", "160"},
-             {"Gostergeokutman", "140"},   {"GostergeSinav", "300"},       {"Damgavergisi", "0.00759"},
-             {"Dilim1", "12600"},          {"Dilim2", "30000"},            {"Dilim3", "69000"},
-             {"Dilim4", "69000"},          {"Dilim5", "69000"},            {"Dilim6", "69000"},
-             {"Yuzde1", "15"},             {"Yuzde2", "20"},               {"Yuzde3", "27"},
-             {"Yuzde4", "35"},             {"Yuzde5", "35"},               {"Yuzde6", "35"},
-             {"Tatiller61", "05.07.2016"}, {"Tatiller62", "07.07.2016"},   {"Tatiller71", "12.09.2016"},
-             {"Tatiller72", "15.09.2016"}, {"Tatiller121", "04.01.2016"},  {"Tatiller122", "16.01.2016"}}) {
-      a.SetText(field, value);
-    }
-    a.Post();
+    ui::testing::PutQuietMonth(a);
     ASSERT_TRUE(core::WriteHolidayFile(work_, core::Record::FromTable(a)));
     fs::remove(work_ + "/hocalar.mdb");
     table_fixture::Fill(work_ + "/hocalar.mdb", core::HocalarTableDef(),
