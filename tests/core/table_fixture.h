@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/record.h"
+#include "store/sqlite_checks.h"
 #include "store/table.h"
 
 namespace table_fixture {
@@ -40,20 +41,7 @@ inline std::unique_ptr<store::Table> OpenTable(const std::string& path, const st
   return t;
 }
 
-// What PRAGMA integrity_check says of the file: "ok" for a sound one.
-inline std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
+using store::testing::IntegrityOf;
 
 // Every table of the file with every row in rowid order, as one text: what
 // a failed change must leave exactly as it found it.
@@ -92,14 +80,7 @@ inline std::string Contents(const std::string& path) {
 // is all but full. The limit holds for the program's own connection to the
 // file, which all its tables share, until the last of them closes.
 inline void CapPages(store::Database& db, int pages) {
-  sqlite3_stmt* st = nullptr;
-  int now = 0;
-  if (sqlite3_prepare_v2(db.Handle(), "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW) {
-    now = sqlite3_column_int(st, 0);
-  }
-  sqlite3_finalize(st);
-  db.Execute("PRAGMA max_page_count = " + std::to_string(now + pages));
+  db.Execute("PRAGMA max_page_count = " + std::to_string(store::testing::PageCount(db) + pages));
 }
 
 inline constexpr const char* kInjectedFailure = "Sınama: bu satır yazılamadı";

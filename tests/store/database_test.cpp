@@ -2,13 +2,16 @@
 #include <fstream>
 #include <functional>
 
+#include "sqlite_checks.h"
 #include "store/file_names.h"
 #include "store_fixture.h"
 
 namespace store {
 namespace {
 
+using testing::IntegrityOf;
 using testing::Lecturer;
+using testing::PageCount;
 using testing::StoreTest;
 
 using Database_ = StoreTest;
@@ -395,32 +398,6 @@ TEST_F(Transactions, OpenCursorsReloadAfterARollback) {
   }
   EXPECT_EQ(t->Text("Sicilno"), "3");
   EXPECT_EQ(t->Text("Soyadi"), "Can");
-}
-
-// What PRAGMA integrity_check says of the file: "ok" for a sound one.
-std::string IntegrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
-
-int PageCount(Database& db) {
-  sqlite3_stmt* st = nullptr;
-  int pages = 0;
-  if (sqlite3_prepare_v2(db.Handle(), "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW) {
-    pages = sqlite3_column_int(st, 0);
-  }
-  sqlite3_finalize(st);
-  return pages;
 }
 
 // A caller that catches the failure of one row and goes on, as a careless
