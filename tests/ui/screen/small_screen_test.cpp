@@ -171,6 +171,17 @@ class SmallScreenTest : public ui::testing::WindowTest {
     }
   }
 
+  // The panel of a month's list, shown at its side: it covers none of the
+  // list's rows, and nothing of the window is hidden.
+  static void ExpectPanelBesideTheRows(QWidget& window) {
+    Settle();
+    auto* panel = window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+    ASSERT_TRUE(panel->isVisible());
+    auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+    EXPECT_EQ(RowsCovered(*list, *panel), 0);
+    EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
+  }
+
   static std::vector<Lecturer> Month(int lecturers) {
     const char* names[][2] = {{"Ali", "VELİ"},      {"Ayşe", "KAYA"},     {"Mehmet", "KARADENİZ"}, {"Zeynep", "ÇELİK"},
                               {"Can", "DEMİR"},     {"Elif", "ŞAHİN"},    {"Murat", "ÖZTÜRK"},     {"Selin", "AYDIN"},
@@ -205,12 +216,7 @@ TEST_F(SmallScreenTest, TheComputationsCheckListLeavesTheRowsInSight) {
   TFHesapla window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
-  Settle();
-  auto* panel = window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
-  ASSERT_TRUE(panel->isVisible());
-  auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
-  EXPECT_EQ(RowsCovered(*list, *panel), 0);
-  EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
+  ExpectPanelBesideTheRows(window);
 }
 
 // The program home of a new installation, with a month worth showing: the
@@ -305,12 +311,7 @@ TEST_F(SmallScreenTest, TheInitialLoadsShowWholeWithTheirProblemsBesideTheRows) 
   TFilkyukler window(folder.Month());
   window.show();
   ASSERT_TRUE(window.FormShow());
-  Settle();
-  auto* panel = window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
-  ASSERT_TRUE(panel->isVisible());
-  auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
-  EXPECT_EQ(RowsCovered(*list, *panel), 0);
-  EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
+  ASSERT_NO_FATAL_FAILURE(ExpectPanelBesideTheRows(window));
   window.BitBtn3Click();
   ExpectWhole(window, "initial-loads-window.png");
 }
