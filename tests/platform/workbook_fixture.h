@@ -34,6 +34,14 @@ inline std::vector<Value> HeaderRow() {
           std::string("Cuma"), std::string("Ctesi"), std::string("Pazar")};
 }
 
+// A course line of the export: a lecturer with two hours on Monday.
+inline std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
+                                     const std::string& surname, const std::string& code = "NÖ_T") {
+  std::vector<Value> line = {staff, title, first, surname, N(12345678950.0), code, std::string("Ders")};
+  for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
+  return line;
+}
+
 inline void WriteCells(lxw_worksheet* ws, const Rows& rows) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {

@@ -686,12 +686,8 @@ TEST_F(TypingTest, AKeyInThePickListGoesOnIntoTheSurnameSearch) {
 TEST_F(TypingTest, TheImportedSheetSaysWhereToType) {
   const std::string folder = root_ + "/sheet";
   fs::create_directories(folder);
-  workbook_fixture::Rows rows = {workbook_fixture::HeaderRow()};
-  std::vector<workbook_fixture::Value> line = {std::string("11111"), std::string("Prof.Dr."), std::string("Ali"),
-                                               std::string("Veli"), workbook_fixture::N(12345678950.0),
-                                               std::string("NÖ_T"), std::string("Ders")};
-  for (int d = 0; d < 7; ++d) line.push_back(workbook_fixture::N(d == 0 ? 2 : 0));
-  rows.push_back(line);
+  const workbook_fixture::Rows rows = {workbook_fixture::HeaderRow(),
+                                       workbook_fixture::CourseLine("11111", "Prof.Dr.", "Ali", "Veli")};
   workbook_fixture::WriteXlsx(folder + "/VRUBS.xlsx", rows);
   table_fixture::Fill(folder + "/hocalar.mdb", core::HocalarTableDef(), {});
   auto hocalar = table_fixture::OpenTable(folder + "/hocalar.mdb", "Hocalar", "Soyadi");

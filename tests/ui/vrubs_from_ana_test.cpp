@@ -30,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace workbook_fixture;
 
-std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
-                              const std::string& surname) {
-  std::vector<Value> line = {staff, title, first, surname, N(12345678950.0), std::string("NÖ_T"), std::string("Ders")};
-  for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
-  return line;
-}
-
 class VrubsFromAnaTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -31,13 +31,6 @@ using namespace workbook_fixture;
 using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
 
-std::vector<Value> CourseLine(const std::string& staff, const std::string& title, const std::string& first,
-                              const std::string& surname, const std::string& code = "NÖ_T") {
-  std::vector<Value> line = {staff, title, first, surname, N(12345678950.0), code, std::string("Ders")};
-  for (int d = 0; d < 7; ++d) line.push_back(N(d == 0 ? 2 : 0));
-  return line;
-}
-
 // The year of files written today.
 std::string ThisYear() {
   const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());

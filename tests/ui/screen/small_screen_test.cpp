@@ -393,13 +393,7 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
   WorkFolder folder("small-imports");
   folder.Write(hesapla_fixture::Master(), {});
   workbook_fixture::Rows rows = {workbook_fixture::HeaderRow()};
-  for (const auto& l : Month(8)) {
-    std::vector<workbook_fixture::Value> line = {l.Sicilno, l.Unvani, l.Adi, l.Soyadi,
-                                                 workbook_fixture::N(12345678950.0), std::string("NÖ_T"),
-                                                 std::string("Ders")};
-    for (int d = 0; d < 7; ++d) line.push_back(workbook_fixture::N(d == 0 ? 2 : 0));
-    rows.push_back(line);
-  }
+  for (const auto& l : Month(8)) rows.push_back(workbook_fixture::CourseLine(l.Sicilno, l.Unvani, l.Adi, l.Soyadi));
   workbook_fixture::WriteXlsx(folder.File("VRUBS2024.xlsx"), rows);
   // Exported in the month it is read for, 10 April 2024.
   const ::utimbuf exported{1712707200, 1712707200};
