@@ -716,6 +716,19 @@ TEST_F(TypingTest, ClosedDataEntryRefusesEveryKeyAndKeepsTheRow) {
     std::function<QWidget*()> open;
     std::function<std::string()> held;
   };
+  // The initial loads with data entry closed, the focus given back to the
+  // box or the cell of the field.
+  const auto closedLoads = [this](const char* name, const char* field, bool box) {
+    return Closed{name,
+                  [this, field, box] {
+                    QWidget* typedInto = OpenLoadsAt(field, box);
+                    ClickRadio(*loads_, "RadioGroup3", 1);
+                    typedInto->setFocus();
+                    box_->Clear();
+                    return typedInto;
+                  },
+                  [this, field] { return loads_->InitialLoads().Text(field); }};
+  };
   const std::vector<Closed> cases = {
       {"the register's IBAN",
        [this] {
@@ -725,24 +738,8 @@ TEST_F(TypingTest, ClosedDataEntryRefusesEveryKeyAndKeepsTheRow) {
          return grid;
        },
        [this] { return ana_->Table1().Text("Banno"); }},
-      {"a weekly box of the current lecturer",
-       [this] {
-         QWidget* box = OpenLoadsAt("D01", true);
-         ClickRadio(*loads_, "RadioGroup3", 1);
-         box->setFocus();
-         box_->Clear();
-         return box;
-       },
-       [this] { return loads_->InitialLoads().Text("D01"); }},
-      {"a weekly cell of the initial-load list",
-       [this] {
-         QWidget* grid = OpenLoadsAt("T02", false);
-         ClickRadio(*loads_, "RadioGroup3", 1);
-         grid->setFocus();
-         box_->Clear();
-         return grid;
-       },
-       [this] { return loads_->InitialLoads().Text("T02"); }},
+      closedLoads("a weekly box of the current lecturer", "D01", true),
+      closedLoads("a weekly cell of the initial-load list", "T02", false),
   };
   for (const Closed& c : cases) {
     SCOPED_TRACE(c.name);
