@@ -334,8 +334,19 @@ class TypingTest : public ui::testing::WindowTest {
     TFilkyukler& window = OpenLoads();
     EXPECT_TRUE(window.InitialLoads().Locate("Sicilno", "00002"));
     loadsBookmark_ = window.InitialLoads().GetBookmark();
-    TableGrid& grid = LoadsGrid();
-    grid.setCurrentIndex(grid.Model()->index(window.InitialLoads().CurrentRow(), grid.Model()->ColumnOf(field)));
+    return FocusCellOrBox(window, LoadsGrid(), window.InitialLoads().CurrentRow(), field, box);
+  }
+  static QLineEdit* PanelBoxOf(QWidget& window, const char* field) {
+    for (auto* edit : window.findChildren<BoundEdit*>()) {
+      if (edit->Field() == field && edit->objectName().startsWith(QStringLiteral("DBEdit"))) return edit;
+    }
+    ADD_FAILURE() << "no box for " << field;
+    return nullptr;
+  }
+  // The field's cell in the row made current, and the focus on that cell or
+  // on the field's box in the window's panel, its text selected.
+  static QWidget* FocusCellOrBox(QWidget& window, TableGrid& grid, int row, const char* field, bool box) {
+    grid.setCurrentIndex(grid.Model()->index(row, grid.Model()->ColumnOf(field)));
     if (!box) {
       grid.setFocus();
       return &grid;
@@ -344,13 +355,6 @@ class TypingTest : public ui::testing::WindowTest {
     edit->setFocus();
     edit->selectAll();
     return edit;
-  }
-  static QLineEdit* PanelBoxOf(QWidget& window, const char* field) {
-    for (auto* edit : window.findChildren<BoundEdit*>()) {
-      if (edit->Field() == field && edit->objectName().startsWith(QStringLiteral("DBEdit"))) return edit;
-    }
-    ADD_FAILURE() << "no box for " << field;
-    return nullptr;
   }
   std::string CloseLoadsAndRead(const char* field) {
     box_->QueueAnswer("E");
@@ -411,15 +415,7 @@ class TypingTest : public ui::testing::WindowTest {
       EXPECT_TRUE(table.Locate("Sirano", "1"));
       recordBookmark_ = table.GetBookmark();
       auto* grid = records_->findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
-      grid->setCurrentIndex(grid->Model()->index(table.CurrentRow(), grid->Model()->ColumnOf("TeorikZamsiz")));
-      if (!box) {
-        grid->setFocus();
-        return grid;
-      }
-      QLineEdit* edit = PanelBoxOf(*records_, "TeorikZamsiz");
-      edit->setFocus();
-      edit->selectAll();
-      return edit;
+      return FocusCellOrBox(*records_, *grid, table.CurrentRow(), "TeorikZamsiz", box);
     };
     t.held = [this] { return RecordTable().RowText(RecordTable().RowOfBookmark(recordBookmark_), "TeorikZamsiz"); };
     t.rows = [this] { return RecordTable().RecordCount(); };
