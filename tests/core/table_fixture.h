@@ -103,4 +103,25 @@ class FailingWrite {
   store::WriteFaultHook previous_;
 };
 
+// The store failing under a run, in one of the two ways the tests put it:
+// the disk full once the file has grown by a few pages, or the n-th row
+// written into a table failing. The failing row lasts until End(); the full
+// disk, as long as the connection.
+class StoreFault {
+ public:
+  static StoreFault DiskFull(store::Database& db, int pages) {
+    CapPages(db, pages);
+    return {};
+  }
+  static StoreFault FailingRow(std::string table, int n) {
+    StoreFault fault;
+    fault.failing_ = std::make_unique<FailingWrite>(std::move(table), n);
+    return fault;
+  }
+  void End() { failing_.reset(); }
+
+ private:
+  std::unique_ptr<FailingWrite> failing_;
+};
+
 }  // namespace table_fixture

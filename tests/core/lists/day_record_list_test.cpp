@@ -241,19 +241,15 @@ TEST_F(DayRecordFile, AFullDiskOrAFailingDeletionNeverLeavesHalf) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     table_ = table_fixture::OpenTable(path_, core::kDayRecordTable);
-    std::optional<table_fixture::FailingWrite> failing;
-    if (c.full) {
-      table_fixture::CapPages(*table_->GetDatabase(), 0);
-    } else {
-      failing.emplace(core::kDayRecordTable, 2);
-    }
+    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*table_->GetDatabase(), 0)
+                        : table_fixture::StoreFault::FailingRow(core::kDayRecordTable, 2);
     std::string failure;
     try {
       c.erase(*table_);
     } catch (const store::StoreError& e) {
       failure = e.what();
     }
-    failing.reset();
+    fault.End();
     table_.reset();
     const std::size_t kept = Keys().size();
     if (failure.empty()) {

@@ -165,19 +165,15 @@ TEST_F(InitialLoadFile, DeleteAllOnAFullDiskOrWithAFailingRowNeverLeavesHalf) {
   for (const bool full : {true, false}) {
     SCOPED_TRACE(full ? "disk full" : "one row fails");
     table_ = table_fixture::OpenTable(path_, core::kInitialLoadTable);
-    std::optional<table_fixture::FailingWrite> failing;
-    if (full) {
-      table_fixture::CapPages(*table_->GetDatabase(), 0);
-    } else {
-      failing.emplace(core::kInitialLoadTable, 2);
-    }
+    auto fault = full ? table_fixture::StoreFault::DiskFull(*table_->GetDatabase(), 0)
+                      : table_fixture::StoreFault::FailingRow(core::kInitialLoadTable, 2);
     std::string failure;
     try {
       core::DeleteAllInitialLoads(*table_);
     } catch (const store::StoreError& e) {
       failure = e.what();
     }
-    failing.reset();
+    fault.End();
     const int left = table_->RecordCount();
     table_.reset();
     if (failure.empty()) {

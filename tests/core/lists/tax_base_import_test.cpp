@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -303,16 +302,12 @@ TEST_F(TaxBaseImport, AFullDiskOrAFailingWriteChangesNoBaseAndSaysWhy) {
     SCOPED_TRACE(c.name);
     const std::string before = table_fixture::Contents(path);
     auto table = table_fixture::OpenTable(path, core::kInitialLoadTable);
-    std::optional<table_fixture::FailingWrite> failing;
-    if (c.full) {
-      table_fixture::CapPages(*table->GetDatabase(), 2);
-    } else {
-      failing.emplace(core::kInitialLoadTable, 500);
-    }
+    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*table->GetDatabase(), 2)
+                        : table_fixture::StoreFault::FailingRow(core::kInitialLoadTable, 500);
     box_->Clear();
     Confirm();
     const auto report = core::ImportTaxBases(*table, *volumes_);
-    failing.reset();
+    fault.End();
     EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
     ASSERT_FALSE(box_->Shown().empty());
     EXPECT_EQ(box_->Shown().back().title, "HATA:");

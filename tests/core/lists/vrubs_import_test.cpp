@@ -29,7 +29,6 @@ using core::TextGrid;
 using table_fixture::Fill;
 using table_fixture::OpenTable;
 using table_fixture::Contents;
-using table_fixture::FailingWrite;
 using table_fixture::IntegrityOf;
 using test_folder::TempFolder;
 using ::testing::ElementsAre;
@@ -361,14 +360,10 @@ TEST_F(LecturerImport, AStoreFailureEndsTheRunAndLeavesTheRegisterAsItWas) {
     std::filesystem::remove(path_);
     Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
     const std::string before = Contents(path_);
-    std::optional<FailingWrite> failing;
-    if (c.full) {
-      table_fixture::CapPages(*table_->GetDatabase(), 2);
-    } else {
-      failing.emplace("Hocalar", c.failingWrite);
-    }
+    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*table_->GetDatabase(), 2)
+                        : table_fixture::StoreFault::FailingRow("Hocalar", c.failingWrite);
     const auto result = Run(lines);
-    failing.reset();
+    fault.End();
     EXPECT_EQ(result.failure.rfind(c.reason, 0), 0u) << result.failure;
     EXPECT_EQ(result.added, 0);
     EXPECT_THAT(result.lines, IsEmpty());
@@ -658,14 +653,10 @@ TEST_F(InitialLoadImport, AStoreFailureEndsTheRunAndLeavesBothFilesAsTheyWere) {
     hocalar_ = OpenTable(hocalarPath_, "Hocalar", "Soyadi");
     const std::string loadsBefore = Contents(workPath_);
     const std::string registerBefore = Contents(hocalarPath_);
-    std::optional<FailingWrite> failing;
-    if (c.full) {
-      table_fixture::CapPages(*loads_->GetDatabase(), 2);
-    } else {
-      failing.emplace("ilkyükler", c.failingWrite);
-    }
+    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*loads_->GetDatabase(), 2)
+                        : table_fixture::StoreFault::FailingRow("ilkyükler", c.failingWrite);
     const auto result = Run(lines);
-    failing.reset();
+    fault.End();
     EXPECT_EQ(result.failure.rfind(c.reason, 0), 0u) << result.failure;
     EXPECT_EQ(result.count, 0);
     EXPECT_THAT(result.lines, IsEmpty());

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -452,12 +451,8 @@ TEST_F(MonthFixture, RegisterCheckOnAFullDiskOrWithAFailingRowStoresNoVerdict) {
   for (const bool full : {true, false}) {
     SCOPED_TRACE(full ? "disk full" : "one verdict fails");
     auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
-    std::optional<table_fixture::FailingWrite> failing;
-    if (full) {
-      table_fixture::CapPages(*table->GetDatabase(), 0);
-    } else {
-      failing.emplace(kLecturerTable, 150);
-    }
+    auto fault = full ? table_fixture::StoreFault::DiskFull(*table->GetDatabase(), 0)
+                      : table_fixture::StoreFault::FailingRow(kLecturerTable, 150);
     std::string failure;
     try {
       CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
@@ -465,7 +460,7 @@ TEST_F(MonthFixture, RegisterCheckOnAFullDiskOrWithAFailingRowStoresNoVerdict) {
     } catch (const store::StoreError& e) {
       failure = e.what();
     }
-    failing.reset();
+    fault.End();
     EXPECT_EQ(failure.rfind(full ? "Diskte yer kalmadı" : table_fixture::kInjectedFailure, 0), 0u) << failure;
     EXPECT_EQ(table->Text("Kontrol"), ">");
     table.reset();

@@ -200,16 +200,12 @@ TEST_F(RecalculationTest, AFullDiskOrAFailingRowStoresNothingOfTheRunAndSaysWhy)
     // Holds the program's connection to the file, and so its limit, across
     // the window's own closing and opening of the table.
     auto holder = table_fixture::OpenTable(path, "ilkyükler");
-    std::optional<table_fixture::FailingWrite> failing;
-    if (c.full) {
-      table_fixture::CapPages(*holder->GetDatabase(), 0);
-    } else {
-      failing.emplace("ilkyükler", 60);
-    }
+    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*holder->GetDatabase(), 0)
+                        : table_fixture::StoreFault::FailingRow("ilkyükler", 60);
     box_->Clear();
     values_.ErrorFlag = 0;
     const bool failed = c.atOpen ? !r->Open().opened : r->RecalculateAll().failed;
-    failing.reset();
+    fault.End();
     EXPECT_TRUE(failed);
     ASSERT_FALSE(box_->Shown().empty());
     EXPECT_EQ(box_->Shown().back().title, "HATA:");

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,14 +209,10 @@ TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
     // The program's own connection to the ledger, held so that the limit
     // stays on it while the add opens and closes its tables.
     auto ledger = store::Database::Open(OnStick("Giden.mdb").string());
-    std::optional<table_fixture::FailingWrite> failing;
-    if (full) {
-      table_fixture::CapPages(*ledger, 0);
-    } else {
-      failing.emplace("giden", 2);
-    }
+    auto fault = full ? table_fixture::StoreFault::DiskFull(*ledger, 0)
+                      : table_fixture::StoreFault::FailingRow("giden", 2);
     const core::AddResult result = Add(many, "nisan.mdb", "E");
-    failing.reset();
+    fault.End();
     ledger.reset();
     EXPECT_FALSE(result.added);
     const auto shown = TakeShown();
