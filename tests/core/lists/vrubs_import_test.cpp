@@ -75,6 +75,15 @@ std::vector<Record> Rows(store::Table& t) {
   return out;
 }
 
+// The store failing under an import: the disk full, or else the n-th row
+// written failing; what the import reports begins with the reason.
+struct StoreFailure {
+  const char* name;
+  bool full;
+  int failingWrite;
+  std::string reason;
+};
+
 // ---------------------------------------------------------------------------
 
 TEST(VrubsGridCheck, AcceptsOnlyTheExportsHeaderWithSomebodyUnderIt) {
@@ -342,13 +351,7 @@ TEST_F(LecturerImport, AStoreFailureEndsTheRunAndLeavesTheRegisterAsItWas) {
     lines.push_back(Line(std::to_string(50000 + i), "Öğr.Gör.", "AD", "SOYAD" + std::to_string(i),
                          valid_numbers::IdentityNumber(static_cast<std::uint32_t>(i))));
   }
-  struct Case {
-    const char* name;
-    bool full;
-    int failingWrite;
-    std::string reason;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<StoreFailure> cases = {
       {"disk full", true, 0, "Diskte yer kalmadı"},
       {"the first write fails", false, 1, table_fixture::kInjectedFailure},
       {"a write half-way fails", false, 200, table_fixture::kInjectedFailure},
@@ -632,13 +635,7 @@ TEST_F(InitialLoadImport, AStoreFailureEndsTheRunAndLeavesBothFilesAsTheyWere) {
     lines.push_back(Line(staff, "Öğr.Gör.", "AD", "SOYAD", "", "NÖ_PM", {"", "1", "", "", "2", "3"}));
   }
   Fill(hocalarPath_, core::HocalarTableDef(), register_);
-  struct Case {
-    const char* name;
-    bool full;
-    int failingWrite;
-    std::string reason;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<StoreFailure> cases = {
       {"disk full", true, 0, "Diskte yer kalmadı"},
       {"the first row fails", false, 1, table_fixture::kInjectedFailure},
       {"a row half-way fails", false, 150, table_fixture::kInjectedFailure},
