@@ -198,6 +198,10 @@ class TypingTest : public ui::testing::WindowTest {
     const QRect cell = grid.visualRect(grid.Model()->index(row, column));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
   }
+  // A click into a row of the grid other than the one typed into.
+  static void ClickAnotherRow(TableGrid& grid, store::Table& table, store::Table::Bookmark typedInto, int column) {
+    ClickCell(grid, table.RowOfBookmark(typedInto) == 0 ? 1 : 0, column);
+  }
   std::vector<std::string> Messages() {
     std::vector<std::string> texts;
     for (const auto& shown : box_->Shown()) texts.push_back(shown.message);
@@ -260,10 +264,7 @@ class TypingTest : public ui::testing::WindowTest {
     t.window = [this] { return ana_.get(); };
     t.onTheRow = [this] { return ana_->Table1().GetBookmark() == registerBookmark_; };
     t.rows = [this] { return ana_->Table1().RecordCount(); };
-    t.clickOtherRow = [this] {
-      const int other = ana_->Table1().RowOfBookmark(registerBookmark_) == 0 ? 1 : 0;
-      ClickCell(Register(), other, 3);
-    };
+    t.clickOtherRow = [this] { ClickAnotherRow(Register(), ana_->Table1(), registerBookmark_, 3); };
     t.closeAndRead = [this, field] { return CloseAnaAndRead(field); };
     return t;
   }
@@ -375,10 +376,7 @@ class TypingTest : public ui::testing::WindowTest {
     t.window = [this] { return loads_.get(); };
     t.onTheRow = [this] { return loads_->InitialLoads().GetBookmark() == loadsBookmark_; };
     t.rows = [this] { return loads_->InitialLoads().RecordCount(); };
-    t.clickOtherRow = [this] {
-      const int other = loads_->InitialLoads().RowOfBookmark(loadsBookmark_) == 0 ? 1 : 0;
-      ClickCell(LoadsGrid(), other, 2);
-    };
+    t.clickOtherRow = [this] { ClickAnotherRow(LoadsGrid(), loads_->InitialLoads(), loadsBookmark_, 2); };
     t.closeAndRead = [this, field] { return CloseLoadsAndRead(field); };
     return t;
   }
@@ -422,8 +420,8 @@ class TypingTest : public ui::testing::WindowTest {
     t.window = [this] { return records_.get(); };
     t.onTheRow = [this] { return RecordTable().GetBookmark() == recordBookmark_; };
     t.clickOtherRow = [this] {
-      const int other = RecordTable().RowOfBookmark(recordBookmark_) == 0 ? 1 : 0;
-      ClickCell(*records_->findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1")), other, 2);
+      auto* grid = records_->findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+      ClickAnotherRow(*grid, RecordTable(), recordBookmark_, 2);
     };
     t.closeAndRead = [this] {
       box_->QueueAnswer("E");
