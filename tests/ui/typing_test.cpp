@@ -130,6 +130,9 @@ core::Record Duty() {
 
 // One place the clerk types into, in a window opened afresh for each case.
 struct Target {
+  Target(std::string name, QString typed, std::string stored, std::string before)
+      : name(std::move(name)), typed(std::move(typed)), stored(std::move(stored)), before(std::move(before)) {}
+
   std::string name;
   QString typed;       // the keys, the first of them on the widget open gives
   std::string stored;  // what the field holds after them
@@ -250,11 +253,7 @@ class TypingTest : public ui::testing::WindowTest {
   }
   Target RegisterCell(const char* name, int column, const char* field, QString typed, std::string stored,
                       std::string before) {
-    Target t;
-    t.name = name;
-    t.typed = std::move(typed);
-    t.stored = std::move(stored);
-    t.before = std::move(before);
+    Target t(name, std::move(typed), std::move(stored), std::move(before));
     t.open = [this, column] {
       QWidget* grid = OpenRegisterCell(column);
       registerBookmark_ = ana_->Table1().GetBookmark();
@@ -270,11 +269,7 @@ class TypingTest : public ui::testing::WindowTest {
   }
   Target MasterDataBox(const char* name, const char* box, const char* field, QString typed, std::string stored,
                        std::string before) {
-    Target t;
-    t.name = name;
-    t.typed = std::move(typed);
-    t.stored = std::move(stored);
-    t.before = std::move(before);
+    Target t(name, std::move(typed), std::move(stored), std::move(before));
     t.open = [this, box, field, before = t.before] {
       // The record is the month's own, kept from case to case.
       store::Table& a = core::MainTables().Table2;
@@ -366,11 +361,7 @@ class TypingTest : public ui::testing::WindowTest {
   }
   Target LoadCell(const char* name, const char* field, bool box, QString typed, std::string stored,
                   std::string before) {
-    Target t;
-    t.name = name;
-    t.typed = std::move(typed);
-    t.stored = std::move(stored);
-    t.before = std::move(before);
+    Target t(name, std::move(typed), std::move(stored), std::move(before));
     t.open = [this, field, box] { return OpenLoadsAt(field, box); };
     t.held = [this, field] { return LoadsField(field); };
     t.window = [this] { return loads_.get(); };
@@ -402,11 +393,7 @@ class TypingTest : public ui::testing::WindowTest {
     return t->Locate("Sirano", sirano) ? t->Text(field) : "<yok>";
   }
   Target MakeUpLoad(const char* name, bool box, QString typed, std::string stored) {
-    Target t;
-    t.name = name;
-    t.typed = std::move(typed);
-    t.stored = std::move(stored);
-    t.before = "1";
+    Target t(name, std::move(typed), std::move(stored), "1");
     t.open = [this, box]() -> QWidget* {
       OpenRecords();
       store::Table& table = RecordTable();
