@@ -473,17 +473,8 @@ TEST_F(StartupTest, FallBackMessageIsWholeForADeepWorkingFolder) {
   SetFeasts(work + "/test.mdb");
   const std::string month = work + "/nisan2024.mdb";
   fs::copy_file(work + "/test.mdb", month);
-  {
-    store::Table pointer;
-    pointer.SetConnectionString(work + "/Bos.mdb");
-    pointer.SetTableName("anaveriler");
-    pointer.Open();
-    pointer.First();
-    pointer.Edit();
-    pointer.SetText("Yol", work);
-    pointer.SetText("Veritabani", "nisan2024.mdb");
-    pointer.Post();
-  }
+  SetRecordField(work + "/Bos.mdb", "Yol", work);
+  SetRecordField(work + "/Bos.mdb", "Veritabani", "nisan2024.mdb");
   store::Database::Open(month)->Execute("DROP TABLE \"ilkyükler\"");
   box_->Clear();
   const core::StartupReport report = core::RunStartup(home, tables_, values_, calendar_);
