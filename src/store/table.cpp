@@ -415,6 +415,25 @@ struct Table::Impl {
     return FormatFloat(std::get<double>(v));
   }
 
+  // Hands use the value's text as TextOf gives it, without copying a text
+  // the value holds: walks over every row look at each field so.
+  template <class Use>
+  decltype(auto) WithText(const Value& v, const FieldDef& field, Use&& use) const {
+    if (const auto* s = std::get_if<std::string>(&v)) return use(std::string_view(*s));
+    if (std::holds_alternative<std::monostate>(v)) return use(std::string_view());
+    return use(std::string_view(TextOf(v, field)));
+  }
+
+  bool ReadsAs(const Value& v, const FieldDef& field, std::string_view text) const {
+    return WithText(v, field, [&](std::string_view own) { return own == text; });
+  }
+
+  // Field k of the visible row j, as edited when j is the row being edited.
+  const Value& RowValue(std::size_t j, std::size_t k) const {
+    const bool changed = Editing() && j == pos && modified[k];
+    return changed ? buffer[k] : rows[walk[j]].values[k];
+  }
+
   void Set(const std::string& field, Value v) { SetAt(FieldIndex(field), std::move(v)); }
 
   void SetAt(std::size_t k, Value v) {
@@ -1086,9 +1105,7 @@ std::string Table::RowText(int row, std::size_t field) const {
   m.EnsureRows();
   if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
   if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return {};
-  const bool changed = m.Editing() && static_cast<std::size_t>(row) == m.pos && m.modified[field];
-  const Value& v = changed ? m.buffer[field] : m.rows[m.walk[static_cast<std::size_t>(row)]].values[field];
-  return m.TextOf(v, m.fields[field]);
+  return m.TextOf(m.RowValue(static_cast<std::size_t>(row), field), m.fields[field]);
 }
 
 std::string Table::RowText(int row, const std::string& field) const { return RowText(row, impl_->FieldIndex(field)); }
@@ -1100,17 +1117,7 @@ std::vector<int> Table::RowsWhere(std::size_t field, const std::function<bool(st
   std::vector<int> found;
   if (!m.active) return found;
   for (std::size_t j = 0; j < m.walk.size(); ++j) {
-    const bool changed = m.Editing() && j == m.pos && m.modified[field];
-    const Value& v = changed ? m.buffer[field] : m.rows[m.walk[j]].values[field];
-    bool accepted;
-    if (const auto* s = std::get_if<std::string>(&v)) {
-      accepted = wanted(*s);
-    } else if (std::holds_alternative<std::monostate>(v)) {
-      accepted = wanted(std::string_view());
-    } else {
-      accepted = wanted(m.TextOf(v, m.fields[field]));
-    }
-    if (accepted) found.push_back(static_cast<int>(j));
+    if (m.WithText(m.RowValue(j, field), m.fields[field], wanted)) found.push_back(static_cast<int>(j));
   }
   return found;
 }
@@ -1161,14 +1168,7 @@ void Table::RowTexts(std::vector<std::string>& texts) const {
   const Impl& m = *impl_;
   texts.reserve(texts.size() + m.fields.size());
   for (std::size_t k = 0; k < m.fields.size(); ++k) {
-    const Value& v = m.Get(k);
-    if (const auto* s = std::get_if<std::string>(&v)) {
-      texts.push_back(*s);
-    } else if (std::holds_alternative<std::monostate>(v)) {
-      texts.emplace_back();
-    } else {
-      texts.push_back(m.TextOf(v, m.fields[k]));
-    }
+    m.WithText(m.Get(k), m.fields[k], [&](std::string_view text) { texts.emplace_back(text); });
   }
 }
 
@@ -1177,25 +1177,13 @@ void Table::FieldsDiffering(const std::vector<std::string>& texts, std::vector<s
   if (texts.size() != m.fields.size()) throw StoreError("Alan sayısı tablonunkiyle aynı değil: " + m.tableName);
   differing.clear();
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    const Value& v = m.Get(k);
-    bool same;
-    if (const auto* s = std::get_if<std::string>(&v)) {
-      same = *s == texts[k];
-    } else if (std::holds_alternative<std::monostate>(v)) {
-      same = texts[k].empty();
-    } else {
-      same = m.TextOf(v, m.fields[k]) == texts[k];
-    }
-    if (!same) differing.push_back(k);
+    if (!m.ReadsAs(m.Get(k), m.fields[k], texts[k])) differing.push_back(k);
   }
 }
 
 bool Table::Holds(std::size_t field, std::string_view text) const {
   if (field >= impl_->fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field));
-  const Value& v = impl_->Get(field);
-  if (const auto* s = std::get_if<std::string>(&v)) return *s == text;
-  if (std::holds_alternative<std::monostate>(v)) return text.empty();
-  return impl_->TextOf(v, impl_->fields[field]) == text;
+  return impl_->ReadsAs(impl_->Get(field), impl_->fields[field], text);
 }
 
 void Table::SetText(const std::string& field, const std::string& value) { SetText(impl_->FieldIndex(field), value); }
