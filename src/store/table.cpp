@@ -1194,10 +1194,7 @@ void Table::SetText(std::size_t field, const std::string& value) {
   const FieldDef& def = m.fields[field];
   switch (def.type) {
     case FieldType::Text:
-      // No more bytes than the width allows characters: nothing to cut.
-      m.SetAt(field, def.width > 0 && value.size() > static_cast<std::size_t>(def.width)
-                         ? Utf8Cut(value, static_cast<std::size_t>(def.width))
-                         : value);
+      m.SetAt(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
       return;
     case FieldType::Integer: {
       if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
