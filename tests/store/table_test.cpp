@@ -1,12 +1,15 @@
 #include <functional>
 #include <map>
 
+#include "sqlite_checks.h"
 #include "store_fixture.h"
 
 namespace store {
 namespace {
 
+using testing::IntegrityOf;
 using testing::Lecturer;
+using testing::PageCount;
 using testing::StoreTest;
 
 using Table_ = StoreTest;
@@ -331,6 +334,116 @@ TEST_F(Table_, AKeyViolationLeavesTheRowPending) {
   t->SetText("Sicilno", "9");
   t->Next();
   EXPECT_EQ(OnDisk(path, "Sicilno"), (std::vector<std::string>{"9", "2", "3"}));
+}
+
+// A row whose write fails outside any change (a failing disk) is neither
+// stored nor lost: the table keeps it as typed, the file keeps what it had,
+// and the same post or delete goes through once the disk writes again. The
+// edits take both ways of writing a row: whole, while the table knows the
+// file, and only the changed fields after another table changed it.
+TEST_F(Table_, ARowWhoseWriteFailsStaysAsTypedAndTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(Table& t, Table& other)> type;
+    std::function<void(Table& t)> write;
+    TableState pending;
+    std::string shown;  // the current row's surname after the failure
+    std::vector<std::string> surnames;  // on the disk once the write went through
+  };
+  const auto post = [](Table& t) { t.Post(); };
+  const auto editFirst = [](Table& t) {
+    t.First();
+    t.Edit();
+    t.SetText("Soyadi", "Yeni");
+    t.SetFloat("Tutar", 7);
+  };
+  const std::vector<Case> cases = {
+      {"edit of a row the table knows", [&](Table& t, Table&) { editFirst(t); }, post, TableState::Edit, "Yeni",
+       {"Yeni", "Bal"}},
+      {"edit after another table changed the file",
+       [&](Table& t, Table& other) {
+         other.Last();
+         other.Edit();
+         other.SetText("Soyadi", "Öteki");
+         other.Post();
+         editFirst(t);
+       },
+       post, TableState::Edit, "Yeni", {"Yeni", "Öteki"}},
+      {"new row",
+       [](Table& t, Table&) {
+         t.Append();
+         t.SetText("Sicilno", "3");
+         t.SetText("Soyadi", "Cem");
+       },
+       post, TableState::Insert, "Cem", {"Ak", "Bal", "Cem"}},
+      {"deleted row", [](Table& t, Table&) { t.First(); }, [](Table& t) { t.Delete(); }, TableState::Browse, "Ak",
+       {"Bal"}},
+  };
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = MakeFile("hocalar" + std::to_string(++file) + ".mdb", {{"1", "Ak", 10}, {"2", "Bal", 20}});
+    auto t = OpenTable(path);
+    auto other = OpenTable(path);
+    c.type(*t, *other);
+    const std::vector<std::string> before = OnDisk(path, "Soyadi");
+    const int count = t->RecordCount();
+    const WriteFaultHook previous = SetWriteFaultHook([](const std::string&) {
+      throw StoreError("Sınama: yazılamadı");
+    });
+    std::string refusal;
+    try {
+      c.write(*t);
+    } catch (const StoreError& e) {
+      refusal = e.what();
+    }
+    SetWriteFaultHook(previous);
+    EXPECT_EQ(refusal, "Sınama: yazılamadı");
+    EXPECT_EQ(t->State(), c.pending);
+    EXPECT_EQ(t->Text("Soyadi"), c.shown);
+    EXPECT_EQ(t->RecordCount(), count);
+    EXPECT_EQ(OnDisk(path, "Soyadi"), before);
+
+    c.write(*t);
+    EXPECT_EQ(t->State(), TableState::Browse);
+    EXPECT_EQ(OnDisk(path, "Soyadi"), c.surnames);
+    EXPECT_EQ(IntegrityOf(path), "ok");
+  }
+}
+
+// The same on a full disk: the new row that found no room stays as typed,
+// and goes in once there is room again.
+TEST_F(Table_, ANewRowAFullDiskRefusedStaysAsTypedUntilThereIsRoom) {
+  const std::string path = MakeFile("hocalar.mdb", {{"1", "Ak"}});
+  auto t = OpenTable(path);
+  Database& db = *t->GetDatabase();
+  db.Execute("PRAGMA max_page_count = " + std::to_string(PageCount(db)));
+  std::string refusal;
+  std::size_t stored = 0;
+  while (refusal.empty() && stored < 20000) {
+    t->Append();
+    t->SetText("Sicilno", std::to_string(10000 + stored));
+    t->SetText("Soyadi", std::string(20, 'x'));
+    try {
+      t->Post();
+      ++stored;
+    } catch (const StoreError& e) {
+      refusal = e.what();
+    }
+  }
+  ASSERT_EQ(refusal.rfind("Diskte yer kalmadı", 0), 0u) << refusal;
+  const std::string typed = std::to_string(10000 + stored);
+  EXPECT_EQ(t->State(), TableState::Insert);
+  EXPECT_EQ(t->Text("Sicilno"), typed);
+  EXPECT_EQ(OnDisk(path, "Sicilno").size(), stored + 1);
+  EXPECT_EQ(IntegrityOf(path), "ok");
+
+  db.Execute("PRAGMA max_page_count = 1000000");
+  t->Post();
+  const std::vector<std::string> after = OnDisk(path, "Sicilno");
+  EXPECT_EQ(after.size(), stored + 2);
+  EXPECT_EQ(after.back(), typed);
+  EXPECT_EQ(OnDisk(path, "Soyadi").back(), std::string(20, 'x'));
 }
 
 TEST_F(Table_, BookmarksReturnToTheRememberedRow) {
