@@ -37,8 +37,8 @@ namespace {
 using Cell = core::TextGrid::Cell;
 
 // Excel's own bounds; a reference beyond them names no cell Excel could show.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = kSpreadsheetMaxRows;
+constexpr int kMaxColumns = kSpreadsheetMaxColumns;
 
 enum class Refusal {
   Empty,

@@ -27,6 +27,10 @@ class SpreadsheetReader {
   virtual SpreadsheetRead Read(const std::string& path) = 0;
 };
 
+// Excel's own bounds of a sheet: no cell the reader gives lies beyond them.
+inline constexpr int kSpreadsheetMaxRows = 1048576;
+inline constexpr int kSpreadsheetMaxColumns = 16384;
+
 // No file, part or text form larger than this is unpacked or parsed, nor
 // more than this of a package's parts together.
 inline constexpr std::size_t kSpreadsheetPartLimit = 100u * 1024u * 1024u;

@@ -33,9 +33,9 @@ namespace platform {
 
 namespace {
 
-// Excel's own bounds, as the reader keeps them.
-constexpr std::uint32_t kMaxRows = 1048576;
-constexpr std::uint32_t kMaxColumns = 16384;
+// The bounds the reader keeps, as the answer carries them.
+constexpr auto kMaxRows = static_cast<std::uint32_t>(kSpreadsheetMaxRows);
+constexpr auto kMaxColumns = static_cast<std::uint32_t>(kSpreadsheetMaxColumns);
 // A reason is a sentence naming the file.
 constexpr std::uint32_t kMaxReasonBytes = 64 * 1024;
 
