@@ -107,7 +107,13 @@ void BoundEdit::ShowField() {
     // A field the file lacks shows nothing; opening the table names it.
   }
   const QString shown = QText(text);
-  if (this->text() != shown) setText(shown);
+  if (this->text() != shown) {
+    setText(shown);
+    // A box that only shows is read from its start (a check's "HATA:..."
+    // wider than the box), not from the end where setText leaves the
+    // cursor; a box the clerk types in keeps it there, where typing goes on.
+    if (isReadOnly()) setCursorPosition(0);
+  }
   shownBefore_ = shown;
 }
 

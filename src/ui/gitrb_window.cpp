@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -114,9 +112,7 @@ void TFGiTRB::BuildControls() {
     for (const char* field : {"Kontrol", "GiTRB", "Yil", "Ay"}) shown.Set(field, t.RowText(row, field));
     return core::DayRecordCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field, accrual_);
   });
-  // Eight records at the least, whatever the screen.
-  grid_->setMinimumHeight(2 * grid_->fontMetrics().height() + 8 + 8 * grid_->verticalHeader()->defaultSectionSize() +
-                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+  grid_->SetMinimumRows(8);
   layout->addWidget(grid_, 1);
   progress_ = MakeProgressBar(content);
   layout->addWidget(progress_);

@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -150,9 +149,7 @@ void TFHesapla::BuildControls() {
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   // Day captions stand on two lines: the day and its weekday.
   grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
-  // Eight lecturers at the least, whatever the screen.
-  grid_->setMinimumHeight(grid_->horizontalHeader()->minimumHeight() + 8 * grid_->verticalHeader()->defaultSectionSize() +
-                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+  grid_->SetMinimumRows(8);
   connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
   gridRow->addWidget(grid_, 1);

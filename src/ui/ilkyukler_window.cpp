@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,9 +123,7 @@ void TFilkyukler::BuildControls() {
     return core::InitialLoadCellColours(shown, model_->Columns()[static_cast<std::size_t>(column)].field,
                                         options_.calendar.AccrualMonth);
   });
-  // Eight lecturers at the least, whatever the screen.
-  grid_->setMinimumHeight(2 * grid_->fontMetrics().height() + 8 + 8 * grid_->verticalHeader()->defaultSectionSize() +
-                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+  grid_->SetMinimumRows(8);
   BuildProblemPanel(content);
   // The problems beside the list: never over its rows.
   listAndProblems_ = MakeListBesidePanel(grid_, problemPanel_, "SplitterListe");

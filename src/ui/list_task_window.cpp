@@ -32,6 +32,23 @@
 
 namespace ui {
 
+namespace {
+
+// A key typed on a list goes on to the box that takes it, as if typed there:
+// replacing what the box holds, as typing on a grid's cell would, or after it.
+void TypeInto(QLineEdit* box, const QKeyEvent& key, bool replacing) {
+  box->setFocus(Qt::OtherFocusReason);
+  if (replacing) {
+    box->selectAll();
+  } else {
+    box->end(false);
+  }
+  QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+  QCoreApplication::sendEvent(box, &typed);
+}
+
+}  // namespace
+
 ListTaskWindow::ListTaskWindow(QWidget* parent) : QDialog(parent) {}
 
 ListTaskWindow::~ListTaskWindow() {
@@ -113,11 +130,7 @@ void ListTaskWindow::MakeGrid(QWidget* parent, std::vector<core::ListColumn> col
   grid_->typeElsewhere = [this](int column, QKeyEvent& key) {
     BoundEdit* box = BoxTakingTyping(model_->Columns()[static_cast<std::size_t>(column)].field);
     if (box == nullptr) return false;
-    // As on a grid's cell, what is typed takes the place of what stood there.
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-    QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
-    QCoreApplication::sendEvent(box, &typed);
+    TypeInto(box, key, true);
     return true;
   };
   grid_->whereToType = [this](int column) {
@@ -184,10 +197,7 @@ void ListTaskWindow::BindNewRowControls(QWidget* host, BoundEdit* surnameEdit, c
   // typed on the list goes on into that search.
   pickPanel_->Grid()->typeElsewhere = [this](int, QKeyEvent& key) {
     if (!Inserting() || surnameEdit_->isReadOnly()) return false;
-    surnameEdit_->setFocus(Qt::OtherFocusReason);
-    surnameEdit_->end(false);
-    QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
-    QCoreApplication::sendEvent(surnameEdit_, &typed);
+    TypeInto(surnameEdit_, key, false);
     return true;
   };
 

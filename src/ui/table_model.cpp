@@ -307,6 +307,12 @@ void TableGrid::FitColumns() {
   }
 }
 
+void TableGrid::SetMinimumRows(int rows) {
+  const int captions = 2 * fontMetrics().height() + 8;
+  setMinimumHeight(captions + rows * verticalHeader()->defaultSectionSize() +
+                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+}
+
 QRect TableGrid::RowsInSight() const {
   if (!isVisible()) return {};
   const int width = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());

@@ -150,6 +150,9 @@ class TableGrid : public QTableView {
   // Every column as wide as its width in characters, its caption and the
   // widest text it holds; runs after each refresh.
   void FitColumns();
+  // Never shorter than the given number of rows under captions of two lines
+  // and a scroll bar, whatever the screen.
+  void SetMinimumRows(int rows);
   // The rows the grid holds and shows, in screen coordinates; empty for none
   // (a window floating a check list keeps them in sight).
   QRect RowsInSight() const;

@@ -93,6 +93,22 @@ TEST_F(BoundControlsTest, ShowTheFieldOfWhicheverRowIsCurrent) {
   EXPECT_EQ(edit.text(), QString());
 }
 
+// A text wider than a box that only shows it is read from its start, as a
+// check's message ("HATA:...") must be.
+TEST_F(BoundControlsTest, AWideTextShowsItsStart) {
+  BoundEdit edit(table_, "Soyadi");
+  edit.setReadOnly(true);
+  edit.resize(edit.fontMetrics().horizontalAdvance(QStringLiteral("AD")), edit.sizeHint().height());
+  table_.Last();
+  table_.Edit();
+  table_.SetText("Soyadi", "ÇARŞAMBA");
+  table_.Post();
+  table_.First();
+  table_.Last();
+  EXPECT_EQ(edit.text(), QString::fromUtf8("ÇARŞAMBA"));
+  EXPECT_EQ(edit.cursorPosition(), 0) << "a box shows the text around its cursor";
+}
+
 TEST_F(BoundControlsTest, TypingWritesIntoTheRowThroughTheFilterAndTheGate) {
   BoundEdit edit(table_, "Soyadi");
   edit.SetKeyFilter([](std::string_view c) { return std::optional<std::string>(core::TurkishUpperCase(c)); });

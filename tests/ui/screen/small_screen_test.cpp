@@ -206,6 +206,27 @@ TEST_F(SmallScreenTest, TheComputationShowsItsButtonsAndEightLecturers) {
   EXPECT_GE(RowsInSight(*list), 8);
 }
 
+// With an origin left out of the month, both lists show the warning that
+// says so, whole, beside everything else.
+TEST_F(SmallScreenTest, TheWarningOfOriginsLeftOutShowsWhole) {
+  WorkFolder folder("small-origins");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("D", "False");
+  folder.Write(master, Month(10));
+  {
+    TFHesapla window(folder.Month());
+    window.show();
+    ASSERT_TRUE(window.FormShow());
+    ASSERT_TRUE(window.findChild<QPushButton*>(QStringLiteral("BitBtnSadeceSecili"))->isVisible());
+    ExpectWhole(window);
+  }
+  TFilkyukler window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  ASSERT_TRUE(window.findChild<QPushButton*>(QStringLiteral("BitBtnSadeceSecili"))->isVisible());
+  ExpectWhole(window);
+}
+
 // A check list over a list of few lines leaves those lines in sight.
 TEST_F(SmallScreenTest, TheComputationsCheckListLeavesTheRowsInSight) {
   WorkFolder folder("small-hesapla-problems");
