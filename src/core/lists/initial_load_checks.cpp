@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/check_digits.h"
+#include "core/tables/academic_titles.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
 #include "core/base/table_walk.h"
@@ -75,8 +76,8 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   if (!month.LessonMonth()) {
     if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
   } else {
-    const std::string letter = TurkishUpCaseChar(CutText(row.Get("Unvani"), 1));
-    const bool extraHours = SwitchOn(month.anaveriler.Get("Yazokulu")) && (letter == "O" || letter == "Ö");
+    const bool extraHours = SwitchOn(month.anaveriler.Get("Yazokulu")) &&
+                            TakesSummerSchoolExtraHours(row.Get("Unvani"), TitleLetter::InCapitals);
     const int limit = month.weeklyBound + (extraHours ? 2 : 0);
     if (*total > limit) return "HATA:Yük(" + month.anaveriler.Get("Ogretimturu") + "-ders) üst sınırı aşmış";
     if (*total == 0) return "HATA:Ders yükü sıfır";

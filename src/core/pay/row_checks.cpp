@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/check_digits.h"
+#include "core/tables/academic_titles.h"
 #include "core/tables/initial_loads.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
@@ -182,8 +183,7 @@ int WeeklyLoadSum(const Record& row) {
 }
 
 int RowWeeklyBound(const Record& row, const MonthComputation& month) {
-  const std::string& title = row.Get(kUnvani);
-  const bool extraHoursTitle = StartsWith(title, "O") || StartsWith(title, "Ö");
+  const bool extraHoursTitle = TakesSummerSchoolExtraHours(row.Get(kUnvani), TitleLetter::AsStored);
   return month.weeklyBound + (SwitchOn(month.anaveriler.Get("Yazokulu")) && extraHoursTitle ? 2 : 0);
 }
 

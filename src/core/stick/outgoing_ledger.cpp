@@ -433,9 +433,7 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
     // Files an earlier add left pending are written first, whether this add
     // is then refused or not: the clerk who presses the button again after a
     // failed write must not carry away files the ledger no longer agrees with.
-    if (state.records.empty() || UsbDataMonthCheck(state.records.front().Baslik, ana).belongs) {
-      result.rewritten = WritePendingFiles(root, state, settings);
-    }
+    result.rewritten = WritePendingFiles(root, state, settings);
     if (!check(state)) return false;
     recordsBefore = state.records.size();
     return true;

@@ -302,6 +302,10 @@ void StartEmptyStick(const std::string& root, const std::string& programHome) {
 }
 
 bool WritePendingFiles(const std::string& root, const LedgerState& state, const StickSettings& settings) {
+  // Another month's files are never written with this month's institution.
+  if (!state.records.empty() && !UsbDataMonthCheck(state.records.front().Baslik, settings.anaveriler).belongs) {
+    return false;
+  }
   const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
                             !StickFileExists(root, kTaxBaseFile);
   if (!state.filesPending && !(LedgerHoldsAdds(state) && filesMissing)) return false;

@@ -143,7 +143,8 @@ struct LedgerState;
 
 // Writes "Aktarilanlar.txt", "BANKA.txt" and "MATRAH.txt" again from the
 // ledger at root when an add left them pending or one of them is gone, and
-// tells the clerk so ("BİLGİ:"); true when it wrote them. Raises as
+// tells the clerk so ("BİLGİ:"); true when it wrote them. A ledger of another
+// month (UsbDataMonthCheck) is left as it is, silently. Raises as
 // WriteLedgerFiles does.
 bool WritePendingFiles(const std::string& root, const LedgerState& state, const StickSettings& settings);
 

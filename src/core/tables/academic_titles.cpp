@@ -56,4 +56,10 @@ std::string LessonIndicatorField(std::string_view title) {
   return {};
 }
 
+bool TakesSummerSchoolExtraHours(std::string_view title, TitleLetter letter) {
+  std::string first = CutText(title, 1);
+  if (letter == TitleLetter::InCapitals) first = TurkishUpCaseChar(first);
+  return first == "O" || first == "Ö";
+}
+
 }  // namespace core

@@ -1,6 +1,7 @@
 // The academic titles a lecturer is registered under: how the information
 // system spells today's assistant professor, the one form the register keeps,
-// and the lesson indicator each title is paid on.
+// the lesson indicator each title is paid on, and the titles a summer school
+// lets teach longer.
 #pragma once
 
 #include <string>
@@ -28,5 +29,14 @@ std::string StoredAcademicTitle(std::string_view title);
 // Dr. Öğr. Üyesi on `GostergeYrdDoc`, the indicator the law gives the
 // assistant professor's successor. Empty for any other title.
 std::string LessonIndicatorField(std::string_view title);
+
+// How a title's first letter is read: as the register holds it, or in Turkish
+// capitals. The computation reads it as stored, the initial loads' check in
+// capitals.
+enum class TitleLetter { AsStored, InCapitals };
+
+// Whether a summer school's weekly bound is two hours higher for the title:
+// an instructor's or a lecturer's, whose first letter is "Ö" or "O".
+bool TakesSummerSchoolExtraHours(std::string_view title, TitleLetter letter);
 
 }  // namespace core

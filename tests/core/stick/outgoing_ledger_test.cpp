@@ -189,6 +189,16 @@ TEST_F(OutgoingLedger, AStickOfAnotherMonthIsRefusedUntouched) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].message.find("USB bellekteki bilgiler Nisan 2024 ayına ait"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
+
+  // Its lost bank file is not written again with this month's institution
+  // either: that is for the month the stick holds.
+  fs::remove(OnStick("BANKA.txt"));
+  const auto lost = Snapshot();
+  const core::AddResult again = Add(LessonRows(), "mayis.mdb", "E");
+  EXPECT_FALSE(again.added);
+  EXPECT_FALSE(again.rewritten);
+  EXPECT_EQ(TakeShown().size(), 1u);
+  EXPECT_EQ(Snapshot(), lost);
 }
 
 TEST_F(OutgoingLedger, ARowWithoutNetPayAddsItsTaxBaseOnly) {

@@ -59,5 +59,25 @@ TEST(AcademicTitles, LessonIndicatorByTitle) {
   }
 }
 
+// The computation reads the first letter as stored, the initial loads' check
+// in capitals; today's assistant professor is no lecturer either way.
+TEST(AcademicTitles, SummerSchoolExtraHoursByFirstLetter) {
+  struct Case {
+    const char* title;
+    bool asStored;
+    bool inCapitals;
+  };
+  const Case cases[] = {
+      {"Öğr.Gör.", true, true},    {"Okutman", true, true},     {"öğr.gör.", false, true},
+      {"okutman", false, true},    {"Dr.Öğr.Üy.", false, false}, {"Doç.Dr.", false, false},
+      {"Prof.Dr.", false, false},  {"", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(TakesSummerSchoolExtraHours(c.title, TitleLetter::AsStored), c.asStored);
+    EXPECT_EQ(TakesSummerSchoolExtraHours(c.title, TitleLetter::InCapitals), c.inCapitals);
+  }
+}
+
 }  // namespace
 }  // namespace core
