@@ -210,7 +210,8 @@ void TPdfDocument::FreeDocumentObjects()
     fonts_.clear();
     trueTypeFonts_.clear();
     images_.clear();
-    pages_.clear();
+    lastPage_ = nullptr;
+    pageCount_ = 0;
     bookmarks_.clear();
     pendingLinks_.clear();
     catalog_ = nullptr;
@@ -469,7 +470,7 @@ TPdfPage* TPdfDocument::AddPage()
         throw EPdfInvalidOperation("AddPage");
     // The page before is finished. While saving it goes into the file now and leaves memory;
     // otherwise its content is packed, so a long report keeps one page's raw drawing.
-    TPdfPage* finished = pages_.empty() ? nullptr : pages_.back();
+    TPdfPage* finished = lastPage_;
     if (finished && saving_)
         WriteFinishedPage(finished);
     else if (finished && finished->contents)
@@ -477,7 +478,8 @@ TPdfPage* TPdfDocument::AddPage()
     auto* page = new TPdfPage(this);
     xref_->AddObject(page);
     page->saveAtTheEnd = true;
-    pages_.push_back(page);
+    lastPage_ = page;
+    ++pageCount_;
     TPdfArray* kids = rootPages_->ArrayByName("Kids");
     kids->AddItem(page);
     rootPages_->NumberByName("Count")->value = kids->ItemCount();
@@ -494,12 +496,9 @@ TPdfPage* TPdfDocument::AddPage()
     canvas_->SetPage(page);
     if (finished && saving_) {
         // Written: only the numbers and offsets stay, for the cross-reference table.
-        const int contents = finished->contents ? finished->contents->ObjectNumber() : 0;
-        const int number = finished->ObjectNumber();
-        xref_->Release(contents);
-        xref_->Release(number);
-        if (!xref_->GetObject(number))
-            pages_[pages_.size() - 2] = nullptr;
+        if (finished->contents)
+            xref_->Release(finished->contents->ObjectNumber());
+        xref_->Release(finished->ObjectNumber());
     }
     return page;
 }
