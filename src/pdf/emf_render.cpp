@@ -150,6 +150,9 @@ TPdfRenderReport TPdfCanvas::RenderMetaFile(const uint8_t* data, size_t size, do
     }
     e.Finish();
     RestoreGraphicsState();
+    // The "Q" took back the font the records set: the next text on the page writes its own.
+    if (page_)
+        page_->writtenFont = nullptr;
     inPath = false;
     return report;
 }
