@@ -150,6 +150,9 @@ TPdfRenderReport TPdfCanvas::RenderMetaFile(const uint8_t* data, size_t size, do
     }
     e.Finish();
     RestoreGraphicsState();
+    // The "Q" took back the font the records set: the next text on the page writes its own.
+    if (page_)
+        page_->writtenFont = nullptr;
     inPath = false;
     return report;
 }
@@ -178,6 +181,19 @@ bool TPdfEnum::MappingTooLarge() const
     const double x = std::fabs(static_cast<double>(s.world.eM11)) * canvas.deviceFactorX;
     const double y = std::fabs(static_cast<double>(s.world.eM22)) * canvas.deviceFactorY;
     return !(x <= limit && y <= limit);
+}
+
+template <class T>
+bool TPdfEnum::SetMapping(T& part, const T& value)
+{
+    const T before = part;
+    part = value;
+    ApplyTransform(nullptr, 0);
+    if (!MappingTooLarge())
+        return true;
+    part = before;
+    ApplyTransform(nullptr, 0);
+    return false;
 }
 
 TPdfEnum::Box TPdfEnum::MapBox(const EmfRect& r) const
@@ -460,15 +476,8 @@ bool TPdfEnum::Record(const EmfRecord& r)
         if (!size) return Ignore("kısa kayıt"), true;
         // A zero extent would divide by zero in every coordinate after it.
         if (size->cx == 0 || size->cy == 0) return Ignore("sıfır pencere/görüntü alanı"), true;
-        EmfSize& extent = r.type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt;
-        const EmfSize before = extent;
-        extent = *size;
-        ApplyTransform(nullptr, 0);
-        if (MappingTooLarge()) {
-            extent = before;
-            ApplyTransform(nullptr, 0);
+        if (!SetMapping(r.type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt, *size))
             return Ignore(kTooLarge), true;
-        }
         break;
     }
     case EMR_SETWINDOWORGEX:
@@ -491,17 +500,9 @@ bool TPdfEnum::Record(const EmfRecord& r)
         const auto v = ReadValue(r);
         if (!v) return Ignore("kısa kayıt"), true;
         switch (r.type) {
-        case EMR_SETMAPMODE: {
-            const uint32_t before = s.mapMode;
-            s.mapMode = *v;
-            ApplyTransform(nullptr, 0);
-            if (MappingTooLarge()) {
-                s.mapMode = before;
-                ApplyTransform(nullptr, 0);
-                return Ignore(kTooLarge), true;
-            }
+        case EMR_SETMAPMODE:
+            if (!SetMapping(s.mapMode, *v)) return Ignore(kTooLarge), true;
             break;
-        }
         case EMR_SETBKMODE: s.bkMode = *v; break;
         case EMR_SETPOLYFILLMODE: s.polyFillMode = *v; break;
         case EMR_SETSTRETCHBLTMODE: s.stretchMode = *v; break;

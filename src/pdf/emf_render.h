@@ -135,6 +135,10 @@ private:
     double MapX(double x) const;
     // True when the current mapping makes one logical unit larger than the page.
     bool MappingTooLarge() const;
+    // Sets a part of the mapping (an extent, the mapping mode) and applies it; one that makes
+    // the mapping too large is undone, and the answer is false.
+    template <class T>
+    bool SetMapping(T& part, const T& value);
     double MapY(double y) const;
     Box MapBox(const EmfRect& r) const;
     void ApplyTransform(const EmfXForm* xform, uint32_t mode);

@@ -382,7 +382,7 @@ public:
     TPdfPaperSize DefaultPaperSize() const { return defaultPaperSize_; }
 
     TPdfCanvas& Canvas() { return *canvas_; }
-    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int PageCount() const { return pageCount_; }
     int ScreenLogPixels() const { return ScreenPixelsPerInch; }
     uint32_t CodePage() const { return codePage_; }
     int CharSet() const { return charSet_; }
@@ -487,7 +487,9 @@ private:
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     TPdfOutlineEntry* lastOutline_ = nullptr;
     std::vector<TPdfImage*> images_;
-    std::vector<TPdfPage*> pages_;  // null once a page is written and has left memory
+    // The page being drawn: while saving, the pages before it are in the file and have left memory.
+    TPdfPage* lastPage_ = nullptr;
+    int pageCount_ = 0;
     int defaultPageWidth_ = 595;
     int defaultPageHeight_ = 842;
     TPdfPaperSize defaultPaperSize_ = TPdfPaperSize::psA4;

@@ -1,8 +1,5 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -24,37 +21,28 @@ namespace {
 
 constexpr const char* kProducer = "Dadeviv PDF engine 1.18.1417";
 
-// The stream over a file descriptor that saving writes through; a short write is an error.
-class TFileDescriptorStream : public support::TStream {
+// The stream that saving writes through into its temporary file; a short write is an error.
+class TTemporaryFileStream : public support::TStream {
 public:
-    explicit TFileDescriptorStream(int fd) : fd_(fd) {}
+    explicit TTemporaryFileStream(support::TTemporaryFile& file) : file_(file) {}
     void SetSize(int64_t) override {}
     int64_t Read(void*, int64_t) override { return 0; }
     int64_t Write(const void* buffer, int64_t count) override
     {
-        const auto* p = static_cast<const char*>(buffer);
-        int64_t left = count;
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = errno ? errno : EIO;
-                throw support::EStreamError(std::strerror(error));
-            }
-            p += n;
-            left -= n;
-            position_ += n;
+        if (const int number = file_.Write(buffer, static_cast<size_t>(count)); number != 0) {
+            error = number;
+            throw support::EStreamError(std::strerror(error));
         }
+        position_ += count;
         return count;
     }
     int64_t Seek(int64_t offset, support::SeekOrigin origin) override
     {
         if (origin == support::SeekOrigin::Current && offset == 0)
             return position_;
-        const off_t at = ::lseek(fd_, offset, origin == support::SeekOrigin::Beginning ? SEEK_SET
-                                              : origin == support::SeekOrigin::Current ? SEEK_CUR
-                                                                                        : SEEK_END);
+        const off_t at = ::lseek(file_.Descriptor(), offset, origin == support::SeekOrigin::Beginning ? SEEK_SET
+                                                          : origin == support::SeekOrigin::Current   ? SEEK_CUR
+                                                                                                      : SEEK_END);
         if (at >= 0)
             position_ = at;
         return position_;
@@ -62,7 +50,7 @@ public:
     int error = 0;
 
 private:
-    int fd_;
+    support::TTemporaryFile& file_;
     int64_t position_ = 0;
 };
 
@@ -178,13 +166,18 @@ std::string IsoDate(double dateTime)
 
 // The temporary file a save writes, beside the file it becomes.
 struct TPdfDocument::TSaveFile {
-    explicit TSaveFile(const std::string& target) : file(target), fd(file.Descriptor()), stream(fd) {}
+    explicit TSaveFile(const std::string& target) : file(target), stream(file) {}
+    // A write failed: nothing more goes into the file, and SaveToFile says why.
+    void Fail(const std::exception& e)
+    {
+        failed = true;
+        errorNumber = stream.error;
+        failure = e.what();
+    }
     // The program's one writer of files beside their targets: the new file
     // gets what the umask allows, a replaced one hands on its permissions.
     support::TTemporaryFile file;
-    int fd;
-    TFileDescriptorStream stream;
-    // A page write failed: nothing more goes into the file, and SaveToFile says why.
+    TTemporaryFileStream stream;
     bool failed = false;
     int errorNumber = 0;
     std::string failure;
@@ -217,7 +210,8 @@ void TPdfDocument::FreeDocumentObjects()
     fonts_.clear();
     trueTypeFonts_.clear();
     images_.clear();
-    pages_.clear();
+    lastPage_ = nullptr;
+    pageCount_ = 0;
     bookmarks_.clear();
     pendingLinks_.clear();
     catalog_ = nullptr;
@@ -476,7 +470,7 @@ TPdfPage* TPdfDocument::AddPage()
         throw EPdfInvalidOperation("AddPage");
     // The page before is finished. While saving it goes into the file now and leaves memory;
     // otherwise its content is packed, so a long report keeps one page's raw drawing.
-    TPdfPage* finished = pages_.empty() ? nullptr : pages_.back();
+    TPdfPage* finished = lastPage_;
     if (finished && saving_)
         WriteFinishedPage(finished);
     else if (finished && finished->contents)
@@ -484,7 +478,8 @@ TPdfPage* TPdfDocument::AddPage()
     auto* page = new TPdfPage(this);
     xref_->AddObject(page);
     page->saveAtTheEnd = true;
-    pages_.push_back(page);
+    lastPage_ = page;
+    ++pageCount_;
     TPdfArray* kids = rootPages_->ArrayByName("Kids");
     kids->AddItem(page);
     rootPages_->NumberByName("Count")->value = kids->ItemCount();
@@ -501,12 +496,9 @@ TPdfPage* TPdfDocument::AddPage()
     canvas_->SetPage(page);
     if (finished && saving_) {
         // Written: only the numbers and offsets stay, for the cross-reference table.
-        const int contents = finished->contents ? finished->contents->ObjectNumber() : 0;
-        const int number = finished->ObjectNumber();
-        xref_->Release(contents);
-        xref_->Release(number);
-        if (!xref_->GetObject(number))
-            pages_[pages_.size() - 2] = nullptr;
+        if (finished->contents)
+            xref_->Release(finished->contents->ObjectNumber());
+        xref_->Release(finished->ObjectNumber());
     }
     return page;
 }
@@ -528,9 +520,7 @@ void TPdfDocument::WriteFinishedPage(TPdfPage* page)
     } catch (const std::exception& e) {
         if (!file_)
             throw;
-        file_->failed = true;
-        file_->errorNumber = file_->stream.error;
-        file_->failure = e.what();
+        file_->Fail(e);
     }
 }
 
@@ -560,17 +550,12 @@ bool TPdfDocument::SaveToFile(const std::string& fileName)
     lastErrorNumber_ = 0;
     TSaveFile& file = *file_;
     if (!file.failed) {
+        // The file is flushed to the disk as it is committed.
         try {
             canvas_->GetPage();
             SaveToStreamDirectEnd();
-            if (::fsync(file.fd) != 0) {
-                file.stream.error = errno;
-                throw support::EStreamError(std::strerror(file.stream.error));
-            }
         } catch (const std::exception& e) {
-            file.failed = true;
-            file.errorNumber = file.stream.error;
-            file.failure = e.what();
+            file.Fail(e);
         }
     }
     return CloseSaveFile(!file.failed);
@@ -597,8 +582,7 @@ bool TPdfDocument::SaveToFileDirectBegin(const std::string& fileName)
     try {
         SaveToStreamDirectBegin(file_->stream, 0);
     } catch (const std::exception& e) {
-        file_->errorNumber = file_->stream.error;
-        file_->failure = e.what();
+        file_->Fail(e);
         CloseSaveFile(false);
         return false;
     }

@@ -44,6 +44,20 @@ void Fresh(const std::uint8_t* data, std::size_t size) {
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// Runs a step on the stick; true when it refused in one of the ledger's own
+// failures, which any bytes may bring.
+template <class Step>
+bool Refused(Step step) {
+  try {
+    step();
+    return false;
+  } catch (const core::LedgerError&) {
+  } catch (const core::StickIoError&) {
+  } catch (const store::StoreError&) {
+  }
+  return true;
+}
+
 std::string Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -54,29 +68,13 @@ std::string Bytes(const fs::path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fresh(data, size);
   const std::string root = Stick().string();
-  try {
-    const core::LedgerState state = core::ReadLedger(root);
-    for (std::size_t i = 1; i < state.records.size(); ++i) {
-      if (state.records[i - 1].SicilNo > state.records[i].SicilNo) __builtin_trap();
-    }
-  } catch (const core::LedgerError&) {
-    return 0;
-  } catch (const core::StickIoError&) {
-    return 0;
-  } catch (const store::StoreError&) {
-    return 0;
+  core::LedgerState state;
+  if (Refused([&] { state = core::ReadLedger(root); })) return 0;
+  for (std::size_t i = 1; i < state.records.size(); ++i) {
+    if (state.records[i - 1].SicilNo > state.records[i].SicilNo) __builtin_trap();
   }
-
   const core::PaymentInstitution institution{"TR510001000000012341234567", "1234-1234567", "FBE"};
-  try {
-    core::WriteLedgerFiles(root, institution);
-  } catch (const core::LedgerError&) {
-    return 0;
-  } catch (const core::StickIoError&) {
-    return 0;
-  } catch (const store::StoreError&) {
-    return 0;
-  }
+  if (Refused([&] { core::WriteLedgerFiles(root, institution); })) return 0;
   const core::BankFileView bank = core::ReadBankFile(Bytes(Stick() / core::kBankFile));
   if (bank.faulty) __builtin_trap();
   if (!bank.empty && (bank.trailerCount != bank.detailCount || bank.trailerTotal != bank.detailSum)) __builtin_trap();

@@ -371,10 +371,6 @@ void TrueTypeSeeds() {
   Seed("fuzz_truetype_tables", "four_glyphs.ttf-tables", input);
 }
 
-}  // namespace
-
-namespace {
-
 // -- inputs written by hand --------------------------------------------------
 
 void HandWrittenSeeds() {
@@ -415,12 +411,9 @@ void HandWrittenSeeds() {
        R"("any":[1,"x",{"y":null}],"inner":{"a":1,"s":"iç","list":[1,2,3]},"items":[{"a":2},{"s":"b"}],)"
        R"("unknown":{"skip":[1,2]}})");
 
-  for (const auto& [name, value] : std::vector<std::pair<const char*, std::vector<int32_t>>>{
-           {"int32s", {1, -2, 1620, 2147483647}}}) {
-    std::vector<int32_t> copy = value;
-    Seed("fuzz_dyn_array_load", name, support::TDynArray<int32_t>(copy).SaveTo());
-  }
   {
+    std::vector<int32_t> numbers = {1, -2, 1620, 2147483647};
+    Seed("fuzz_dyn_array_load", "int32s", support::TDynArray<int32_t>(numbers).SaveTo());
     std::vector<std::string> names = {"Ayşe", "ÇİFTÇİOĞLU", ""};
     Seed("fuzz_dyn_array_load", "strings", support::TDynArray<std::string>(names).SaveTo());
     std::vector<std::u16string> wide = {u"İsmail", u"IŞIK"};

@@ -712,3 +712,33 @@ TEST(EmfRender, GlyphIndexTextIsEmbeddedMeasuredAndReadsBack)
         EXPECT_NE(file.find(entry), std::string::npos) << entry;
     }
 }
+
+TEST(EmfRender, TextDrawnAfterAPageInItsOwnFontSetsTheFontAgain)
+{
+    // The page's records end with a "Q" that takes their font back; text drawn on the page
+    // afterwards in that very font and size must set it again, or a reader has no font for it.
+    const std::u16string word = u"Sayfa";
+    EmfWriter w(400, 100);
+    SelectArial(w, -16);
+    w.ExtTextOutW({10, 50}, 0, {}, word, Advances(word, 16));
+    const auto bytes = w.Finish();
+    test_folder::TempFolder folder("borvek-emf");
+    TPdfDocument document;
+    document.SetCompression(false);
+    document.AddPage();
+    TPdfCanvas& canvas = document.Canvas();
+    const auto report = canvas.RenderMetaFile(bytes.data(), bytes.size());
+    EXPECT_EQ(report.ignored, 0u) << report.Summary();
+    canvas.BeginText();
+    canvas.MoveTextPoint(20, 20);
+    canvas.ShowText(std::u16string(u"Son"));
+    canvas.EndText();
+    const std::string content = PageContent(document);
+    const size_t after = content.rfind("Q\n");
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(content.find(" Tf\n", after), content.find("(Son) Tj", after)) << content.substr(after);
+    const std::string path = folder / "after.pdf";
+    ASSERT_TRUE(document.SaveToFile(path)) << document.LastError();
+    for (const std::string& complaint : referees::Complaints(path))
+        ADD_FAILURE() << complaint;
+}
