@@ -143,13 +143,7 @@ Record Record::FromTable(const store::Table& table) { return FromTable(table, Re
 Record Record::FromTable(const store::Table& table, const std::shared_ptr<RecordLayout>& layout) {
   Record r;
   r.layout_ = layout;
-  const std::size_t count = layout->Size();
-  if (count == table.Fields().size()) {
-    table.RowTexts(r.values_);
-    return r;
-  }
-  r.values_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) r.values_.push_back(table.Text(i));
+  table.RowTexts(r.values_);
   return r;
 }
 

@@ -94,7 +94,8 @@ class Record {
 
   // Every field of the current row of an open table.
   static Record FromTable(const store::Table& table);
-  // The same with the table's layout (RecordLayout::Of) fetched once for a walk.
+  // The same with the table's layout (RecordLayout::Of) fetched once for a
+  // walk; a layout of any other table does not do.
   static Record FromTable(const store::Table& table, const std::shared_ptr<RecordLayout>& layout);
   // Writes every field the record holds and the table knows into the current
   // row, which must be in edit or insert state; texts are cut to their widths.

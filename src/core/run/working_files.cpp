@@ -228,7 +228,7 @@ Record CarriedIntoNewMonth(const Record& openAnaveriler) {
 namespace {
 
 void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
-  if (carried.Fields().empty()) return;
+  if (carried.Size() == 0) return;
   store::Table anaveriler;
   anaveriler.SetDatabase(db);
   anaveriler.SetTableName(kAnaverilerTable);
@@ -241,9 +241,7 @@ void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record
     anaveriler.Edit();
   }
   // A template of an older home may lack a field; it keeps what it has.
-  for (const auto& [field, value] : carried.Fields()) {
-    if (anaveriler.HasField(field)) anaveriler.SetText(field, value);
-  }
+  carried.WriteTo(anaveriler);
   anaveriler.Post();
   transaction.Commit();
   anaveriler.Close();

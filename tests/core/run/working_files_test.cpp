@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/base/schema.h"
 #include "core/run/startup.h"
 #include "store/table.h"
+#include "core/table_fixture.h"
 #include "core/test_folder.h"
 
 namespace core {
@@ -408,30 +410,48 @@ TEST_F(OpeningTest, ANewFileCarriesTheRatesAndTextsOfTheFileOpenBefore) {
   EXPECT_EQ(onDisk.Text("Aitolduguay"), "01");
 }
 
-// A template the values cannot be written into leaves no file, not one with
-// half of them.
+// A template the values cannot be written into, or a disk that fails under
+// the write, leaves no file, not one with half of them, and the month open
+// before exactly as it was.
 TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((work_ + "/Bos.mdb").c_str(), &db), SQLITE_OK);
-    const char* lock = "CREATE TRIGGER kilit BEFORE UPDATE ON anaveriler BEGIN SELECT RAISE(ABORT, 'kilitli'); END";
-    ASSERT_EQ(sqlite3_exec(db, lock, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  }
   store::Table& a = tables_.Table2;
   a.Edit();
   a.SetText("Memurkatsayisi", "0.119592");
   a.Post();
-  ScopedScriptedMessageBox box;
-  box->QueueAnswer("E");
-  EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
-  ASSERT_EQ(box->Shown().size(), 2u);
-  EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
-  EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
-  for (const auto& entry : fs::directory_iterator(work_)) {
-    EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+  struct Case {
+    const char* what;
+    bool lockTemplate;  // else the store fails the write
+  };
+  for (const Case& c : {Case{"a write that fails as on a failing disk", false},
+                        Case{"a template that refuses the write", true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.lockTemplate) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((work_ + "/Bos.mdb").c_str(), &db), SQLITE_OK);
+      const char* lock = "CREATE TRIGGER kilit BEFORE UPDATE ON anaveriler BEGIN SELECT RAISE(ABORT, 'kilitli'); END";
+      ASSERT_EQ(sqlite3_exec(db, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    const std::string openMonth = table_fixture::Contents(work_ + "/test.mdb");
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    {
+      std::optional<table_fixture::FailingWrite> failing;
+      if (!c.lockTemplate) failing.emplace("anaveriler", 1);
+      EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
+      if (failing) {
+        EXPECT_EQ(failing->Writes(), 1);
+      }
+    }
+    ASSERT_EQ(box->Shown().size(), 2u);
+    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
+    EXPECT_EQ(table_fixture::Contents(work_ + "/test.mdb"), openMonth);
   }
-  EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
 }
 
 TEST_F(OpeningTest, AnExistingFileOpensWithoutAQuestionAndKeepsItsMonth) {
