@@ -34,11 +34,6 @@ bool HoldsNoMessage(std::string_view kontrol) {
 // A text of the row that is not a number: the check cannot say what is wrong.
 struct Unreadable {};
 
-// The character at a 1-based position, or empty past the end.
-std::string CharacterAt(std::string_view text, std::size_t position) {
-  return CutText(text, position).substr(CutText(text, position - 1).size());
-}
-
 // The register fields a row copies, in the order they are compared: the
 // row's name and the register's, each found once per table.
 struct RegisterCopy {
@@ -78,7 +73,7 @@ const FieldName kSicilno("Sicilno"), kVergiKimlikNo("VergiKimlikNo"), kIseBaslam
     kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kSinavyuku("Sinavyuku");
 
 bool BranchAccountValid(const std::string& bankano) {
-  if (TextLength(bankano) != 12 || CharacterAt(bankano, 5) != "-") return false;
+  if (TextLength(bankano) != 12 || CharacterAt(bankano, 4) != "-") return false;
   const auto branch = ReadInteger(TextBefore(bankano, "-"));
   const auto account = ReadInteger(TextAfter(bankano, "-"));
   return branch && account && *branch >= 1 && *account >= 1;
@@ -96,7 +91,7 @@ bool IbanValid(const std::string& banno, const std::string& bankano) {
 }
 
 bool StartDateShaped(const std::string& date) {
-  return TextLength(date) == 10 && CharacterAt(date, 3) == "." && CharacterAt(date, 6) == ".";
+  return TextLength(date) == 10 && CharacterAt(date, 2) == "." && CharacterAt(date, 5) == ".";
 }
 
 int HoursOrStop(const Record& row) {
