@@ -686,7 +686,11 @@ TEST_F(AnaWindowTest, TheTitleMenuOffersTodaysAssistantProfessor) {
     }
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  emit grid->doubleClicked(grid->Model()->index(0, core::kTitleColumn));
+  // The clerk double-clicks the title cell (the view answers a double click
+  // only on the cell its first press went to).
+  const QPoint titleCell = grid->visualRect(grid->Model()->index(0, core::kTitleColumn)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, titleCell);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, titleCell);
   EXPECT_TRUE(offered.contains(QString::fromUtf8("Dr.Öğr.Üy."))) << offered.join(QStringLiteral(", ")).toStdString();
   EXPECT_TRUE(offered.contains(QStringLiteral("Yrd.Doç.Dr.")));
   EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
