@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/master_data/calendar.h"
 #include "core/master_data/holiday_file.h"
@@ -59,6 +61,15 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (old == nullptr || !bracketTable_->isAncestorOf(old)) return;
     if (now == nullptr || !isAncestorOf(now) || bracketTable_->isAncestorOf(now)) return;
+    if (ActivePage() != kTaxHoliday) {
+      // The clerk went to another page: the switch is still under way, and a
+      // check sending the focus back from inside it would leave one page's tab
+      // over another's boxes and the focus in a hidden box. It speaks once
+      // the other page shows.
+      if (closing_ || checkingBrackets_) return;
+      QTimer::singleShot(0, this, [this, left = QPointer<QWidget>(old)] { CheckBracketTable(left); });
+      return;
+    }
     CheckBracketTable(old);
   });
   // The next bracket's lower limit shows the upper limit as it is typed.

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -429,6 +430,39 @@ TEST_F(AnaWindowTest, TabGoesThroughTheBracketTableWhichIsCheckedOnLeaving) {
   }
 }
 
+// A wrong table left by a click on another page's tab: told once, and the
+// clerk is back on the tax page in the box left, not typing into a hidden box
+// under another page's tab. Once right, the other page opens.
+TEST_F(AnaWindowTest, ABracketTableLeftForAnotherPageIsToldOnceOnItsOwnPage) {
+  TFAna& window = Open();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.SetActivePage(3);
+  auto* second = Find<QLineEdit>("DBEditDilim2");
+  second->setFocus();
+  second->selectAll();
+  QTest::keyClicks(second, QStringLiteral("100"));
+  box_->Clear();
+  QTabBar* tabs = Find<QTabWidget>("PageControl1")->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Vergi dilimi veya yüzdesi hatalı"});
+  EXPECT_EQ(window.ActivePage(), 3);
+  EXPECT_EQ(QApplication::focusWidget(), second);
+  EXPECT_TRUE(second->isVisible());
+
+  second->selectAll();
+  QTest::keyClicks(second, QStringLiteral("30000"));
+  box_->Clear();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(window.ActivePage(), 4);
+  EXPECT_TRUE(Find<QWidget>("DBGrid1")->isVisible());
+  EXPECT_EQ(Field("Dilim2"), "30000");
+}
+
 TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   Open();
   // The clerk types this month's surcharge and the new indicator, then makes next month's file.
@@ -652,7 +686,11 @@ TEST_F(AnaWindowTest, TheTitleMenuOffersTodaysAssistantProfessor) {
     }
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  emit grid->doubleClicked(grid->Model()->index(0, core::kTitleColumn));
+  // The clerk double-clicks the title cell (the view answers a double click
+  // only on the cell its first press went to).
+  const QPoint titleCell = grid->visualRect(grid->Model()->index(0, core::kTitleColumn)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, titleCell);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, titleCell);
   EXPECT_TRUE(offered.contains(QString::fromUtf8("Dr.Öğr.Üy."))) << offered.join(QStringLiteral(", ")).toStdString();
   EXPECT_TRUE(offered.contains(QStringLiteral("Yrd.Doç.Dr.")));
   EXPECT_EQ(hocalar.Text("Unvani"), "Dr.Öğr.Üy.");
