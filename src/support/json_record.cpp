@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -117,9 +118,16 @@ bool StoreSimple(JsonKind kind, const JsonValue& v, void* dest)
     case JsonKind::Double:
     case JsonKind::Single: {
         const std::string terminated(t);
-        const double d = static_cast<double>(TextToFloat(terminated.c_str()));
-        if (kind == JsonKind::Double) As<double>(dest) = d;
-        else As<float>(dest) = static_cast<float>(d);
+        const long double value = TextToFloat(terminated.c_str());
+        // A number beyond the field's range would be stored as infinity and written back as
+        // null: refused, like an integer that does not fit.
+        if (kind == JsonKind::Double) {
+            if (!(std::fabs(value) <= std::numeric_limits<double>::max())) return false;
+            As<double>(dest) = static_cast<double>(value);
+        } else {
+            if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+            As<float>(dest) = static_cast<float>(value);
+        }
         return true;
     }
     case JsonKind::RawUTF8: As<std::string>(dest).assign(t); return true;

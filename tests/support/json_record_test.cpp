@@ -139,6 +139,11 @@ TEST(JsonRecord, ValuesMustHaveTheirJsonType)
         {R"({"guid":"3F2504E0-4F89-11D3-9A0C-0305E82C3301"})", true},
         {R"({"flag":true})", true},
         {R"({"flag":"true"})", false},
+        {R"({"single":3e38})", true},
+        {R"({"single":1e39})", false},     // no silent infinity, written back as null
+        {R"({"single":-1e39})", false},
+        {R"({"real":1e308})", true},
+        {R"({"real":1e400})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
