@@ -19,8 +19,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -442,6 +445,47 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
   };
   box_->QueueAnswer("E");
   loads.BitBtn24Click();
+}
+
+// The lecturer check list as the import fills it, read by "Oku": each line's key (staff number,
+// line, title and names) and message read whole, none cut to "10108 ...", the window on the screen.
+TEST_F(SmallScreenTest, TheCheckListShowsItsLinesWhole) {
+  WorkFolder folder("small-check-list");
+  folder.Write(hesapla_fixture::Master(), {});
+  workbook_fixture::WriteXlsx(
+      folder.File("VRUBS2024.xlsx"),
+      {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("10108", "Prof.Dr.", "Mehmet Ali", "Karadenizoğlu"),
+       workbook_fixture::CourseLine("10109", "Doç.", "Ayşegül Nur", "Çiftçioğlu"),
+       workbook_fixture::CourseLine("1011", "Öğr.Gör.", "Can", "Demir"),
+       workbook_fixture::CourseLine("10112", "Öğr.Gör.", "Abdurrahmangazi Muhammed", "Şahin")});
+  const ::utimbuf exported{1712707200, 1712707200};
+  ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+  auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Soyadi");
+  TFHocaDenetle checkList;
+  TVRUBS lecturers;
+  lecturers.ReportInto(checkList);
+  QTimer::singleShot(0, &lecturers, [&] {
+    QTest::mouseClick(lecturers.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);  // "Oku"
+    Settle();
+    ASSERT_TRUE(checkList.isVisible());
+    auto* list = checkList.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"));
+    ASSERT_GE(list->rowCount(), 4);
+    EXPECT_NE(list->item(0, 0)->text().indexOf(QStringLiteral("10108 (1)")), -1);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const QString text = list->item(row, column)->text();
+        SCOPED_TRACE(text.toStdString());
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        EXPECT_GE(cell.width() - 2 * margin, list->fontMetrics().horizontalAdvance(text));
+        EXPECT_LE(cell.right(), list->viewport()->width());
+      }
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    ExpectWhole(checkList, "check-list-window.png");
+    QTest::mouseClick(lecturers.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);  // "Çık"
+  });
+  lecturers.Open(*hocalar, {folder.Path(), "2024"}, nullptr);
 }
 
 }  // namespace
