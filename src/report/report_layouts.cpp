@@ -512,8 +512,8 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   ph.push_back(Text(0, 0, W, 26, "BANKA LİSTESİ    EK-1", Title, Align::Center));
   PageAndPrintDate(ph, in, W, 200, Small);
   const std::pair<const char*, std::string> lines[] = {
-      {"Muhasebe birimini adı :", a.Get("Muhasebebirimininadi")},
-      {"Muhasebe birimini kodu :", a.Get("Muhasebebirimininkodu")},
+      {"Muhasebe biriminin adı :", a.Get("Muhasebebirimininadi")},
+      {"Muhasebe biriminin kodu :", a.Get("Muhasebebirimininkodu")},
       {"Harcama biriminin adı :", a.Get("Fakulteadi")},
       {"Harcama biriminin kodu :", a.Get("Harcamabirimininkodu")},
       {"Banka adı :", a.Get("Bankaadi")},

@@ -635,7 +635,7 @@ TEST_F(HesaplaWindowTest, AStoppedRecalculationLeavesListProblemsAndFileInAgreem
   window.show();
   ASSERT_TRUE(window.FormShow());
   EXPECT_EQ(Shown("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
-  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)";
+  const std::string verdict = "HATA:Nedeni Belirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)";
   const std::vector<std::pair<std::string, std::string>> expected = {{"00002 Ece SARI", verdict}};
   EXPECT_EQ(ProblemLines(window), expected);
   EXPECT_EQ(folder.StoredRows().at("00002").Get("Kontrol"), verdict);
