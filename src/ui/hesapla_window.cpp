@@ -153,6 +153,8 @@ void TFHesapla::BuildControls() {
   // Day captions stand on two lines: the day and its weekday.
   grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
   grid_->SetMinimumRows(8);
+  // A lecturer's staff number and name stay beside his days and totals as they scroll.
+  grid_->KeepColumnsInSight(model_->ColumnOf("Soyadi") + 1);
   connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
   gridRow->addWidget(grid_, 1);

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,64 @@ TEST_F(SmallScreenTest, TheComputationShowsItsButtonsAndEightLecturers) {
   ExpectWhole(window, "computation-window.png");
   auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
   EXPECT_GE(RowsInSight(*list), 8);
+}
+
+// Where a cell of the list is in sight: a view of the list's rows that shows the cell whole in
+// its viewport, not covered by anything; the cell's centre on the screen, or nothing.
+std::optional<QPoint> CellInSight(QWidget& window, TableModel& model, int row, const char* field) {
+  for (QTableView* view : window.findChildren<QTableView*>()) {
+    if (!view->isVisible() || view->model() != &model) continue;
+    const QRect cell = view->visualRect(model.index(row, model.ColumnOf(field)));
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell)) continue;
+    const QPoint centre = view->viewport()->mapTo(&window, cell.center());
+    if (window.childAt(centre) == view->viewport()) return view->viewport()->mapToGlobal(cell.center());
+  }
+  return std::nullopt;
+}
+
+// The days scroll, the lecturer does not: the clerk goes along a lecturer's row with the arrow
+// keys to his net pay, and reads his staff number and name beside it, on the same line.
+TEST_F(SmallScreenTest, TheComputationKeepsTheLecturerBesideHisTotals) {
+  WorkFolder folder("small-hesapla-names");
+  folder.Write(hesapla_fixture::Master(), Month(12));
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  Settle();
+  auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+  TableModel* model = grid->Model();
+  const int row = 2;
+  const auto name = CellInSight(window, *model, row, "Adi");
+  ASSERT_TRUE(name.has_value());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFromGlobal(*name));
+  ASSERT_EQ(window.CurrentRow(), row);
+  for (int c = model->ColumnOf("Adi"); c < model->ColumnOf("Netelegecen"); ++c) QTest::keyClick(grid, Qt::Key_Right);
+  Settle();
+  ASSERT_EQ(grid->currentIndex(), model->index(row, model->ColumnOf("Netelegecen")));
+  const auto net = CellInSight(window, *model, row, "Netelegecen");
+  ASSERT_TRUE(net.has_value());
+  for (const char* field : {"Sicilno", "Adi", "Soyadi"}) {
+    SCOPED_TRACE(field);
+    const auto identity = CellInSight(window, *model, row, field);
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_EQ(identity->y(), net->y());
+    EXPECT_LT(identity->x(), net->x());
+  }
+  ExpectWhole(window, "computation-window-totals.png");
+  // Back along the row, the cell next to the name comes out from under it.
+  for (int c = model->ColumnOf("Netelegecen"); c > model->ColumnOf("Unvani"); --c) QTest::keyClick(grid, Qt::Key_Left);
+  EXPECT_TRUE(CellInSight(window, *model, row, "Unvani").has_value());
+  EXPECT_TRUE(CellInSight(window, *model, row, "Soyadi").has_value());
+
+  // A click on another lecturer's name there makes him the current one.
+  const auto other = CellInSight(window, *model, 5, "Soyadi");
+  ASSERT_TRUE(other.has_value());
+  QWidget* under = QApplication::widgetAt(*other);
+  ASSERT_NE(under, nullptr);
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(*other));
+  EXPECT_EQ(window.CurrentRow(), 5);
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("DBEdit3"))->text(),
+            model->data(model->index(5, model->ColumnOf("Soyadi")), Qt::DisplayRole).toString());
 }
 
 // With an origin left out of the month, both lists show the warning that
