@@ -251,7 +251,7 @@ TEST_F(SmallScreenTest, TheComputationKeepsTheLecturerBesideHisTotals) {
     EXPECT_EQ(identity->y(), net->y());
     EXPECT_LT(identity->x(), net->x());
   }
-  ExpectWhole(window, "computation-window-totals.png");
+  ExpectWhole(window);
   // Back along the row, the cell next to the name comes out from under it.
   for (int c = model->ColumnOf("Netelegecen"); c > model->ColumnOf("Unvani"); --c) QTest::keyClick(grid, Qt::Key_Left);
   EXPECT_TRUE(CellInSight(window, *model, row, "Unvani").has_value());
@@ -541,7 +541,7 @@ TEST_F(SmallScreenTest, TheCheckListShowsItsLinesWhole) {
       }
     }
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-    ExpectWhole(checkList, "check-list-window.png");
+    ExpectWhole(checkList);
     QTest::mouseClick(lecturers.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);  // "Çık"
   });
   lecturers.Open(*hocalar, {folder.Path(), "2024"}, nullptr);
