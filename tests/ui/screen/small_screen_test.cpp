@@ -186,6 +186,14 @@ class SmallScreenTest : public ui::testing::WindowTest {
     EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
   }
 
+  // The information system's export in the working folder, exported in the month it is read
+  // for, 10 April 2024.
+  static void WriteExport(WorkFolder& folder, const workbook_fixture::Rows& rows) {
+    workbook_fixture::WriteXlsx(folder.File("VRUBS2024.xlsx"), rows);
+    const ::utimbuf exported{1712707200, 1712707200};
+    ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+  }
+
   static std::vector<Lecturer> Month(int lecturers) {
     const char* names[][2] = {{"Ali", "VELİ"},      {"Ayşe", "KAYA"},     {"Mehmet", "KARADENİZ"}, {"Zeynep", "ÇELİK"},
                               {"Can", "DEMİR"},     {"Elif", "ŞAHİN"},    {"Murat", "ÖZTÜRK"},     {"Selin", "AYDIN"},
@@ -477,10 +485,7 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
   folder.Write(hesapla_fixture::Master(), {});
   workbook_fixture::Rows rows = {workbook_fixture::HeaderRow()};
   for (const auto& l : Month(8)) rows.push_back(workbook_fixture::CourseLine(l.Sicilno, l.Unvani, l.Adi, l.Soyadi));
-  workbook_fixture::WriteXlsx(folder.File("VRUBS2024.xlsx"), rows);
-  // Exported in the month it is read for, 10 April 2024.
-  const ::utimbuf exported{1712707200, 1712707200};
-  ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteExport(folder, rows));
   auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Soyadi");
   TFHocaDenetle checkList;
   TVRUBS lecturers;
@@ -511,14 +516,12 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
 TEST_F(SmallScreenTest, TheCheckListShowsItsLinesWhole) {
   WorkFolder folder("small-check-list");
   folder.Write(hesapla_fixture::Master(), {});
-  workbook_fixture::WriteXlsx(
-      folder.File("VRUBS2024.xlsx"),
+  ASSERT_NO_FATAL_FAILURE(WriteExport(
+      folder,
       {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("10108", "Prof.Dr.", "Mehmet Ali", "Karadenizoğlu"),
        workbook_fixture::CourseLine("10109", "Doç.", "Ayşegül Nur", "Çiftçioğlu"),
        workbook_fixture::CourseLine("1011", "Öğr.Gör.", "Can", "Demir"),
-       workbook_fixture::CourseLine("10112", "Öğr.Gör.", "Abdurrahmangazi Muhammed", "Şahin")});
-  const ::utimbuf exported{1712707200, 1712707200};
-  ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+       workbook_fixture::CourseLine("10112", "Öğr.Gör.", "Abdurrahmangazi Muhammed", "Şahin")}));
   auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Soyadi");
   TFHocaDenetle checkList;
   TVRUBS lecturers;
