@@ -329,8 +329,9 @@ QRect TableGrid::RowsInSight() const {
 void TableGrid::KeepColumnsInSight(int count) {
   if (kept_ != nullptr || count <= 0) return;
   keptCount_ = count;
-  // A second view of the same model and selection stands over the grid's first columns; the
-  // grid scrolls under it by pixels, so no column stops half hidden behind it.
+  // A second view of the same model and selection stands over the grid's first columns. The
+  // grid scrolls by pixels, so that a cell coming out from under that view (scrollTo) stops
+  // just beside it.
   kept_ = new QTableView(this);
   kept_->setObjectName(QStringLiteral("SabitSutunlar"));
   kept_->setModel(model_);
