@@ -61,7 +61,18 @@ QString Wrappable(const QString& text) {
 
 }  // namespace
 
-QWidget* QtMessageBox::Owner() const { return parent_ != nullptr ? parent_ : QApplication::activeWindow(); }
+// A box belongs to the window in front of the clerk, so that it stands before that window at
+// once: the modal window on top, whatever the desktop has made active yet (it hands a window
+// the focus a while after it shows, and the window active before may meanwhile have gone to the
+// taskbar, taking its boxes out of sight while they hold every window). Without one, the active
+// window; a minimised one owns no box.
+QWidget* QtMessageBox::Owner() const {
+  if (parent_ != nullptr) return parent_;
+  for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    if (window != nullptr && window->isVisible() && !window->isMinimized()) return window;
+  }
+  return nullptr;
+}
 
 QtMessageBox::Button QtMessageBox::Show(const std::string& message, const std::string& title,
                                         const core::MessageBoxLayout& layout) {

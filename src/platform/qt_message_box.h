@@ -13,7 +13,8 @@ namespace platform {
 
 class QtMessageBox : public core::MessageBoxService {
  public:
-  // parent = nullptr: the box belongs to the active window, if any.
+  // parent = nullptr: the box belongs to the modal window on top or else the active window,
+  // when it is on the screen.
   explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
 
   Button Show(const std::string& message, const std::string& title, const core::MessageBoxLayout& layout) override;

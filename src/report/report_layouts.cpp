@@ -314,9 +314,12 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
       const std::string* field = &kDayFields[static_cast<size_t>(line * 31 + day - 1)];
       Cell cell = Value(xDays + (day - 1) * wDay, line * 14, wDay, 14,
                         [field](const PrintContext& ctx) { return ctx.row->Get(*field); }, Body, Align::Center, true);
-      if (shaded(day)) cell.style.background = kSilver;
+      if (shaded(day)) cell.style.background = cell.style.text = kSilver;
+      // Hours standing on a day that is not worked are not paid (the totals leave them out):
+      // they keep the silver of their column rather than read as paid lessons in black. A
+      // day-record or make-up mark speaks in red on any day.
       cell.onPrint = [field](const PrintContext& ctx, CellStyle& style) {
-        if (ctx.row) style.text = DayCellColour(ctx.row->Get(*field));
+        if (ctx.row && DayCellColour(ctx.row->Get(*field)) == kRed) style.text = kRed;
       };
       dc.push_back(std::move(cell));
     }
@@ -509,8 +512,8 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   ph.push_back(Text(0, 0, W, 26, "BANKA LİSTESİ    EK-1", Title, Align::Center));
   PageAndPrintDate(ph, in, W, 200, Small);
   const std::pair<const char*, std::string> lines[] = {
-      {"Muhasebe birimini adı :", a.Get("Muhasebebirimininadi")},
-      {"Muhasebe birimini kodu :", a.Get("Muhasebebirimininkodu")},
+      {"Muhasebe biriminin adı :", a.Get("Muhasebebirimininadi")},
+      {"Muhasebe biriminin kodu :", a.Get("Muhasebebirimininkodu")},
       {"Harcama biriminin adı :", a.Get("Fakulteadi")},
       {"Harcama biriminin kodu :", a.Get("Harcamabirimininkodu")},
       {"Banka adı :", a.Get("Bankaadi")},

@@ -142,7 +142,7 @@ QWidget* TFAna::BuildFirstPage() {
   coefficientButton_ = WarningButton(rateBox, "BitBtnKatsayi");
   rates->addWidget(coefficientButton_, 0, 2, 1, 2);
 
-  const char* headings[] = {"Ünvan", "Ders göstergesi", "Sınav göstergesi", "Zamsız ücret", "Zamlı ücret",
+  const char* headings[] = {"Unvan", "Ders göstergesi", "Sınav göstergesi", "Zamsız ücret", "Zamlı ücret",
                             "Şehir dışından gelenin zamsız ücreti", "Şehir dışından gelenin zamlı ücreti"};
   for (int c = 0; c < 7; ++c) {
     auto* heading = MakeLabel(rateBox, "", QText(headings[c]));

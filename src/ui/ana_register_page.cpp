@@ -278,6 +278,9 @@ void TFAna::VrubsClick() {
   if (TFHocaDenetle* list = TFHocaDenetle::Instance()) list->hide();
   if (!openLecturerImport) return;
   openLecturerImport(hocalar_, values.WorkFolder, anaveriler_.Text("Butceyili"), this);
+  // The lecturers the import added stand where it appended them; the register goes back to
+  // the order its switch shows.
+  SetOrder(order_->checkedId() == 0);
   registerModel_->Refresh();
   ShowRecordCount();
 }

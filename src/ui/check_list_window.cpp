@@ -17,7 +17,10 @@ namespace ui {
 
 namespace {
 
+// The narrowest the window is, with the narrowest its two columns are; wider lines widen both.
 constexpr int kWidth = 390;
+constexpr int kKeyWidth = 55;
+constexpr int kMessageWidth = 239;
 constexpr int kListTop = 64;
 constexpr int kListHeight = 260;
 constexpr int kButtonsHeight = 40;
@@ -38,6 +41,7 @@ CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int 
   auto* note = new QLabel(QString::fromUtf8("Hatalı kişiye gitmek için satırı tıklayın"), this);
   note->setObjectName(QStringLiteral("LabelNot"));
   note->setGeometry(6, kListTop - 18, kWidth - 12, 16);
+  note_ = note;
 
   list_ = new QTableWidget(0, 2, this);
   list_->setObjectName(QStringLiteral("ValueListEditor1"));
@@ -48,9 +52,11 @@ CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int 
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setDefaultSectionSize(16);
-  list_->setColumnWidth(0, 55);
-  list_->setColumnWidth(1, 239);
+  list_->setColumnWidth(0, kKeyWidth);
+  list_->setColumnWidth(1, kMessageWidth);
   list_->horizontalHeader()->setStretchLastSection(true);
+  // A line is read whole, never cut to "10108 ...": the window widens instead (FitLines).
+  list_->setTextElideMode(Qt::ElideNone);
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPointSize(8);
   list_->setFont(font);
@@ -76,10 +82,38 @@ CheckListWindow::CheckListWindow(const char* keyTitle, std::string heading, int 
 }
 
 void CheckListWindow::SetListHeight(int height) {
-  list_->setGeometry(6, kListTop, kWidth - 12, height);
+  const int width = this->width();
+  list_->setGeometry(6, kListTop, width - 12, height);
   print_->setGeometry(6, kListTop + height + 8, 100, 26);
-  close_->setGeometry(kWidth - 106, kListTop + height + 8, 100, 26);
-  setFixedSize(kWidth, kListTop + height + kButtonsHeight);
+  close_->setGeometry(width - 106, kListTop + height + 8, 100, 26);
+  setFixedSize(width, kListTop + height + kButtonsHeight);
+}
+
+int CheckListWindow::CellWidthFor(const std::string& text) const {
+  // The text and the margins a cell keeps on both sides of it.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+  return QFontMetrics(list_->font()).horizontalAdvance(QString::fromStdString(text)) + 2 * margin + 4;
+}
+
+void CheckListWindow::FitLines() {
+  // Each column as wide as its widest text and its title, the window as wide as both need: on
+  // a screen of 1366 pixels the clerk reads the whole key and message of every line. Only a
+  // line wider than the screen leaves its message's end to the hint.
+  QHeaderView* titles = list_->horizontalHeader();
+  int key = std::max(kKeyWidth, titles->sectionSizeHint(0));
+  int message = std::max(kMessageWidth, titles->sectionSizeHint(1));
+  for (const core::CheckListLine& line : lines_) {
+    key = std::max(key, CellWidthFor(line.key));
+    message = std::max(message, CellWidthFor(line.message));
+  }
+  const int chrome = 12 + 2 * list_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+  int width = std::max(kWidth, chrome + key + message);
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) width = std::min(width, screen->availableGeometry().width());
+  list_->setColumnWidth(0, std::min(key, width - chrome - kKeyWidth));
+  note_->resize(width - 12, note_->height());
+  setFixedWidth(width);
+  SetListHeight(list_->height());
 }
 
 void CheckListWindow::KeepRowsInSight(const QRect& rows) {
@@ -109,6 +143,7 @@ void CheckListWindow::showEvent(QShowEvent* event) {
   // Its place is low on the screen, beside the window it serves, clear of
   // the rows the clerk works through; on a small screen its buttons would be
   // out of reach below the bottom edge.
+  FitLines();
   SetListHeight(kListHeight);
   if (keepClear) KeepRowsInSight(keepClear());
   KeepOnScreen(this);
@@ -144,6 +179,10 @@ void CheckListWindow::AddLine(const std::string& key, const std::string& message
   messageItem->setToolTip(hint);
   list_->setItem(row, 0, keyItem);
   list_->setItem(row, 1, messageItem);
+  if (isVisible() && (CellWidthFor(key) > list_->columnWidth(0) || CellWidthFor(message) > list_->columnWidth(1))) {
+    FitLines();
+    KeepOnScreen(this);
+  }
   // A fresh list stands on its first line, so the fillers' call after filling
   // leads the clerk to the first record with a problem.
   if (list_->currentRow() < 0) SelectLine(row);
@@ -153,10 +192,8 @@ void CheckListWindow::SetTotal(int records) { label12_->setText(QString::number(
 
 void CheckListWindow::SetKeyTitle(const std::string& title) {
   list_->horizontalHeaderItem(0)->setText(QString::fromStdString(title));
-  // A longer title than the staff number's is read whole; the messages take the rest.
-  const int wider = std::max(0, list_->horizontalHeader()->sectionSizeHint(0) - list_->columnWidth(0));
-  list_->setColumnWidth(0, list_->columnWidth(0) + wider);
-  list_->setColumnWidth(1, list_->columnWidth(1) - wider);
+  // A longer title than the staff number's is read whole, as the lines are.
+  FitLines();
 }
 
 void CheckListWindow::SetCounts(int errors, int warnings) {

@@ -65,10 +65,14 @@ class CheckListWindow : public QWidget {
 
  private:
   void SetListHeight(int height);
+  // Widens the columns and the window to the widest line.
+  void FitLines();
+  int CellWidthFor(const std::string& text) const;
   void KeepRowsInSight(const QRect& rows);
 
   std::string heading_;
   int dashCount_ = 0;
+  QLabel* note_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* close_ = nullptr;
   std::vector<core::CheckListLine> lines_;

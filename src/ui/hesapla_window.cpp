@@ -113,6 +113,9 @@ void TFHesapla::FormCreate() {
     closeAtOnce_ = true;
   }
   FillCalendarGrid();
+  // The window comes up before its start-up builds the month (see showEvent): until then its
+  // controls have nothing to act on.
+  SetPanel1Enabled(false);
   // The stick is looked for again whenever the clerk comes back to the
   // program (after plugging it in, say). Activation by the program's own
   // message boxes does not count: a warning about a protected stick would
@@ -150,6 +153,8 @@ void TFHesapla::BuildControls() {
   // Day captions stand on two lines: the day and its weekday.
   grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
   grid_->SetMinimumRows(8);
+  // A lecturer's staff number and name stay beside his days and totals as they scroll.
+  grid_->KeepColumnsInSight(model_->ColumnOf("Soyadi") + 1);
   connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
   grid_->installEventFilter(this);
   gridRow->addWidget(grid_, 1);
@@ -458,7 +463,12 @@ void TFHesapla::FillCalendarGrid() {
 
 bool TFHesapla::FormShow() {
   if (formShown_) return !closeAtOnce_;
+  // Closed before its start-up came round (the close box of a window just shown): nothing
+  // is opened, built or asked on a window that is going away.
+  if (closing_) return false;
   formShown_ = true;
+  // Until the month is built nothing else may run, whatever the boxes of the opening let through.
+  busy_ = true;
   if (closeAtOnce_) {
     QDialog::reject();
     return false;
@@ -480,6 +490,7 @@ bool TFHesapla::FormShow() {
   dayRecordProblems_->hide();
   const core::OpenReport open = engine_->Open();
   if (!open.opened) {
+    busy_ = false;
     closeAtOnce_ = true;
     if (open.beep) QApplication::beep();
     QDialog::reject();
@@ -590,8 +601,10 @@ void TFHesapla::ShowCurrent() {
   }
 }
 
+bool TFHesapla::Ready() const { return formShown_ && !busy_; }
+
 void TFHesapla::BitBtn2Click() {
-  if (busy_) return;
+  if (!Ready()) return;
   sortItems_[0]->setChecked(true);
   RadioGroup1Click(0);
   BeforeRecalculation();
@@ -599,7 +612,7 @@ void TFHesapla::BitBtn2Click() {
 }
 
 void TFHesapla::BitBtn8Click() {
-  if (busy_) return;
+  if (!Ready()) return;
   sortItems_[0]->setChecked(true);
   BeforeRecalculation();
   const core::ReportRunReport run = engine_->ReportRun(
@@ -615,7 +628,9 @@ void TFHesapla::BitBtn8Click() {
   FormActivate();
 }
 
-void TFHesapla::BitBtn3Click() { reject(); }
+void TFHesapla::BitBtn3Click() {
+  if (Ready()) reject();
+}
 
 void TFHesapla::reject() {
   if (busy_ || closing_) return;
@@ -641,7 +656,7 @@ void TFHesapla::BitBtn6Click() {
 }
 
 void TFHesapla::Button1Click() {
-  if (busy_) return;
+  if (!Ready()) return;
   if (auto row = engine_->FindSurname(search_->text().toStdString())) GoToRow(*row);
 }
 
@@ -653,9 +668,9 @@ void TFHesapla::ValueListEditor1Click() {
 }
 
 void TFHesapla::RadioGroup1Click(int item) {
-  if (busy_) {
-    // A double click on the control pane enables it during a recalculation;
-    // the order of the rows being written must not change under it.
+  if (!Ready()) {
+    // A double click on the control pane enables it during a recalculation (or before the
+    // start-up); the order of the rows being written must not change under it.
     sortItems_[static_cast<std::size_t>(engine_->SortOrder())]->setChecked(true);
     return;
   }
@@ -678,7 +693,7 @@ void TFHesapla::BitBtn7Click() {
 }
 
 void TFHesapla::BitBtn11Click() {
-  if (busy_) return;
+  if (!Ready()) return;
   BitBtn2Click();
   problemPanel_->hide();
   ShowSidePanels();
@@ -710,6 +725,9 @@ void TFHesapla::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!formShown_) {
     FormActivate();
+    // The start-up asks and warns: the window is on the screen first. A click may come in
+    // between; the controls wait for the start-up (Ready), and a window closed meanwhile
+    // never runs it.
     QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
   }
 }

@@ -94,6 +94,8 @@ class TFHesapla : public QDialog {
   void AfterRecalculation(const core::RecalculationReport& report);
   void ShowCurrent();
   void SetPanel1Enabled(bool on);
+  // The start-up has built the month and no recalculation runs: the controls may act.
+  bool Ready() const;
   void ShowDayRecordCounters(const core::MonthBuildResult& build);
 
   Options options_;

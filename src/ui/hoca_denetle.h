@@ -13,7 +13,7 @@ namespace ui {
 class TFHocaDenetle : public CheckListWindow {
   Q_OBJECT
  public:
-  static constexpr const char* kHeading = "Öğetim elemanları HATA/UYARI:";
+  static constexpr const char* kHeading = "Öğretim elemanları HATA/UYARI:";
   static constexpr int kDashes = 29;
 
   explicit TFHocaDenetle(QWidget* parent = nullptr);

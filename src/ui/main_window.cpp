@@ -453,7 +453,7 @@ bool RefuseSecondStart(platform::SingleInstance& instance) {
     if (!instance.AnotherIsRunning()) return false;
   }
   QApplication::beep();
-  Show("Programı ikinci kez başlattınız\n\rÖnceki etkinleştrilecek", "UYARI:", "TamamUyarı1");
+  Show("Programı ikinci kez başlattınız\n\rÖnceki etkinleştirilecek", "UYARI:", "TamamUyarı1");
   instance.AskRunningToComeForward();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -323,6 +324,85 @@ QRect TableGrid::RowsInSight() const {
     rows |= QRect(0, top, width, rowHeight(row)).intersected(viewport()->rect());
   }
   return rows.isEmpty() ? QRect() : QRect(viewport()->mapToGlobal(rows.topLeft()), rows.size());
+}
+
+void TableGrid::KeepColumnsInSight(int count) {
+  if (kept_ != nullptr || count <= 0) return;
+  keptCount_ = count;
+  // A second view of the same model and selection stands over the grid's first columns. The
+  // grid scrolls by pixels, so that a cell coming out from under that view (scrollTo) stops
+  // just beside it.
+  kept_ = new QTableView(this);
+  kept_->setObjectName(QStringLiteral("SabitSutunlar"));
+  kept_->setModel(model_);
+  kept_->setSelectionModel(selectionModel());
+  kept_->setSelectionBehavior(selectionBehavior());
+  kept_->setSelectionMode(selectionMode());
+  kept_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  kept_->setFocusPolicy(Qt::NoFocus);
+  kept_->setWordWrap(false);
+  kept_->setFrameShape(QFrame::NoFrame);
+  kept_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kept_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kept_->verticalHeader()->hide();
+  kept_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  kept_->setVerticalScrollMode(verticalScrollMode());
+  kept_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  viewport()->stackUnder(kept_);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (column >= keptCount_) return;
+    kept_->setColumnWidth(column, size);
+    updateGeometries();
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this,
+          [this](int row, int, int size) { kept_->setRowHeight(row, size); });
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, kept_->verticalScrollBar(), &QAbstractSlider::setValue);
+  connect(kept_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+  // A reset gives the second view all columns again, at their default widths.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TableGrid::FitKeptColumns);
+  FitKeptColumns();
+  kept_->show();
+}
+
+void TableGrid::FitKeptColumns() {
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    kept_->setColumnHidden(c, c >= keptCount_);
+    if (c < keptCount_) kept_->setColumnWidth(c, columnWidth(c));
+  }
+  kept_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  updateGeometries();
+}
+
+int TableGrid::KeptWidth() const {
+  int width = 0;
+  for (int c = 0; c < keptCount_ && c < model_->columnCount(); ++c) width += columnWidth(c);
+  return width;
+}
+
+void TableGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  if (kept_ == nullptr) return;
+  kept_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  kept_->setGeometry(viewport()->x(), horizontalHeader()->y(), std::min(KeptWidth(), viewport()->width()),
+                     horizontalHeader()->height() + viewport()->height());
+}
+
+void TableGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (kept_ == nullptr || !index.isValid()) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  const int across = horizontalScrollBar()->value();
+  QTableView::scrollTo(index, hint);
+  if (index.column() < keptCount_) {
+    // Always in sight: only the rows scroll.
+    horizontalScrollBar()->setValue(across);
+    return;
+  }
+  // Another column is never left standing under the kept ones.
+  const int hidden = KeptWidth() - visualRect(index).left();
+  if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 void TableGrid::FollowCursor(int row) {

@@ -156,19 +156,31 @@ class TableGrid : public QTableView {
   // The rows the grid holds and shows, in screen coordinates; empty for none
   // (a window floating a check list keeps them in sight).
   QRect RowsInSight() const;
+  // The first columns stay in sight while the others scroll along beside them (a
+  // lecturer's staff number and name beside his days and totals). They show the same
+  // cells, colours, hints and current row, and a click on them moves the grid; keys and
+  // typing stay with the grid.
+  void KeepColumnsInSight(int count);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void updateGeometries() override;
 
  private:
   void FollowCursor(int row);
   void PasteIntoCurrentCell();
   bool TakesTyping(const QModelIndex& cell) const;
 
+  void FitKeptColumns();
+  int KeptWidth() const;
+
   TableModel* model_;
   bool following_ = false;  // the grid is moving to the cursor's row: no move back
+  QTableView* kept_ = nullptr;  // the columns kept in sight, over the grid's first ones
+  int keptCount_ = 0;
 };
 
 }  // namespace ui

@@ -149,7 +149,7 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"ordering key that is text", [](const WorkFolder& f, Record&) { SetAll(f, "Sirano", "'abc'"); },
        Expect::Computed, ""},
       {"tax base too large", [](const WorkFolder& f, Record&) { SetAll(f, "Matrahi", "'1e309'"); }, Expect::RowError,
-       "HATA:Nedeni Bilirlenemedi"},
+       "HATA:Nedeni Belirlenemedi"},
       {"tax base with a thousands separator", [](const WorkFolder& f, Record&) { SetAll(f, "Matrahi", "'1,000.50'"); },
        Expect::Failed, "Matrahi \"1,000.50\" okunamadı"},
       {"every field NULL but the staff number",

@@ -297,12 +297,12 @@ TEST(TextPrinter, LinesComeBackFromThePdfInTheFixedWidthFont) {
   const std::string root = TempFolder();
   const std::string pdf = root + "/liste.pdf";
   platform::PdfFileTextPrinter printer(pdf);
-  std::vector<std::string> lines = {"", "Öğetim elemanları HATA/UYARI:", std::string(29, '-'),
+  std::vector<std::string> lines = {"", "Öğretim elemanları HATA/UYARI:", std::string(29, '-'),
                                     "12345 Ali VELİ  HATA:Kimlik no"};
   for (int i = 0; i < 120; ++i) lines.push_back("satır " + std::to_string(i));
   ASSERT_TRUE(printer.PrintLines(lines, "Denetle"));
   const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf), QStringLiteral("-")});
-  EXPECT_TRUE(text.contains(QString::fromUtf8("Öğetim elemanları HATA/UYARI:"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Öğretim elemanları HATA/UYARI:"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString(29, QLatin1Char('-')))) << text.left(300).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("12345 Ali VELİ  HATA:Kimlik no"))) << text.left(300).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("satır 119")));

@@ -374,7 +374,7 @@ TEST(BankList, LeavesOutZeroNetRowsWhileTheirNumbersAdvance) {
   EXPECT_EQ(page.LineOf(name).front()->text, "3");
   EXPECT_TRUE(page.Has("1234-1234567 / TR510001000000012341234567"));
   EXPECT_FALSE(page.Has("2"));
-  for (const char* text : {"Muhasebe birimini adı :", "Kuzey Muhasebe", "Harcama biriminin kodu :", "1234567",
+  for (const char* text : {"Muhasebe biriminin adı :", "Kuzey Muhasebe", "Harcama biriminin kodu :", "1234567",
                            "Aylığın ait olduğu ay :", "Nisan", "Bordro kayıtlarına uygundur.", "Gerçekleştirme görevlisi",
                            "Sevgi KALKAN", "Enstitü Sekreteri", "Harcama yetkilisi", "Prof. Dr. Nevin ARICAN", "Müdür",
                            "Kontrol edilmiştir.", "Muhasebe yetkilisi", "İmza", "BANKA LİSTESİ    EK-1"}) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <cmath>
 #include <cerrno>
 #include <cstdlib>
@@ -142,6 +143,59 @@ TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
     // Words pdftotext runs together across cells are not looked for; nearly all are.
     EXPECT_GT(words, 100);
     EXPECT_GT(matched, words * 9 / 10) << matched << " of " << words;
+  }
+}
+
+// Each text of a page as a PDF reader draws it (mutool's trace), with the colour it is filled
+// with: the colour the page set before that text.
+std::vector<std::pair<std::string, std::array<int, 3>>> FilledTexts(const std::string& pdfPath, int page) {
+  const std::string trace = referees::Run({"mutool", "draw", "-F", "trace", "-o", "-", pdfPath, std::to_string(page)}).out;
+  std::vector<std::pair<std::string, std::array<int, 3>>> texts;
+  const std::regex fill(R"re(<fill_text [^>]*color="([0-9.]+) ([0-9.]+) ([0-9.]+)"[^>]*>([\s\S]*?)</fill_text>)re");
+  const std::regex glyph(R"re(<g unicode="([^"]*)")re");
+  for (std::sregex_iterator it(trace.begin(), trace.end(), fill), end; it != end; ++it) {
+    const std::string body = (*it)[4];
+    std::string text;
+    for (std::sregex_iterator g(body.begin(), body.end(), glyph); g != end; ++g) text += (*g)[1];
+    std::array<int, 3> rgb{};
+    for (int i = 0; i < 3; ++i) rgb[static_cast<size_t>(i)] = static_cast<int>(std::lround(std::stod((*it)[i + 1]) * 255));
+    texts.emplace_back(text, rgb);
+  }
+  return texts;
+}
+
+// A lesson typed on a day that is not worked is not paid (the totals leave it out), so the signed
+// schedule prints it in the silver of its column, not as a paid lesson in black; a day-record mark
+// still stands out in red there.
+TEST(ReportPdf, TheScheduleKeepsNonWorkingDaysSilverAndDayRecordMarksRed) {
+  test_folder::TempFolder folder("borvek-report-shaded");
+  const std::array<int, 3> silver{0xC0, 0xC0, 0xC0}, red{255, 0, 0}, black{0, 0, 0};
+  struct Case {
+    const char* field;  // April 2024: 7 and 14 are Sundays, 10 to 12 holidays
+    const char* cell;
+    std::array<int, 3> colour;
+  };
+  const Case cases[] = {
+      {"T10", "3+2", silver}, {"D12", "4+1", silver}, {"T7", "6+0", silver}, {"D11", "R", red},
+      {"T14", "1T2", red},    {"T8", "5+1", black},   {"T9", "İ", red},
+  };
+  core::Record row = report_fixture::Computed(report_fixture::Row{}, 1);
+  for (const Case& c : cases) row.Set(c.field, c.cell);
+  const auto prepared = report::PrepareReport(ReportKind::Schedule, report_fixture::Input({row}));
+  const std::string path = folder / "ÇİZELGE.pdf";
+  std::string error;
+  ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
+  const auto texts = FilledTexts(path, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.cell);
+    int found = 0;
+    for (const auto& [text, colour] : texts) {
+      if (text != c.cell) continue;
+      ++found;
+      // The page's colours are written to two decimals: silver's 192 reads 191.
+      for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], c.colour[i], 1) << "channel " << i;
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 

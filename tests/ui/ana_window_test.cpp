@@ -197,7 +197,7 @@ TEST_F(AnaWindowTest, EveryPageIsShownAndLeftWithItsEngineAnswers) {
 
   QTabWidget* pages = Find<QTabWidget>("PageControl1");
   ASSERT_EQ(pages->count(), 6);
-  EXPECT_EQ(pages->tabText(3), QString::fromUtf8("Vergi dilimleri-tatiller-sinav haftaları"));
+  EXPECT_EQ(pages->tabText(3), QString::fromUtf8("Vergi dilimleri-tatiller-sınav haftaları"));
 
   // The institution page: the unit's presets and the signatories of its file.
   window.SetActivePage(1);

@@ -170,7 +170,7 @@ TEST(CheckListWindows, PrintoutGoesThroughTheTextPrinter) {
   ASSERT_TRUE(window.BitBtn1Click());
   const QStringList lines = ui::testing::PdfTextLines(pdf);
   // An empty list prints only the heading and the dashes.
-  EXPECT_EQ(lines, (QStringList{QString::fromUtf8("Öğetim elemanları HATA/UYARI:"), QString(29, QLatin1Char('-'))}));
+  EXPECT_EQ(lines, (QStringList{QString::fromUtf8("Öğretim elemanları HATA/UYARI:"), QString(29, QLatin1Char('-'))}));
   platform::SetTextPrinter(previous);
 
   // No printer on this computer: the clerk is told, nothing is printed.

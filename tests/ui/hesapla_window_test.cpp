@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -23,6 +26,7 @@
 
 #include "core/hesapla_fixture.h"
 #include "core/base/message_box.h"
+#include "core/pay/apply_day_records.h"
 #include "core/files/removable_disk.h"
 #include "core/base/schema.h"
 #include "platform/viewer.h"
@@ -263,6 +267,100 @@ TEST_F(HesaplaWindowTest, MonthTotalInBlackOnlyWithoutErrors) {
     EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->isVisible(), c.withError);
     EXPECT_EQ(core::SharedValues().ErrorFlag, c.withError ? 1 : 0);
   }
+}
+
+// Posts the clerk's clicks as the window shows, ahead of what the window queues when it shows:
+// clicks on a window that has just come up. A double click on the control pane first, when
+// asked, which enables its buttons.
+class ClickAsItShows : public QObject {
+ public:
+  ClickAsItShows(QWidget& window, QWidget& target, QWidget* doubleClickFirst)
+      : target_(target), doubleClickFirst_(doubleClickFirst) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !posted_) {
+      posted_ = true;
+      if (doubleClickFirst_) {
+        Post(*doubleClickFirst_, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease});
+      }
+      Post(target_, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static void Post(QWidget& widget, std::initializer_list<QEvent::Type> types) {
+    const QPointF at = QRectF(widget.rect()).center();
+    const QPointF global = widget.mapToGlobal(at);
+    for (const QEvent::Type type : types) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QCoreApplication::postEvent(&widget, new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+  }
+
+  QWidget& target_;
+  QWidget* doubleClickFirst_;
+  bool posted_ = false;
+};
+
+// The window comes up before its start-up has built the month; the start-up runs from the
+// queue. A click that arrives in between finds nothing ready: "Rapor/USB" there ran the report
+// on a month not yet built, and "Çık" closed the window and left the start-up to run on it
+// after all. The start-up runs once, and the window then answers as always.
+TEST_F(HesaplaWindowTest, AClickBeforeTheStartUpHasRunDoesNothing) {
+  struct Case {
+    const char* button;
+    bool paneEnabledFirst;  // by a double click on the control pane, as it allows
+  };
+  const Case cases[] = {{"BitBtn8", false}, {"BitBtn3", false}, {"BitBtn11", false}, {"BitBtn8", true},
+                        {"BitBtn3", true}};
+  for (const auto& [button, paneEnabledFirst] : cases) {
+    SCOPED_TRACE(std::string(button) + (paneEnabledFirst ? " after a double click on the pane" : ""));
+    WorkFolder folder(std::string("window-early-") + button + (paneEnabledFirst ? "-pane" : ""));
+    folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KAYA")});
+    TFHesapla window(folder.Month());
+    int opened = 0;
+    window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
+    box_->Clear();
+    printer_->printed.clear();
+    ClickAsItShows click(window, *window.findChild<QPushButton*>(QString::fromUtf8(button)),
+                         paneEnabledFirst ? window.findChild<QWidget*>(QStringLiteral("Panel1")) : nullptr);
+    window.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(printer_->printed.empty());
+    // The start-up ran, once, and nothing else spoke: the month is built and checked.
+    std::vector<std::string> messages;
+    for (const auto& shown : box_->Shown()) messages.push_back(shown.message);
+    EXPECT_EQ(messages, std::vector<std::string>{core::kNoDayRecords});
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"00002 Ayşe KAYA", "UYARI:Toplam ders yükü=96 çok fazla"}};
+    EXPECT_EQ(ProblemLines(window), expected);
+    EXPECT_EQ(TextOf(window, "LabelToplam"), QStringLiteral("12336.52"));
+    EXPECT_FALSE(folder.StoredRows().at("00001").Get("T1").empty());
+    // Now the buttons act.
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+  }
+}
+
+// Closed by the desktop before its start-up has run, the window never runs it.
+TEST_F(HesaplaWindowTest, AWindowClosedBeforeItsStartUpNeverRunsIt) {
+  WorkFolder folder("window-closed-early");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  TFHesapla window(folder.Month());
+  window.show();
+  QCloseEvent close;
+  QCoreApplication::sendEvent(&window, &close);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(box_->Shown().empty()) << box_->Shown().front().message;
+  EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
 }
 
 // The close box runs the steps of "Çık" (the viewer this program started is
@@ -537,7 +635,7 @@ TEST_F(HesaplaWindowTest, AStoppedRecalculationLeavesListProblemsAndFileInAgreem
   window.show();
   ASSERT_TRUE(window.FormShow());
   EXPECT_EQ(Shown("00002 Doç. Dr. Ece SARI\r\rNedeni belirlenemeyen hata oluştu. Programcıya bildiriniz"), 1);
-  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)";
+  const std::string verdict = "HATA:Nedeni Belirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)";
   const std::vector<std::pair<std::string, std::string>> expected = {{"00002 Ece SARI", verdict}};
   EXPECT_EQ(ProblemLines(window), expected);
   EXPECT_EQ(folder.StoredRows().at("00002").Get("Kontrol"), verdict);

@@ -344,7 +344,7 @@ TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) 
   EXPECT_EQ(window->WorkbookPath(), folder.File("vrubs.xlsx"));
   // What the import reports goes to the window's list, once per lecturer.
   EXPECT_TRUE(window->AddProblem("00007 Ece SARI", "HATA:Borvek2000 deki bilgiler hatalı"));
-  EXPECT_FALSE(window->AddProblem("00007 Ece SARI", "HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"));
+  EXPECT_FALSE(window->AddProblem("00007 Ece SARI", "HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"));
   window->ShowProblems();
   EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
   EXPECT_EQ(Find<QLabel>(*window, "Label43")->text(), QStringLiteral("1"));

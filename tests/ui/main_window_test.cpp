@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, SecondStartIsRefusedAndBringsTheFirstForward) {
   platform::SingleInstance second(home);
   EXPECT_TRUE(ui::RefuseSecondStart(second));
   ASSERT_EQ(box_->Shown().size(), 1u);
-  EXPECT_EQ(box_->Shown()[0].message, "Programı ikinci kez başlattınız\n\rÖnceki etkinleştrilecek");
+  EXPECT_EQ(box_->Shown()[0].message, "Programı ikinci kez başlattınız\n\rÖnceki etkinleştirilecek");
   EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
   EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamUyarı1");
   EXPECT_TRUE(forward.wait(5000) || forward.count() > 0);

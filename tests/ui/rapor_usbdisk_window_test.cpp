@@ -4,23 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/hesapla_fixture.h"
 #include "core/master_data/master_data.h"
 #include "core/stick/usb_fixture.h"
 #include "platform/mount_watcher.h"
+#include "platform/qt_message_box.h"
 #include "ui/hesapla_window.h"
 #include "ui_test_support.h"
 
@@ -222,6 +228,112 @@ TEST_F(TransferWindow, ReportButtonsCallTheirReportWithTheWindowMinimised) {
   QTest::mouseClick(payroll, Qt::LeftButton);
   EXPECT_TRUE(minimised);
   EXPECT_FALSE(window->isMinimized());
+}
+
+// Keeps another window the active one as a window shows, ahead of whatever the window queues
+// when it shows.
+class KeepActiveAsItShows : public QObject {
+ public:
+  KeepActiveAsItShows(QWidget& showing, QWidget& active) : active_(active) { showing.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      QMetaObject::invokeMethod(&active_, [this] { QApplication::setActiveWindow(&active_); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& active_;
+};
+
+// "Rapor/USB" with a stick that holds another month: the transfer window says so in a box as it
+// opens, while the computation window has just gone to the taskbar. The box stands in front of
+// the transfer window at once; one left behind a window, or with the minimised one, holds
+// every window and leaves the clerk clicking buttons that do not answer.
+TEST_F(TransferWindow, ABoxRaisedAsTheWindowOpensStandsInFrontOfIt) {
+  hesapla_fixture::WorkFolder folder("transfer-other-month");
+  folder.Write(hesapla_fixture::Master(), {hesapla_fixture::Clean("00001", "Ali", "VELİ")});
+  // The stick holds March of the same faculty; April is computed.
+  core::StickSettings march = settings;
+  march.anaveriler = folder.StoredMaster();
+  march.anaveriler.Set("Aitolduguay", "3");
+  march.anaveriler.Set("Banno", "TR360001000123456789012345");
+  march.anaveriler.Set("Bankasubekodu", "1234-98765");
+  ASSERT_TRUE(core::AddComputation(usb_fixture::LessonRows(), march, workFolder, "mart2024.mdb").added);
+  TakeShown();
+
+  const char* homeBefore = std::getenv("BORVEK2000_HOME");
+  const std::string savedHome = homeBefore ? homeBefore : "";
+  ::setenv("BORVEK2000_HOME", home().c_str(), 1);
+  const auto boxBefore = core::SetMessageBoxService(std::make_shared<platform::QtMessageBox>());
+
+  struct Seen {
+    QString text;
+    bool shown = false;
+    std::string owner;  // the class of the window the box belongs to
+    bool ownerMinimised = false;
+    bool ownerIsTheTransferWindow = false;
+  };
+  std::vector<Seen> boxes;
+  QString stickLabel;
+  int ticks = 0;
+  std::size_t answeredBefore = 0;  // boxes of the computation window's own start-up
+  QTimer clerk;
+  // The clerk reads each box that comes up and answers it with a click; once the transfer
+  // window stands alone he leaves it with "Çık".
+  QObject::connect(&clerk, &QTimer::timeout, [&] {
+    ++ticks;
+    QWidget* modal = QApplication::activeModalWidget();
+    TFrapor_USBdisk* transfer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* t = qobject_cast<TFrapor_USBdisk*>(w); t && t->isVisible()) transfer = t;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      QWidget* owner = box->parentWidget();
+      boxes.push_back({box->text(), box->isVisible(), owner ? owner->metaObject()->className() : "none",
+                       owner && owner->isMinimized(), owner && owner == transfer});
+      QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    } else if (transfer && modal == transfer && boxes.size() > answeredBefore) {
+      stickLabel = transfer->findChild<QLabel*>(QStringLiteral("Label23"))->text();
+      QTest::mouseClick(transfer->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    } else if (ticks > 200 && modal) {
+      modal->close();  // nothing came: end the test rather than hang it
+    }
+  });
+  {
+    ui::TFHesapla hesapla(folder.Month());
+    // As "Rapor/USB" opens it, on a desktop that hands a new window the focus only a while
+    // after it shows (as desktops that guard against windows stealing the focus do): until
+    // then the window active before stays so, here the computation window gone to the taskbar.
+    hesapla.openRemovableDisk = [](ui::TFHesapla& computation) {
+      TFrapor_USBdisk window(computation);
+      KeepActiveAsItShows keep(window, computation);
+      window.exec();
+    };
+    clerk.start(20);
+    hesapla.show();
+    ASSERT_TRUE(hesapla.FormShow());
+    answeredBefore = boxes.size();
+    ticks = 0;
+    QTest::mouseClick(hesapla.findChild<QPushButton*>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+    clerk.stop();
+  }
+  boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(answeredBefore));
+  core::SetMessageBoxService(boxBefore);
+  if (homeBefore) {
+    ::setenv("BORVEK2000_HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("BORVEK2000_HOME");
+  }
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("USB bellekteki bilgiler bu aya ait değil"))) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].shown);
+  EXPECT_TRUE(boxes[0].ownerIsTheTransferWindow) << "the box belongs to " << boxes[0].owner;
+  EXPECT_FALSE(boxes[0].ownerMinimised);
+  EXPECT_EQ(stickLabel, "BORVEK2000");
 }
 
 TEST_F(TransferWindow, RaporUsbOfTheComputationWindowOpensIt) {

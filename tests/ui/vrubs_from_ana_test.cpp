@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "core/master_data/master_data.h"
 #include "core/base/message_box.h"
+#include "core/base/schema.h"
 #include "core/files/program_home.h"
 #include "core/run/startup.h"
 #include "core/table_fixture.h"
@@ -21,6 +23,7 @@
 #include "store/table.h"
 #include "ui/ana_window.h"
 #include "ui/hoca_denetle.h"
+#include "ui/table_model.h"
 #include "ui/vrubs_window.h"
 #include "ui_test_support.h"
 
@@ -112,6 +115,60 @@ TEST_F(VrubsFromAnaTest, TheRegisterPageImportsTheMissingLecturersIntoItsTable) 
   // Made at start, the import window outlives the master-data window.
   EXPECT_EQ(import_->parentWidget(), nullptr);
   EXPECT_EQ(table_fixture::IntegrityOf(work_ + "/hocalar.mdb"), "ok");
+}
+
+// The import appends the lecturers it adds; the register then shows them in the order its
+// "Sırala" switch says, among those registered before, not at the end in the workbook's order.
+TEST_F(VrubsFromAnaTest, TheRegisterKeepsTheOrderItsSwitchShowsAfterTheImport) {
+  fs::remove(work_ + "/hocalar.mdb");
+  table_fixture::Fill(work_ + "/hocalar.mdb", core::HocalarTableDef(),
+                      {{{"Sicilno", "10004"}, {"Unvani", "Doç.Dr."}, {"Adi", "EDA"}, {"Soyadi", "BAYRAK"},
+                        {"Banno", "TR"}, {"Kontrol", ">"}}});
+  WriteXlsx(work_ + "/VRUBS.xlsx", {HeaderRow(), CourseLine("10003", "Öğr.Gör.", "Can", "Çelik"),
+                                    CourseLine("10001", "Prof.Dr.", "Ali", "Zeytin"),
+                                    CourseLine("10002", "Doç.Dr.", "Ayşe", "Aksoy")});
+  struct Case {
+    const char* order;  // the switch's item the clerk leaves on
+    std::vector<std::string> surnames;
+  };
+  const Case cases[] = {
+      {"Soyada göre", {"AKSOY", "BAYRAK", "ÇELİK", "ZEYTİN"}},
+      {"Sicile göre", {"ZEYTİN", "AKSOY", "ÇELİK", "BAYRAK"}},
+  };
+  const std::string registered = work_ + "/hocalar.registered";
+  fs::copy_file(work_ + "/hocalar.mdb", registered);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    window_.reset();
+    fs::copy_file(registered, work_ + "/hocalar.mdb", fs::copy_options::overwrite_existing);
+    window_ = std::make_unique<TFAna>(home_);
+    window_->show();
+    window_->SetActivePage(4);
+    const auto radio = [&](const char* group, const char* text) {
+      for (QRadioButton* r : window_->findChild<QWidget*>(QString::fromUtf8(group))->findChildren<QRadioButton*>()) {
+        if (r->text() == QString::fromUtf8(text)) return r;
+      }
+      ADD_FAILURE() << text;
+      return static_cast<QRadioButton*>(nullptr);
+    };
+    QTest::mouseClick(radio("RadioGroupVeriGirisi", "Açık"), Qt::LeftButton);
+    QTest::mouseClick(radio("RadioGroupSirala", c.order), Qt::LeftButton);
+    box_->Clear();
+    box_->QueueAnswer("E");  // read the workbook
+    QTimer::singleShot(0, import_.get(), [&] {
+      QTest::mouseClick(import_->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);  // "Oku"
+      QTest::mouseClick(import_->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);  // "Çık"
+    });
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("BitBtnVrubs")), Qt::LeftButton);
+    EXPECT_TRUE(radio("RadioGroupSirala", c.order)->isChecked());
+    auto* grid = window_->findChild<TableGrid*>(QStringLiteral("DBGrid1"));
+    TableModel* model = grid->Model();
+    std::vector<std::string> shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      shown.push_back(model->data(model->index(row, model->ColumnOf("Soyadi")), Qt::DisplayRole).toString().toStdString());
+    }
+    EXPECT_EQ(shown, c.surnames);
+  }
 }
 
 }  // namespace

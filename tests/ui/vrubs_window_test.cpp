@@ -158,7 +158,7 @@ TEST_F(TvrubsTest, NoWorkbookAChangedHeaderOrAnotherYearAreSaid) {
     ASSERT_TRUE(Oku()->isEnabled());
     Oku()->click();
     ASSERT_EQ(box_->Shown().size(), 1u);
-    EXPECT_EQ(box_->Shown()[0].message, folder_ / "eski.xls" + "doyasının yapısı değişmiş, okunamaz");
+    EXPECT_EQ(box_->Shown()[0].message, folder_ / "eski.xls" + " dosyasının yapısı değişmiş, okunamaz");
     EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
   });
   EXPECT_EQ(hocalar_->RecordCount(), 1);

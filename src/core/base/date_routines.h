@@ -90,7 +90,7 @@ void BuildMonthDayNames(int month, int year, std::string& monthName, int& daysIn
 inline constexpr const char* kFeastDatesWrong =
     "Dini Tatil tarihleri hatalı\r\r"
     "Ramazan ve Kurban bayramı tarihleri, \"-Ana veriler\" düğmesiyle açılan pencerenin "
-    "\"Vergi dilimleri-tatiller-sinav haftaları\" sayfasında girilir.";
+    "\"Vergi dilimleri-tatiller-sınav haftaları\" sayfasında girilir.";
 
 // The day before a date text. An unreadable text (also "00.00.0000") sets
 // ErrorFlag := 1, shows kFeastDatesWrong and answers false; the

@@ -30,7 +30,7 @@ inline constexpr const char* kRowDeleted = "HATA:Silinmiş kayıt";
 inline constexpr const char* kRowChanged = "HATA:Değişmiş kayıt";
 inline constexpr const char* kRowUnexplained = "HATA:Nedeni belirlenemedi";
 // The list check's own spelling of the same, as the clerk has always seen it.
-inline constexpr const char* kListUnexplained = "HATA: Nedeni Bilirlenemedi";
+inline constexpr const char* kListUnexplained = "HATA: Nedeni Belirlenemedi";
 
 // The four fields the weekly sum recomputes and the exam load it may empty.
 inline constexpr std::array<const char*, 5> kWeeklySumFields = {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli",

@@ -222,7 +222,7 @@ std::string ImportQuestion(const std::string& workbookPath, const Record& a) {
   return workbookPath + " VRÜBS dosyasından " + a.Get("Ogretimyili") + " " + a.Get("Donemi") + " " +
          a.Get("Ogretimturu") +
          " ilk yükleri okunacak. Dosya bu döneme ait olmalı.\r\r"
-         "Sicil no, Ad,..bilgileri okutulmuş, IBAN,.. Nereden geliyor gibi eksikleri düzeltilmş olmalı.\r\r"
+         "Sicil no, Ad,..bilgileri okutulmuş, IBAN,.. Nereden geliyor gibi eksikleri düzeltilmiş olmalı.\r\r"
          "Devam edeyim mi?";
 }
 

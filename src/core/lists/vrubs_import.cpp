@@ -76,7 +76,7 @@ std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::strin
   std::string header;
   for (int c = 0; c < kVrubsColumns; ++c) header += grid.At(0, c);
   if (grid.Columns() != kVrubsColumns || CutText(header, kBoundedTextLength) != kVrubsHeader) {
-    return path + "doyasının yapısı değişmiş, okunamaz";
+    return path + " dosyasının yapısı değişmiş, okunamaz";
   }
   if (LineCount(grid) < 1) return path + " dosyasında kimse yok";
   return std::nullopt;
@@ -275,7 +275,7 @@ bool IsSurcharged(LoadTarget t) { return t == LoadTarget::TheorySurcharged || t 
 
 std::string OverflowMessage(LoadTarget target) {
   return std::string("HATA:") + (IsTheory(target) ? "Teorik" : "Diğer") +
-         (IsSurcharged(target) ? " zamlı" : " zamsız") + " yükü 9 saatı aştı, dikkate alınmadı";
+         (IsSurcharged(target) ? " zamlı" : " zamsız") + " yükü 9 saati aştı, dikkate alınmadı";
 }
 
 }  // namespace
@@ -339,7 +339,7 @@ std::optional<std::string> CollapseSaturday(Record& row, const std::string& fiel
   if (ParseLoadPair(cell, plain, surcharged) != 0) return std::nullopt;
   if (plain + surcharged > 9) {
     return std::string("HATA:Cumartesi ") + (field.rfind("T", 0) == 0 ? "teorik" : "diğer") +
-           " yükü 9 saatı aştı, zamlı ve zamsız ayrı bırakıldı";
+           " yükü 9 saati aştı, zamlı ve zamsız ayrı bırakıldı";
   }
   row.Set(field, std::to_string(plain + surcharged));
   return std::nullopt;

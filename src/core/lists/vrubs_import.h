@@ -37,7 +37,7 @@ int VrubsPersonCount(const TextGrid& grid);
 
 // The header check and the person check: nullopt when the export may be
 // imported, else the message to show ("UYARI:", "TamamUyarı1"): path +
-// "doyasının yapısı değişmiş, okunamaz" for another header or another number
+// " dosyasının yapısı değişmiş, okunamaz" for another header or another number
 // of columns, path + " dosyasında kimse yok" when no line follows the header.
 std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::string& path);
 
@@ -86,7 +86,7 @@ std::string TeachingTypeLetter(const std::string& ogretimturu);
 // Adds one line's Monday..Saturday hours (the texts of its columns 8..13) into
 // the row's weekly cells `T01`..`T06` or `D01`..`D06`. A day's cell must be a
 // whole number; above 9 (alone or added to what the cell holds) the day is
-// left as it was and a "... 9 saatı aştı, dikkate alınmadı" message is given,
+// left as it was and a "... 9 saati aştı, dikkate alınmadı" message is given,
 // any other text gives a message naming the day; nothing is added for it. The
 // messages are returned in day order.
 std::vector<std::string> MergeWeekdayHours(Record& row, const std::array<std::string, 6>& dayCells,

@@ -28,7 +28,7 @@ inline constexpr const char* kMasterDataCaption = "Ana veriler-KAVÜ: Ror Izizir
 enum class MasterDataPage { First = 0, Institution, Budget, TaxHoliday, Lecturers, About };
 inline constexpr std::array<const char*, 6> kMasterDataPageCaptions = {
     "Öğretim türü-memur katsayısı-dosya ...", "Kurum bilgileri", "Bütçe ayı/yılı",
-    "Vergi dilimleri-tatiller-sinav haftaları", "Öğretim elemanı bilgileri", "Hakkında"};
+    "Vergi dilimleri-tatiller-sınav haftaları", "Öğretim elemanı bilgileri", "Hakkında"};
 
 inline constexpr const char* kFileNotOpened = "Dosya adını değiştirdiniz, fakat açmadınız";
 

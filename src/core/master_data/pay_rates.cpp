@@ -149,7 +149,7 @@ StampTaxCheckResult CheckStampTax(const Record& anaveriler) {
     result.error = true;
     result.showTaxPage = true;
     result.focusBack = true;
-    result.messages.push_back({"Vergi dilimleri-tatiller-sınav haftalrı sayfasında hata var", "HATA:", "TamamHata1"});
+    result.messages.push_back({"Vergi dilimleri-tatiller-sınav haftaları sayfasında hata var", "HATA:", "TamamHata1"});
     return result;
   }
   if (*r > 0 && *r <= 1) {

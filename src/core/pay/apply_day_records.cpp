@@ -137,7 +137,7 @@ struct Applier {
     const int d1 = oCell->first + *dz, d2 = oCell->second + *dm;
     if (t1 > 9 || t2 > 9 || d1 > 9 || d2 > 9) {
       AddProblemRow(row, staff,
-                    std::string(kError) + DayRecordKey(rec) + " ilk yük ve telafi yükü toplamı 9 saatı aştı" +
+                    std::string(kError) + DayRecordKey(rec) + " ilk yük ve telafi yükü toplamı 9 saati aştı" +
                         "\r\r" + "TELAFİ YÜKÜ İŞLENMEDİ");
       return false;
     }
@@ -244,7 +244,7 @@ ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std
     result.messages.push_back({period + " dönemi GiTRB verilerinde hatalar var", "HATA:", "TamamHata1"});
   }
   if (result.Applied() == 0) {
-    result.messages.push_back({period + " döneminde hiç bir GiTRB işlenmedi.", "UYARI:", "TamamUyarı1"});
+    result.messages.push_back({period + " döneminde hiçbir GiTRB işlenmedi.", "UYARI:", "TamamUyarı1"});
   }
   return result;
 }

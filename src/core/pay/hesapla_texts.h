@@ -54,7 +54,7 @@ std::string UniversityFacultyText(const Record& anaveriler);
 std::string StaffAndPersonText(const Record& row);
 
 // The problem line of a row that stopped the computation: "HATA:Nedeni
-// Bilirlenemedi" followed by what could not be read, so the clerk knows what
+// Belirlenemedi" followed by what could not be read, so the clerk knows what
 // to mend: `: 3 Çarşamba teorik yük "3x" okunamadı (T3)`, `: Matrahi "1,5"
 // okunamadı`, `: ana verilerde Memurkatsayisi "ab" okunamadı`,
 // `: Ucrettoplami yazılamadı, tutar çok büyük`. Without a field, the first part alone.

@@ -27,7 +27,7 @@ namespace core {
 // gives it as well to a row that CalculateRow could not compute, so that the
 // row's line in the problem list names it and blocks the reports, and the
 // month goes on with the next row.
-inline constexpr const char* kUnexplainedRowError = "HATA:Nedeni Bilirlenemedi";
+inline constexpr const char* kUnexplainedRowError = "HATA:Nedeni Belirlenemedi";
 
 // Finds a lecturer's register (`Hocalar`) record by staff number, ignoring case;
 // nothing when the register has no such lecturer.

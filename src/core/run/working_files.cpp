@@ -322,7 +322,7 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
     const std::string failure =
         MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, carried);
     if (!failure.empty()) {
-      TurkishMessageBox(choice.ComboText() + "  sosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
+      TurkishMessageBox(choice.ComboText() + "  dosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
                         "TamamUyarı1");
       opening.status = WorkingFileStatus::Failed;
       return opening;

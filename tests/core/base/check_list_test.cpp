@@ -54,8 +54,8 @@ TEST(CheckList, KeysLeadToTheirRecords) {
 }
 
 TEST(CheckList, PrintoutHasHeadingDashesAndOneLinePerRecord) {
-  EXPECT_EQ(core::CheckListPrintLines("Öğetim elemanları HATA/UYARI:", 29, {}),
-            (std::vector<std::string>{"", "Öğetim elemanları HATA/UYARI:", std::string(29, '-')}));
+  EXPECT_EQ(core::CheckListPrintLines("Öğretim elemanları HATA/UYARI:", 29, {}),
+            (std::vector<std::string>{"", "Öğretim elemanları HATA/UYARI:", std::string(29, '-')}));
   EXPECT_EQ(core::CheckListPrintLines("Görev-İzin-Telafi-Başka-Rapor HATA/UYARI:", 22,
                                       {{"3-12345 Ali VELİ", "HATA:Çakışma"}, {"4-54321 Can ER", "HATA:Ay"}}),
             (std::vector<std::string>{"", "Görev-İzin-Telafi-Başka-Rapor HATA/UYARI:", std::string(22, '-'),

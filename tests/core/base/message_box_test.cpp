@@ -94,8 +94,8 @@ TEST(MessageBoxDisplay, CarriageReturnsBecomeLineBreaks) {
   const Case cases[] = {
       {"a\rb", "a\nb"},
       {"a\nb", "a\nb"},
-      {"Programı ikinci kez başlattınız\n\rÖnceki etkinleştrilecek",
-       "Programı ikinci kez başlattınız\nÖnceki etkinleştrilecek"},
+      {"Programı ikinci kez başlattınız\n\rÖnceki etkinleştirilecek",
+       "Programı ikinci kez başlattınız\nÖnceki etkinleştirilecek"},
       {"a\r\nb", "a\nb"},
       {"UYARILAR var\r\rRAPOR/USB", "UYARILAR var\n\nRAPOR/USB"},
       {"a\n\r\n\rb", "a\n\nb"},

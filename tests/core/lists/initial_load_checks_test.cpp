@@ -280,7 +280,7 @@ TEST(InitialLoadChecks, ListRules) {
       {"names joined 26", [](Record& r) { r.Set("Soyadi", "ABCDEFGHIJKLMNOPRSTUVYZ"); }, "HATA:Ad+Soyad çok uzun"},
       {"short staff number", [](Record& r) { r.Set("Sicilno", "2001"); }, "HATA:Hatalı sicil"},
       {"identity of zeros", [](Record& r) { r.Set("VergiKimlikNo", "00000000000"); }, "HATA:Kimlik no"},
-      {"identity unreadable", [](Record& r) { r.Set("VergiKimlikNo", "1000000014a"); }, "HATA: Nedeni Bilirlenemedi"},
+      {"identity unreadable", [](Record& r) { r.Set("VergiKimlikNo", "1000000014a"); }, "HATA: Nedeni Belirlenemedi"},
       {"identity check digit", [](Record& r) { r.Set("VergiKimlikNo", "10000000157"); }, "HATA:Kimlik no"},
       {"account of zeros", [](Record& r) { r.Set("Bankano", "7864-0000000"); }, "HATA:Şube no-hesap no"},
       {"IBAN tail", [](Record& r) { r.Set("Bankano", "7864-5784133"); }, "HATA:IBAN veya banka no"},

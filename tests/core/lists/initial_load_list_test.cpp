@@ -103,7 +103,7 @@ TEST(InitialLoadList, TextsOfTheWindowAndItsQuestions) {
   EXPECT_EQ(core::ImportQuestion("/ev/fbe/vrubs.xlsx", a),
             "/ev/fbe/vrubs.xlsx VRÜBS dosyasından 2023-2024 Bahar Normal Öğretim ilk yükleri okunacak. Dosya bu "
             "döneme ait olmalı.\r\rSicil no, Ad,..bilgileri okutulmuş, IBAN,.. Nereden geliyor gibi eksikleri "
-            "düzeltilmş olmalı.\r\rDevam edeyim mi?");
+            "düzeltilmiş olmalı.\r\rDevam edeyim mi?");
   EXPECT_EQ(core::DeleteAllInitialLoadsQuestion(12),
             "İlk yüklerde kayıtlı 12 kişi var\r\rTamamı silinecek. Silerseniz, tüm bilgileri yeniden vermeniz "
             "gerekir\r\rSileyim mi?");

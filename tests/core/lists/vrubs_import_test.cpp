@@ -101,13 +101,13 @@ TEST(VrubsGridCheck, AcceptsOnlyTheExportsHeaderWithSomebodyUnderIt) {
   const std::vector<Case> cases = {
       {"header and one line", {kHeader, {"12345"}}, std::nullopt},
       {"header alone", {kHeader}, path + " dosyasında kimse yok"},
-      {"another day caption", {pazartesi, {"12345"}}, path + "doyasının yapısı değişmiş, okunamaz"},
-      {"a fifteenth column", {fifteen, {"12345"}}, path + "doyasının yapısı değişmiş, okunamaz"},
+      {"another day caption", {pazartesi, {"12345"}}, path + " dosyasının yapısı değişmiş, okunamaz"},
+      {"a fifteenth column", {fifteen, {"12345"}}, path + " dosyasının yapısı değişmiş, okunamaz"},
       {"a value in the fifteenth column of a line",
        {kHeader, {"12345", "", "", "", "", "", "", "", "", "", "", "", "", "", "x"}},
-       path + "doyasının yapısı değişmiş, okunamaz"},
-      {"thirteen columns", {thirteen, {"12345"}}, path + "doyasının yapısı değişmiş, okunamaz"},
-      {"an empty sheet", {}, path + "doyasının yapısı değişmiş, okunamaz"},
+       path + " dosyasının yapısı değişmiş, okunamaz"},
+      {"thirteen columns", {thirteen, {"12345"}}, path + " dosyasının yapısı değişmiş, okunamaz"},
+      {"an empty sheet", {}, path + " dosyasının yapısı değişmiş, okunamaz"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,11 +415,11 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
       {"a sum above nine keeps what was merged",
        {{LoadTarget::TheoryPlain, {"6"}}, {LoadTarget::TheoryPlain, {"5"}}},
        {{"T01", "6"}},
-       {"HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"}},
+       {"HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}},
       {"a surcharged sum above nine",
        {{LoadTarget::OtherSurcharged, {"5"}}, {LoadTarget::OtherSurcharged, {"5"}}},
        {{"D01", "0+5"}},
-       {"HATA:Diğer zamlı yükü 9 saatı aştı, dikkate alınmadı"}},
+       {"HATA:Diğer zamlı yükü 9 saati aştı, dikkate alınmadı"}},
       // Nine is the most a cell holds, and it is legal: one day of nine, four
       // then five, and surcharged four then five.
       {"nine hours are kept",
@@ -430,7 +430,7 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
        {{"T01", "9"}, {"T02", "9"}, {"D03", "0+9"}},
        {}},
       {"twelve is twelve, not one", {{LoadTarget::TheoryPlain, {"12"}}}, {},
-       {"HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"}},
+       {"HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}},
       {"a fraction is refused, naming the day", {{LoadTarget::OtherPlain, {"", "", "1.5"}}}, {},
        {"HATA:Çarşamba günü saati okunamadı (1.5), dikkate alınmadı"}},
       {"text is refused", {{LoadTarget::TheoryPlain, {"", "", "", "", "", "iki"}}}, {},
@@ -469,7 +469,7 @@ TEST(MergeWeekdayHours, SaturdayCollapsesToOneNumberUpToNine) {
   }
   Record other{{"D06", "9+1"}};
   EXPECT_EQ(core::CollapseSaturday(other, "D06"),
-            "HATA:Cumartesi diğer yükü 9 saatı aştı, zamlı ve zamsız ayrı bırakıldı");
+            "HATA:Cumartesi diğer yükü 9 saati aştı, zamlı ve zamsız ayrı bırakıldı");
 }
 
 TEST(MergeWeekdayHours, CodesAndTeachingTypes) {
@@ -575,7 +575,7 @@ TEST_F(InitialLoadImport, HoursAboveNineAreListedOncePerLecturer) {
                      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_T", {"", "", "", "", "", "5"}),
                      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_TM", {"", "", "", "", "", "5"})});
   EXPECT_THAT(result.lines, ElementsAre(CheckListLine{"11111 ALİ VELİ",
-                                                      "HATA:Teorik zamsız yükü 9 saatı aştı, dikkate alınmadı"}));
+                                                      "HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}));
   auto rows = Rows(*loads_);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Get("T01"), "6");

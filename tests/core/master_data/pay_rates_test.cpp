@@ -245,7 +245,7 @@ TEST(PayRates, StampTax) {
   const auto r = core::CheckStampTax(With({{"Damgavergisi", "abc"}}));
   EXPECT_TRUE(r.error);
   ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0].text, "Vergi dilimleri-tatiller-sınav haftalrı sayfasında hata var");
+  EXPECT_EQ(r.messages[0].text, "Vergi dilimleri-tatiller-sınav haftaları sayfasında hata var");
   EXPECT_TRUE(r.showTaxPage);
 }
 

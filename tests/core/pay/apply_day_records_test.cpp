@@ -147,7 +147,7 @@ TEST(ApplyDayRecords, EveryMakeUpRejection) {
     Record record;
     std::string message;
   };
-  const std::string overNine = " ilk yük ve telafi yükü toplamı 9 saatı aştı\r\rTELAFİ YÜKÜ İŞLENMEDİ";
+  const std::string overNine = " ilk yük ve telafi yükü toplamı 9 saati aştı\r\rTELAFİ YÜKÜ İŞLENMEDİ";
   DayRecordSpec span;
   span.kind = "Telafi";
   span.first = "12";
@@ -250,7 +250,7 @@ TEST(ApplyDayRecords, TwoFaultyRecordsOfOneLecturerGiveOneLine) {
   EXPECT_EQ(result.messages[0].text, "EKİM 2016 dönemi GiTRB verilerinde hatalar var");
   EXPECT_EQ(result.messages[0].title, "HATA:");
   EXPECT_EQ(result.messages[0].spec, "TamamHata1");
-  EXPECT_EQ(result.messages[1].text, "EKİM 2016 döneminde hiç bir GiTRB işlenmedi.");
+  EXPECT_EQ(result.messages[1].text, "EKİM 2016 döneminde hiçbir GiTRB işlenmedi.");
   EXPECT_EQ(result.messages[1].title, "UYARI:");
   EXPECT_EQ(result.messages[1].spec, "TamamUyarı1");
 }
@@ -304,7 +304,7 @@ TEST(ApplyDayRecords, OtherMonthsYearsAndTeachingTypesAreLeftOut) {
     EXPECT_EQ(result.problems, 0);
     EXPECT_EQ(result.orphans, 0);
     ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0].text, "EKİM 2016 döneminde hiç bir GiTRB işlenmedi.");
+    EXPECT_EQ(result.messages[0].text, "EKİM 2016 döneminde hiçbir GiTRB işlenmedi.");
   }
   // The evening teaching's own month takes it.
   std::vector<Record> rows = {Lecturer("12345")};

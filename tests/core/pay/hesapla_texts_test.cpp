@@ -44,15 +44,15 @@ TEST(HesaplaTexts, TheStoppingRowsLineNamesWhatToMend) {
     RowFailure failure;
     std::string line;
   } cases[] = {
-      {{"T3", "3x", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)"},
-      {{"D6", "+", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: 6 Cumartesi diğer yük \"+\" okunamadı (D6)"},
-      {{"Matrahi", "1,5", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: Matrahi \"1,5\" okunamadı"},
+      {{"T3", "3x", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: 3 Çarşamba teorik yük \"3x\" okunamadı (T3)"},
+      {{"D6", "+", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: 6 Cumartesi diğer yük \"+\" okunamadı (D6)"},
+      {{"Matrahi", "1,5", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: Matrahi \"1,5\" okunamadı"},
       {{"Memurkatsayisi", "ab", Kind::Unreadable, true},
-       "HATA:Nedeni Bilirlenemedi: ana verilerde Memurkatsayisi \"ab\" okunamadı"},
-      {{"Ucrettoplami", "", Kind::TooLarge, false}, "HATA:Nedeni Bilirlenemedi: Ucrettoplami yazılamadı, tutar çok büyük"},
+       "HATA:Nedeni Belirlenemedi: ana verilerde Memurkatsayisi \"ab\" okunamadı"},
+      {{"Ucrettoplami", "", Kind::TooLarge, false}, "HATA:Nedeni Belirlenemedi: Ucrettoplami yazılamadı, tutar çok büyük"},
       // Not a day: a field whose name only begins like one.
-      {{"Teoriktoplam", "x", Kind::Unreadable, false}, "HATA:Nedeni Bilirlenemedi: Teoriktoplam \"x\" okunamadı"},
-      {{}, "HATA:Nedeni Bilirlenemedi"},
+      {{"Teoriktoplam", "x", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: Teoriktoplam \"x\" okunamadı"},
+      {{}, "HATA:Nedeni Belirlenemedi"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -167,7 +167,7 @@ TEST_F(MonthFixture, ProblemsAreShownAndKeepTheReportsBlocked) {
   ASSERT_EQ(box->Shown().size(), 2u);
   EXPECT_EQ(box->Shown()[0].message, "EKİM 2016 dönemi GiTRB verilerinde hatalar var");
   EXPECT_EQ(box->Shown()[0].title, "HATA:");
-  EXPECT_EQ(box->Shown()[1].message, "EKİM 2016 döneminde hiç bir GiTRB işlenmedi.");
+  EXPECT_EQ(box->Shown()[1].message, "EKİM 2016 döneminde hiçbir GiTRB işlenmedi.");
   EXPECT_EQ(Stored("test.mdb", kInitialLoadTable).at("10000").Get("Kontrol"),
             "HATA:T2-2T1+0D0+0 NÖ 2 Ekim\r\r tatil veya GİTRB çakışması var");
 }

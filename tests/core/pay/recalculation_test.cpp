@@ -140,7 +140,7 @@ TEST_F(RecalculationTest, RowThatCannotBeComputedStopsAndWritesOnlyItsVerdict) {
   // The row that stopped the loop stands in the problem list as an error
   // naming the cell to mend (4 April 2024 is a Thursday); the rows after it
   // were not reached.
-  const std::string verdict = "HATA:Nedeni Bilirlenemedi: 4 Perşembe teorik yük \"x\" okunamadı (T4)";
+  const std::string verdict = "HATA:Nedeni Belirlenemedi: 4 Perşembe teorik yük \"x\" okunamadı (T4)";
   ASSERT_EQ(r->Problems().Lines().size(), 1u);
   EXPECT_EQ(r->Problems().Lines()[0].key, "00002 Ece SARI");
   EXPECT_EQ(r->Problems().Lines()[0].message, verdict);

@@ -75,7 +75,7 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"staff number of 4", {{"Sicilno", "2000"}}, "HATA:Sicil"},
       {"identity number of 10", {{"VergiKimlikNo", "1000000014"}}, "HATA:Kimlik no"},
       {"identity number 0", {{"VergiKimlikNo", "00000000000"}}, "HATA:Kimlik no"},
-      {"identity number with a letter", {{"VergiKimlikNo", "1000000014x"}}, "HATA:Nedeni Bilirlenemedi"},
+      {"identity number with a letter", {{"VergiKimlikNo", "1000000014x"}}, "HATA:Nedeni Belirlenemedi"},
       {"identity number whose check digit is mistyped", {{"VergiKimlikNo", "10000000147"}}, "HATA:Kimlik no"},
       {"identity number beginning with 0", {{"VergiKimlikNo", "01234567840"}}, "HATA:Kimlik no"},
       {"today's assistant professor", {{"Unvani", "Dr.Öğr.Üy."}}, ">"},
@@ -95,7 +95,7 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"weekly 21 over 20", {{"D06", "1"}}, "HATA:Haftalık ilk yük üst sınırı aşmış"},
       {"Sunday is not weekly load", {{"T07", "9"}}, ">"},
       {"fee 0", {{"Ucret", "0.00"}}, "HATA:Ücret"},
-      {"fee unreadable", {{"Ucret", ""}}, "HATA:Nedeni Bilirlenemedi"},
+      {"fee unreadable", {{"Ucret", ""}}, "HATA:Nedeni Belirlenemedi"},
       {"dash at 4", {{"Bankano", "786-45784132"}}, "HATA:Şube no-hesap no"},
       {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR200006100519700005784132"}},
        "HATA:Şube no-hesap no"},
@@ -105,7 +105,7 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"IBAN check digits mistyped", {{"Banno", "TR130006100519778645784132"}}, "HATA:IBAN"},
       {"IBAN of 25", {{"Banno", "TR33000610051977864578413"}}, "HATA:IBAN"},
       // The IBAN's digits are read as a number; a letter among them cannot be.
-      {"IBAN with a letter", {{"Banno", "TR33X006100519778645784132"}}, "HATA:Nedeni Bilirlenemedi"},
+      {"IBAN with a letter", {{"Banno", "TR33X006100519778645784132"}}, "HATA:Nedeni Belirlenemedi"},
       {"first failing check wins", {{"Sicilno", "2000"}, {"Ucret", "0.00"}}, "HATA:Sicil"},
   };
   for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST(RowChecks, RegisterComparisonComesFirst) {
   Record failing = row;
   core::ValidateRow(failing, LessonMonth(),
                     [](const std::string&) -> std::optional<Record> { throw std::runtime_error("disk"); });
-  EXPECT_EQ(failing.Get("Kontrol"), "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(failing.Get("Kontrol"), "HATA:Nedeni Belirlenemedi");
 
   // A row that already holds a message is left alone and not looked up.
   lookups = 0;
@@ -202,7 +202,7 @@ TEST(RowChecks, BaseIsCutToTwoDecimals) {
 
   row.Set("Matrahi", "12,345.67");
   core::ValidateRow(row, LessonMonth(), SameAsRow(row));
-  EXPECT_EQ(row.Get("Kontrol"), "HATA:Nedeni Bilirlenemedi");
+  EXPECT_EQ(row.Get("Kontrol"), "HATA:Nedeni Belirlenemedi");
 }
 
 TEST(RowChecks, SundayOnlyLoadsPayNothing) {
@@ -247,7 +247,7 @@ TEST(RowLoads, LinesByDayRecordsAndHours) {
       {"total 91", "Ders", {{"Teoriktoplam", "60+20"}, {"Digertoplam", "5+6"}}, "UYARI:Toplam ders yükü=91 çok fazla",
        0},
       {"total 0", "Ders", {{"Teoriktoplam", "0+0"}}, "UYARI:Sıfır yükü var!", 0},
-      {"hours unreadable", "Ders", {{"Teoriktoplam", ""}}, "HATA:Nedeni Bilirlenemedi", 1},
+      {"hours unreadable", "Ders", {{"Teoriktoplam", ""}}, "HATA:Nedeni Belirlenemedi", 1},
       {"exam month: load placed", "Sınav", {{"Teoriktoplam", "12+0"}, {"Sinavyuku", "12"}}, "", 0},
       {"exam month: 9 of 12 placed", "Sınav", {{"Teoriktoplam", "9+0"}, {"Sinavyuku", "12"}},
        "HATA:Sınav yükü ilk yüklerde verilenden eksik", 1},
@@ -308,7 +308,7 @@ TEST(RowLoads, MakeUpWeekOverTheBound) {
       // Make-ups without an absence are still held to the weekly bound.
       {"make-up only, over", {{6, "9"}, {7, "9T0"}, {12, "3"}}, "T7-7T1+0D0+0", over.c_str()},
       {"make-up only, within", {{6, "9"}, {7, "9T0"}}, "T7-7T1+0D0+0", "UYARI:Telafi var, GİRB yok"},
-      {"unreadable cell", {{6, "9"}, {7, "xT0"}}, "G20-20T7-7T1+0D0+0", "HATA:Nedeni Bilirlenemedi"},
+      {"unreadable cell", {{6, "9"}, {7, "xT0"}}, "G20-20T7-7T1+0D0+0", "HATA:Nedeni Belirlenemedi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

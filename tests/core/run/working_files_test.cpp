@@ -444,7 +444,7 @@ TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
       }
     }
     ASSERT_EQ(box->Shown().size(), 2u);
-    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  dosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
     EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
     for (const auto& entry : fs::directory_iterator(work_)) {
       EXPECT_EQ(entry.path().filename().string().find(".yeni"), std::string::npos) << entry.path();
@@ -491,7 +491,7 @@ TEST_F(OpeningTest, DecliningOrAFailedTemplateChangesNothing) {
     box->QueueAnswer("E");
     EXPECT_EQ(Open("mayis").status, WorkingFileStatus::Failed);
     ASSERT_EQ(box->Shown().size(), 2u);
-    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    EXPECT_EQ(box->Shown()[1].message.rfind(work_ + "/mayis  dosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
     EXPECT_FALSE(fs::exists(work_ + "/mayis.mdb"));
     EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
     EXPECT_EQ(tables_.Table2.Text("Veritabani"), "test.mdb");

@@ -19,8 +19,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,14 @@ class SmallScreenTest : public ui::testing::WindowTest {
     EXPECT_EQ(HiddenParts(window), std::vector<std::string>{});
   }
 
+  // The information system's export in the working folder, exported in the month it is read
+  // for, 10 April 2024.
+  static void WriteExport(WorkFolder& folder, const workbook_fixture::Rows& rows) {
+    workbook_fixture::WriteXlsx(folder.File("VRUBS2024.xlsx"), rows);
+    const ::utimbuf exported{1712707200, 1712707200};
+    ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+  }
+
   static std::vector<Lecturer> Month(int lecturers) {
     const char* names[][2] = {{"Ali", "VELİ"},      {"Ayşe", "KAYA"},     {"Mehmet", "KARADENİZ"}, {"Zeynep", "ÇELİK"},
                               {"Can", "DEMİR"},     {"Elif", "ŞAHİN"},    {"Murat", "ÖZTÜRK"},     {"Selin", "AYDIN"},
@@ -204,6 +216,64 @@ TEST_F(SmallScreenTest, TheComputationShowsItsButtonsAndEightLecturers) {
   ExpectWhole(window, "computation-window.png");
   auto* list = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
   EXPECT_GE(RowsInSight(*list), 8);
+}
+
+// Where a cell of the list is in sight: a view of the list's rows that shows the cell whole in
+// its viewport, not covered by anything; the cell's centre on the screen, or nothing.
+std::optional<QPoint> CellInSight(QWidget& window, TableModel& model, int row, const char* field) {
+  for (QTableView* view : window.findChildren<QTableView*>()) {
+    if (!view->isVisible() || view->model() != &model) continue;
+    const QRect cell = view->visualRect(model.index(row, model.ColumnOf(field)));
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell)) continue;
+    const QPoint centre = view->viewport()->mapTo(&window, cell.center());
+    if (window.childAt(centre) == view->viewport()) return view->viewport()->mapToGlobal(cell.center());
+  }
+  return std::nullopt;
+}
+
+// The days scroll, the lecturer does not: the clerk goes along a lecturer's row with the arrow
+// keys to his net pay, and reads his staff number and name beside it, on the same line.
+TEST_F(SmallScreenTest, TheComputationKeepsTheLecturerBesideHisTotals) {
+  WorkFolder folder("small-hesapla-names");
+  folder.Write(hesapla_fixture::Master(), Month(12));
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  Settle();
+  auto* grid = window.findChild<TableGrid*>(QStringLiteral("DBCtrlGrid1"));
+  TableModel* model = grid->Model();
+  const int row = 2;
+  const auto name = CellInSight(window, *model, row, "Adi");
+  ASSERT_TRUE(name.has_value());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFromGlobal(*name));
+  ASSERT_EQ(window.CurrentRow(), row);
+  for (int c = model->ColumnOf("Adi"); c < model->ColumnOf("Netelegecen"); ++c) QTest::keyClick(grid, Qt::Key_Right);
+  Settle();
+  ASSERT_EQ(grid->currentIndex(), model->index(row, model->ColumnOf("Netelegecen")));
+  const auto net = CellInSight(window, *model, row, "Netelegecen");
+  ASSERT_TRUE(net.has_value());
+  for (const char* field : {"Sicilno", "Adi", "Soyadi"}) {
+    SCOPED_TRACE(field);
+    const auto identity = CellInSight(window, *model, row, field);
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_EQ(identity->y(), net->y());
+    EXPECT_LT(identity->x(), net->x());
+  }
+  ExpectWhole(window);
+  // Back along the row, the cell next to the name comes out from under it.
+  for (int c = model->ColumnOf("Netelegecen"); c > model->ColumnOf("Unvani"); --c) QTest::keyClick(grid, Qt::Key_Left);
+  EXPECT_TRUE(CellInSight(window, *model, row, "Unvani").has_value());
+  EXPECT_TRUE(CellInSight(window, *model, row, "Soyadi").has_value());
+
+  // A click on another lecturer's name there makes him the current one.
+  const auto other = CellInSight(window, *model, 5, "Soyadi");
+  ASSERT_TRUE(other.has_value());
+  QWidget* under = QApplication::widgetAt(*other);
+  ASSERT_NE(under, nullptr);
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(*other));
+  EXPECT_EQ(window.CurrentRow(), 5);
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("DBEdit3"))->text(),
+            model->data(model->index(5, model->ColumnOf("Soyadi")), Qt::DisplayRole).toString());
 }
 
 // With an origin left out of the month, both lists show the warning that
@@ -415,10 +485,7 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
   folder.Write(hesapla_fixture::Master(), {});
   workbook_fixture::Rows rows = {workbook_fixture::HeaderRow()};
   for (const auto& l : Month(8)) rows.push_back(workbook_fixture::CourseLine(l.Sicilno, l.Unvani, l.Adi, l.Soyadi));
-  workbook_fixture::WriteXlsx(folder.File("VRUBS2024.xlsx"), rows);
-  // Exported in the month it is read for, 10 April 2024.
-  const ::utimbuf exported{1712707200, 1712707200};
-  ASSERT_EQ(::utime(folder.File("VRUBS2024.xlsx").c_str(), &exported), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteExport(folder, rows));
   auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Soyadi");
   TFHocaDenetle checkList;
   TVRUBS lecturers;
@@ -442,6 +509,45 @@ TEST_F(SmallScreenTest, TheImportWindowsShowWhole) {
   };
   box_->QueueAnswer("E");
   loads.BitBtn24Click();
+}
+
+// The lecturer check list as the import fills it, read by "Oku": each line's key (staff number,
+// line, title and names) and message read whole, none cut to "10108 ...", the window on the screen.
+TEST_F(SmallScreenTest, TheCheckListShowsItsLinesWhole) {
+  WorkFolder folder("small-check-list");
+  folder.Write(hesapla_fixture::Master(), {});
+  ASSERT_NO_FATAL_FAILURE(WriteExport(
+      folder,
+      {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("10108", "Prof.Dr.", "Mehmet Ali", "Karadenizoğlu"),
+       workbook_fixture::CourseLine("10109", "Doç.", "Ayşegül Nur", "Çiftçioğlu"),
+       workbook_fixture::CourseLine("1011", "Öğr.Gör.", "Can", "Demir"),
+       workbook_fixture::CourseLine("10112", "Öğr.Gör.", "Abdurrahmangazi Muhammed", "Şahin")}));
+  auto hocalar = table_fixture::OpenTable(folder.File("hocalar.mdb"), "Hocalar", "Soyadi");
+  TFHocaDenetle checkList;
+  TVRUBS lecturers;
+  lecturers.ReportInto(checkList);
+  QTimer::singleShot(0, &lecturers, [&] {
+    QTest::mouseClick(lecturers.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);  // "Oku"
+    Settle();
+    ASSERT_TRUE(checkList.isVisible());
+    auto* list = checkList.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"));
+    ASSERT_GE(list->rowCount(), 4);
+    EXPECT_NE(list->item(0, 0)->text().indexOf(QStringLiteral("10108 (1)")), -1);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const QString text = list->item(row, column)->text();
+        SCOPED_TRACE(text.toStdString());
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        EXPECT_GE(cell.width() - 2 * margin, list->fontMetrics().horizontalAdvance(text));
+        EXPECT_LE(cell.right(), list->viewport()->width());
+      }
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    ExpectWhole(checkList);
+    QTest::mouseClick(lecturers.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);  // "Çık"
+  });
+  lecturers.Open(*hocalar, {folder.Path(), "2024"}, nullptr);
 }
 
 }  // namespace
