@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/base/lecturer_rules.h"
+#include "core/lists/day_record_checks.h"
+#include "core/lists/day_record_list.h"
 #include "core/lists/initial_load_checks.h"
 #include "core/pay/row_checks.h"
 #include "core/pay_month_fixture.h"
@@ -199,6 +203,104 @@ TEST(LecturerRules, TheStartDateThroughEveryCheck) {
     row.Set("iseBaslamaTarihi", c.date);
     EXPECT_EQ(VerdictsOf(row), c.verdicts);
   }
+}
+
+// The register row of a lecturer, every field of his identity set.
+Record Registered() {
+  return Record{{"Sicilno", "20001"},          {"Soyadi", "VELİ"},
+                {"VergiKimlikNo", "10000000146"}, {"Adi", "Ali"},
+                {"Unvani", "Öğr.Gör."},         {"Banno", "TR120006100519778645784132"},
+                {"Bankano", "7864-5784132"},    {"Neredengeliyor", "ŞidÜ"},
+                {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", ">"}};
+}
+
+// What the initial loads, a day record and the ledger take of the register,
+// and what the checks of the loads, the computation and the day records
+// compare with it afterwards: a field dropped from one copy would be paid
+// from, or judged against, a register the clerk no longer sees.
+TEST(LecturerRules, EveryCopyTakesTheRegistersIdentity) {
+  Record load{{"T01", "4"}, {"Kontrol", ">"}};
+  core::CopyRegisterIdentity(Registered(), load);
+  const Record::FieldList fields = load.Fields();
+  EXPECT_EQ((std::map<std::string, std::string>(fields.begin(), fields.end())),
+            (std::map<std::string, std::string>{{"T01", "4"},
+                                                {"Kontrol", ">"},
+                                                {"Sicilno", "20001"},
+                                                {"Unvani", "Öğr.Gör."},
+                                                {"VergiKimlikNo", "10000000146"},
+                                                {"Adi", "Ali"},
+                                                {"Soyadi", "VELİ"},
+                                                {"Banno", "TR120006100519778645784132"},
+                                                {"Bankano", "7864-5784132"},
+                                                {"NeredenGeliyor", "ŞidÜ"},
+                                                {"iseBaslamaTarihi", "01.09.2010"}}));
+
+  const Record day = core::NewDayRecord(Registered(), 1, pay_month_fixture::Master(), core::DayRecordFilter::All);
+  for (const auto& [field, value] : {std::pair{"Sicilno", "20001"}, std::pair{"Unvani", "Öğr.Gör."},
+                                     std::pair{"Adi", "Ali"}, std::pair{"Soyadi", "VELİ"},
+                                     std::pair{"NeredenGeliyor", "ŞidÜ"}}) {
+    EXPECT_EQ(day.Get(field), value) << field;
+  }
+  for (const char* notKept : {"VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi", "Neredengeliyor"}) {
+    EXPECT_FALSE(day.Has(notKept)) << notKept;
+  }
+
+  const core::LedgerRecord ledger = core::LedgerIdentityOf(load);
+  EXPECT_EQ(ledger.SicilNo, "20001");
+  EXPECT_EQ(ledger.Unvani, "Öğr.Gör.");
+  EXPECT_EQ(ledger.Adi, "Ali");
+  EXPECT_EQ(ledger.Soyadi, "VELİ");
+  EXPECT_EQ(ledger.Banno, "TR120006100519778645784132");
+  EXPECT_EQ(ledger.Bankano, "7864-5784132");
+  EXPECT_EQ(ledger.VergiKimlikNo, "10000000146");
+  EXPECT_EQ(ledger.iseBaslamaTarihi, "01.09.2010");
+  EXPECT_EQ(ledger.Baslik, "");
+
+  // Each field changed in the register afterwards; a day record keeps only
+  // the title, the names and the origin, so only these change it.
+  struct Change {
+    const char* field;
+    bool dayRecordKeepsIt;
+  };
+  const Change changes[] = {{"Unvani", true},  {"VergiKimlikNo", false}, {"Adi", true},
+                            {"Soyadi", true},  {"Banno", false},         {"Bankano", false},
+                            {"Neredengeliyor", true}, {"iseBaslamaTarihi", false}};
+  const auto month = core::PrepareMonthComputation(pay_month_fixture::Master(), pay_month_fixture::Calendar(30, 1));
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.field);
+    Record changed = Registered();
+    changed.Set(c.field, "X" + changed.Get(c.field));
+    const auto lookup = register_fixture::LookupOf({changed});
+
+    Record loads = load;
+    core::InitialLoadChecks(pay_month_fixture::Master(), lookup).CompareWithHocalar(loads);
+    EXPECT_EQ(loads.Get("Kontrol"), "HATA:Değişmiş kayıt");
+
+    Record computed = load;
+    core::ValidateRow(computed, month, lookup);
+    EXPECT_EQ(computed.Get("Kontrol"), "HATA:Değişmiş kayıt");
+
+    Record dayRecord = day;
+    core::DayRecordChecks("2023-2024", pay_month_fixture::Calendar(30, 1), lookup).CompareWithHocalar(dayRecord);
+    EXPECT_EQ(dayRecord.Get("Kontrol"), c.dayRecordKeepsIt ? "Değişmiş kayıt" : ">");
+  }
+}
+
+// A register another program wrote may spell the origin's name in another
+// case; it is the same field for the copies and the checks alike.
+TEST(LecturerRules, TheRegistersOriginInAnyCaseIsTheSameField) {
+  Record registered = Registered();
+  Record spelled;
+  for (const auto& [field, value] : registered.Fields()) {
+    spelled.Set(field == "Neredengeliyor" ? "NeredenGeliyor" : field, value);
+  }
+  Record load;
+  core::CopyRegisterIdentity(spelled, load);
+  EXPECT_EQ(load.Get("NeredenGeliyor"), "ŞidÜ");
+  const Record day = core::NewDayRecord(spelled, 1, pay_month_fixture::Master(), core::DayRecordFilter::All);
+  EXPECT_EQ(day.Get("NeredenGeliyor"), "ŞidÜ");
+  EXPECT_FALSE(core::IdentityDiffersFromRegister(load, spelled));
+  EXPECT_FALSE(core::IdentityDiffersFromRegister(day, spelled, true));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/tables/academic_titles.h"
 #include "core/base/check_field.h"
 #include "core/base/check_list.h"
+#include "core/base/lecturer_rules.h"
 #include "core/base/list_columns.h"
 #include "core/base/rgb.h"
 
@@ -28,14 +29,6 @@ inline constexpr const char* kLecturerFile = "hocalar.mdb";
 inline constexpr const char* kLecturerTable = "Hocalar";
 
 inline constexpr std::string_view kVerdictPassed = KontrolPassed;
-
-// The branch and account number the bank reads from an IBAN of exactly 26
-// characters beginning "TR": characters 16-19, "-", characters 20-26. nullopt
-// for any other IBAN, which leaves `Bankano` as it is.
-std::optional<std::string> DeriveBankano(std::string_view iban);
-
-// Writes the derived `Bankano` into the row when the IBAN allows it; true when it did.
-bool ApplyBankanoDerivation(Record& hocalarRow);
 
 inline constexpr const char* kStaffNumberTooShort = "Sicilno yetersiz";
 inline constexpr const char* kStaffNumberRefused = "Sicilno hatalı veya bu sicilde başka kayıt var";
