@@ -281,10 +281,7 @@ std::vector<ListColumn> RegisterColumns() {
 }
 
 std::string SurnameSearchKey(std::string_view text) {
-  std::string trimmed(text);
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  return TurkishUpperCase(trimmed, 25);
+  return TurkishUpperCase(TrimBlanks(text), 25);
 }
 
 bool LocateSurname(store::Table& hocalar, std::string_view text) {

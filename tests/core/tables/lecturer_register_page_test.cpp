@@ -186,6 +186,7 @@ TEST(RegisterMenus, TitlesAndOriginsWithTheCurrentOneMarked) {
 
 TEST(RegisterSearch, KeyInCapitalsCutTo25) {
   EXPECT_EQ(SurnameSearchKey("  öztürk "), "ÖZTÜRK");
+  EXPECT_EQ(SurnameSearchKey("\töztürk\r\n"), "ÖZTÜRK");  // pasted with its line end
   EXPECT_EQ(SurnameSearchKey("ilgaz"), "İLGAZ");
   EXPECT_EQ(SurnameSearchKey(std::string(30, 'a')), std::string(25, 'A'));
 }
