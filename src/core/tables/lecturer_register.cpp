@@ -40,20 +40,16 @@ std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar) {
   return std::nullopt;
 }
 
-bool PostLecturer(store::Table& hocalar, bool deriveBankano) {
-  if (const auto refusal = LecturerPostRefusal(hocalar)) {
-    TurkishMessageBox(*refusal, "HATA:", "TamamHata1");
-    return false;
-  }
-  if (deriveBankano) {
-    if (auto bankano = DeriveBankano(hocalar.Text("Banno"))) hocalar.SetText("Bankano", *bankano);
-  }
-  try {
-    hocalar.Post();
-  } catch (const store::KeyViolation&) {
-    TurkishMessageBox(kStaffNumberRefused, "HATA:", "TamamHata1");
-    return false;
-  }
+void CheckLecturerPost(store::Table& hocalar, bool deriveBankano) {
+  if (const auto refusal = LecturerPostRefusal(hocalar)) throw store::StoreError(*refusal);
+  if (deriveBankano) DeriveRegisterBankano(hocalar);
+}
+
+bool DeriveRegisterBankano(store::Table& hocalar) {
+  const auto bankano = DeriveBankano(hocalar.Text("Banno"));
+  if (!bankano || *bankano == hocalar.Text("Bankano")) return false;
+  if (hocalar.State() == store::TableState::Browse) hocalar.Edit();
+  hocalar.SetText("Bankano", *bankano);
   return true;
 }
 
