@@ -135,6 +135,15 @@ InitialLoadChecks::InitialLoadChecks(const Record& anaveriler, RegisterLookup lo
     : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})), lookup_(std::move(lookup)) {}
 
 int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
+  const int day = WeeklyTotals(row);
+  if (row.Get("Sicilno").empty() || row.Get("Sinavyuku").empty()) return day;
+  const auto examLoad = ReadDigits(row.Get("Sinavyuku"));
+  if (!examLoad) return -1;
+  if (*examLoad == 0) row.Set("Sinavyuku", "");
+  return day;
+}
+
+int InitialLoadChecks::WeeklyTotals(Record& row) const {
   if (row.Get("Sicilno").empty()) return 0;
   row.Set("Teoriktoplam", "0+0");
   row.Set("Digertoplam", "0+0");
@@ -143,11 +152,6 @@ int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
   row.Set("Ucret", "");
   row.Set("Ucretzamli", "");
   ComputeHourlyFee(row, month_);
-  if (!row.Get("Sinavyuku").empty()) {
-    const auto examLoad = ReadDigits(row.Get("Sinavyuku"));
-    if (!examLoad) return -1;
-    if (*examLoad == 0) row.Set("Sinavyuku", "");
-  }
   int tz = 0, tm = 0, dz = 0, dm = 0;
   for (int d = 1; d <= 6; ++d) {
     int z = 0, m = 0;
