@@ -29,6 +29,7 @@
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
 #include "core/files/program_home.h"
+#include "support/text.h"
 
 namespace platform {
 
@@ -236,20 +237,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view TrimAscii(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
-// XML text may carry line breaks around a value; the number reader takes
-// blanks and tabs only.
-std::optional<double> ReadDouble(std::string_view text) { return core::ReadDouble(TrimAscii(text)); }
+// XML text may carry line breaks around a value; the number reader trims them
+// as it trims blanks.
+std::optional<double> ReadDouble(std::string_view text) { return core::ReadDouble(text); }
 
 std::optional<long> ReadWhole(std::string_view text) {
-  auto n = core::ReadInteger(TrimAscii(text));
+  auto n = core::ReadInteger(text);
   if (!n) return std::nullopt;
   return static_cast<long>(*n);
 }
@@ -257,7 +250,7 @@ std::optional<long> ReadWhole(std::string_view text) {
 // "dd.mm.yyyy" from "yyyy-mm-dd", with " hh:mm:ss" when a time of day follows
 // ("yyyy-mm-dd hh:mm:ss" or ISO "yyyy-mm-ddThh:mm:ss.fff"); anything else unchanged.
 std::string IsoDateText(std::string_view iso) {
-  iso = TrimAscii(iso);
+  iso = support::TrimBlanks(iso);
   auto digits = [&](std::size_t from, std::size_t count) {
     if (from + count > iso.size()) return false;
     for (std::size_t i = from; i < from + count; ++i)
@@ -605,7 +598,7 @@ std::vector<std::string> ReadSharedStrings(ZipArchive& zip, const std::optional<
 
 std::string NumberCellText(std::string_view raw, bool dateStyle, bool date1904) {
   auto value = ReadDouble(raw);
-  if (!value) return std::string(TrimAscii(raw));
+  if (!value) return std::string(support::TrimBlanks(raw));
   if (dateStyle) {
     std::string date = SpreadsheetDateText(*value, date1904);
     if (!date.empty()) return date;
@@ -657,9 +650,9 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
         } else if (type == "str") {
           text = DecodeOfficeEscapes(raw);
         } else if (type == "b") {
-          text = TrimAscii(raw) == "1" ? "True" : "False";
+          text = support::TrimBlanks(raw) == "1" ? "True" : "False";
         } else if (type == "e") {
-          text = std::string(TrimAscii(raw));
+          text = std::string(support::TrimBlanks(raw));
         } else if (type == "d") {
           text = IsoDateText(raw);
         } else {
@@ -768,7 +761,7 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
       } else if (type == "DateTime") {
         text = IsoDateText(text);
       } else if (type == "Boolean") {
-        text = TrimAscii(text) == "1" ? "True" : "False";
+        text = support::TrimBlanks(text) == "1" ? "True" : "False";
       }
       budget.Take(text.size());
       cells.push_back({row, at, std::move(text)});

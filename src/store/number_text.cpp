@@ -7,15 +7,11 @@
 #include <limits>
 #include <system_error>
 
+#include "support/text.h"
+
 namespace store {
 
 namespace {
-
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -85,7 +81,7 @@ std::optional<Float> FloatOf(const DecimalText& number) {
 
 template <typename Float>
 std::optional<Float> ReadFloat(std::string_view text) {
-  text = TrimBlanksAndTabs(text);
+  text = support::TrimBlanks(text);
   std::string_view body = text;
   const bool negative = !body.empty() && body.front() == '-';
   if (!body.empty() && (body.front() == '-' || body.front() == '+')) body.remove_prefix(1);
@@ -100,7 +96,7 @@ std::optional<Float> ReadFloat(std::string_view text) {
 }  // namespace
 
 std::optional<DecimalText> ReadDecimal(std::string_view text) {
-  text = TrimBlanksAndTabs(text);
+  text = support::TrimBlanks(text);
   std::size_t i = 0;
   DecimalText number;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -162,7 +158,7 @@ std::optional<long double> ReadNumber(std::string_view text) { return ReadFloat<
 std::optional<double> ReadDouble(std::string_view text) { return ReadFloat<double>(text); }
 
 std::optional<std::int64_t> ReadInteger(std::string_view text) {
-  text = TrimBlanksAndTabs(text);
+  text = support::TrimBlanks(text);
   // from_chars knows no "+", so it is dropped here, but never in front of a
   // "-" ("+-5" is no number).
   if (!text.empty() && text.front() == '+') {

@@ -11,6 +11,7 @@
 #include "store/number_text.h"
 #include "store/sql_util.h"
 #include "store/turkish_text.h"
+#include "support/text.h"
 
 namespace store {
 namespace {
@@ -25,12 +26,6 @@ struct Row {
   // fields not set the file may have filled on its own.
   bool known = true;
 };
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::string FormatInt(std::int64_t value) {
   char buffer[32];
@@ -56,7 +51,7 @@ bool RoundToInt64(double value, std::int64_t& out) {
 }
 
 bool TextAsBoolean(std::string_view text, bool& value) {
-  text = Trimmed(text);
+  text = support::TrimBlanks(text);
   for (std::string_view yes : {"true", "1", "evet", "-1"}) {
     if (NamesEqualCaseBlind(text, yes)) return value = true, true;
   }
@@ -1197,13 +1192,13 @@ void Table::SetText(std::size_t field, const std::string& value) {
       m.SetAt(field, def.width > 0 ? Utf8Cut(value, static_cast<std::size_t>(def.width)) : value);
       return;
     case FieldType::Integer: {
-      if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
+      if (support::TrimBlanks(value).empty()) return m.SetAt(field, std::monostate{});
       const auto number = ReadInteger(value);
       if (!number) throw StoreError("Tam sayı değil: \"" + value + "\" (" + def.name + ")");
       return m.SetAt(field, *number);
     }
     case FieldType::Float: {
-      if (Trimmed(value).empty()) return m.SetAt(field, std::monostate{});
+      if (support::TrimBlanks(value).empty()) return m.SetAt(field, std::monostate{});
       const auto number = ReadDouble(value);
       if (!number) throw StoreError("Sayı değil: \"" + value + "\" (" + def.name + ")");
       return m.SetAt(field, *number);

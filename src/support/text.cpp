@@ -569,13 +569,18 @@ int FindTextFrom(std::string_view sub, std::string_view text, int start)
     return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsTrimmedBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsTrimmedBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 std::string TrimUtf8(const std::string& text)
 {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<uint8_t>(text[first]) <= 0x20) ++first;
-    while (last > first && static_cast<uint8_t>(text[last - 1]) <= 0x20) --last;
-    if (first == 0 && last == text.size()) return text;
-    return text.substr(first, last - first);
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.size() == text.size()) return text;
+    return std::string(trimmed);
 }
 
 bool SameMemory(const void* a, const void* b, size_t length)

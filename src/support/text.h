@@ -106,6 +106,13 @@ bool StartsWithUpperText(const char* text, const char* upperPattern);
 size_t WideTextLength(const char16_t* text);
 // 1-based position of sub in text at or after start; 0 when absent or start is outside the text.
 int FindTextFrom(std::string_view sub, std::string_view text, int start);
+// The blank a trim takes off either end of a text, everywhere in the program:
+// a space or a control character, any byte up to 0x20 (a tab, a line end, a
+// NUL). No byte of a UTF-8 letter is one, so a trim never cuts a letter.
+constexpr bool IsTrimmedBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+// The text without its leading and trailing blanks, as a view into it.
+std::string_view TrimBlanks(std::string_view text);
+// The same as a text of its own.
 std::string TrimUtf8(const std::string& text);
 bool SameMemory(const void* a, const void* b, size_t length);
 bool IsAllZero(const void* block, size_t length);

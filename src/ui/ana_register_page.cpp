@@ -372,11 +372,8 @@ void TFAna::RegisterColumnChanged(int previousColumn, int column) {
     return;
   }
   if (!DataEntryOpen() || (previousColumn != core::kIbanColumn && column != core::kBranchAccountColumn)) return;
-  const auto bankano = core::DeriveBankano(hocalar_.Text("Banno"));
-  if (!bankano || *bankano == hocalar_.Text("Bankano")) return;
   try {
-    if (hocalar_.State() != store::TableState::Insert) hocalar_.Edit();
-    hocalar_.SetText("Bankano", *bankano);
+    if (!core::DeriveRegisterBankano(hocalar_)) return;
   } catch (const std::exception& failure) {
     ShowStoreFailure(failure);
   }
@@ -415,10 +412,7 @@ void TFAna::BeforeRegisterPost() {
       search_->ShowField();
     }
   }
-  if (const auto refusal = core::LecturerPostRefusal(hocalar_)) throw store::StoreError(*refusal);
-  if (registerColumn_ == core::kIbanColumn) {
-    if (const auto bankano = core::DeriveBankano(hocalar_.Text("Banno"))) hocalar_.SetText("Bankano", *bankano);
-  }
+  core::CheckLecturerPost(hocalar_, registerColumn_ == core::kIbanColumn);
 }
 
 }  // namespace ui

@@ -453,10 +453,7 @@ void TFilkyukler::RecomputeWeeklySum() {
   if (!checks_) checks_ = std::make_unique<core::InitialLoadChecks>(options_.anaveriler, core::RegisterLookup{});
   core::Record row;
   for (const auto& field : core::InitialLoadCheckFields()) row.Set(field, table1_.Text(field));
-  const std::string examLoad = row.Get("Sinavyuku");
-  checks_->WeeklyLoadSum(row);
-  // The exam load is left as typed; only the check empties a 0.
-  row.Set("Sinavyuku", examLoad);
+  checks_->WeeklyTotals(row);
   for (const char* field : {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli"}) {
     table1_.SetText(field, row.Get(field));
   }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>> kLayers = {
     {"support", {"support"}},
     {"pdf", {"pdf", "support"}},
-    {"store", {"store"}},
+    {"store", {"store", "support"}},
     {"core", {"core", "store", "support"}},
     {"report", {"report", "core", "store", "pdf", "support"}},
     {"help_guide", {"help_guide", "pdf", "support"}},
@@ -157,7 +157,8 @@ TEST(IncludeRules, EachKindOfBreachIsFoundAndNothingElse) {
       {"src/core/tables/day_records.cpp", "#include \"core/record.h\"\n", "names no engine folder"},
       {"src/core/base/check_list.cpp", "#include \"report/report_engine.h\"\n", "core may not include report"},
       {"src/core/base/message_box.cpp", "#include <QMessageBox>\n", "includes Qt"},
-      {"src/store/table.cpp", "#include \"support/text.h\"\n", "store may not include support"},
+      {"src/store/table.cpp", "#include \"core/base/amount.h\"\n", "store may not include core"},
+      {"src/store/number_text.cpp", "#include \"support/text.h\"\n", ""},
       {"src/platform/viewer.cpp", "#include \"ui/controls.h\"\n", "platform may not include ui"},
       {"src/platform/viewer.cpp", "#include <QProcess>\n#include \"core/base/message_box.h\"\n", ""},
       {"src/ui/hesapla_window.cpp", "#include \"help_guide/guide_pdf.h\"\n", "ui may not include help_guide"},

@@ -241,6 +241,37 @@ TEST_F(Transactions, AnExceptionInsideRollsBack) {
   EXPECT_EQ(OnDisk(path_, "Soyadi"), before_);
 }
 
+// A row that breaks a unique key is refused alone: the rows posted before it
+// and after it in the same transaction are stored when it commits, and the
+// refused row may be mended or given up.
+TEST_F(Transactions, ABrokenUniqueKeyRefusesOnlyItsOwnRow) {
+  auto t = OpenTable(path_);
+  {
+    Transaction tx(*t->GetDatabase());
+    t->Append();
+    t->SetText("Sicilno", "4");
+    t->SetText("Soyadi", "Dal");
+    t->Post();
+    t->Append();
+    t->SetText("Sicilno", "2");  // Bal's
+    t->SetText("Soyadi", "Ece");
+    EXPECT_THROW(t->Post(), KeyViolation);
+    t->Cancel();
+    t->First();
+    t->Edit();
+    t->SetText("Sicilno", "3");  // Can's, on a stored row
+    EXPECT_THROW(t->Post(), KeyViolation);
+    t->Cancel();
+    t->Append();
+    t->SetText("Sicilno", "5");
+    t->SetText("Soyadi", "Fer");
+    t->Post();
+    tx.Commit();
+  }
+  EXPECT_EQ(OnDisk(path_, "Soyadi"), (std::vector<std::string>{"Ak", "Bal", "Can", "Dal", "Fer"}));
+  EXPECT_EQ(OnDisk(path_, "Sicilno"), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
+
 TEST_F(Transactions, CommitKeepsEveryRow) {
   auto t = OpenTable(path_);
   {

@@ -274,6 +274,14 @@ TEST(Search, TrimAndMemory)
     EXPECT_EQ(TrimUtf8(" \t \r\n"), "");
     EXPECT_EQ(TrimUtf8("\t ab c \n"), "ab c");
     EXPECT_EQ(TrimUtf8("Ğ"), "Ğ");
+    // Every byte up to 0x20 is a blank; a letter's bytes never are.
+    for (int c = 0; c <= 0x20; ++c) {
+        const std::string blank(1, static_cast<char>(c));
+        EXPECT_EQ(TrimBlanks(blank + "Şu" + blank), "Şu") << c;
+    }
+    EXPECT_EQ(TrimBlanks("\x7F" "a\xC2\xA0"), "\x7F" "a\xC2\xA0");
+    const std::string text = "  ab ";
+    EXPECT_EQ(TrimBlanks(text).data(), text.data() + 2);  // a view into the text
     EXPECT_TRUE(SameMemory("abc", "abd", 2));
     EXPECT_FALSE(SameMemory("abc", "abd", 3));
     EXPECT_TRUE(SameMemory(nullptr, "x", 0));

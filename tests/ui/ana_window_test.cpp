@@ -612,6 +612,71 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
             std::vector<std::string>{"12345 ALİ ÖZTÜRK\n\rKayıtlardan silinecek, devam edeyim mi?"});
 }
 
+// The first key typed on a cell opens its editor; the rest go to the editor.
+void TypeKeys(QWidget* first, const QString& keys) {
+  QTest::keyClicks(first, keys.left(1));
+  QApplication::processEvents();
+  QTest::keyClicks(QApplication::focusWidget(), keys.mid(1));
+}
+
+// A new lecturer typed with the keys, left with Down while the cursor is in
+// the IBAN column: the register's rules refuse a short or taken staff number
+// and keep the row for the clerk to mend; a row they take is stored with the
+// branch and account its IBAN gives.
+TEST_F(AnaWindowTest, ARowTypedIntoTheRegisterIsStoredOrRefusedByItsRules) {
+  TFAna& window = Open();
+  window.SetActivePage(4);
+  store::Table& hocalar = window.Table1();
+  hocalar.Append();
+  hocalar.SetText("Sicilno", "12345");
+  hocalar.SetText("Soyadi", "KAYA");
+  hocalar.Post();
+  ClickRadio("RadioGroupVeriGirisi", "Açık");
+  auto* grid = Find<ui::TableGrid>("DBGrid1");
+  grid->setFocus();
+  struct Case {
+    const char* sicil;
+    const char* message;  // empty: stored
+  };
+  const Case cases[] = {{"1234", core::kStaffNumberTooShort}, {"12345", core::kStaffNumberRefused}, {"54321", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sicil);
+    box_->Clear();
+    QTest::keyClick(grid, Qt::Key_Return);  // a new row at the end, the cursor on its staff number
+    ASSERT_EQ(hocalar.State(), store::TableState::Insert);
+    ASSERT_EQ(grid->currentIndex().column(), 0);
+    TypeKeys(grid, QString::fromUtf8(c.sicil));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int column = 1; column < core::kIbanColumn; ++column) QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_EQ(grid->currentIndex().column(), core::kIbanColumn);
+    TypeKeys(grid, QStringLiteral("tr410006100000012345678901"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(hocalar.Text("Banno"), "TR410006100000012345678901");
+    QTest::keyClick(grid, Qt::Key_Down);
+    if (*c.message) {
+      ASSERT_EQ(box_->Shown().size(), 1u);
+      EXPECT_EQ(box_->Shown()[0].message, c.message);
+      EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+      EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
+      EXPECT_EQ(hocalar.State(), store::TableState::Insert);  // kept for mending
+      EXPECT_EQ(hocalar.Text("Sicilno"), c.sicil);
+      QTest::keyClick(grid, Qt::Key_Escape);
+      EXPECT_EQ(hocalar.State(), store::TableState::Browse);
+    } else {
+      EXPECT_TRUE(box_->Shown().empty());
+      EXPECT_EQ(hocalar.State(), store::TableState::Browse);
+    }
+  }
+  store::Table stored;
+  stored.SetConnectionString(store::BuildConnectionString(work_, core::kLecturerFile));
+  stored.SetTableName(core::kLecturerTable);
+  stored.Open();
+  EXPECT_EQ(stored.RecordCount(), 2);
+  ASSERT_TRUE(stored.Locate("Sicilno", "54321"));
+  EXPECT_EQ(stored.Text("Banno"), "TR410006100000012345678901");
+  EXPECT_EQ(stored.Text("Bankano"), "1234-5678901");
+}
+
 TEST_F(AnaWindowTest, ClosingWithRegisterErrorsAsksAndHayirKeepsTheWindow) {
   TFAna& window = Open();
   window.SetActivePage(4);

@@ -397,6 +397,31 @@ TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
   EXPECT_EQ(stored.at("00004").Get("Digertoplam"), "9+0");
 }
 
+// The totals and fees follow the keys typed into the weekly cells and the
+// exam load, which stays as typed while the clerk types: only the check
+// empties an exam load of 0.
+TEST_F(IlkyuklerWindowTest, TheTotalsFollowTheKeysAndTheExamLoadStaysAsTyped) {
+  WorkFolder folder("ilkyuk-keys");
+  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
+  auto window = Opened(folder);
+  OpenDataEntry(*window);
+  EXPECT_EQ(Text(*window, "DBEdit25"), QStringLiteral("4+1"));
+  auto* exam = Find<QLineEdit>(*window, "DBEdit29");
+  exam->setFocus();
+  QTest::keyClicks(exam, "0");
+  EXPECT_EQ(exam->text(), QStringLiteral("0"));
+  EXPECT_EQ(window->InitialLoads().Text("Sinavyuku"), "0");
+  auto* monday = Find<QLineEdit>(*window, "DBEdit11");
+  monday->setFocus();
+  monday->selectAll();
+  QTest::keyClicks(monday, "3+2");
+  EXPECT_EQ(monday->text(), QStringLiteral("3+2"));
+  EXPECT_EQ(Text(*window, "DBEdit25"), QStringLiteral("5+2"));  // Monday 3+2 and Wednesday 2
+  EXPECT_EQ(Text(*window, "DBEdit27"), QStringLiteral("88.62"));  // Doç. Dr.: 250 x 0.354507
+  EXPECT_EQ(window->InitialLoads().Text("Sinavyuku"), "0");
+  EXPECT_EQ(exam->text(), QStringLiteral("0"));
+}
+
 TEST_F(IlkyuklerWindowTest, AMissingFileIsNamedAndTheWindowCloses) {
   ExpectEachMissingFileNamed<TFilkyukler>({"hocalar.mdb", hesapla_fixture::kDatabase});
 }

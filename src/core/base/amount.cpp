@@ -6,16 +6,11 @@
 #include <system_error>
 
 #include "core/base/number_text.h"
+#include "core/base/text_routines.h"
 
 namespace core {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
 
 [[noreturn]] void NotANumber(std::string_view text) {
   throw AmountTextError("\"" + std::string(text) + "\" geçerli bir sayı değil (tutarlar 1234.56 biçiminde yazılır).");

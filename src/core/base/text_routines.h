@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/text.h"
+
 namespace core {
 
 inline constexpr std::size_t kBoundedTextLength = 255;
@@ -54,6 +56,10 @@ std::string TextAfter(std::string_view text, std::string_view separator, std::si
 // Returns the part before the first separator; text keeps the part after it
 // (empty when there is no separator), cut to its maximum length.
 std::string PopToken(std::string& text, std::string_view separator, std::size_t textMaxLength = kBoundedTextLength);
+
+// The text without the blanks at its ends, where a blank is a space or any
+// control character (support's one trim, which every layer uses).
+using support::TrimBlanks;
 
 // The text without any blank (character 32).
 std::string RemoveBlanks(std::string_view text, std::size_t maxLength = kBoundedTextLength);

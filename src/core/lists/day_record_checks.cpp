@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/date_routines.h"
+#include "core/base/lecturer_rules.h"
 #include "core/tables/day_records.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
@@ -87,12 +88,7 @@ void DayRecordChecks::CompareWithHocalar(Record& row) const {
     row.Set("Kontrol", "Silinmiş kayıt");
     return;
   }
-  const std::string& origin =
-      registered->Has("Neredengeliyor") ? registered->Get("Neredengeliyor") : registered->Get("NeredenGeliyor");
-  if (row.Get("Unvani") != registered->Get("Unvani") || row.Get("Adi") != registered->Get("Adi") ||
-      row.Get("Soyadi") != registered->Get("Soyadi") || row.Get("NeredenGeliyor") != origin) {
-    row.Set("Kontrol", "Değişmiş kayıt");
-  }
+  if (IdentityDiffersFromRegister(row, *registered, true)) row.Set("Kontrol", "Değişmiş kayıt");
 }
 
 std::optional<std::string> DayRecordChecks::FirstFailingRule(Record& row) {

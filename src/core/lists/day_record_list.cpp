@@ -4,6 +4,7 @@
 
 #include "core/base/check_list.h"
 #include "core/base/date_routines.h"
+#include "core/base/lecturer_rules.h"
 #include "core/tables/day_records.h"
 #include "core/lists/day_record_checks.h"
 #include "core/pay/hesapla_texts.h"
@@ -130,8 +131,7 @@ const std::vector<ListColumn>& DayRecordPanelLists() {
 Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaveriler, DayRecordFilter filter) {
   Record r;
   r.Set("Kontrol", std::string(KontrolPassed));
-  for (const char* field : {"Sicilno", "Unvani", "Adi", "Soyadi"}) r.Set(field, hoca.Get(field));
-  r.Set("NeredenGeliyor", hoca.Get("Neredengeliyor"));
+  CopyRegisterIdentity(hoca, r, true);
   r.Set("Sirano", FixedSignificant15(orderKey));
   r.Set("GiTRB", std::string(DayRecordKinds[0]));
   r.Set("OgretimTuru", std::string(kAllTeachingTypes));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/check_digits.h"
+#include "core/base/lecturer_rules.h"
 #include "core/tables/academic_titles.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
@@ -17,40 +18,18 @@ namespace core {
 
 namespace {
 
-// A text a rule must read as a number and cannot: the row's verdict is then
-// the unexplained error, as no rule can say what is wrong.
-struct Unreadable {};
-
+// A number a rule must read: one that does not stops the row with the
+// unexplained error, as the lecturer rules' answers do.
 long double NumberOrStop(const std::string& text) {
   const auto value = ReadNumber(text);
-  if (!value) throw Unreadable{};
+  if (!value) throw UnreadableValue{};
   return *value;
 }
 
 std::int64_t IntegerOrStop(const std::string& text) {
   const auto value = ReadInteger(text);
-  if (!value) throw Unreadable{};
+  if (!value) throw UnreadableValue{};
   return *value;
-}
-
-// Branch and account number: four characters, "-", seven characters, both
-// parts whole numbers above 0.
-bool BranchAccountValid(const std::string& bankano) {
-  if (TextLength(bankano) != 12 || CharacterAt(bankano, 4) != "-") return false;
-  return IntegerOrStop(TextBefore(bankano, "-")) > 0 && IntegerOrStop(TextAfter(bankano, "-")) > 0;
-}
-
-// "TR" and 24 digits, whose last eleven are the branch and the account number
-// and whose check digits hold.
-bool IbanMatchesBranchAccount(const std::string& banno, const std::string& bankano) {
-  if (TextLength(banno) != 26 || !banno.starts_with("TR")) return false;
-  if (NumberOrStop(banno.substr(2)) < 1) return false;
-  const std::string tail = banno.substr(CutText(banno, 15).size());
-  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-") && IbanCheckDigitsHold(banno);
-}
-
-bool StartDateShaped(const std::string& date) {
-  return TextLength(date) == 10 && CharacterAt(date, 2) == "." && CharacterAt(date, 5) == ".";
 }
 
 // The first failing rule after the register comparison, or nothing.
@@ -65,14 +44,14 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   if (TextLength(row.Get("Adi") + " " + row.Get("Soyadi")) > 25) return "HATA:Ad+soyad 25 karakterden fazla olamaz";
   if (TextLength(row.Get("Unvani")) < 2) return "HATA:Unvan";
   if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
-  if (!start.empty() && !StartDateShaped(start)) return "HATA:İşe başlama tarihi";
+  if (!start.empty() && !StartDateDotted(start)) return "HATA:İşe başlama tarihi";
   if (weeklySum) {
     const int day = checks.WeeklyLoadSum(row);
-    if (day < 0) throw Unreadable{};
+    if (day < 0) throw UnreadableValue{};
     if (day > 0) return "HATA:" + std::string(WeekDayNames[static_cast<std::size_t>(day - 1)]) + " günü ilk yükü";
   }
   const auto total = MonthHours(row);
-  if (!total) throw Unreadable{};
+  if (!total) throw UnreadableValue{};
   if (!month.LessonMonth()) {
     if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
   } else {
@@ -83,8 +62,8 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
     if (*total == 0) return "HATA:Ders yükü sıfır";
   }
   if (NumberOrStop(row.Get("Ucret")) <= 0) return "HATA:Ücret";
-  if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
-  if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
+  if (!HoldsOrStop(BranchAccountRule(row.Get("Bankano")))) return "HATA:Şube no-hesap no";
+  if (!HoldsOrStop(IbanRule(row.Get("Banno"), row.Get("Bankano")))) return "HATA:IBAN veya banka no";
   return std::nullopt;
 }
 
@@ -99,8 +78,8 @@ std::optional<std::string> FirstListFault(const Record& row) {
   if (TextLength(row.Get("Adi")) < 2) return "HATA:Ad çok kısa";
   if (TextLength(row.Get("Soyadi")) < 2) return "HATA:Soyad çok kısa";
   if (TextLength(row.Get("Adi") + row.Get("Soyadi")) > 25) return "HATA:Ad+Soyad çok uzun";
-  if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
-  if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
+  if (!HoldsOrStop(BranchAccountRule(row.Get("Bankano")))) return "HATA:Şube no-hesap no";
+  if (!HoldsOrStop(IbanRule(row.Get("Banno"), row.Get("Bankano")))) return "HATA:IBAN veya banka no";
   return std::nullopt;
 }
 
@@ -156,6 +135,15 @@ InitialLoadChecks::InitialLoadChecks(const Record& anaveriler, RegisterLookup lo
     : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})), lookup_(std::move(lookup)) {}
 
 int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
+  const int day = WeeklyTotals(row);
+  if (row.Get("Sicilno").empty() || row.Get("Sinavyuku").empty()) return day;
+  const auto examLoad = ReadDigits(row.Get("Sinavyuku"));
+  if (!examLoad) return -1;
+  if (*examLoad == 0) row.Set("Sinavyuku", "");
+  return day;
+}
+
+int InitialLoadChecks::WeeklyTotals(Record& row) const {
   if (row.Get("Sicilno").empty()) return 0;
   row.Set("Teoriktoplam", "0+0");
   row.Set("Digertoplam", "0+0");
@@ -164,11 +152,6 @@ int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
   row.Set("Ucret", "");
   row.Set("Ucretzamli", "");
   ComputeHourlyFee(row, month_);
-  if (!row.Get("Sinavyuku").empty()) {
-    const auto examLoad = ReadDigits(row.Get("Sinavyuku"));
-    if (!examLoad) return -1;
-    if (*examLoad == 0) row.Set("Sinavyuku", "");
-  }
   int tz = 0, tm = 0, dz = 0, dm = 0;
   for (int d = 1; d <= 6; ++d) {
     int z = 0, m = 0;
@@ -198,7 +181,7 @@ void InitialLoadChecks::CompareWithHocalar(Record& row) const {
   const auto registered = lookup_(row.Get("Sicilno"));
   if (!registered) {
     row.Set("Kontrol", kRowDeleted);
-  } else if (DiffersFromRegister(row, *registered)) {
+  } else if (IdentityDiffersFromRegister(row, *registered)) {
     row.Set("Kontrol", kRowChanged);
   }
 }
@@ -215,7 +198,7 @@ void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
   }
   try {
     if (auto message = FirstFailingRule(*this, row, month_, weeklySum)) row.Set("Kontrol", *message);
-  } catch (const Unreadable&) {
+  } catch (const UnreadableValue&) {
     row.Set("Kontrol", kRowUnexplained);
   }
 }
@@ -234,7 +217,7 @@ int InitialLoadChecks::ListRowProblems(Record& row) {
   std::optional<std::string> fault;
   try {
     fault = FirstListFault(row);
-  } catch (const Unreadable&) {
+  } catch (const UnreadableValue&) {
     fault = kListUnexplained;
   }
   return fault ? AddProblemRow(row, *fault) : 0;

@@ -59,11 +59,15 @@ class InitialLoadChecks {
   InitialLoadChecks(const Record& anaveriler, RegisterLookup lookup);
 
   // Writes `Teoriktoplam`, `Digertoplam` ("zamsız+zamlı" of Monday to
-  // Saturday, Saturday hours all surcharged), `Ucret` and `Ucretzamli`, and
-  // empties an exam load of 0. Returns 0, or the weekday 1..6 whose theory or
-  // other cell does not read (the totals then stay "0+0"), or -1 when the exam
-  // load is not a number. Does nothing and returns 0 for a row without a staff
-  // number.
+  // Saturday, Saturday hours all surcharged), `Ucret` and `Ucretzamli`: what
+  // the window shows as the clerk types, the exam load left as typed. Returns
+  // 0, or the weekday 1..6 whose theory or other cell does not read (the
+  // totals then stay "0+0"). Does nothing and returns 0 for a row without a
+  // staff number.
+  int WeeklyTotals(Record& row) const;
+
+  // The weekly sum of the check: WeeklyTotals, and an exam load of 0 emptied.
+  // Returns what WeeklyTotals returns, or -1 when the exam load is not a number.
   int WeeklyLoadSum(Record& row) const;
 
   // The register comparison: "HATA:Silinmiş kayıt" into `Kontrol` when the

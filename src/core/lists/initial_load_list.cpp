@@ -1,6 +1,7 @@
 #include "core/lists/initial_load_list.h"
 
 #include "core/base/check_list.h"
+#include "core/base/lecturer_rules.h"
 #include "core/pay/hesapla_texts.h"
 #include "core/tables/initial_loads.h"
 #include "core/master_data/master_data.h"
@@ -229,7 +230,7 @@ std::string ImportQuestion(const std::string& workbookPath, const Record& a) {
 AddLecturerOutcome AddLecturerToNewRow(store::Table& table, const Record& hoca, double orderKey) {
   if (hoca.Get("Kontrol") != KontrolPassed) return AddLecturerOutcome::Incomplete;
   Record row;
-  CopyLecturerIdentity(hoca, row);
+  CopyRegisterIdentity(hoca, row);
   row.Set("Kontrol", std::string(KontrolPassed));
   row.Set("Matrahi", "0.00");
   row.WriteTo(table);

@@ -8,6 +8,7 @@
 
 #include "core/tables/academic_titles.h"
 #include "core/base/check_digits.h"
+#include "core/base/lecturer_rules.h"
 #include "core/tables/initial_loads.h"
 #include "core/tables/lecturer_register.h"
 #include "core/master_data/master_data.h"
@@ -430,8 +431,8 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
             problems.Add(staff, key, "HATA:Borvek2000 deki Kimlik no, IBAN,... gibi bilgileri hatalı.");
           }
           Record made;
-          CopyLecturerIdentity(hoca->second, made);
-          if (auto bankano = DeriveBankano(made.Get("Banno"))) made.Set("Bankano", *bankano);
+          CopyRegisterIdentity(hoca->second, made);
+          ApplyBankanoDerivation(made);
           made.Set("Matrahi", "0.00");
           made.Set("Kontrol", kImportMarker);
           row = rows.emplace(staff, LoadRow{std::move(made), 0, key, r}).first;

@@ -65,8 +65,7 @@ std::vector<std::string> TeachingYears(std::string_view Ogretimyili) {
   std::string_view sides[2] = {Ogretimyili.substr(0, dash),
                                dash == std::string_view::npos ? std::string_view{} : Ogretimyili.substr(dash + 1)};
   for (std::string_view side : sides) {
-    while (!side.empty() && side.front() == ' ') side.remove_prefix(1);
-    while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
+    side = TrimBlanks(side);
     if (side.size() == 4 && ReadDigits(side)) years.emplace_back(side);
   }
   return years;

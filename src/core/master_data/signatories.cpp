@@ -120,14 +120,6 @@ ClerkTextFile ReadClerkTextFile(const std::string& path) {
 
 namespace {
 
-std::string TrimmedLine(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
-
 void AddOnce(std::vector<std::string>& list, std::string name) {
   if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return;
   list.push_back(std::move(name));
@@ -199,7 +191,7 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
     // A section the file lacks must not take the later ones with it.
     if (keywordLine >= lines.size()) continue;
     for (std::size_t k = 1; k <= section.names && keywordLine + k < lines.size(); ++k) {
-      AddName(lists, *section.list, TrimmedLine(lines[keywordLine + k]));
+      AddName(lists, *section.list, std::string(TrimBlanks(lines[keywordLine + k])));
     }
     from = std::min(lines.size(), keywordLine + 1 + section.names);
   }

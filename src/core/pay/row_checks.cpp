@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/check_digits.h"
+#include "core/base/lecturer_rules.h"
 #include "core/tables/academic_titles.h"
 #include "core/tables/initial_loads.h"
 #include "core/master_data/master_data.h"
@@ -31,72 +32,15 @@ bool HoldsNoMessage(std::string_view kontrol) {
   return StartsWith(kontrol, ">") || StartsWith(kontrol, "T") || StartsWithAbsenceLetter(kontrol);
 }
 
-// A text of the row that is not a number: the check cannot say what is wrong.
-struct Unreadable {};
-
-// The register fields a row copies, in the order they are compared: the
-// row's name and the register's, each found once per table.
-struct RegisterCopy {
-  FieldName row;
-  FieldName hocalar;
-};
-const std::array<RegisterCopy, 8>& RegisterCopies() {
-  static const std::array<RegisterCopy, 8> copies = {{
-      {FieldName("Unvani"), FieldName("Unvani")},
-      {FieldName("VergiKimlikNo"), FieldName("VergiKimlikNo")},
-      {FieldName("Adi"), FieldName("Adi")},
-      {FieldName("Soyadi"), FieldName("Soyadi")},
-      {FieldName("Banno"), FieldName("Banno")},
-      {FieldName("Bankano"), FieldName("Bankano")},
-      {FieldName("NeredenGeliyor"), FieldName("Neredengeliyor")},
-      {FieldName("iseBaslamaTarihi"), FieldName("iseBaslamaTarihi")},
-  }};
-  return copies;
-}
-
-// The register's field by name whatever its case, as the database matched it.
-const std::string& RegisterField(const Record& hocalar, const FieldName& name) {
-  if (const int position = hocalar.Position(name); position >= 0) {
-    return hocalar.At(static_cast<std::size_t>(position));
-  }
-  const std::string wanted = TurkishLowerCase(name.Name());
-  for (std::size_t i = 0; i < hocalar.Size(); ++i) {
-    if (TurkishLowerCase(hocalar.Layout()->Name(i)) == wanted) return hocalar.At(i);
-  }
-  return hocalar.Get(name);
-}
-
 // The row's fields the checks read, found once per table.
 const FieldName kSicilno("Sicilno"), kVergiKimlikNo("VergiKimlikNo"), kIseBaslamaTarihi("iseBaslamaTarihi"),
     kAdi("Adi"), kSoyadi("Soyadi"), kUnvani("Unvani"), kNeredenGeliyor("NeredenGeliyor"), kUcret("Ucret"),
     kBankano("Bankano"), kBanno("Banno"), kKontrol("Kontrol"), kMatrahi("Matrahi"),
     kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kSinavyuku("Sinavyuku");
 
-bool BranchAccountValid(const std::string& bankano) {
-  if (TextLength(bankano) != 12 || CharacterAt(bankano, 4) != "-") return false;
-  const auto branch = ReadInteger(TextBefore(bankano, "-"));
-  const auto account = ReadInteger(TextAfter(bankano, "-"));
-  return branch && account && *branch >= 1 && *account >= 1;
-}
-
-bool IbanValid(const std::string& banno, const std::string& bankano) {
-  if (TextLength(banno) != 26 || !StartsWith(banno, "TR")) return false;
-  const auto number = ReadNumber(banno.substr(2));
-  // Like an identity number with a letter, an IBAN whose digits cannot be read
-  // is the row's unexplained error; only a readable one is judged wrong.
-  if (!number) throw Unreadable{};
-  if (*number < 1) return false;
-  const std::string tail = banno.substr(CutText(banno, 15).size());
-  return tail == TextBefore(bankano, "-") + TextAfter(bankano, "-") && IbanCheckDigitsHold(banno);
-}
-
-bool StartDateShaped(const std::string& date) {
-  return TextLength(date) == 10 && CharacterAt(date, 2) == "." && CharacterAt(date, 5) == ".";
-}
-
 int HoursOrStop(const Record& row) {
   const auto hours = MonthHours(row);
-  if (!hours) throw Unreadable{};
+  if (!hours) throw UnreadableValue{};
   return *hours;
 }
 
@@ -109,7 +53,7 @@ std::optional<std::string> FirstFailingCheck(const Record& row, const MonthCompu
   if (TextLength(row.Get(kSicilno)) != 5) return "HATA:Sicil";
   if (TextLength(vergiKimlikNo) != 11) return "HATA:Kimlik no";
   const auto identity = ReadNumber(vergiKimlikNo);
-  if (!identity) throw Unreadable{};
+  if (!identity) throw UnreadableValue{};
   if (*identity <= 0 || !IdentityNumberHolds(vergiKimlikNo)) return "HATA:Kimlik no";
   if (TextLength(row.Get(kAdi) + " " + row.Get(kSoyadi)) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
   if (TextLength(row.Get(kUnvani)) < 2) return "HATA:Unvan";
@@ -125,11 +69,13 @@ std::optional<std::string> FirstFailingCheck(const Record& row, const MonthCompu
     return "UYARI:Sınav yükü sıfır";
   }
   const auto fee = ReadNumber(row.Get(kUcret));
-  if (!fee) throw Unreadable{};
+  if (!fee) throw UnreadableValue{};
   if (*fee <= 0) return "HATA:Ücret";
-  if (!BranchAccountValid(row.Get(kBankano))) return "HATA:Şube no-hesap no";
-  if (!IbanValid(row.Get(kBanno), row.Get(kBankano))) return "HATA:IBAN";
-  if (!start.empty() && !StartDateShaped(start)) return "HATA:İşe başlama tarihi";
+  // A part that is no whole number is a wrong branch and account here, not an
+  // unreadable row; an IBAN whose digits do not read is.
+  if (BranchAccountRule(row.Get(kBankano)) != RuleAnswer::Holds) return "HATA:Şube no-hesap no";
+  if (!HoldsOrStop(IbanRule(row.Get(kBanno), row.Get(kBankano)))) return "HATA:IBAN";
+  if (!start.empty() && !StartDateDotted(start)) return "HATA:İşe başlama tarihi";
   return std::nullopt;
 }
 
@@ -145,24 +91,16 @@ RegisterLookup RegisterLookupOf(store::Table& hocalar) {
   auto index = std::make_shared<std::unordered_map<std::string, Record>>();
   index->reserve(static_cast<std::size_t>(hocalar.RecordCount()));
   const auto layout = RecordLayout::Of(hocalar);
-  static const FieldName sicilno("Sicilno");
   for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) {
     Record registered = Record::FromTable(hocalar, layout);
     // The first row of a staff number in "Sicilno" order is the one a search finds.
-    index->try_emplace(TurkishUpperCase(RegisterField(registered, sicilno)), std::move(registered));
+    index->try_emplace(TurkishUpperCase(RegisterText(registered, StaffNumberField().hocalar)), std::move(registered));
   }
   return [index](const std::string& sicilno) -> std::optional<Record> {
     auto it = index->find(TurkishUpperCase(sicilno));
     if (it == index->end()) return std::nullopt;
     return it->second;
   };
-}
-
-bool DiffersFromRegister(const Record& row, const Record& hocalarRow) {
-  for (const RegisterCopy& copy : RegisterCopies()) {
-    if (row.Get(copy.row) != RegisterField(hocalarRow, copy.hocalar)) return true;
-  }
-  return false;
 }
 
 int WeeklyLoadSum(const Record& row) {
@@ -208,7 +146,7 @@ void ValidateRow(Record& row, const MonthComputation& month, const RegisterLooku
       row.Set(kKontrol, "HATA:Silinmiş kayıt");
       return;
     }
-    if (DiffersFromRegister(row, *registered)) {
+    if (IdentityDiffersFromRegister(row, *registered)) {
       row.Set(kKontrol, "HATA:Değişmiş kayıt");
       return;
     }

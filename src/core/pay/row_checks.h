@@ -40,11 +40,6 @@ using RegisterLookup = std::function<std::optional<Record>(const std::string& Si
 // computed; a look-up made before a change of the register does not see it.
 RegisterLookup RegisterLookupOf(store::Table& hocalar);
 
-// Whether the row's copy of the register (title, identity number, names,
-// IBAN, branch-account, start date, origin) differs, as exact texts, from the
-// lecturer's register record: a copy that no longer matches is out of date.
-bool DiffersFromRegister(const Record& row, const Record& hocalarRow);
-
 // The weekly initial load of the row, Monday to Saturday (`T01`..`T06`,
 // `D01`..`D06`; Sunday is not counted); -k when the cell of weekday k cannot be
 // read as a load pair.

@@ -34,12 +34,6 @@ std::string WithoutTrailingSlash(std::string folder) {
   return folder;
 }
 
-std::string TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // Lower case in which the dotted and the dotless i are one letter, as file
 // names were compared: "GITRB" and "gitrb" name one file.
 std::string FoldedName(std::string_view name) {
@@ -159,15 +153,13 @@ std::string OpenWorkingFileText(const ProcessValues& values) {
 }
 
 bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values) {
-  while (!comboText.empty() && comboText.back() == ' ') comboText.remove_suffix(1);
-  while (!comboText.empty() && comboText.front() == ' ') comboText.remove_prefix(1);
-  return comboText == OpenWorkingFileText(values);
+  return TrimBlanks(comboText) == OpenWorkingFileText(values);
 }
 
 WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::string& workFolder) {
   WorkingFileChoice choice;
   const std::string work = Normal(workFolder).string();
-  std::string text = TrimBlanks(comboText);
+  std::string text(TrimBlanks(comboText));
   if (text.empty()) text = work + "/test";
   const auto slash = text.rfind('/');
   std::string folderPart = slash == std::string::npos ? work : text.substr(0, slash);

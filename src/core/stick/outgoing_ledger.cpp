@@ -97,20 +97,6 @@ Amount LedgerAmount(const store::Table& giden, const char* field, const std::str
                     field + " tutarı okunamadı: \"" + text + "\"");
 }
 
-// The texts of a `giden` record that are stored as they are, read and
-// written alike.
-constexpr std::pair<const char*, std::string LedgerRecord::*> kLedgerTexts[] = {
-    {"SicilNo", &LedgerRecord::SicilNo},
-    {"Unvani", &LedgerRecord::Unvani},
-    {"Adi", &LedgerRecord::Adi},
-    {"Soyadi", &LedgerRecord::Soyadi},
-    {"Banno", &LedgerRecord::Banno},
-    {"Bankano", &LedgerRecord::Bankano},
-    {"VergiKimlikNo", &LedgerRecord::VergiKimlikNo},
-    {"iseBaslamaTarihi", &LedgerRecord::iseBaslamaTarihi},
-    {"Baslik", &LedgerRecord::Baslik},
-};
-
 LedgerRecord RecordOf(const store::Table& giden, const std::string& path) {
   LedgerRecord r;
   for (const auto& [field, member] : kLedgerTexts) r.*member = giden.Text(field);

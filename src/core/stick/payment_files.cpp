@@ -1,6 +1,7 @@
 #include "core/stick/payment_files.h"
 
 #include "core/base/check_digits.h"
+#include "core/base/lecturer_rules.h"
 #include "core/base/number_text.h"
 #include "core/base/text_routines.h"
 #include "support/codepage.h"
@@ -26,11 +27,6 @@ std::string PersonOf(const LedgerRecord& r) {
 std::string FullName(const LedgerRecord& r) { return support::TrimUtf8(r.Adi) + " " + support::TrimUtf8(r.Soyadi); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-bool StartDateShaped(std::string_view date) {
-  return date.size() == 10 && IsDigitText(date.substr(0, 2)) && date[2] == '.' && IsDigitText(date.substr(3, 2)) &&
-         date[5] == '.' && IsDigitText(date.substr(6, 4));
-}
 
 std::string DateDigits(std::string_view trimmedDate) {
   if (trimmedDate.empty()) return "00000000";
@@ -74,14 +70,13 @@ std::string BankDescription(const PaymentInstitution& institution) {
 
 LedgerRecord LedgerIdentityOf(const Record& row) {
   LedgerRecord r;
-  r.SicilNo = row.Get("Sicilno");
-  r.Unvani = row.Get("Unvani");
-  r.Adi = row.Get("Adi");
-  r.Soyadi = row.Get("Soyadi");
-  r.Banno = row.Get("Banno");
-  r.Bankano = row.Get("Bankano");
-  r.VergiKimlikNo = row.Get("VergiKimlikNo");
-  r.iseBaslamaTarihi = row.Get("iseBaslamaTarihi");
+  const auto copy = [&r, &row](const LecturerField& field) {
+    for (const auto& [name, member] : kLedgerTexts) {
+      if (field.giden == name) r.*member = row.Get(field.row);
+    }
+  };
+  copy(StaffNumberField());
+  for (const LecturerField& field : LecturerIdentityFields()) copy(field);
   return r;
 }
 
@@ -106,9 +101,9 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
                                              const PaymentInstitution& institution) {
   std::vector<std::string> problems;
   const std::string iban = support::TrimUtf8(institution.Banno);
-  if (TextLength(iban) != 26) {
+  if (const IbanFault fault = BankIbanFault(iban); fault == IbanFault::Length) {
     problems.push_back("Ana veriler: kurum IBAN numarası 26 karakter olmalı: " + Quoted(iban));
-  } else if (!IbanCheckDigitsHold(iban)) {
+  } else if (fault == IbanFault::CheckDigits) {
     problems.push_back("Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: " + Quoted(iban));
   }
   const std::string account = support::TrimUtf8(TextAfter(institution.Bankasubekodu, "-"));
@@ -142,9 +137,9 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
       totalOverflow = true;
     }
     const std::string personIban = support::TrimUtf8(r.Banno);
-    if (TextLength(personIban) != 26) {
+    if (const IbanFault fault = BankIbanFault(personIban); fault == IbanFault::Length) {
       problems.push_back(who + "IBAN 26 karakter olmalı: " + Quoted(personIban));
-    } else if (!IbanCheckDigitsHold(personIban)) {
+    } else if (fault == IbanFault::CheckDigits) {
       // The bank refuses the transfer only after the month is closed.
       problems.push_back(who + "IBAN hatalı, kontrol basamakları tutmuyor: " + Quoted(personIban));
     }
@@ -160,7 +155,7 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
       problems.push_back(who + "şube no-hesap no en çok 4 rakam, \"-\", en çok 7 rakam olmalı: " + Quoted(r.Bankano));
     }
     const std::string start = support::TrimUtf8(r.iseBaslamaTarihi);
-    if (!start.empty() && !StartDateShaped(start)) {
+    if (!start.empty() && !StartDateWritten(start)) {
       problems.push_back(who + "işe başlama tarihi gg.aa.yyyy olmalı: " + Quoted(start));
     }
     for (const auto& [text, field] :

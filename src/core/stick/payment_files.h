@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/amount.h"
@@ -34,8 +35,22 @@ struct LedgerRecord {
   Amount Netelegecen;   // accumulated net pay
 };
 
-// A computed lecturer row's identity and bank as the ledger keeps them; no
-// heading and no amounts yet.
+// The texts of a `giden` record that are stored as they are, by field name,
+// read and written alike.
+inline constexpr std::pair<const char*, std::string LedgerRecord::*> kLedgerTexts[] = {
+    {"SicilNo", &LedgerRecord::SicilNo},
+    {"Unvani", &LedgerRecord::Unvani},
+    {"Adi", &LedgerRecord::Adi},
+    {"Soyadi", &LedgerRecord::Soyadi},
+    {"Banno", &LedgerRecord::Banno},
+    {"Bankano", &LedgerRecord::Bankano},
+    {"VergiKimlikNo", &LedgerRecord::VergiKimlikNo},
+    {"iseBaslamaTarihi", &LedgerRecord::iseBaslamaTarihi},
+    {"Baslik", &LedgerRecord::Baslik},
+};
+
+// A computed lecturer row's identity and bank as the ledger keeps them (the
+// lecturer's fields that `giden` has); no heading and no amounts yet.
 LedgerRecord LedgerIdentityOf(const Record& row);
 
 // The header's values from the master data.

@@ -9,16 +9,6 @@
 
 namespace core {
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 std::string DayRecordKindLetter(std::string_view kind) { return CutText(kind, 1); }
 
 bool IsAbsenceLetter(std::string_view letter) {

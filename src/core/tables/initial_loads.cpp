@@ -90,14 +90,6 @@ const std::array<FieldName, 31>& DailyOtherFields() {
   return fields;
 }
 
-void CopyLecturerIdentity(const Record& hoca, Record& row) {
-  for (const char* field : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",
-                            "iseBaslamaTarihi"}) {
-    row.Set(field, hoca.Get(field));
-  }
-  row.Set("NeredenGeliyor", hoca.Get("Neredengeliyor"));
-}
-
 std::optional<double> NewRowOrderKey(const std::vector<double>& keys, RowPlacement placement,
                                      std::optional<double> currentKey) {
   if (keys.empty()) return 1.0;

@@ -33,10 +33,6 @@ const std::array<FieldName, 7>& WeeklyOtherFields();
 const std::array<FieldName, 31>& DailyTheoryFields();
 const std::array<FieldName, 31>& DailyOtherFields();
 
-// Copies the register's identity fields of a lecturer (a `Hocalar` row) into an
-// initial-load row; the register spells the origin field `Neredengeliyor`.
-void CopyLecturerIdentity(const Record& hocalarRow, Record& loadRow);
-
 // Where the new row of a list goes: "Sona" at the end, "Araya" before the
 // current row.
 enum class RowPlacement { Append, InsertBefore };

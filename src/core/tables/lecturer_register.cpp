@@ -7,7 +7,6 @@
 #include "core/base/check_digits.h"
 #include "core/files/file_routines.h"
 #include "core/base/message_box.h"
-#include "core/base/number_text.h"
 #include "core/master_data/origins.h"
 #include "core/base/record.h"
 #include "core/base/schema.h"
@@ -20,43 +19,15 @@ namespace core {
 
 namespace {
 
-// Characters first..last (1-based, inclusive) of a UTF-8 text.
-std::string Chars(std::string_view text, std::size_t first, std::size_t last) {
-  const std::string head = CutText(text, last);
-  const std::string skip = CutText(text, first - 1);
-  return head.substr(std::min(skip.size(), head.size()));
-}
-
+// The start date's rules in the register's order; a date of blanks alone is no date.
 std::optional<std::string> StartDateFault(std::string_view date, std::chrono::year_month_day today) {
   if (RemoveBlanks(date).empty()) return std::nullopt;
-  static const std::string kBadDate = "HATA:İşe başlama tarihi";
-  if (TextLength(date) != 10 || date[2] != '.' || date[5] != '.') return kBadDate;
-  const std::string_view day = date.substr(0, 2), month = date.substr(3, 2), year = date.substr(6, 4);
-  const auto d = ReadDigits(day, 2, Blanks::Refused);
-  const auto m = ReadDigits(month, 2, Blanks::Refused);
-  const auto y = ReadDigits(year, 4, Blanks::Refused);
-  if (!d || !m || !y) return kBadDate;
-  const std::chrono::year_month_day start{std::chrono::year{*y}, std::chrono::month{static_cast<unsigned>(*m)},
-                                          std::chrono::day{static_cast<unsigned>(*d)}};
-  if (!start.ok() || *y < 1 || start > today) {
-    return std::string("HATA:İşe başlama tarihi-gün veya ay veya yıl hatalı");
-  }
+  if (!StartDateWritten(date)) return std::string("HATA:İşe başlama tarihi");
+  if (!StartDateOnOrBefore(date, today)) return std::string("HATA:İşe başlama tarihi-gün veya ay veya yıl hatalı");
   return std::nullopt;
 }
 
 }  // namespace
-
-std::optional<std::string> DeriveBankano(std::string_view iban) {
-  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR") return std::nullopt;
-  return Chars(iban, 16, 19) + "-" + Chars(iban, 20, 26);
-}
-
-bool ApplyBankanoDerivation(Record& row) {
-  auto bankano = DeriveBankano(row.Get("Banno"));
-  if (!bankano) return false;
-  row.Set("Bankano", *bankano);
-  return true;
-}
 
 std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar) {
   const std::string staffNumber = hocalar.Text("Sicilno");
@@ -69,20 +40,16 @@ std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar) {
   return std::nullopt;
 }
 
-bool PostLecturer(store::Table& hocalar, bool deriveBankano) {
-  if (const auto refusal = LecturerPostRefusal(hocalar)) {
-    TurkishMessageBox(*refusal, "HATA:", "TamamHata1");
-    return false;
-  }
-  if (deriveBankano) {
-    if (auto bankano = DeriveBankano(hocalar.Text("Banno"))) hocalar.SetText("Bankano", *bankano);
-  }
-  try {
-    hocalar.Post();
-  } catch (const store::KeyViolation&) {
-    TurkishMessageBox(kStaffNumberRefused, "HATA:", "TamamHata1");
-    return false;
-  }
+void CheckLecturerPost(store::Table& hocalar, bool deriveBankano) {
+  if (const auto refusal = LecturerPostRefusal(hocalar)) throw store::StoreError(*refusal);
+  if (deriveBankano) DeriveRegisterBankano(hocalar);
+}
+
+bool DeriveRegisterBankano(store::Table& hocalar) {
+  const auto bankano = DeriveBankano(hocalar.Text("Banno"));
+  if (!bankano || *bankano == hocalar.Text("Bankano")) return false;
+  if (hocalar.State() == store::TableState::Browse) hocalar.Edit();
+  hocalar.SetText("Bankano", *bankano);
   return true;
 }
 
@@ -103,19 +70,11 @@ std::optional<std::string> FirstLecturerFault(const Record& row, std::chrono::ye
   if (TextLength(name) < 2) return "HATA:Adı yok veya çok kısa";
   if (TextLength(surname) < 2) return "HATA:Soyadı yok veya çok kısa";
   if (TextLength(name) + 1 + TextLength(surname) > 25) return "HATA:Ad+soyad 24 karakterden fazla olamaz";
-  if (TextLength(iban) != 26 || iban.substr(0, 2) != "TR" || !IbanCheckDigitsHold(iban)) return "HATA:IBAN";
-  const auto dash = bankano.find('-');
-  if (TextLength(bankano) < 12 || dash == std::string::npos ||
-      TextLength(std::string_view(bankano).substr(0, dash)) != 4) {
-    return "HATA:Şube no-hesap no";
-  }
+  if (!RegisterIbanHolds(iban)) return "HATA:IBAN";
+  if (!RegisterBranchAccountShaped(bankano)) return "HATA:Şube no-hesap no";
   if (row.Get("Neredengeliyor").empty()) return "HATA:Nereden geliyor?";
   if (auto fault = StartDateFault(row.Get("iseBaslamaTarihi"), today)) return fault;
-  const std::string branch = Chars(bankano, 1, 4), account = Chars(bankano, 6, 12);
-  if (!IsDigitText(branch) || !IsDigitText(account) || !IsDigitText(Chars(iban, 3, 15)) ||
-      !IsDigitText(Chars(iban, 16, 26)) || branch + account != Chars(iban, 16, 26)) {
-    return "HATA:IBAN veya Şube no-Hesap no";
-  }
+  if (!RegisterIbanMatchesBranchAccount(iban, bankano)) return "HATA:IBAN veya Şube no-Hesap no";
   return std::nullopt;
 }
 
@@ -318,10 +277,7 @@ std::vector<ListColumn> RegisterColumns() {
 }
 
 std::string SurnameSearchKey(std::string_view text) {
-  std::string trimmed(text);
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  return TurkishUpperCase(trimmed, 25);
+  return TurkishUpperCase(TrimBlanks(text), 25);
 }
 
 bool LocateSurname(store::Table& hocalar, std::string_view text) {

@@ -13,6 +13,7 @@
 #include "core/tables/academic_titles.h"
 #include "core/base/check_field.h"
 #include "core/base/check_list.h"
+#include "core/base/lecturer_rules.h"
 #include "core/base/list_columns.h"
 #include "core/base/rgb.h"
 
@@ -29,14 +30,6 @@ inline constexpr const char* kLecturerTable = "Hocalar";
 
 inline constexpr std::string_view kVerdictPassed = KontrolPassed;
 
-// The branch and account number the bank reads from an IBAN of exactly 26
-// characters beginning "TR": characters 16-19, "-", characters 20-26. nullopt
-// for any other IBAN, which leaves `Bankano` as it is.
-std::optional<std::string> DeriveBankano(std::string_view iban);
-
-// Writes the derived `Bankano` into the row when the IBAN allows it; true when it did.
-bool ApplyBankanoDerivation(Record& hocalarRow);
-
 inline constexpr const char* kStaffNumberTooShort = "Sicilno yetersiz";
 inline constexpr const char* kStaffNumberRefused = "Sicilno hatalı veya bu sicilde başka kayıt var";
 
@@ -46,14 +39,20 @@ inline constexpr const char* kStaffNumberRefused = "Sicilno hatalı veya bu sici
 // başka kayıt var"). The other rows are read without moving the cursor.
 std::optional<std::string> LecturerPostRefusal(const store::Table& hocalar);
 
-// Stores the current row of the open register, which is in edit or insert
-// state. A staff number that is not exactly 5 characters ("Sicilno yetersiz")
-// or that another row already has ("Sicilno hatalı veya bu sicilde başka kayıt
-// var") is shown in the message box ("HATA:", "TamamHata1") and the row stays
-// unposted, with its values, for the clerk to mend. With deriveBankano (the
-// grid's cursor is in the IBAN column) `Bankano` is derived from the IBAN
-// first. Returns true when the row was stored.
-bool PostLecturer(store::Table& hocalar, bool deriveBankano);
+// What every post of a register row runs first, whichever way the clerk
+// leaves the row (the grid runs it before each post of its table): a staff
+// number that is not exactly 5 characters or that another row already has
+// raises store::StoreError with the refusal above, which the grid shows
+// ("HATA:", "TamamHata1") keeping the row unposted, with its values, for the
+// clerk to mend. With deriveBankano (the grid's cursor is in the IBAN column)
+// `Bankano` is derived from the IBAN.
+void CheckLecturerPost(store::Table& hocalar, bool deriveBankano);
+
+// Writes the branch and account number the current row's IBAN gives
+// (DeriveBankano) when it differs from the row's, putting a stored row into
+// edit first; true when it wrote one. The grid does it on entering the
+// branch-account column and on leaving the IBAN column.
+bool DeriveRegisterBankano(store::Table& hocalar);
 
 // The message of the first register rule the row breaks, in the rule order
 // (staff number, identity number, title, names, IBAN, branch-account, origin,

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/amount.h"
+#include "core/base/number_text.h"
 #include "core/test_text.h"
 
 namespace core {
@@ -135,6 +137,33 @@ TEST(TextLines, ClerkTextsEndLinesAnyWayLineFeedTextsAtLineFeedsOnly) {
     EXPECT_EQ(ClerkTextLines(c.text), c.clerk);
     EXPECT_EQ(LineFeedLines(c.text), c.lineFeed);
   }
+}
+
+// A value with blanks around it reads alike wherever it is read: the trim,
+// the number reader, the amounts. A blank is a space or a control character;
+// a letter's bytes, the no-break space and DEL are none.
+TEST(TrimBlanks, EveryReaderTakesTheSameBlanksAroundAValue) {
+  struct Case {
+    std::string around;
+    bool blank;
+  };
+  const Case cases[] = {{" ", true},      {"\t", true},       {"\r\n", true},      {"\v\f", true},
+                        {"\x1F", true},   {std::string(1, '\0'), true}, {"\x7F", false}, {"\xC2\xA0", false},
+                        {"\xC4\xB0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.around));
+    const std::string value = c.around + "12.50" + c.around;
+    EXPECT_EQ(TrimBlanks(value), c.blank ? "12.50" : value);
+    EXPECT_EQ(ReadNumber(value).has_value(), c.blank);
+    EXPECT_EQ(ReadInteger(c.around + "12" + c.around).has_value(), c.blank);
+    const auto amount = Amount::Read(value);
+    EXPECT_EQ(amount.has_value(), c.blank);
+    if (amount) {
+      EXPECT_EQ(*amount, Amount::FromKurus(1250));
+    }
+  }
+  EXPECT_EQ(TrimBlanks(" a b "), "a b");
+  EXPECT_EQ(TrimBlanks("\r\n\t "), "");
 }
 
 TEST(RemoveBlanks, RemovesEveryBlankOnly) {

@@ -215,6 +215,9 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
        {{"11111 (1) Prof.Dr. ALİ VELİ", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
       {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"), {}, 0, ">"},
+      // Twenty characters fill the field exactly, the blanks between the names counted.
+      {"a first name of exactly 20 characters", Line("22222", "Prof.", "ayşe gülsüm nurhayat", "Y", "12345678196"),
+       {{"22222 (1) Prof. AYŞE GÜLSÜM NURHAYAT Y", "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}}, 1, ">"},
       {"a surname longer than its field", Line("22222", "Prof.", "X", longName, ""),
        {{"22222 (1) Prof. X " + longName,
          "HATA:VRÜBS dosyasındaki ad veya soyad 20 karakterden uzun, hocalara eklenmedi"}},

@@ -30,6 +30,11 @@ TEST(IncomeTax, TaxesEachPartAtItsBracketsRate) {
       {"crossing L1: 500 x 15 % + 500 x 20 %", "109500", "1000", "175.00"},
       {"new base exactly on L1 stays in bracket 1", "109000", "1000", "150.00"},
       {"base exactly on L1: all in bracket 2", "110000", "1000", "200.00"},
+      // Kuruş on the limit, where a tax a hair under its kuruş would lose it:
+      // 4.80 x 20 % = 0.96, 3.80 x 20 % = 0.76, and 0.40 x 15 % = 0.06 up to L1.
+      {"base on L1, gross 4.80", "110000.00", "4.80", "0.96"},
+      {"base on L1, gross 3.80", "110000.00", "3.80", "0.76"},
+      {"new base reaching L1 by 0.40", "109999.60", "0.40", "0.06"},
       // Crosses L1 and L2: 500 x 15 % = 75, 120000 x 20 % = 24000, 79500 x 27 % = 21465.
       // (Taxing the whole 199500 above L1 at 20 % would have given 39975.00.)
       {"crossing L1 and L2", "109500", "200000", "45540.00"},

@@ -524,40 +524,6 @@ TEST_F(MonthFixture, EmptyRegisterCheckFindsNothing) {
   EXPECT_EQ(result.counts.warnings, 0);
 }
 
-TEST_F(MonthFixture, RegisterRefusesAShortOrTakenStaffNumber) {
-  Fill(Path("hocalar.mdb"), HocalarTableDef(), {Hoca("12345")});
-  auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
-  struct Case {
-    const char* sicil;
-    bool stored;
-    const char* message;  // empty: none shown
-  };
-  const Case cases[] = {{"1234", false, kStaffNumberTooShort},
-                        {"12345", false, kStaffNumberRefused},
-                        {"54321", true, ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.sicil);
-    ScopedScriptedMessageBox box;
-    if (table->State() == store::TableState::Browse) table->Append();
-    table->SetText("Sicilno", c.sicil);
-    table->SetText("Banno", "TR410006100000012345678901");
-    EXPECT_EQ(PostLecturer(*table, true), c.stored);
-    if (*c.message) {
-      ASSERT_EQ(box->Shown().size(), 1u);
-      EXPECT_EQ(box->Shown()[0].message, c.message);
-      EXPECT_EQ(box->Shown()[0].title, "HATA:");
-      EXPECT_EQ(box->Shown()[0].layout.spec, "TamamHata1");
-      EXPECT_EQ(table->State(), store::TableState::Insert);  // kept for mending
-    } else {
-      EXPECT_TRUE(box->Shown().empty());
-    }
-  }
-  auto check = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
-  ASSERT_TRUE(check->Locate("Sicilno", "54321"));
-  EXPECT_EQ(check->Text("Bankano"), "1234-5678901");
-  EXPECT_EQ(check->RecordCount(), 2);
-}
-
 TEST(Schema, MonthTablesHaveTheirWidthsAndKeys) {
   const auto ilk = IlkyuklerTableDef();
   EXPECT_EQ(ilk.name, "ilkyükler");

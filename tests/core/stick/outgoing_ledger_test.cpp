@@ -248,6 +248,24 @@ TEST_F(OutgoingLedger, ValuesThatDoNotFitRefuseTheAddBeforeAnythingIsWritten) {
   }
 }
 
+// An institution IBAN of another country whose check digits hold, but too
+// short for the header of the bank file: the add is refused before a byte
+// of the stick changes.
+TEST_F(OutgoingLedger, AShortInstitutionIbanWhoseCheckDigitsHoldRefusesTheAdd) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  const auto before = Snapshot();
+  settings.anaveriler.Set("Banno", "DE89370400440532013000");
+  TakeShown();
+  EXPECT_FALSE(Add(LessonRows(), "nisan.mdb", "E").added);
+  const auto shown = TakeShown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().title, "HATA:");
+  EXPECT_NE(shown.back().message.find("Ana veriler: kurum IBAN numarası 26 karakter olmalı: \"DE89370400440532013000\""),
+            std::string::npos)
+      << shown.back().message;
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(OutgoingLedger, ALedgerThatIsNotOursOrHoldsABadAmountIsNamedAndLeftAlone) {
   // Not our database at all.
   test_folder::WriteFile(OnStick("Giden.mdb"), "Standard Jet DB bu bir Access dosyası");

@@ -123,12 +123,14 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
     const char* what;
     void (*change)(LedgerRecord&, PaymentInstitution&);
     const char* named;  // a piece of the one problem expected
+    bool whole = false;  // named is the whole problem
   };
   const Case cases[] = {
       {"IBAN of 25", [](LedgerRecord& r, PaymentInstitution&) { r.Banno.pop_back(); }, "10001 AYŞE YILMAZ: IBAN"},
-      {"identity of 10", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890"; }, "kimlik no"},
+      {"identity of 10", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890"; },
+       "10001 AYŞE YILMAZ: kimlik no 11 rakam olmalı: \"1234567890\"", true},
       {"identity with a letter", [](LedgerRecord& r, PaymentInstitution&) { r.VergiKimlikNo = "1234567890A"; },
-       "kimlik no"},
+       "10001 AYŞE YILMAZ: kimlik no 11 rakam olmalı: \"1234567890A\"", true},
       // Check digits that do not hold: the bank or the tax office would refuse
       // the person after the month is closed.
       {"IBAN check digits", [](LedgerRecord& r, PaymentInstitution&) { r.Banno = "TR000001200000000067890106"; },
@@ -162,13 +164,15 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"a malformed byte in the IBAN", [](LedgerRecord& r, PaymentInstitution&) { r.Banno[5] = '\xF4'; },
        "IBAN hatalı, kontrol basamakları tutmuyor"},
       {"a malformed byte in the institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno[5] = '\xB0'; },
-       "kurum IBAN numarası hatalı"},
+       "Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: \"TR360\xB0" "01000123456789012345\"",
+       true},
       {"a line end in the unit code", [](LedgerRecord&, PaymentInstitution& i) { i.unitCode = "F\nE"; },
        "Birim kodunda dosyaya yazılamayan karakter var"},
-      {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; }, "kurum IBAN"},
+      {"institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR12"; },
+       "Ana veriler: kurum IBAN numarası 26 karakter olmalı: \"TR12\"", true},
       {"institution IBAN check digits",
        [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR120001000123456789012345"; },
-       "kurum IBAN numarası hatalı"},
+       "Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: \"TR120001000123456789012345\"", true},
       {"institution account of 13",
        [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; }, "hesap no"},
       {"institution without account", [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1234"; },
@@ -185,7 +189,11 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
     c.change(r, institution);
     const std::vector<std::string> problems = core::PaymentFileProblems({r}, institution);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems.front().find(c.named), std::string::npos) << problems.front();
+    if (c.whole) {
+      EXPECT_EQ(problems.front(), c.named);
+    } else {
+      EXPECT_NE(problems.front().find(c.named), std::string::npos) << problems.front();
+    }
   }
   // A person without net pay is not in the bank file: only the staff number
   // and the sums matter for him.

@@ -137,6 +137,25 @@ TEST_F(UsbStick, ALostLogIsWrittenAgainFromTheLedgerNotFromTheTemplate) {
   EXPECT_FALSE(Add(ExamRows(), "nisansinav.mdb", "E").added);
 }
 
+// Any one of the three files lost alone from a stick whose files are marked
+// written comes back from the ledger on the next look, as it was.
+TEST_F(UsbStick, EachFileLostAloneIsWrittenAgainOnTheLook) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  ASSERT_FALSE(core::ReadLedger(stick().string()).filesPending);
+  const auto written = Snapshot();
+  for (const char* lost : {"MATRAH.txt", "BANKA.txt", "Aktarilanlar.txt"}) {
+    SCOPED_TRACE(lost);
+    fs::remove(OnStick(lost));
+    TakeShown();
+    const core::StickContents contents = core::ShowUsbDiskContents(settings);
+    EXPECT_TRUE(contents.rewritten);
+    const auto shown = TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "BİLGİ:");
+    EXPECT_TRUE(Snapshot() == written) << "the stick differs from the one the add left";
+  }
+}
+
 // The add committed but BANKA.txt could not be written; the clerk presses
 // "USB belleğe ekle" again before anything else. The add is refused, as the
 // ledger holds it, but first the three files are written from the ledger

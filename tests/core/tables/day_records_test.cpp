@@ -30,6 +30,7 @@ TEST(DayRecordMonth, ReadsOnlyTheTwelveListTexts) {
       {"12- Aralık", 12},
       {"2- Şubat", 2},
       {"  5- Mayıs ", 5},   // blanks around the text do not matter
+      {"\t5- Mayıs\r\n", 5},  // a tab or a line end is a blank too
       {"8- AĞUSTOS", 8},    // nor the case of the name
       {"12- ARALIK", 12},   // dotless I of the upper-case name
       {"10", std::nullopt},          // a bare number names no month of the list

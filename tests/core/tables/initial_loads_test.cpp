@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/lecturer_rules.h"
 #include "core/base/record.h"
 
 namespace core {
@@ -92,7 +93,7 @@ TEST(InitialLoadFields, IdentityComesFromTheRegister) {
                     {"Bankano", "1234-5678901"}, {"Neredengeliyor", "ŞddÜ"}, {"iseBaslamaTarihi", "01.09.2010"},
                     {"Kontrol", "HATA:x"}};
   Record row{{"T01", "2+1"}, {"Kontrol", ">"}};
-  CopyLecturerIdentity(hoca, row);
+  CopyRegisterIdentity(hoca, row);
   EXPECT_EQ(row.Get("NeredenGeliyor"), "ŞddÜ");
   EXPECT_EQ(row.Get("Bankano"), "1234-5678901");
   EXPECT_EQ(row.Get("iseBaslamaTarihi"), "01.09.2010");

@@ -186,6 +186,7 @@ TEST(RegisterMenus, TitlesAndOriginsWithTheCurrentOneMarked) {
 
 TEST(RegisterSearch, KeyInCapitalsCutTo25) {
   EXPECT_EQ(SurnameSearchKey("  öztürk "), "ÖZTÜRK");
+  EXPECT_EQ(SurnameSearchKey("\töztürk\r\n"), "ÖZTÜRK");  // pasted with its line end
   EXPECT_EQ(SurnameSearchKey("ilgaz"), "İLGAZ");
   EXPECT_EQ(SurnameSearchKey(std::string(30, 'a')), std::string(25, 'A'));
 }
@@ -249,10 +250,14 @@ TEST_F(RegisterFileTest, APostIsRefusedForAShortOrTakenStaffNumber) {
   EXPECT_EQ(LecturerPostRefusal(*table_), std::nullopt);
   table_->SetText("Sicilno", "20002");
   EXPECT_EQ(LecturerPostRefusal(*table_), "Sicilno hatalı veya bu sicilde başka kayıt var");
-  ScopedScriptedMessageBox box;
-  EXPECT_FALSE(PostLecturer(*table_, false));
-  ASSERT_EQ(box->Shown().size(), 1u);
-  EXPECT_EQ(box->Shown()[0].message, "Sicilno hatalı veya bu sicilde başka kayıt var");
+  // Every post of the register runs its check first.
+  store::Listening checked(table_->BeforePost, [](store::Table& t) { CheckLecturerPost(t, false); });
+  try {
+    table_->Post();
+    ADD_FAILURE() << "stored";
+  } catch (const store::StoreError& refusal) {
+    EXPECT_EQ(store::ErrorText(refusal), "Sicilno hatalı veya bu sicilde başka kayıt var");
+  }
   EXPECT_EQ(table_->State(), store::TableState::Insert);
   table_->Cancel();
 }
