@@ -12,6 +12,19 @@
 
 namespace bare_sqlite {
 
+// The columns of the statement's current row from the first one named on, as
+// texts.
+inline std::vector<std::string> CurrentRow(sqlite3_stmt* statement, int first) {
+  const int columns = sqlite3_column_count(statement);
+  std::vector<std::string> row;
+  row.reserve(static_cast<std::size_t>(columns - first));
+  for (int c = first; c < columns; ++c) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+    row.emplace_back(text != nullptr ? text : "");
+  }
+  return row;
+}
+
 // Every row of the query with every column as text; empty when the file or
 // the query cannot be read.
 inline std::vector<std::vector<std::string>> ReadRows(const std::string& path, const std::string& query) {
@@ -20,16 +33,7 @@ inline std::vector<std::vector<std::string>> ReadRows(const std::string& path, c
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-      const int columns = sqlite3_column_count(statement);
-      while (sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-          row.emplace_back(text != nullptr ? text : "");
-        }
-        rows.push_back(std::move(row));
-      }
+      while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back(CurrentRow(statement, 0));
     }
     sqlite3_finalize(statement);
   }
@@ -55,16 +59,9 @@ inline std::size_t RewriteEveryRow(const std::string& path, const std::string& t
   sqlite3_stmt* select = nullptr;
   if (sqlite3_prepare_v2(db, ("SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &select,
                          nullptr) == SQLITE_OK) {
-    const int columns = sqlite3_column_count(select);
     while (sqlite3_step(select) == SQLITE_ROW) {
       rowids.push_back(sqlite3_column_int64(select, 0));
-      std::vector<std::string> row;
-      row.reserve(static_cast<std::size_t>(columns));
-      for (int c = 1; c < columns; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
-        row.emplace_back(text != nullptr ? text : "");
-      }
-      rows.push_back(std::move(row));
+      rows.push_back(CurrentRow(select, 1));
     }
   }
   sqlite3_finalize(select);
