@@ -93,8 +93,6 @@ BENCHMARK(BM_CompressToStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(
+      argc, argv, nullptr, {{"CompressToStream / zlib compress2", "BM_CompressToStream", "BM_ZlibCompress2"}});
 }

@@ -298,7 +298,6 @@ int main(int argc, char** argv)
         return pdf.empty() ? 1 : 0;
     }
     if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_support::RunWithRatios({{"metafile records through our writer / cairo", "EmfRecordsToPdf", "CairoToPdf"}});
     return 0;
 }

@@ -112,11 +112,7 @@ std::string DayRecordFile(int n) {
 // A fresh copy of a file for one timed run, made while the clock stands.
 std::string Fresh(benchmark::State& state, const std::string& original) {
   state.PauseTiming();
-  const std::string copy = original + ".run";
-  // Removed first, so the copy is a new file and no connection to the old one
-  // is taken for it.
-  fs::remove(copy);
-  fs::copy_file(original, copy);
+  const std::string copy = bench_support::FreshCopy(original, original + ".run");
   state.ResumeTiming();
   return copy;
 }
@@ -254,4 +250,20 @@ BENCHMARK(BM_TaxBaseStorePeer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  std::vector<bench_support::Ratio> ratios;
+  const auto add = [&ratios](const char* label, const char* ours, const char* peer, int size) {
+    const std::string arg = "/" + std::to_string(size);
+    ratios.push_back({std::string(label) + ", " + std::to_string(size), ours + arg, peer + arg});
+  };
+  for (const int size : {2000, 20000}) {
+    add("initial-load check / store pass", "BM_InitialLoadCheck", "BM_InitialLoadStorePeer", size);
+  }
+  for (const int size : {10000, 100000}) {
+    add("day-record check / store pass", "BM_DayRecordCheck", "BM_DayRecordStorePeer", size);
+  }
+  for (const int size : {2000, 20000}) {
+    add("tax-base import / store pass", "BM_TaxBaseImport", "BM_TaxBaseStorePeer", size);
+  }
+  return bench_support::RunBenchmarks(argc, argv, Folder, ratios);
+}

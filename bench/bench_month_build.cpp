@@ -1,14 +1,13 @@
 // The month build on a faculty-sized working database: 2,000 lecturers and
 // 10,000 day records, on a working file whose month was never built (each
 // iteration starts from a fresh copy, made before the clock runs). The peer is
-// a bare pass of the store on the same fresh copy that reads every row and
-// writes the 63 fields the build writes, with texts of the same size, in one
-// transaction: the figure shows what the computation costs above the file
-// work it cannot avoid.
+// SQLite alone on the same fresh copy: every row and column read and the 63
+// fields the build writes (the daily cells and the check field) set in every
+// row, with texts of the same size, in one transaction through one prepared
+// statement; the figure shows what the computation and the store cost above
+// the file work no build can avoid. Beside it, the same pass through the
+// program's own store, and the computation alone in memory.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -24,6 +23,7 @@
 #include "core/base/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "bare_sqlite.h"
 #include "bench_support.h"
 
 namespace {
@@ -112,19 +112,8 @@ core::MonthBuildInput October2016() {
   return input;
 }
 
-// A copy of the never-built working file, on the disk before the clock runs:
-// the first commit must not pay for writing the copy.
-std::string FreshCopy() {
-  const fs::path to = Folder() / "calisma.mdb";
-  fs::remove(to);
-  fs::copy_file(Folder() / "test.mdb", to);
-  const int fd = ::open(to.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  return to.string();
-}
+// A fresh copy of the never-built working file.
+std::string FreshCopy() { return bench_support::FreshCopy(Folder() / "test.mdb", Folder() / "calisma.mdb"); }
 
 std::unique_ptr<store::Table> OpenLoads(const std::string& path) {
   return table_fixture::OpenTable(path, core::kInitialLoadTable);
@@ -154,11 +143,49 @@ void BM_MonthBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: the same open of the same fresh copy, a read of every row and a
-// write of the 63 fields the build writes (cells of up to three characters
-// and the check field), without any computation.
+const char* const kCells[] = {"2+1", "3", "", "4+2", "İ", "1T1", "G"};
+
+// The fields the build writes: 31 days of theory and of other teaching, and
+// the check field.
+const std::vector<std::string>& WrittenFields() {
+  static const std::vector<std::string> fields = [] {
+    std::vector<std::string> f;
+    for (int d = 1; d <= 31; ++d) {
+      f.push_back(core::DailyTheoryField(d));
+      f.push_back(core::DailyOtherField(d));
+    }
+    f.push_back("Kontrol");
+    return f;
+  }();
+  return fields;
+}
+
+// The peer: SQLite alone reads every row of the fresh copy and writes the 63
+// fields into every row (cells of up to three characters and the check
+// field).
+void BM_BareSqlitePeer(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = FreshCopy();
+    state.ResumeTiming();
+    const std::size_t written = bare_sqlite::RewriteEveryRow(
+        path, core::kInitialLoadTable, WrittenFields(), [](std::size_t row, std::vector<std::string>& texts) {
+          for (std::size_t d = 0; d < 31; ++d) {
+            texts[2 * d] = kCells[(row + d + 1) % 7];
+            texts[2 * d + 1] = kCells[(row + d + 4) % 7];
+          }
+          texts.back() = ">";
+        });
+    if (written != static_cast<std::size_t>(kLecturers)) state.SkipWithError("SQLite could not rewrite the rows");
+  }
+  PerLecturer(state);
+}
+BENCHMARK(BM_BareSqlitePeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same pass through the program's store: the same open of the same fresh
+// copy, a read of every row into records and a write of the 63 fields,
+// without any computation.
 void BM_StorePassPeer(benchmark::State& state) {
-  static const char* const kCells[] = {"2+1", "3", "", "4+2", "İ", "1T1", "G"};
   for (auto _ : state) {
     state.PauseTiming();
     const std::string path = FreshCopy();
@@ -214,4 +241,9 @@ BENCHMARK(BM_MonthComputationInMemory)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  return bench_support::RunBenchmarks(argc, argv, Folder,
+                                      {{"month build / bare SQLite pass", "BM_MonthBuild", "BM_BareSqlitePeer"},
+                                       {"month build / store pass", "BM_MonthBuild", "BM_StorePassPeer"},
+                                       {"store pass / bare SQLite pass", "BM_StorePassPeer", "BM_BareSqlitePeer"}});
+}

@@ -2,8 +2,10 @@
 // rectangles) through our canvas, and the same pages drawn by cairo into its PDF surface with the
 // same font, in one run. Each engine works in a child process of its own, so that its peak
 // memory is its own: time per page, file size and memory growth, then the ratios, for every
-// repetition and their medians. Ours writes each page into the file as the next one is begun,
-// as the reports do; cairo's surface writes as it goes too.
+// repetition and their medians. Every child loads both engines' fonts before it notes the memory
+// it starts from, so that neither growth holds a font the other's leaves out. Ours writes each
+// page into the file as the next one is begun, as the reports do; cairo's surface writes as it
+// goes too.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -148,6 +150,21 @@ void DrawCairo(const std::string& path)
     cairo_surface_destroy(surface);
 }
 
+// Both engines' fonts, looked up and loaded: ours through its measuring, cairo's by drawing a
+// glyph onto a small image.
+void LoadBothFonts()
+{
+    pdf::TFontMeasure("Arial").CharWidth(U'A');
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 8);
+    cairo_move_to(cr, 0, 6);
+    cairo_show_text(cr, "A");
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 // Runs one engine in a child process and reads its figures back through a pipe.
 Figures RunInChild(void (*draw)(const std::string&), const std::string& path)
 {
@@ -157,6 +174,9 @@ Figures RunInChild(void (*draw)(const std::string&), const std::string& path)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
+        LoadBothFonts();
+        // The peak is counted from here: the fonts' loading is not the engine's.
+        std::ofstream("/proc/self/clear_refs") << "5";
         const long long before = StatusKilobytes("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         draw(path);
@@ -191,9 +211,6 @@ void Report(benchmark::State& state, const Figures& f)
 
 void BM_CanvasTablePages(benchmark::State& state)
 {
-    // Fonts are looked up once per process in both engines; warm ours up as cairo's fontconfig
-    // cache is warm from the system.
-    pdf::TFontMeasure("Arial").CharWidth(U'A');
     for (auto _ : state) {
         ours.push_back(RunInChild(DrawOurs, Folder() / "ours.pdf"));
         Report(state, ours.back());

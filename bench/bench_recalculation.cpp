@@ -12,19 +12,13 @@
 // faculty grows.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/master_data/calendar.h"
 #include "core/pay/daily_cells.h"
-#include "core/tables/day_records.h"
 #include "core/base/message_box.h"
 #include "core/base/process_values.h"
 #include "core/pay/recalculation.h"
@@ -32,12 +26,13 @@
 #include "core/pay/row_amounts.h"
 #include "core/pay/row_checks.h"
 #include "core/base/schema.h"
+#include "core/tables/initial_loads.h"
 #include "store/table.h"
-#include "support/codepage.h"
 #include "../tests/core/hesapla_fixture.h"
-#include "../tests/core/register_fixture.h"
 #include "../tests/core/table_fixture.h"
+#include "bare_sqlite.h"
 #include "bench_support.h"
+#include "month_folder.h"
 
 namespace {
 
@@ -48,75 +43,19 @@ const fs::path& Folder() {
   return folder;
 }
 
-// The working folder of a faculty of this size, made once: the month's
-// working file as the initial loads left it (weekly loads, no daily cells, no
-// results), the register, the day records and the signatory file.
+// The working folder of a faculty of this size, made once.
 const fs::path& Template(int lecturers) {
   static std::map<int, fs::path> made;
   if (auto it = made.find(lecturers); it != made.end()) return it->second;
   const fs::path folder = Folder() / ("template-" + std::to_string(lecturers));
   fs::create_directories(folder);
-  std::vector<core::Record> loads, registered, dayRecords;
-  for (int i = 0; i < lecturers; ++i) {
-    core::Record row = bench_support::SyntheticLecturer(i);
-    // Bases from 0 up to about 4.2 million, so every bracket and every
-    // crossing is met.
-    row.Set("Matrahi", std::to_string((i * 2111) % 4200000) + ".50");
-    row.Set("ArifeTeorik", "1");
-    row.Set("Kontrol", ">");
-    loads.push_back(row);
-    // Every fiftieth lecturer has left the register.
-    if (i % 50 != 49) registered.push_back(register_fixture::RegisterOf(row));
-    // Every fourth lecturer was on leave for two days and made one lesson up.
-    if (i % 4 == 0) {
-      const std::string sicil = row.Get("Sicilno");
-      for (const bool makeUp : {false, true}) {
-        dayRecords.push_back(core::Record{{"Sirano", std::to_string(dayRecords.size() + 1)},
-                                          {"Sicilno", sicil},
-                                          {"Unvani", row.Get("Unvani")},
-                                          {"Adi", row.Get("Adi")},
-                                          {"Soyadi", row.Get("Soyadi")},
-                                          {"NeredenGeliyor", row.Get("NeredenGeliyor")},
-                                          {"GiTRB", makeUp ? "Telafi" : "İzinli"},
-                                          {"OgretimTuru", makeUp ? "NÖ" : "NÖ/İÖ/YO"},
-                                          {"Yil", "2024"},
-                                          {"Ay", core::DayRecordMonthText(4)},
-                                          {"BasladigiGun", makeUp ? "19" : "16"},
-                                          {"BittigiGun", makeUp ? "19" : "17"},
-                                          {"TeorikZamsiz", makeUp ? "1" : "0"},
-                                          {"TeorikZamli", "0"},
-                                          {"DigerZamsiz", "0"},
-                                          {"DigerZamli", "0"}});
-      }
-    }
-  }
-  core::Record master = hesapla_fixture::Master();
-  for (const auto& field : core::AnaveriTableDef().fields) {
-    if (field.name.rfind("Tatiller", 0) == 0 && !master.Has(field.name)) master.Set(field.name, "00.00.0000");
-  }
-  hesapla_fixture::WriteWorkingDatabase((folder / hesapla_fixture::kDatabase).string(), master, loads);
-  table_fixture::Fill((folder / "hocalar.mdb").string(), core::HocalarTableDef(), registered);
-  table_fixture::Fill((folder / "GiTRB.mdb").string(), core::GiTRBTableDef(), dayRecords);
-  std::string signatories;
-  for (const char* line : {hesapla_fixture::kHead, hesapla_fixture::kSecretary, hesapla_fixture::kAccrualOfficer}) {
-    signatories += support::Utf8ToCp1254(line) + "\r\n";
-  }
-  std::ofstream(folder / "yetkililer.txt", std::ios::binary) << signatories;
+  month_folder::Write(folder, {lecturers});
   return made.emplace(lecturers, folder).first->second;
 }
 
-// A copy of the template's working file in the template's folder, on the disk
-// before the clock runs: the first commit must not pay for writing the copy.
+// A fresh copy of the template's working file in the template's folder.
 std::string FreshWorkingFile(const fs::path& folder, const std::string& name) {
-  const fs::path to = folder / name;
-  fs::remove(to);
-  fs::copy_file(folder / hesapla_fixture::kDatabase, to);
-  const int fd = ::open(to.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  return to.string();
+  return bench_support::FreshCopy(folder / hesapla_fixture::kDatabase, folder / name);
 }
 
 core::WorkingMonth MonthOf(const fs::path& folder, const std::string& database) {
@@ -191,46 +130,12 @@ void BM_BareSqlitePeer(benchmark::State& state) {
     state.PauseTiming();
     const std::string path = FreshWorkingFile(folder, "calisma.mdb");
     state.ResumeTiming();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    std::vector<std::int64_t> rowids;
-    std::vector<std::vector<std::string>> rows;
-    {
-      sqlite3_stmt* select = nullptr;
-      sqlite3_prepare_v2(db, "SELECT rowid, * FROM \"ilkyükler\" ORDER BY rowid", -1, &select, nullptr);
-      const int columns = sqlite3_column_count(select);
-      while (sqlite3_step(select) == SQLITE_ROW) {
-        rowids.push_back(sqlite3_column_int64(select, 0));
-        std::vector<std::string> row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 1; c < columns; ++c) {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
-          row.emplace_back(text != nullptr ? text : "");
-        }
-        rows.push_back(std::move(row));
-      }
-      sqlite3_finalize(select);
-    }
-    std::string sql = "UPDATE \"ilkyükler\" SET ";
-    for (std::size_t i = 0; i < ResultFields().size(); ++i) sql += (i ? ", \"" : "\"") + ResultFields()[i] + "\" = ?";
-    sql += " WHERE rowid = ?";
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &update, nullptr);
-    for (std::size_t r = 0; r < rowids.size(); ++r) {
-      const std::string value = std::to_string(r) + ".25";
-      int n = 1;
-      for (std::size_t i = 0; i < ResultFields().size(); ++i) {
-        sqlite3_bind_text(update, n++, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-      }
-      sqlite3_bind_int64(update, n, rowids[r]);
-      sqlite3_step(update);
-      sqlite3_reset(update);
-    }
-    sqlite3_finalize(update);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(rows);
+    const std::size_t written = bare_sqlite::RewriteEveryRow(
+        path, core::kInitialLoadTable, ResultFields(), [](std::size_t row, std::vector<std::string>& texts) {
+          const std::string value = std::to_string(row) + ".25";
+          for (std::string& text : texts) text = value;
+        });
+    if (written == 0) state.SkipWithError("SQLite could not rewrite the rows");
   }
   PerLecturer(state);
 }
@@ -271,4 +176,11 @@ BENCHMARK(BM_ComputationInMemory)->Arg(2000)->Unit(benchmark::kMillisecond)->Use
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  std::vector<bench_support::Ratio> ratios;
+  for (const char* size : {"200", "2000", "20000"}) {
+    ratios.push_back({std::string("program path / bare SQLite, ") + size + " lecturers",
+                      std::string("BM_ProgramPath/") + size, std::string("BM_BareSqlitePeer/") + size});
+  }
+  return bench_support::RunBenchmarks(argc, argv, Folder, ratios);
+}

@@ -1,19 +1,19 @@
 // The lecturer register page as the clerk opens it, on a faculty-sized
 // register of 2,000 lecturers: "hocalar.mdb" opened in surname order, the row
-// count read, every row checked by "Denetle" (its verdict written back in one
-// transaction where it changed) and the searched surname located. The peer is
-// a bare SQLite read of the same rows in the same order through one prepared
-// statement, so the figure shows what the register's checks and cursor cost
-// above reading the file at all.
+// count read, every row checked by "Denetle" and the searched surname
+// located. The register was checked once before the clock runs, so every
+// timed run finds the verdicts written. The peer is a bare SQLite read of the
+// same rows in the same order through one prepared statement, so the figure
+// shows what the register's checks and cursor cost above reading the file.
 //
-// "Denetle" again on registers of 2,000 and 20,000 lecturers who all fail
-// their check (a register read from the information system and not yet
-// completed): every row gives a line of the check list, and the time per
-// lecturer must not grow with the number of lines, beside the same peer.
+// "Denetle" on registers of 2,000 and 20,000 lecturers who all fail their
+// check (a register just read from the information system and not yet
+// completed): every row gives a line of the check list. Its first check
+// writes every verdict, on a fresh copy each time (made before the clock
+// runs), beside SQLite alone reading every row and writing the same verdict
+// texts in one transaction; a repeat finds them written, beside the bare
+// read. The time per lecturer must not grow with the number of lines.
 #include <benchmark/benchmark.h>
-
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +25,7 @@
 #include "core/base/schema.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "bare_sqlite.h"
 #include "bench_support.h"
 
 namespace {
@@ -87,6 +88,10 @@ void ReportCounters(benchmark::State& state) {
 
 // Page shown: the table opened in surname order, counted, checked, searched.
 void BM_RegisterPageWithCheck(benchmark::State& state) {
+  {
+    auto hocalar = table_fixture::OpenTable((Folder() / "hocalar.mdb").string(), "Hocalar", "Soyadi");
+    core::CheckLecturers(*hocalar, kToday);
+  }
   int errors = 0;
   for (auto _ : state) {
     auto hocalar = table_fixture::OpenTable((Folder() / "hocalar.mdb").string(), "Hocalar", "Soyadi");
@@ -103,22 +108,7 @@ BENCHMARK(BM_RegisterPageWithCheck)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The peer: the same rows read in the same order straight from SQLite.
 std::vector<std::vector<std::string>> BareSqliteRead(const fs::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM Hocalar ORDER BY Soyadi", -1, &statement, nullptr);
-  std::vector<std::vector<std::string>> rows;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-      const auto* text = sqlite3_column_text(statement, c);
-      row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-    }
-    rows.push_back(std::move(row));
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return rows;
+  return bare_sqlite::ReadRows(file.string(), "SELECT * FROM Hocalar ORDER BY Soyadi");
 }
 
 void BM_BareSqliteReadPeer(benchmark::State& state) {
@@ -134,20 +124,74 @@ void ReportFaultyCounters(benchmark::State& state) {
                                                                benchmark::Counter::kInvert);
 }
 
-// "Denetle" on a register where every lecturer fails: one check-list line each.
-void BM_CheckEveryLecturerFaulty(benchmark::State& state) {
+// A working copy of a faulty register for one timed run.
+std::string FreshFaulty(int size) {
+  return bench_support::FreshCopy(Folder() / FaultyFile(size), Folder() / ("run-" + FaultyFile(size)));
+}
+
+int CheckFaulty(const std::string& path) {
+  auto hocalar = table_fixture::OpenTable(path, "Hocalar", "Soyadi");
+  return static_cast<int>(core::CheckLecturers(*hocalar, kToday).lines.size());
+}
+
+// The first "Denetle" of an imported register: every verdict written.
+void BM_FirstCheckOfImportedRegister(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   int lines = 0;
   for (auto _ : state) {
-    auto hocalar = table_fixture::OpenTable((Folder() / FaultyFile(size)).string(), "Hocalar", "Soyadi");
-    lines = static_cast<int>(core::CheckLecturers(*hocalar, kToday).lines.size());
+    state.PauseTiming();
+    const std::string path = FreshFaulty(size);
+    state.ResumeTiming();
+    lines = CheckFaulty(path);
   }
   ReportFaultyCounters(state);
   state.counters["lines"] = lines;
 }
-BENCHMARK(BM_CheckEveryLecturerFaulty)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstCheckOfImportedRegister)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer of the faulty registers: the same rows read straight from SQLite.
+// The verdict the check writes into every row of a faulty register, read
+// from a register it checked.
+const std::string& FaultyVerdict() {
+  static const std::string verdict = [] {
+    const std::string path = FreshFaulty(kFaultySizes[0]);
+    CheckFaulty(path);
+    const auto rows = bare_sqlite::ReadRows(path, "SELECT Kontrol FROM Hocalar ORDER BY rowid LIMIT 1");
+    return rows.empty() ? std::string() : rows.front().front();
+  }();
+  return verdict;
+}
+
+// Its peer: SQLite alone reads every row of a fresh copy and writes a
+// verdict of the same text into each, in one transaction.
+void BM_BareSqliteFirstCheckPeer(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const std::string& verdict = FaultyVerdict();
+  if (verdict.empty() || verdict == ">") state.SkipWithError("the check wrote no verdict to copy");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = FreshFaulty(size);
+    state.ResumeTiming();
+    const std::size_t written = bare_sqlite::RewriteEveryRow(
+        path, "Hocalar", {"Kontrol"}, [&verdict](std::size_t, std::vector<std::string>& texts) { texts[0] = verdict; });
+    if (written != static_cast<std::size_t>(size)) state.SkipWithError("SQLite could not rewrite the rows");
+  }
+  ReportFaultyCounters(state);
+}
+BENCHMARK(BM_BareSqliteFirstCheckPeer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Denetle" again on a register it checked before: nothing left to write.
+void BM_CheckAgain(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const std::string path = FreshFaulty(size);
+  CheckFaulty(path);
+  int lines = 0;
+  for (auto _ : state) lines = CheckFaulty(path);
+  ReportFaultyCounters(state);
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_CheckAgain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its peer: the same rows read straight from SQLite.
 void BM_BareSqliteReadFaultyPeer(benchmark::State& state) {
   const fs::path file = Folder() / FaultyFile(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(BareSqliteRead(file));
@@ -157,4 +201,15 @@ BENCHMARK(BM_BareSqliteReadFaultyPeer)->Arg(2000)->Arg(20000)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  std::vector<bench_support::Ratio> ratios = {
+      {"register page with its check / bare read", "BM_RegisterPageWithCheck", "BM_BareSqliteReadPeer"}};
+  for (const int size : kFaultySizes) {
+    const std::string arg = "/" + std::to_string(size);
+    ratios.push_back({"first check, " + std::to_string(size) + " / bare read and write",
+                      "BM_FirstCheckOfImportedRegister" + arg, "BM_BareSqliteFirstCheckPeer" + arg});
+    ratios.push_back({"check again, " + std::to_string(size) + " / bare read", "BM_CheckAgain" + arg,
+                      "BM_BareSqliteReadFaultyPeer" + arg});
+  }
+  return bench_support::RunBenchmarks(argc, argv, Folder, ratios);
+}

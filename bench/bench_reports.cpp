@@ -180,8 +180,7 @@ int main(int argc, char** argv) {
     // The month's rows are made before anything is timed.
     benchmark::DoNotOptimize(Input().rows.data());
     if (!bench_support::InitializeBenchmarks(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_support::RunWithRatios({{"our writer / QPdfWriter, three reports", "OurWriter", "QPdfWriterPeer"}});
   }
   std::error_code ec;
   std::filesystem::remove_all(Folder(), ec);

@@ -7,10 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <freexl.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <filesystem>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "platform/spreadsheet_reader_process.h"
 #include "../tests/platform/workbook_fixture.h"
 #include "bench_support.h"
+#include "vrubs_export.h"
 
 namespace {
 
@@ -26,26 +25,10 @@ using namespace workbook_fixture;
 
 constexpr int kLines = 10000;
 
-Rows ExportRows() {
-  static const char* const kTitles[] = {"Prof.Dr.", "Doç.Dr.", "Dr. Öğr. Üyesi", "Öğr.Gör.", "Okutman"};
-  static const char* const kCodes[] = {"NÖ_T", "NÖ_TM", "NÖ_P", "İÖ_T", "İÖ_PM"};
-  Rows rows = {HeaderRow()};
-  for (int i = 0; i < kLines; ++i) {
-    const int lecturer = i / 5;
-    std::vector<Value> row = {N(10000 + lecturer), std::string(kTitles[lecturer % 5]),
-                              "AD" + std::to_string(lecturer), "SOYADI" + std::to_string(lecturer),
-                              N(std::stod(bench_support::SyntheticIdentity(lecturer))), std::string(kCodes[i % 5]),
-                              std::string("Ders verisi")};
-    for (int d = 0; d < 7; ++d) row.push_back(N((i + d) % 4));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 const fs::path& Folder() {
   static const fs::path folder = [] {
     fs::path f = bench_support::FreshFolder("sheet");
-    const Rows rows = ExportRows();
+    const Rows rows = vrubs_export::Rows(kLines);
     WriteXlsx((f / "vrubs.xlsx").string(), rows);
     WriteXls((f / "vrubs.xls").string(), rows);
     return f;
@@ -88,32 +71,10 @@ void BM_ReadXlsxInReaderProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadXlsxInReaderProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::string ReadEntry(zip_t* zip, const char* name) {
-  zip_stat_t st;
-  zip_stat(zip, name, 0, &st);
-  std::string data(st.size, '\0');
-  zip_file_t* f = zip_fopen(zip, name, 0);
-  zip_fread(f, data.data(), data.size());
-  zip_fclose(f);
-  return data;
-}
-
 void BM_BareLibzipPugixmlPeer(benchmark::State& state) {
   const std::string path = (Folder() / "vrubs.xlsx").string();
   for (auto _ : state) {
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    std::string sheet = ReadEntry(zip, "xl/worksheets/sheet1.xml");
-    std::string strings = ReadEntry(zip, "xl/sharedStrings.xml");
-    zip_discard(zip);
-    pugi::xml_document sheetDoc, stringsDoc;
-    sheetDoc.load_buffer_inplace(sheet.data(), sheet.size());
-    stringsDoc.load_buffer_inplace(strings.data(), strings.size());
-    std::size_t touched = 0;
-    for (pugi::xml_node si : stringsDoc.child("sst").children("si")) touched += std::strlen(si.child_value("t"));
-    for (pugi::xml_node row : sheetDoc.child("worksheet").child("sheetData").children("row"))
-      for (pugi::xml_node c : row.children("c")) touched += std::strlen(c.child_value("v"));
-    benchmark::DoNotOptimize(touched);
+    if (vrubs_export::BareParse(path) == 0) state.SkipWithError("the export was not parsed");
   }
   PerLine(state);
 }
@@ -155,4 +116,11 @@ BENCHMARK(BM_BareFreexlPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  return bench_support::RunBenchmarks(
+      argc, argv, Folder,
+      {{".xlsx read / bare libzip + pugixml", "BM_ReadXlsx", "BM_BareLibzipPugixmlPeer"},
+       {".xlsx read in the reader program / bare libzip + pugixml", "BM_ReadXlsxInReaderProgram",
+        "BM_BareLibzipPugixmlPeer"},
+       {".xls read / bare freexl", "BM_ReadXls", "BM_BareFreexlPeer"}});
+}

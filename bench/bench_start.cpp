@@ -259,4 +259,15 @@ BENCHMARK(BM_BareWindowPeer)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  std::vector<bench_support::Ratio> ratios;
+  for (const char* cold : {"0", "1"}) {
+    for (const char* lecturers : {"0", "2000", "20000"}) {
+      ratios.push_back({std::string(*cold == '1' ? "cold" : "warm") + " start, " + lecturers +
+                            " lecturers / bare window",
+                        std::string("BM_Start/lecturers:") + lecturers + "/cold:" + cold,
+                        std::string("BM_BareWindowPeer/lecturers:0/cold:") + cold});
+    }
+  }
+  return bench_support::RunBenchmarks(argc, argv, Folder, ratios);
+}

@@ -1,15 +1,18 @@
-// The two imports of a faculty-sized export: 10,000 lines of 2,000 lecturers
-// (five course lines each), into registers of 2,000, 8,000 and 32,000
-// lecturers. The figure per line should stay flat as the register grows: a
-// staff number is looked up in a map, never by walking the register. The
-// peer is the store alone appending the 1,000 rows the import makes in one
-// transaction, the file work no import can avoid.
+// The two imports of the information system's export as the program makes
+// them, on exports of 2,000, 8,000 and 32,000 course lines (five lines a
+// lecturer): the .xlsx file read in the reader program, the grid checked,
+// and the lecturers missing from the register added (half of the export's
+// lecturers are in it, every tenth of those under another surname), or the
+// weekly loads of the registered lecturers written into an empty list. Each
+// timed run starts from a fresh copy of its table, made before the clock
+// runs. The peer, beside every size, is libzip and pugixml alone parsing the
+// same file; beside it too, the program's store alone appending as many rows
+// as the import makes. The time per line should stay flat as the export
+// grows: a staff number is looked up in a map, never by walking the register.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,69 +20,48 @@
 #include "core/base/schema.h"
 #include "core/base/text_grid.h"
 #include "core/lists/vrubs_import.h"
+#include "platform/spreadsheet_reader_process.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
+#include "../tests/platform/workbook_fixture.h"
 #include "bench_support.h"
+#include "vrubs_export.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLecturers = 2000;
-constexpr int kLines = 10000;
-
-std::string Staff(int i) { return std::to_string(10000 + i); }
-
-core::TextGrid Export() {
-  static const char* const kCodes[] = {"NÖ_T", "NÖ_TM", "NÖ_P", "NÖ_PM", "İÖ_T"};
-  std::vector<core::TextGrid::Cell> cells;
-  const char* header[] = {"Sicil No", "Ünvan", "Ad", "Soyad", "TCNO", "Kısa Veri T.", "Veri Tipi Mal.",
-                          "Pztesi", "Salı", "Çarş", "Perş", "Cuma", "Ctesi", "Pazar"};
-  for (int c = 0; c < 14; ++c) cells.push_back({0, c, header[c]});
-  for (int i = 0; i < kLines; ++i) {
-    const int lecturer = i / 5;
-    const int r = i + 1;
-    const std::string line[] = {Staff(lecturer), "Prof.Dr.", "AD" + std::to_string(lecturer),
-                                "SOYAD" + std::to_string(lecturer), bench_support::SyntheticIdentity(lecturer),
-                                kCodes[i % 5], "Ders"};
-    for (int c = 0; c < 7; ++c) cells.push_back({r, c, line[c]});
-    for (int d = 0; d < 7; ++d) cells.push_back({r, 7 + d, std::to_string((i + d) % 2)});
-  }
-  return core::TextGrid(std::move(cells));
-}
-
-const core::TextGrid& Grid() {
-  static const core::TextGrid grid = Export();
-  return grid;
-}
+constexpr int kLineCounts[] = {2000, 8000, 32000};
 
 const fs::path& Folder() {
   static const fs::path folder = bench_support::FreshFolder("vrubs");
   return folder;
 }
 
-// A register of the given size, made once: the even lecturers of the export
-// (every tenth with another surname, to be reported) and filler lecturers up
-// to the size, so that every size meets the same work.
-std::string RegisterTemplate(int size) {
-  const fs::path path = Folder() / ("hocalar-" + std::to_string(size) + ".mdb");
+std::string Staff(int lecturer) { return std::to_string(vrubs_export::StaffNumber(lecturer)); }
+
+// The export of this many lines, written once.
+std::string Export(int lines) {
+  const fs::path path = Folder() / ("VRUBS-" + std::to_string(lines) + ".xlsx");
+  if (!fs::exists(path)) workbook_fixture::WriteXlsx(path.string(), vrubs_export::Rows(lines));
+  return path.string();
+}
+
+// The register of the export's even lecturers (every tenth of them with
+// another surname, to be reported), written once.
+std::string RegisterTemplate(int lines) {
+  const fs::path path = Folder() / ("hocalar-" + std::to_string(lines) + ".mdb");
   if (!fs::exists(path)) {
     std::vector<core::Record> rows;
-    auto lecturer = [](const std::string& staff, int j, const std::string& surname) {
-      return core::Record{{"Sicilno", staff},
-                          {"Unvani", "Prof.Dr."},
-                          {"Adi", "AD" + std::to_string(j)},
-                          {"Soyadi", surname},
-                          {"VergiKimlikNo", bench_support::SyntheticIdentity(j)},
-                          {"Banno", "TR340001000000000001234567"},
-                          {"Neredengeliyor", "Fi"},
-                          {"Kontrol", ">"}};
-    };
-    for (int j = 0; j < kLecturers; j += 2) {
-      rows.push_back(lecturer(Staff(j), j, j % 10 == 0 ? "BAŞKA" : "SOYAD" + std::to_string(j)));
-    }
-    for (int k = 0; static_cast<int>(rows.size()) < size; ++k) {
-      rows.push_back(lecturer(std::to_string(20000 + k), k, "DOLGU" + std::to_string(k)));
+    for (int j = 0; j < lines / 5; j += 2) {
+      rows.push_back(core::Record{{"Sicilno", Staff(j)},
+                                  {"Unvani", "Prof.Dr."},
+                                  {"Adi", "AD" + std::to_string(j)},
+                                  {"Soyadi", j % 10 == 0 ? std::string("BAŞKA") : "SOYAD" + std::to_string(j)},
+                                  {"VergiKimlikNo", bench_support::SyntheticIdentity(j)},
+                                  {"Banno", "TR340001000000000001234567"},
+                                  {"Neredengeliyor", "Fi"},
+                                  {"Kontrol", ">"}});
     }
     table_fixture::Fill(path.string(), core::HocalarTableDef(), rows);
   }
@@ -92,34 +74,43 @@ std::string EmptyLoadsTemplate() {
   return path.string();
 }
 
-// A copy on the disk before the clock runs: the import's commit must not pay
-// for writing the copy.
-std::string FreshCopy(const std::string& from, const std::string& name) {
-  const fs::path to = Folder() / name;
-  fs::remove(to);
-  fs::copy_file(from, to);
-  const int fd = ::open(to.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+// The export read as the import windows read it: in the reader program, the
+// grid checked before anything is imported.
+bool ReadExport(benchmark::State& state, const std::string& path, core::TextGrid& grid) {
+  static platform::FileSpreadsheetReader reader;
+  platform::SpreadsheetRead read = reader.Read(path);
+  if (!read.Ok()) {
+    state.SkipWithError(read.reason.c_str());
+    return false;
   }
-  return to.string();
+  if (auto refused = core::CheckVrubsGrid(read.grid, path)) {
+    state.SkipWithError(refused->c_str());
+    return false;
+  }
+  grid = std::move(read.grid);
+  return true;
 }
 
 void PerLine(benchmark::State& state) {
-  state.counters["us_per_line"] = benchmark::Counter(static_cast<double>(kLines) / 1e6,
+  state.counters["lines"] = static_cast<double>(state.range(0));
+  state.counters["us_per_line"] = benchmark::Counter(static_cast<double>(state.range(0)) / 1e6,
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
 
 void BM_ImportLecturers(benchmark::State& state) {
-  const std::string source = RegisterTemplate(static_cast<int>(state.range(0)));
+  const int lines = static_cast<int>(state.range(0));
+  const std::string file = Export(lines);
+  const std::string source = RegisterTemplate(lines);
   int added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto hocalar = table_fixture::OpenTable(FreshCopy(source, "hocalar.mdb"), "Hocalar", "Soyadi");
+    auto hocalar = table_fixture::OpenTable(bench_support::FreshCopy(source, Folder() / "hocalar.mdb"), "Hocalar",
+                                            "Soyadi");
     state.ResumeTiming();
-    core::LecturerImportResult result = core::ImportLecturers(Grid(), *hocalar);
+    core::TextGrid grid;
+    if (!ReadExport(state, file, grid)) break;
+    core::LecturerImportResult result = core::ImportLecturers(grid, *hocalar);
     if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
     added = result.added;
     state.PauseTiming();
@@ -129,18 +120,20 @@ void BM_ImportLecturers(benchmark::State& state) {
   state.counters["added"] = added;
   PerLine(state);
 }
-BENCHMARK(BM_ImportLecturers)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportInitialLoads(benchmark::State& state) {
-  const std::string source = RegisterTemplate(static_cast<int>(state.range(0)));
+  const int lines = static_cast<int>(state.range(0));
+  const std::string file = Export(lines);
   const std::string emptyLoads = EmptyLoadsTemplate();
-  auto hocalar = table_fixture::OpenTable(source, "Hocalar", "Soyadi");
+  auto hocalar = table_fixture::OpenTable(RegisterTemplate(lines), "Hocalar", "Soyadi");
   int count = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto loads = table_fixture::OpenTable(FreshCopy(emptyLoads, "Ekim.mdb"), "ilkyükler");
+    auto loads = table_fixture::OpenTable(bench_support::FreshCopy(emptyLoads, Folder() / "Ekim.mdb"), "ilkyükler");
     state.ResumeTiming();
-    core::InitialLoadImportResult result = core::ImportInitialLoads(Grid(), *loads, *hocalar, "Normal Öğretim");
+    core::TextGrid grid;
+    if (!ReadExport(state, file, grid)) break;
+    core::InitialLoadImportResult result = core::ImportInitialLoads(grid, *loads, *hocalar, "Normal Öğretim");
     if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
     count = result.count;
     state.PauseTiming();
@@ -150,24 +143,34 @@ void BM_ImportInitialLoads(benchmark::State& state) {
   state.counters["rows"] = count;
   PerLine(state);
 }
-BENCHMARK(BM_ImportInitialLoads)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The store alone: 1,000 rows (as many as the import makes) of the identity fields and weekly cells
-// appended in one transaction, the work every import of this export must do.
+// The peer: libzip and pugixml alone on the same file.
+void BM_BareParsePeer(benchmark::State& state) {
+  const std::string file = Export(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (vrubs_export::BareParse(file) == 0) state.SkipWithError("the export was not parsed");
+  }
+  PerLine(state);
+}
+
+// The store alone: as many rows as the initial-load import makes (one for
+// each registered lecturer of the export) of the identity fields and weekly
+// cells, appended in one transaction.
 void BM_StoreAppendPeer(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
   const std::string emptyLoads = EmptyLoadsTemplate();
   for (auto _ : state) {
     state.PauseTiming();
-    auto loads = table_fixture::OpenTable(FreshCopy(emptyLoads, "Ekim.mdb"), "ilkyükler");
+    auto loads = table_fixture::OpenTable(bench_support::FreshCopy(emptyLoads, Folder() / "Ekim.mdb"), "ilkyükler");
     state.ResumeTiming();
     {
       store::Transaction transaction(*loads->GetDatabase());
-      for (int i = 0; i < kLecturers; i += 2) {
+      for (int i = 0; i < lines / 5; i += 2) {
         loads->Append();
         loads->SetFloat("Sirano", i + 1);
         loads->SetText("Sicilno", Staff(i));
-        for (const char* f : {"Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano",
-                              "NeredenGeliyor", "iseBaslamaTarihi", "Matrahi", "Kontrol", "T01", "T02", "D01", "D02"}) {
+        for (const char* f : {"Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "NeredenGeliyor",
+                              "iseBaslamaTarihi", "Matrahi", "Kontrol", "T01", "T02", "D01", "D02"}) {
           loads->SetText(f, "1");
         }
         loads->Post();
@@ -180,8 +183,26 @@ void BM_StoreAppendPeer(benchmark::State& state) {
   }
   PerLine(state);
 }
-BENCHMARK(BM_StoreAppendPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int lines : kLineCounts) b->Arg(lines);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_ImportLecturers)->Apply(Sizes);
+BENCHMARK(BM_ImportInitialLoads)->Apply(Sizes);
+BENCHMARK(BM_BareParsePeer)->Apply(Sizes);
+BENCHMARK(BM_StoreAppendPeer)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, Folder); }
+int main(int argc, char** argv) {
+  std::vector<bench_support::Ratio> ratios;
+  for (const int lines : kLineCounts) {
+    const std::string size = "/" + std::to_string(lines);
+    ratios.push_back({"lecturer import / bare parse, " + std::to_string(lines) + " lines", "BM_ImportLecturers" + size,
+                      "BM_BareParsePeer" + size});
+    ratios.push_back({"initial-load import / bare parse, " + std::to_string(lines) + " lines",
+                      "BM_ImportInitialLoads" + size, "BM_BareParsePeer" + size});
+  }
+  return bench_support::RunBenchmarks(argc, argv, Folder, ratios);
+}
