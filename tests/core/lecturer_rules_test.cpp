@@ -132,7 +132,7 @@ TEST(LecturerRules, TheIbanThroughEveryCheck) {
       // The list and the computation read the digits after "TR" as a number:
       // a letter among them is a value they cannot read.
       {"a letter among the digits", "TR33X006100519778645784132", "7864-5784132",
-       {"HATA:IBAN", "HATA:Nedeni belirlenemedi", "HATA:Nedeni Bilirlenemedi",
+       {"HATA:IBAN", "HATA:Nedeni belirlenemedi", "HATA:Nedeni Belirlenemedi",
         who + "IBAN hatalı, kontrol basamakları tutmuyor: \"TR33X006100519778645784132\""}},
       // A sign reads as a number, so there the IBAN is merely wrong.
       {"a sign after TR", "TR+20006100519778645784132", "7864-5784132",
