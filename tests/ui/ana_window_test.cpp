@@ -224,6 +224,7 @@ TEST_F(AnaWindowTest, EveryPageIsShownAndLeftWithItsEngineAnswers) {
   EXPECT_EQ(Text("LabelSure7"), QString::fromUtf8("13 gün"));
   EXPECT_FALSE(Find<QPushButton>("BitBtnTatil2")->isVisible());
   EXPECT_FALSE(Find<QPushButton>("BitBtnDamga")->isVisible());
+  EXPECT_TRUE(Text("LabelMilliBayramlar").contains(QString::fromUtf8("19 Mayıs, 15 Temmuz, 30 Ağustos")));
 
   // The register page and the about page.
   window.SetActivePage(4);

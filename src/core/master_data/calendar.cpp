@@ -195,11 +195,17 @@ CalendarStatus BuildMonthCalendar(MonthCalendar& calendar, const CalendarMasterD
     if (mark == kWorkingDay && (day == calendar.FeastEveDay || day == calendar.RepublicDayEve)) mark = kHalfDayEve;
   }
 
-  // National holidays are holidays whatever the weekday.
-  static constexpr std::array<std::pair<int, int>, 6> kNationalHolidays = {
-      {{1, 1}, {4, 23}, {5, 1}, {5, 19}, {8, 30}, {10, 29}}};
-  for (const auto& [month, day] : kNationalHolidays) {
-    if (month == calendar.AccrualMonth && day <= daysInMonth) calendar.DayMarks[day - 1] = kHoliday;
+  // National holidays are holidays whatever the weekday; 15 July became one
+  // by law late in 2016, so it is marked from 2017 on.
+  struct NationalHoliday {
+    int month, day, since;
+  };
+  static constexpr std::array<NationalHoliday, 7> kNationalHolidays = {
+      {{1, 1, 0}, {4, 23, 0}, {5, 1, 0}, {5, 19, 0}, {7, 15, 2017}, {8, 30, 0}, {10, 29, 0}}};
+  for (const auto& [month, day, since] : kNationalHolidays) {
+    if (month == calendar.AccrualMonth && day <= daysInMonth && calendar.BudgetYear >= since) {
+      calendar.DayMarks[day - 1] = kHoliday;
+    }
   }
 
   for (int kind = 1; kind <= 4; ++kind) {

@@ -77,13 +77,15 @@ TEST(Calendar, MarksEveryDayOfTheAccrualMonth) {
       // 4 July 2016 is a Monday.
       {"Ramazan feast in July with its eve", "07", "2016", nullptr, "NCTYTTTNCTNNNNNCTNNNNNCTNNNNNCT", 4},
       {"Ramazan feast of July marks nothing in August", "08", "2016", nullptr, "NNNNNCTNNNNNCTNNNNNCTNNNNNCTNTN"},
-      // 31 July 2017 is a Monday.
+      // 31 July 2017 is a Monday; 15 July, a Saturday, is a national holiday.
       {"Feast from 1 August has its eve on 31 July", "07", "2017",
        [](CalendarMasterData& d) {
          d.Tatiller61 = "01.08.2017";
          d.Tatiller62 = "03.08.2017";
        },
-       "CTNNNNNCTNNNNNCTNNNNNCTNNNNNCTY", 31},
+       "CTNNNNNCTNNNNNTTNNNNNCTNNNNNCTY", 31},
+      // 15 July 2027 is a Thursday; in 2016 (above, a Friday) it was still a working day.
+      {"15 July is a national holiday from 2017 on", "07", "2027", nullptr, "NNCTNNNNNCTNNNTNCTNNNNNCTNNNNNC"},
       {"Feast from June into July marks its July days", "07", "2016",
        [](CalendarMasterData& d) {
          d.Tatiller61 = "30.06.2016";
