@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "core/base/date_routines.h"
+#include "core/master_data/holiday_file.h"
 #include "core/master_data/master_data.h"
+#include "core/master_data/master_data_pages.h"
 #include "core/base/message_box.h"
 #include "core/base/number_text.h"
 #include "core/base/record.h"
@@ -75,6 +77,45 @@ std::vector<std::string> TeachingYears(std::string_view Ogretimyili) {
 bool YearIsInTeachingYear(std::string_view date, const std::vector<std::string>& teachingYears) {
   const auto year = YearTextOfDate(date);
   return year && std::find(teachingYears.begin(), teachingYears.end(), *year) != teachingYears.end();
+}
+
+// Why a pair is wrong and where its dates are typed: the line that names the
+// pair alone left the clerk to guess which of its dates, and on which page.
+std::string HolidayRangeFault(int kind, std::string_view from, std::string_view to, std::string_view Ogretimyili,
+                              const HolidayPeriodMeasure& measure) {
+  std::string reasons;
+  const auto reason = [&reasons](const std::string& text) { reasons += (reasons.empty() ? "" : "\r") + text; };
+  const std::vector<std::string> teachingYears = TeachingYears(Ogretimyili);
+  const std::pair<const char*, std::string_view> ends[] = {{"Başlangıç", from}, {"Bitiş", to}};
+  bool readable = true;
+  for (const auto& [which, date] : ends) {
+    if (date == kUnsetDate) {
+      reason(std::string(which) + " tarihi girilmemiş (" + kUnsetDate + ")");
+    } else if (!ReadDateText(date)) {
+      reason(std::string(which) + " tarihi \"" + std::string(date) + "\" bir tarih değil (gg.aa.yyyy)");
+    } else {
+      if (!YearIsInTeachingYear(date, teachingYears)) {
+        reason(std::string(which) + " tarihi " + std::string(date) + " öğretim yılı \"" + std::string(Ogretimyili) +
+               "\" içinde değil");
+      }
+      continue;
+    }
+    readable = false;
+  }
+  if (readable && measure.length < 0) {
+    reason("Bitiş tarihi (" + std::string(to) + ") başlangıç tarihinden (" + std::string(from) + ") önce: " +
+           std::to_string(measure.length) + " gün");
+  } else if (readable && measure.faults == 0 && (kind == 1 || kind == 2)) {
+    reason("Süresi " + std::to_string(measure.length) + " gün; " + (kind == 1 ? "3" : "4") + " gün olmalı");
+  }
+  const std::string where =
+      kind == 5 || kind == 6
+          ? std::string("Ara sınav haftaları çalışma klasöründeki \"") + kHolidayFileName + "\" dosyasının \"" +
+                std::string(HolidayFileLabel(kind)) + "\" satırında girilir."
+          : std::string("Tarihler, \"-Ana veriler\" düğmesiyle açılan pencerenin \"") +
+                kMasterDataPageCaptions[static_cast<std::size_t>(MasterDataPage::TaxHoliday)] +
+                "\" sayfasında girilir.";
+  return std::string(HolidayKindName(kind)) + " tarihi hatalı\r\r" + reasons + "\r\r" + where;
 }
 
 }  // namespace
@@ -341,7 +382,7 @@ int ValidateHolidayRange(int kind, std::string_view from, std::string_view to, s
   const bool lengthFits = kind == 1 ? length == 3 : kind == 2 ? length == 4 : length > 0;
   if (faults == 0 && lengthFits) return 0;
   ++faults;
-  notices.messages.push_back({std::string(HolidayKindName(kind)) + " tarihi hatalı", "HATA:", "TamamHata1"});
+  notices.messages.push_back({HolidayRangeFault(kind, from, to, Ogretimyili, measure), "HATA:", "TamamHata1"});
   return faults;
 }
 

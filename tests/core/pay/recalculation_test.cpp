@@ -295,7 +295,7 @@ TEST_F(RecalculationTest, BadHolidayRangeClosesBeforeAnythingIsBuilt) {
     EXPECT_TRUE(open.beep);
     EXPECT_EQ(values_.ErrorFlag, 999);
     std::vector<std::string> shown;
-    for (const auto& m : box_->Shown()) shown.push_back(m.message);
+    for (const auto& m : box_->Shown()) shown.push_back(m.message.substr(0, m.message.find("\r\r")));
     EXPECT_EQ(shown, c.messages);
     EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
   }
