@@ -17,6 +17,7 @@
 #include "core/base/schema.h"
 #include "core/base/text_grid.h"
 #include "core/lists/vrubs_import.h"
+#include "core/pay_month_fixture.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
 #include "bench_support.h"
@@ -140,7 +141,7 @@ void BM_ImportInitialLoads(benchmark::State& state) {
     state.PauseTiming();
     auto loads = table_fixture::OpenTable(FreshCopy(emptyLoads, "Ekim.mdb"), "ilkyükler");
     state.ResumeTiming();
-    core::InitialLoadImportResult result = core::ImportInitialLoads(Grid(), *loads, *hocalar, "Normal Öğretim");
+    core::InitialLoadImportResult result = core::ImportInitialLoads(Grid(), *loads, *hocalar, pay_month_fixture::Master());
     if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
     count = result.count;
     state.PauseTiming();
