@@ -53,12 +53,21 @@ bool StartDateShaped(const std::string& date) {
   return TextLength(date) == 10 && CharacterAt(date, 2) == "." && CharacterAt(date, 5) == ".";
 }
 
-// The first failing rule after the register comparison, or nothing.
+// Which of the two weekly totals cannot be read.
+const char* UnreadableTotal(const Record& row) {
+  const Record theoryAlone{{"Teoriktoplam", row.Get("Teoriktoplam")}, {"Digertoplam", "0+0"}};
+  return MonthHours(theoryAlone) ? "Digertoplam" : "Teoriktoplam";
+}
+
+// The first failing rule after the register comparison, or nothing. reading
+// names the field the rule that runs reads, for the verdict of a text that
+// is no number.
 std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Record& row, const MonthComputation& month,
-                                            bool weeklySum) {
+                                            bool weeklySum, const char*& reading) {
   const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
   const std::string& start = row.Get("iseBaslamaTarihi");
   if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Sicil";
+  reading = "VergiKimlikNo";
   if (TextLength(vergiKimlikNo) != 11 || NumberOrStop(vergiKimlikNo) <= 0 || !IdentityNumberHolds(vergiKimlikNo)) {
     return "HATA:Kimlik no";
   }
@@ -67,12 +76,16 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
   if (!start.empty() && !StartDateShaped(start)) return "HATA:İşe başlama tarihi";
   if (weeklySum) {
+    reading = "Sinavyuku";
     const int day = checks.WeeklyLoadSum(row);
     if (day < 0) throw Unreadable{};
     if (day > 0) return "HATA:" + std::string(WeekDayNames[static_cast<std::size_t>(day - 1)]) + " günü ilk yükü";
   }
   const auto total = MonthHours(row);
-  if (!total) throw Unreadable{};
+  if (!total) {
+    reading = UnreadableTotal(row);
+    throw Unreadable{};
+  }
   if (!month.LessonMonth()) {
     if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
   } else {
@@ -82,8 +95,11 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
     if (*total > limit) return "HATA:Yük(" + month.anaveriler.Get("Ogretimturu") + "-ders) üst sınırı aşmış";
     if (*total == 0) return "HATA:Ders yükü sıfır";
   }
+  reading = "Ucret";
   if (NumberOrStop(row.Get("Ucret")) <= 0) return "HATA:Ücret";
+  reading = "Bankano";
   if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
+  reading = "Banno";
   if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
   return std::nullopt;
 }
@@ -213,10 +229,14 @@ void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
     row.Set("Kontrol", kRowUnexplained);
     return;
   }
+  const char* reading = "";
   try {
-    if (auto message = FirstFailingRule(*this, row, month_, weeklySum)) row.Set("Kontrol", *message);
+    if (auto message = FirstFailingRule(*this, row, month_, weeklySum, reading)) row.Set("Kontrol", *message);
   } catch (const Unreadable&) {
-    row.Set("Kontrol", kRowUnexplained);
+    // The clerk is told which box to look at, and what it holds.
+    row.Set("Kontrol", CutText(std::string(kRowUnexplained) + ": " + reading + " \"" + row.Get(reading) +
+                                   "\" okunamadı",
+                               kBoundedTextLength));
   }
 }
 

@@ -72,6 +72,8 @@ class InitialLoadChecks {
   void CompareWithHocalar(Record& row) const;
 
   // The row check: `Kontrol` := ">" or the message of the first failing rule.
+  // A text a rule must read as a number and cannot gives "HATA:Nedeni
+  // belirlenemedi" followed by the field and its text (`: Ucret "" okunamadı`).
   // With weeklySum off (the tax-base import) the totals and fees are not
   // recomputed but judged as stored.
   void ValidateRow(Record& row, bool weeklySum) const;

@@ -83,7 +83,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"identity number of zeros", [](Record& r, Record&) { r.Set("VergiKimlikNo", "00000000000"); },
        "HATA:Kimlik no"},
       {"identity number with a letter", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014a"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: VergiKimlikNo \"1000000014a\" okunamadı"},
       {"identity number whose check digit is mistyped",
        [](Record& r, Record&) { r.Set("VergiKimlikNo", "10000000147"); }, "HATA:Kimlik no"},
       {"today's assistant professor", [](Record& r, Record&) { r.Set("Unvani", "Dr.Öğr.Üy."); }, ">"},
@@ -122,7 +122,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"branch-account without dash", [](Record& r, Record&) { r.Set("Bankano", "786405784132"); },
        "HATA:Şube no-hesap no"},
       {"branch-account with a letter", [](Record& r, Record&) { r.Set("Bankano", "7864-578413x"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: Bankano \"7864-578413x\" okunamadı"},
       {"IBAN tail differs", [](Record& r, Record&) { r.Set("Bankano", "7864-5784133"); },
        "HATA:IBAN veya banka no"},
       {"IBAN of 25", [](Record& r, Record&) { r.Set("Banno", "TR33000610051977864578413"); },
@@ -134,7 +134,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"IBAN check digits mistyped", [](Record& r, Record&) { r.Set("Banno", "TR130006100519778645784132"); },
        "HATA:IBAN veya banka no"},
       {"IBAN with a letter", [](Record& r, Record&) { r.Set("Banno", "TR3300061005197786457841x2"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: Banno \"TR3300061005197786457841x2\" okunamadı"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +213,7 @@ TEST(InitialLoadChecks, ExamMonth) {
       {"00", false, "HATA:Sınav yükü sıfır", ""},
       {"6", false, ">", "6"},  // no weekly load needed, and no bound
       {"6", true, ">", "6"},
-      {"6x", true, "HATA:Nedeni belirlenemedi", "6x"},
+      {"6x", true, "HATA:Nedeni belirlenemedi: Sinavyuku \"6x\" okunamadı", "6x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sinavyuku);
@@ -250,7 +250,14 @@ TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
          r.Set("Teoriktoplam", "abc");
          r.Set("Digertoplam", "0+0");
          r.Set("Ucret", "56.72");
-       }, "HATA:Nedeni belirlenemedi"},
+       }, "HATA:Nedeni belirlenemedi: Teoriktoplam \"abc\" okunamadı"},
+      // A row stored without its totals (as the workbook import once left
+      // them) names the first of them.
+      {"stored other total missing", [](Record& r, Record&) {
+         r.Set("Teoriktoplam", "20+0");
+         r.Set("Digertoplam", "");
+         r.Set("Ucret", "56.72");
+       }, "HATA:Nedeni belirlenemedi: Digertoplam \"\" okunamadı"},
       {"stored fee 0", [](Record& r, Record&) {
          r.Set("Teoriktoplam", "20+0");
          r.Set("Digertoplam", "0+0");
