@@ -377,6 +377,42 @@ TEST_F(IlkyuklerWindowTest, TaxBasesAreReadRightAfterTheWorkbookImport) {
   EXPECT_EQ(box_->Shown().back().title, "BİLGİ:");
 }
 
+// In an exam month a lecturer without exam duty is only not paid: his row
+// warns, and the tax bases of the whole list are read.
+TEST_F(IlkyuklerWindowTest, AnExamMonthReadsTheTaxBasesOfALecturerWithoutExamLoad) {
+  WorkFolder folder("ilkyuk-exam-matrah");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  master.Set("Tatiller101", "15.04.2024");
+  master.Set("Tatiller102", "19.04.2024");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(master, {examiner, Clean("00002", "Ayşe", "KAYA")});
+  const std::string stick = folder.File("stick");
+  std::filesystem::create_directories(stick);
+  test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001 186000\r\n00002 95000.5\r\n");
+  core::SetVolumeProvider(std::make_shared<StickFolder>(stick));
+
+  auto window = Opened(folder);
+  ASSERT_EQ(window->ProblemLines().size(), 1u);
+  EXPECT_EQ(window->ProblemLines()[0].key, "00002 Ayşe KAYA");
+  EXPECT_EQ(window->ProblemLines()[0].message, core::kNoExamLoadThisMonth);
+  EXPECT_EQ(Find<QLabel>(*window, "Label43")->text(), QStringLiteral("0"));  // "Hata:"
+  EXPECT_EQ(Find<QLabel>(*window, "Label45")->text(), QStringLiteral("1"));  // "Uyarı:"
+
+  OpenDataEntry(*window);
+  box_->Clear();
+  box_->QueueAnswer("E");  // "Uyarılar var. Devam edeyim mi?"
+  box_->QueueAnswer("E");  // zero the bases and read the stick's
+  box_->QueueInput(std::string("OKU"));
+  Click(*window, "Button1");
+  EXPECT_EQ(Shown("Hataları gidermeden MATRAH okutamazsınız"), 0);
+  EXPECT_EQ(Shown("Uyarılar var. Devam edeyim mi?"), 1);
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("Matrahi"), "186000.00");
+  EXPECT_EQ(stored.at("00002").Get("Matrahi"), "95000.50");
+}
+
 TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) {
   WorkFolder folder("ilkyuk-vrubs");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});

@@ -86,8 +86,12 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
     reading = UnreadableTotal(row);
     throw Unreadable{};
   }
+  // A lecturer without exam duty is left out of an exam month's pay, which is
+  // no fault of his row: the clerk is told, and the rules after this one
+  // still judge what his next month will need.
+  std::optional<std::string> warning;
   if (!month.LessonMonth()) {
-    if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
+    if (row.Get("Sinavyuku").empty()) warning = kNoExamLoadThisMonth;
   } else {
     const bool extraHours = SwitchOn(month.anaveriler.Get("Yazokulu")) &&
                             TakesSummerSchoolExtraHours(row.Get("Unvani"), TitleLetter::InCapitals);
@@ -101,7 +105,7 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   if (!BranchAccountValid(row.Get("Bankano"))) return "HATA:Şube no-hesap no";
   reading = "Banno";
   if (!IbanMatchesBranchAccount(row.Get("Banno"), row.Get("Bankano"))) return "HATA:IBAN veya banka no";
-  return std::nullopt;
+  return warning;
 }
 
 // The list check's own rules, or nothing.

@@ -31,6 +31,8 @@ inline constexpr const char* kRowChanged = "HATA:Değişmiş kayıt";
 inline constexpr const char* kRowUnexplained = "HATA:Nedeni belirlenemedi";
 // The list check's own spelling of the same, as the clerk has always seen it.
 inline constexpr const char* kListUnexplained = "HATA: Nedeni Bilirlenemedi";
+// An exam month pays only those with an exam load; nobody else is at fault.
+inline constexpr const char* kNoExamLoadThisMonth = "UYARI:Sınav yükü yok, bu ay ödenmiyor";
 
 // The four fields the weekly sum recomputes and the exam load it may empty.
 inline constexpr std::array<const char*, 5> kWeeklySumFields = {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli",

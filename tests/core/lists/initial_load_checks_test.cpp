@@ -207,10 +207,11 @@ TEST(InitialLoadChecks, ExamMonth) {
     const char* kontrol;
     const char* storedExamLoad;
   };
+  // No exam load is no fault in an exam month: he is only not paid this month.
   const std::vector<ExamCase> cases = {
-      {"", true, "HATA:Sınav yükü sıfır", ""},
-      {"0", true, "HATA:Sınav yükü sıfır", ""},  // emptied by the weekly sum
-      {"00", false, "HATA:Sınav yükü sıfır", ""},
+      {"", true, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},
+      {"0", true, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},  // emptied by the weekly sum
+      {"00", false, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},
       {"6", false, ">", "6"},  // no weekly load needed, and no bound
       {"6", true, ">", "6"},
       {"6x", true, "HATA:Nedeni belirlenemedi: Sinavyuku \"6x\" okunamadı", "6x"},
@@ -235,6 +236,15 @@ TEST(InitialLoadChecks, ExamMonth) {
       EXPECT_EQ(row.Get("Ucret"), "106.35");
     }
   }
+
+  // The warning gives way to an error of a later rule, which his next month needs mended.
+  Record master = pay_month_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  Record row = GoodRow();
+  row.Set("Bankano", "7864-5784133");
+  core::InitialLoadChecks checks(master, LookupOf({RegisterOf(row)}));
+  checks.ValidateRow(row, true);
+  EXPECT_EQ(row.Get("Kontrol"), "HATA:IBAN veya banka no");
 }
 
 TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
