@@ -160,7 +160,11 @@ TEST_F(HesaplaWindowTest, ClosesAtOnceWhenNobodyHasALoad) {
   EXPECT_TRUE(window.ClosedAtOnce());
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(core::SharedValues().ErrorFlag, 999);
-  EXPECT_EQ(Shown("Yükü olan kimse yok"), 1);
+  // Ali has a load: the refusal names him as left out by the switch.
+  ASSERT_FALSE(box_->Shown().empty());
+  const std::string& said = box_->Shown().back().message;
+  EXPECT_EQ(said.rfind("Yükü olan kimse yok\r\r", 0), 0u) << said;
+  EXPECT_NE(said.find("\r00001 Ali VELİ"), std::string::npos) << said;
 }
 
 
@@ -178,6 +182,35 @@ class WatchingMessageBox : public core::ScriptedMessageBox {
 // One faulty day record in a lesson month: the header names the month while
 // the day records are reported, the label "Hata veya uyarı var" stands, the
 // lecturer's line is an error and the reports stay refused after a new check.
+// A new month whose origin switches leave out a lecturer with a load: the
+// window names him as a warning, counted, and the reports ask before they go
+// on; "Uyarı: 0" never stands over him.
+TEST_F(HesaplaWindowTest, ALecturerTheOriginSwitchesLeaveOutIsAWarning) {
+  WorkFolder folder("window-left-out");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("Sidu", "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI", "Doç. Dr.", "ŞidÜ")});
+  TFHesapla window(folder.Month());
+  int opened = 0;
+  window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"00002 Ece SARI", "UYARI:Yükü var, fakat ana verilerde ŞidÜ seçili olmadığından bu ay ödenmiyor"},
+  };
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(TextOf(window, "LabelUyariSayisi"), QStringLiteral("1"));
+  EXPECT_EQ(TextOf(window, "LabelHataSayisi"), QStringLiteral("0"));
+
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+  EXPECT_EQ(ProblemLines(window), expected);
+  box_->Clear();
+  box_->QueueAnswer("H");
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+  EXPECT_EQ(Shown(core::kReportWarningsQuestion), 1);
+  EXPECT_EQ(opened, 0);
+}
+
 TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
   WorkFolder folder("window-day-record");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});

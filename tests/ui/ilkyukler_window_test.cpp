@@ -413,6 +413,26 @@ TEST_F(IlkyuklerWindowTest, AnExamMonthReadsTheTaxBasesOfALecturerWithoutExamLoa
   EXPECT_EQ(stored.at("00002").Get("Matrahi"), "95000.50");
 }
 
+// A lecturer with a load whom the month's origin switches leave out is
+// counted as a warning, so the counters never say all is well over him.
+TEST_F(IlkyuklerWindowTest, ALecturerTheOriginSwitchesLeaveOutIsCountedAsAWarning) {
+  WorkFolder folder("ilkyuk-left-out");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("Sddu", "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI", "Doç. Dr.", "ŞddÜ")});
+  auto window = Opened(folder);
+  for (int check = 0; check < 2; ++check) {
+    SCOPED_TRACE(check);
+    ASSERT_EQ(window->ProblemLines().size(), 1u);
+    EXPECT_EQ(window->ProblemLines()[0].key, "00002 Ece SARI");
+    EXPECT_EQ(window->ProblemLines()[0].message,
+              "UYARI:Yükü var, fakat ana verilerde ŞddÜ seçili olmadığından bu ay ödenmiyor");
+    EXPECT_EQ(Find<QLabel>(*window, "Label45")->text(), QStringLiteral("1"));  // "Uyarı:"
+    EXPECT_EQ(Find<QLabel>(*window, "LabelSorunluKayit")->text(), QStringLiteral("1"));
+    QTest::mouseClick(Find<QPushButton>(*window, "BitBtn4"), Qt::LeftButton);  // "Denetle-hata belirle"
+  }
+}
+
 TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) {
   WorkFolder folder("ilkyuk-vrubs");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});

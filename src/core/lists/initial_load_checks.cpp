@@ -11,6 +11,7 @@
 #include "core/base/number_text.h"
 #include "core/base/table_walk.h"
 #include "core/base/text_routines.h"
+#include "core/pay/month_omissions.h"
 #include "store/table.h"
 
 namespace core {
@@ -173,7 +174,9 @@ const std::vector<std::string>& InitialLoadCheckFields() {
 }
 
 InitialLoadChecks::InitialLoadChecks(const Record& anaveriler, RegisterLookup lookup)
-    : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})), lookup_(std::move(lookup)) {}
+    : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})),
+      switches_(OriginSwitchesOf(anaveriler)),
+      lookup_(std::move(lookup)) {}
 
 int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
   if (row.Get("Sicilno").empty()) return 0;
@@ -261,7 +264,12 @@ int InitialLoadChecks::ListRowProblems(Record& row) {
   } catch (const Unreadable&) {
     fault = kListUnexplained;
   }
-  return fault ? AddProblemRow(row, *fault) : 0;
+  if (fault) return AddProblemRow(row, *fault);
+  // The computation will leave him out: the counters must not say all is well.
+  if (auto leftOut = OriginLeftOutWarning(row, switches_, month_.ExamMonth())) {
+    return AddProblemRow(row, leftOut->message);
+  }
+  return 0;
 }
 
 void InitialLoadChecks::ClearProblems() {

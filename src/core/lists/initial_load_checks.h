@@ -16,6 +16,7 @@
 #include "core/base/check_list.h"
 #include "core/base/progress.h"
 #include "core/base/record.h"
+#include "core/master_data/origins.h"
 #include "core/pay/row_amounts.h"
 #include "core/pay/row_checks.h"
 
@@ -82,7 +83,8 @@ class InitialLoadChecks {
 
   // The list check of a row just validated: its `Kontrol` message, or the
   // first of the list's own rules it breaks, becomes its problem line (and its
-  // `Kontrol`). Returns the number of lines added, 0 or 1.
+  // `Kontrol`); a row without either whose load the month's origin switches
+  // leave unpaid gets that warning. Returns the number of lines added, 0 or 1.
   int ListRowProblems(Record& row);
 
   // Adds the line "Sicilno Adi Soyadi" = message and writes the message into
@@ -102,6 +104,7 @@ class InitialLoadChecks {
 
  private:
   MonthComputation month_;
+  OriginSwitches switches_;
   RegisterLookup lookup_;
   std::vector<CheckListLine> lines_;
   std::unordered_set<std::string> listed_;  // staff numbers with a line

@@ -282,6 +282,44 @@ TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
   }
 }
 
+// A lecturer whose origin the month's switches leave out is not paid by the
+// computation: when he has a load, the list warns of him.
+TEST(InitialLoadChecks, ALoadTheOriginSwitchesLeaveUnpaidWarns) {
+  struct OriginCase {
+    const char* name;
+    const char* YukTuru;
+    const char* Sinavyuku;
+    bool weeklyLoad;
+    const char* line;
+  };
+  const std::string leftOut = "UYARI:Yükü var, fakat ana verilerde ÜdF seçili olmadığından bu ay ödenmiyor";
+  const std::vector<OriginCase> cases = {
+      {"lesson month with a load", "Ders", "", true, leftOut.c_str()},
+      // Without a load his row has its own fault, and no warning is needed.
+      {"lesson month without a load", "Ders", "", false, "HATA:Ders yükü sıfır"},
+      {"exam month with an exam load", "Sınav", "6", false, leftOut.c_str()},
+      {"exam month without an exam load", "Sınav", "", true, core::kNoExamLoadThisMonth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record master = pay_month_fixture::Master();
+    master.Set("Udf", "False");
+    master.Set("YukTuru", c.YukTuru);
+    Record row = GoodRow();
+    row.Set("NeredenGeliyor", "ÜdF");
+    row.Set("Sinavyuku", c.Sinavyuku);
+    if (!c.weeklyLoad) {
+      for (int k = 1; k <= 5; ++k) row.Set("T0" + std::to_string(k), "");
+    }
+    core::InitialLoadChecks checks(master, LookupOf({RegisterOf(row)}));
+    checks.ValidateRow(row, true);
+    checks.ListRowProblems(row);
+    ASSERT_EQ(checks.Lines().size(), 1u);
+    EXPECT_EQ(checks.Lines()[0].message, c.line);
+    EXPECT_EQ(row.Get("Kontrol"), c.line);
+  }
+}
+
 TEST(InitialLoadChecks, ListRules) {
   struct ListCase {
     const char* name;

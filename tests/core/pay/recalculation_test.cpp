@@ -343,7 +343,10 @@ TEST_F(RecalculationTest, RefusesWhenNobodyHasALoadAfterTheOriginFilter) {
   EXPECT_EQ(open.activeRows, 0);
   EXPECT_EQ(values_.ErrorFlag, 999);
   ASSERT_EQ(box_->Shown().size(), 1u);
-  EXPECT_EQ(box_->Shown()[0].message, "Yükü olan kimse yok");
+  // Both have loads: the refusal says who was left out, and where they are switched on.
+  EXPECT_EQ(box_->Shown()[0].message,
+            "Yükü olan kimse yok\r\rYükü olan 2 kişi, \"-Ana veriler\" düğmesiyle açılan pencerenin \"Ücreti "
+            "ödenecek öğretim elemanları\" seçimlerinin dışında kaldı:\r00001 Ali VELİ\r00002 Can DEMİR");
   EXPECT_EQ(box_->Shown()[0].title, "HATA:");
   EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
 }
@@ -368,6 +371,55 @@ TEST_F(RecalculationTest, AllOriginSwitchesOffKeepsOnlyLecturersWithoutOrigin) {
   EXPECT_EQ(stored.at("00001").Get("T1"), "");
   EXPECT_EQ(stored.at("00002").Get("T1"), "2+1");
   EXPECT_EQ(stored.at("00003").Get("Teoriktoplam"), "");
+}
+
+// A month whose origin switches leave lecturers with loads out names each of
+// them as a warning, so that "Uyarı: 0" never stands over an unpaid lecturer.
+TEST_F(RecalculationTest, LecturersWithALoadLeftOutByTheOriginSwitchesAreWarnings) {
+  struct Case {
+    const char* name;
+    const char* YukTuru;
+    std::vector<std::pair<std::string, std::string>> lines;  // key, message
+  };
+  const std::string otherFaculty = "UYARI:Yükü var, fakat ana verilerde ÜdF seçili olmadığından bu ay ödenmiyor";
+  const std::string outside = "UYARI:Yükü var, fakat ana verilerde D seçili olmadığından bu ay ödenmiyor";
+  const std::string unknown = "UYARI:Yükü var, fakat nereden geldiği (X) tanınmadığından bu ay ödenmiyor";
+  const std::vector<Case> cases = {
+      {"lesson month",
+       "Ders",
+       {{"00002 Ece SARI", otherFaculty}, {"00004 Efe KARA", outside}, {"00005 Nur AK", unknown}}},
+      // Only an exam load is paid in an exam month: ÜdF's Ece has none.
+      {"exam month", "Sınav", {{"00004 Efe KARA", outside}, {"00005 Nur AK", unknown}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder("left-out");
+    Record master = hesapla_fixture::Master();
+    master.Set("Udf", "False");
+    master.Set("D", "False");
+    master.Set("YukTuru", c.YukTuru);
+    master.Set("Tatiller101", "15.04.2024");
+    master.Set("Tatiller102", "19.04.2024");
+    Lecturer paid = Clean("00001", "Ali", "VELİ");
+    Lecturer otherFacultyLoad = Clean("00002", "Ece", "SARI", "Doç. Dr.", "ÜdF");
+    Lecturer noLoad = Clean("00003", "Can", "DEMİR", "Doç. Dr.", "ÜdF");
+    noLoad.weekly.clear();
+    Lecturer outsider = Clean("00004", "Efe", "KARA", "Doç. Dr.", "D");
+    Lecturer unknownOrigin = Clean("00005", "Nur", "AK", "Doç. Dr.", "X");
+    for (Lecturer* l : {&paid, &outsider, &unknownOrigin}) l->Sinavyuku = "6";
+    folder.Write(master, {paid, otherFacultyLoad, noLoad, outsider, unknownOrigin});
+    auto r = Make(folder);
+    ASSERT_TRUE(r->Open().opened);
+    ASSERT_EQ(r->Rows().size(), 1u);
+    for (int run = 0; run < 2; ++run) {  // every recalculation lists them again
+      const RecalculationReport report = r->RecalculateAll();
+      EXPECT_EQ(report.errors, 0);
+      EXPECT_EQ(report.warnings, static_cast<int>(c.lines.size()));
+      std::vector<std::pair<std::string, std::string>> lines;
+      for (const CheckListLine& line : r->Problems().Lines()) lines.emplace_back(line.key, line.message);
+      EXPECT_EQ(lines, c.lines);
+    }
+  }
 }
 
 // An exam month: the midterm week 15-19 April 2024; only lecturers with an
