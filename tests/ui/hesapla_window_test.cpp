@@ -25,6 +25,7 @@
 #include "core/base/message_box.h"
 #include "core/files/removable_disk.h"
 #include "core/base/schema.h"
+#include "core/pay/month_omissions.h"
 #include "platform/viewer.h"
 #include "ui/table_model.h"
 #include "ui_test_support.h"
@@ -209,6 +210,40 @@ TEST_F(HesaplaWindowTest, ALecturerTheOriginSwitchesLeaveOutIsAWarning) {
   QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn8")), Qt::LeftButton);
   EXPECT_EQ(Shown(core::kReportWarningsQuestion), 1);
   EXPECT_EQ(opened, 0);
+}
+
+// An exam month with a sick day and a make-up typed: the window says once
+// that day records are not applied in an exam month and whom they concern,
+// and keeps the lecturer's warning in every check.
+TEST_F(HesaplaWindowTest, AnExamMonthWithADayRecordWarns) {
+  WorkFolder folder("window-exam-day-record");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  master.Set("Tatiller101", "15.04.2024");
+  master.Set("Tatiller102", "19.04.2024");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(master, {examiner});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  const core::Record sick{{"Sirano", "1"},          {"Sicilno", "00001"},        {"Unvani", "Doç. Dr."},
+                          {"Adi", "Ali"},           {"Soyadi", "VELİ"},          {"NeredenGeliyor", "Fi"},
+                          {"GiTRB", "Raporlu"},     {"OgretimTuru", "NÖ/İÖ/YO"}, {"Yil", "2024"},
+                          {"Ay", "4- Nisan"},       {"BasladigiGun", "16"},      {"BittigiGun", "16"}};
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {sick});
+
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  const std::string told = core::ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
+  EXPECT_EQ(Shown(told), 1);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"00001 Ali VELİ", "UYARI:Sınav ayında GiTRB işlenmez: R16-16"},
+  };
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(TextOf(window, "LabelUyariSayisi"), QStringLiteral("1"));
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(Shown(told), 1);  // said once
 }
 
 TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {

@@ -1,9 +1,12 @@
 #include "core/pay/month_omissions.h"
 
+#include <unordered_map>
+
 #include "core/base/number_text.h"
 #include "core/base/text_routines.h"
 #include "core/pay/hesapla_texts.h"
 #include "core/pay/row_checks.h"
+#include "core/tables/day_records.h"
 
 namespace core {
 
@@ -58,6 +61,28 @@ std::string NobodyWithLoadText(const std::vector<LecturerWarning>& leftOut) {
          " kişi, \"-Ana veriler\" düğmesiyle açılan pencerenin \"Ücreti ödenecek öğretim elemanları\" "
          "seçimlerinin dışında kaldı:" +
          NamesText(names);
+}
+
+std::vector<LecturerWarning> ExamMonthDayRecordWarnings(const std::vector<Record>& dayRecords,
+                                                        const DayRecordMonth& month,
+                                                        const std::unordered_set<std::string>& listed) {
+  std::vector<LecturerWarning> warnings;
+  std::unordered_map<std::string, std::size_t> warningOf;
+  for (const Record& rec : dayRecords) {
+    const std::string& staff = rec.Get("Sicilno");
+    if (listed.count(staff) == 0 || !DayRecordOfTheMonth(rec, ParseDayRecordMonth(rec.Get("Ay")), month)) continue;
+    auto [at, added] = warningOf.emplace(staff, warnings.size());
+    if (added) warnings.push_back({WhoOf(rec), "UYARI:Sınav ayında GiTRB işlenmez:"});
+    std::string& message = warnings[at->second].message;
+    message = CutText(message + " " + DayRecordKey(rec), kBoundedTextLength);
+  }
+  return warnings;
+}
+
+std::string ExamMonthDayRecordsMessage(const std::vector<std::string>& lecturers) {
+  return "Sınav ayında Görev, İzin, Telafi, Rapor ve başka verileri işlenmez: bu ay kaydı olanlar sınav "
+         "yüklerinin tamamıyla ödenir.\r\rBu ay kaydı olan öğretim elemanları:" +
+         NamesText(lecturers);
 }
 
 }  // namespace core

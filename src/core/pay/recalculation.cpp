@@ -178,6 +178,8 @@ OpenReport Recalculation::Open() {
   }
   fileErrorCount_ = report.build.fileErrorCount;
   orphans_ = report.build.records.orphanLines;
+  standingWarnings_.insert(standingWarnings_.end(), report.build.unappliedDayRecords.begin(),
+                           report.build.unappliedDayRecords.end());
   if (LessonMonth() && report.build.dayRecordsApplied && report.build.records.fileErrorCount != 0) {
     report.dayRecordProblems = true;
     report.beep = true;

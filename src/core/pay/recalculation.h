@@ -97,7 +97,9 @@ class Recalculation {
   // Every row: CalculateRow, ValidateRow, CheckRowLoads, month total; the
   // rows are written in one transaction, and when a row cannot be computed
   // nothing is written at all. The problem list also warns of every lecturer
-  // with a load whom the origin switches leave out.
+  // with a load whom the origin switches leave out, and in an exam month of
+  // every listed lecturer whose day records are not applied (unless his row
+  // has a line of its own).
   RecalculationReport RecalculateAll(bool reportRun = false, const RecalculationProgress& progress = {});
 
   // "Rapor/USB": the sort order back to its first item, a recalculation with

@@ -435,7 +435,7 @@ TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
   folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
-  std::filesystem::remove(folder.File("GiTRB.mdb"));  // never opened in an exam month
+  std::filesystem::remove(folder.File("GiTRB.mdb"));  // an exam month applies none, and needs none
   auto r = Make(folder);
   EXPECT_FALSE(r->ExamWeekMissingAtCreate());
   const OpenReport open = r->Open();
@@ -462,6 +462,55 @@ TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
   EXPECT_TRUE(closed->ExamWeekMissingAtCreate());
   EXPECT_EQ(values_.ErrorFlag, 999);
   EXPECT_FALSE(box_->Shown().empty());
+}
+
+// An exam month applies no day record: a sick day and a make-up typed for
+// the examiner are told once when the month opens, and stand as his warning
+// in every recalculation; records of other lecturers and months are not.
+TEST_F(RecalculationTest, AnExamMonthTellsOnceOfTheDayRecordsItDoesNotApply) {
+  WorkFolder folder("exam-day-records");
+  Record master = hesapla_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  master.Set("Tatiller101", "15.04.2024");
+  master.Set("Tatiller102", "19.04.2024");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  int sirano = 0;
+  const auto record = [&sirano](const char* sicil, const char* adi, const char* soyadi, const char* kind,
+                                const char* type, const char* month, const char* first, const char* last,
+                                const char* theory) {
+    return Record{{"Sirano", std::to_string(++sirano)}, {"Sicilno", sicil},       {"Unvani", "Doç. Dr."},  {"Adi", adi},
+                  {"Soyadi", soyadi},      {"NeredenGeliyor", "Fi"}, {"GiTRB", kind},         {"OgretimTuru", type},
+                  {"Yil", "2024"},         {"Ay", month},            {"BasladigiGun", first}, {"BittigiGun", last},
+                  {"TeorikZamsiz", theory}, {"TeorikZamli", "0"},    {"DigerZamsiz", "0"},    {"DigerZamli", "0"}};
+  };
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {GiTRBTableDef()}, "GiTRB",
+                        {record("00001", "Ali", "VELİ", "Raporlu", "NÖ/İÖ/YO", "4- Nisan", "16", "16", "0"),
+                         record("00001", "Ali", "VELİ", "Telafi", "NÖ", "4- Nisan", "18", "18", "2"),
+                         record("00001", "Ali", "VELİ", "İzinli", "NÖ/İÖ/YO", "3- Mart", "5", "5", "0"),
+                         record("00002", "Ece", "SARI", "Görevli", "NÖ/İÖ/YO", "4- Nisan", "3", "4", "0")});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_FALSE(open.build.dayRecordsApplied);
+  const std::string told = ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
+  EXPECT_EQ(told, "Sınav ayında Görev, İzin, Telafi, Rapor ve başka verileri işlenmez: bu ay kaydı olanlar sınav "
+                  "yüklerinin tamamıyla ödenir.\r\rBu ay kaydı olan öğretim elemanları:\r00001 Ali VELİ");
+  for (int run = 0; run < 2; ++run) {
+    const RecalculationReport report = r->RecalculateAll();
+    EXPECT_EQ(report.errors, 0);
+    EXPECT_EQ(report.warnings, 1);
+    const CheckListLine* line = r->Problems().Find("00001");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->message, "UYARI:Sınav ayında GiTRB işlenmez: R16-16 T18-18T2+0D0+0 NÖ");
+  }
+  EXPECT_EQ(ShownCount(told), 1);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  // Paid all 12 exam hours, the sick day among them: 9 on the 15th, 3 on the 16th.
+  EXPECT_EQ(folder.StoredRows().at("00001").Get("T16"), "3");
 }
 
 // A faulty day record keeps the reports blocked through its file-error
