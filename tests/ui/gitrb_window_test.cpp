@@ -131,11 +131,7 @@ TEST_F(GiTRBWindowTest, FillsTheRunningCheckListWhoseLinesReachTheirExactRecord)
 // warning in the check list, counted; a record of another month is not.
 TEST_F(GiTRBWindowTest, AnExamMonthWarnsThatItsDayRecordsAreNotApplied) {
   WorkFolder folder("gitrb-exam");
-  core::Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
-  folder.Write(master, {Clean("00001", "Ali", "VELİ")});
+  folder.Write(hesapla_fixture::ExamMaster(), {Clean("00001", "Ali", "VELİ")});
   Records(folder, {With(Duty("1"), {{"GiTRB", "Raporlu"}, {"BasladigiGun", "16"}, {"BittigiGun", "16"}}),
                    With(Duty("2"), {{"GiTRB", "Telafi"}, {"OgretimTuru", "NÖ"}, {"BasladigiGun", "18"},
                                     {"BittigiGun", "18"}, {"TeorikZamsiz", "2"}}),

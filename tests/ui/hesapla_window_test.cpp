@@ -180,9 +180,6 @@ class WatchingMessageBox : public core::ScriptedMessageBox {
   }
 };
 
-// One faulty day record in a lesson month: the header names the month while
-// the day records are reported, the label "Hata veya uyarı var" stands, the
-// lecturer's line is an error and the reports stay refused after a new check.
 // A new month whose origin switches leave out a lecturer with a load: the
 // window names him as a warning, counted, and the reports ask before they go
 // on; "Uyarı: 0" never stands over him.
@@ -217,13 +214,9 @@ TEST_F(HesaplaWindowTest, ALecturerTheOriginSwitchesLeaveOutIsAWarning) {
 // and keeps the lecturer's warning in every check.
 TEST_F(HesaplaWindowTest, AnExamMonthWithADayRecordWarns) {
   WorkFolder folder("window-exam-day-record");
-  core::Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
-  folder.Write(master, {examiner});
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
   const core::Record sick{{"Sirano", "1"},          {"Sicilno", "00001"},        {"Unvani", "Doç. Dr."},
                           {"Adi", "Ali"},           {"Soyadi", "VELİ"},          {"NeredenGeliyor", "Fi"},
@@ -246,6 +239,9 @@ TEST_F(HesaplaWindowTest, AnExamMonthWithADayRecordWarns) {
   EXPECT_EQ(Shown(told), 1);  // said once
 }
 
+// One faulty day record in a lesson month: the header names the month while
+// the day records are reported, the label "Hata veya uyarı var" stands, the
+// lecturer's line is an error and the reports stay refused after a new check.
 TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
   WorkFolder folder("window-day-record");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});

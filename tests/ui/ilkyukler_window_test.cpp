@@ -43,16 +43,6 @@ using hesapla_fixture::Clean;
 using hesapla_fixture::Lecturer;
 using hesapla_fixture::WorkFolder;
 
-// The stick the rectorate's bases come on: a folder offered as the volume "BORVEK2000".
-class StickFolder : public core::VolumeProvider {
- public:
-  explicit StickFolder(std::string path) : path_(std::move(path)) {}
-  std::vector<core::Volume> ListVolumes() override { return {core::Volume{path_, "BORVEK2000", 1 << 20}}; }
-
- private:
-  std::string path_;
-};
-
 class IlkyuklerWindowTest : public ui::testing::WindowTest {
  protected:
   static std::unique_ptr<TFilkyukler> Opened(const WorkFolder& folder) {
@@ -344,7 +334,7 @@ TEST_F(IlkyuklerWindowTest, TaxBasesAreReadRightAfterTheWorkbookImport) {
   const std::string stick = folder.File("stick");
   std::filesystem::create_directories(stick);
   test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001   1520.755\r\n00002 2000\r\n");
-  core::SetVolumeProvider(std::make_shared<StickFolder>(stick));
+  core::SetVolumeProvider(std::make_shared<ui::testing::StickFolder>(stick));
 
   auto window = Opened(folder);
   ASSERT_TRUE(window->DataEntryOpen());
@@ -381,17 +371,13 @@ TEST_F(IlkyuklerWindowTest, TaxBasesAreReadRightAfterTheWorkbookImport) {
 // warns, and the tax bases of the whole list are read.
 TEST_F(IlkyuklerWindowTest, AnExamMonthReadsTheTaxBasesOfALecturerWithoutExamLoad) {
   WorkFolder folder("ilkyuk-exam-matrah");
-  core::Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
-  folder.Write(master, {examiner, Clean("00002", "Ayşe", "KAYA")});
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner, Clean("00002", "Ayşe", "KAYA")});
   const std::string stick = folder.File("stick");
   std::filesystem::create_directories(stick);
   test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001 186000\r\n00002 95000.5\r\n");
-  core::SetVolumeProvider(std::make_shared<StickFolder>(stick));
+  core::SetVolumeProvider(std::make_shared<ui::testing::StickFolder>(stick));
 
   auto window = Opened(folder);
   ASSERT_EQ(window->ProblemLines().size(), 1u);

@@ -394,12 +394,9 @@ TEST_F(RecalculationTest, LecturersWithALoadLeftOutByTheOriginSwitchesAreWarning
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkFolder folder("left-out");
-    Record master = hesapla_fixture::Master();
+    Record master = std::string(c.YukTuru) == "Sınav" ? hesapla_fixture::ExamMaster() : hesapla_fixture::Master();
     master.Set("Udf", "False");
     master.Set("D", "False");
-    master.Set("YukTuru", c.YukTuru);
-    master.Set("Tatiller101", "15.04.2024");
-    master.Set("Tatiller102", "19.04.2024");
     Lecturer paid = Clean("00001", "Ali", "VELİ");
     Lecturer otherFacultyLoad = Clean("00002", "Ece", "SARI", "Doç. Dr.", "ÜdF");
     Lecturer noLoad = Clean("00003", "Can", "DEMİR", "Doç. Dr.", "ÜdF");
@@ -428,10 +425,7 @@ TEST_F(RecalculationTest, LecturersWithALoadLeftOutByTheOriginSwitchesAreWarning
 // 15th, 3 on the 16th) give 1276.20.
 TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
   WorkFolder folder("exam");
-  Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
+  Record master = hesapla_fixture::ExamMaster();
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
   folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
@@ -469,13 +463,9 @@ TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
 // in every recalculation; records of other lecturers and months are not.
 TEST_F(RecalculationTest, AnExamMonthTellsOnceOfTheDayRecordsItDoesNotApply) {
   WorkFolder folder("exam-day-records");
-  Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
-  folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner, Clean("00002", "Ece", "SARI")});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
   int sirano = 0;
   const auto record = [&sirano](const char* sicil, const char* adi, const char* soyadi, const char* kind,
