@@ -21,6 +21,7 @@
 #include "core/base/text_grid.h"
 #include "core/lists/vrubs_import.h"
 #include "platform/spreadsheet_reader_process.h"
+#include "core/pay_month_fixture.h"
 #include "store/table.h"
 #include "../tests/core/table_fixture.h"
 #include "../tests/platform/workbook_fixture.h"
@@ -133,7 +134,7 @@ void BM_ImportInitialLoads(benchmark::State& state) {
     state.ResumeTiming();
     core::TextGrid grid;
     if (!ReadExport(state, file, grid)) break;
-    core::InitialLoadImportResult result = core::ImportInitialLoads(grid, *loads, *hocalar, "Normal Öğretim");
+    core::InitialLoadImportResult result = core::ImportInitialLoads(grid, *loads, *hocalar, pay_month_fixture::Master());
     if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
     count = result.count;
     state.PauseTiming();

@@ -120,8 +120,8 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     holidayLayout->addWidget(marker, kind, 4);
   }
   auto* national = MakeLabel(holidays, "LabelMilliBayramlar",
-                             QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 30 Ağustos, "
-                               "29 Ekim; 28 Ekim yarım gün."));
+                             QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 15 Temmuz, "
+                               "30 Ağustos, 29 Ekim; 28 Ekim yarım gün."));
   national->setWordWrap(true);
   holidayLayout->addWidget(national, 8, 0, 1, 5);
   grid->addWidget(holidays, 0, 1, 2, 1);

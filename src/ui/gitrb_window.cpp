@@ -26,6 +26,7 @@
 #include "core/tables/initial_loads.h"
 #include "core/tables/lecturer_register.h"
 #include "core/base/message_box.h"
+#include "core/pay/month_omissions.h"
 #include "core/pay/recalculation.h"
 #include "core/run/startup.h"
 #include "core/base/text_routines.h"
@@ -327,6 +328,10 @@ void TFGiTRB::ShowOpened() {
   ShowCurrentPerson();
   CheckAllRows();
   scroll_->verticalScrollBar()->setValue(0);
+  // Told once, as the window opens; the check list keeps the warnings.
+  if (!unappliedLecturers_.empty()) {
+    core::TurkishMessageBox(core::ExamMonthDayRecordsMessage(unappliedLecturers_), "UYARI:", "TamamUyarı1");
+  }
 }
 
 bool TFGiTRB::MakeUpRow() const {
@@ -436,16 +441,19 @@ void TFGiTRB::PostQuietly() {
 int TFGiTRB::CheckAllRows() {
   hataUyari_->Clear();
   hataUyari_->hide();
+  unappliedLecturers_.clear();
   if (!table1_.Active() || table1_.IsEmpty() || Inserting()) return 0;
   core::DayRecordCheckResult result;
   std::vector<core::CheckListLine> lines;
   const bool finished = RunCheck([&] {
     core::DayRecordChecks checks(options_.anaveriler.Get("Ogretimyili"), options_.calendar,
                                  core::RegisterLookupOf(lookupTable_));
+    checks.SetLoadType(options_.anaveriler);
     result = checks.CheckAllRows(table1_, TaskProgress(progress_));
     lines = checks.Lines();
   });
   if (!finished) return 1;
+  unappliedLecturers_ = result.unappliedLecturers;
   problemRows_->setText(QString::number(result.problems));
   hataUyari_->SetTotal(result.rows);
   hataUyari_->SetKindCounts(result.kinds.duty, result.kinds.leave, result.kinds.makeUp, result.kinds.sick,

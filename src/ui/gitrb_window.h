@@ -97,6 +97,8 @@ class TFGiTRB : public ListTaskWindow {
   TfHataUyari* hataUyari_ = nullptr;
   std::unique_ptr<TfHataUyari> ownHataUyari_;  // when the program has none running
   int totalRecords_ = 0;
+  // Exam months: who has records the computation will not apply (the last check's).
+  std::vector<std::string> unappliedLecturers_;
 
   std::vector<BoundEdit*> dbEdits_;               // DBEdit0..DBEdit8
   std::array<BoundComboBox*, 6> dbComboBoxes_{};  // DBComboBox1..DBComboBox6

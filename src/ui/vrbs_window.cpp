@@ -44,8 +44,8 @@ void TVRBS::BitBtn1Click() {
   }
   target_->ClearProblems();
   const core::InitialLoadImportResult result =
-      core::ImportInitialLoads(Grid(), target_->InitialLoads(), target_->Register(),
-                               target_->MasterData().Get("Ogretimturu"), Progress());
+      core::ImportInitialLoads(Grid(), target_->InitialLoads(), target_->Register(), target_->MasterData(),
+                               Progress());
   target_->Reload();
   SetResultCount(result.count);
   if (!result.failure.empty()) {

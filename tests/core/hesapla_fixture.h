@@ -72,6 +72,15 @@ inline core::Record Master() {
   return a;
 }
 
+// The same April paid for exam duty, its midterm week 15-19 April.
+inline core::Record ExamMaster() {
+  core::Record a = Master();
+  a.Set("YukTuru", "Sınav");
+  a.Set("Tatiller101", "15.04.2024");
+  a.Set("Tatiller102", "19.04.2024");
+  return a;
+}
+
 inline core::Record LecturerRow(const Lecturer& l, int sirano) {
   core::Record r{
       {"Sicilno", l.Sicilno},

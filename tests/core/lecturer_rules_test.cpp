@@ -132,7 +132,7 @@ TEST(LecturerRules, TheIbanThroughEveryCheck) {
       // The list and the computation read the digits after "TR" as a number:
       // a letter among them is a value they cannot read.
       {"a letter among the digits", "TR33X006100519778645784132", "7864-5784132",
-       {"HATA:IBAN", "HATA:Nedeni belirlenemedi", "HATA:Nedeni Belirlenemedi",
+       {"HATA:IBAN", "HATA:Nedeni belirlenemedi: Banno \"TR33X006100519778645784132\" okunamadı", "HATA:Nedeni Belirlenemedi",
         who + "IBAN hatalı, kontrol basamakları tutmuyor: \"TR33X006100519778645784132\""}},
       // A sign reads as a number, so there the IBAN is merely wrong.
       {"a sign after TR", "TR+20006100519778645784132", "7864-5784132",
@@ -163,7 +163,7 @@ TEST(LecturerRules, TheBranchAndAccountThroughEveryCheck) {
       // An account that is not a number: the list cannot read it, the
       // computation names the field, the register finds it differs from the IBAN.
       {"a letter in the account", "TR120006100519778645784132", "7864-57841x2",
-       {"HATA:IBAN veya Şube no-Hesap no", "HATA:Nedeni belirlenemedi", "HATA:Şube no-hesap no",
+       {"HATA:IBAN veya Şube no-Hesap no", "HATA:Nedeni belirlenemedi: Bankano \"7864-57841x2\" okunamadı", "HATA:Şube no-hesap no",
         who + rule + "\"7864-57841x2\""}},
       // A blank reads with the number, so only the IBAN's ending tells it.
       {"a blank in the branch", "TR120006100519778645784132", "786 -5784132",

@@ -8,10 +8,10 @@
 
 namespace pay_month_fixture {
 
-// A lesson month of Normal Öğretim: coefficient 0.354507, surcharge 60 %,
-// indicators 300/250/200/160/140 and 300 for exams, every multiplier 1 but
-// the outside-city one (2); brackets 110000/230000/580000/3000000/4000000 at
-// 15/20/27/35/40/45 %, stamp tax 0.00759.
+// A lesson month of Normal Öğretim paying every origin: coefficient 0.354507,
+// surcharge 60 %, indicators 300/250/200/160/140 and 300 for exams, every
+// multiplier 1 but the outside-city one (2); brackets
+// 110000/230000/580000/3000000/4000000 at 15/20/27/35/40/45 %, stamp tax 0.00759.
 inline core::Record Master() {
   core::Record a{
       {"Butceyili", "2024"},        {"Aitolduguay", "04"},        {"Ogretimturu", "Normal Öğretim"},
@@ -26,6 +26,8 @@ inline core::Record Master() {
       {"Dilim4", "3000000"},        {"Dilim5", "4000000"},        {"Dilim6", "9999999999"},
       {"Yuzde1", "15"},             {"Yuzde2", "20"},             {"Yuzde3", "27"},
       {"Yuzde4", "35"},             {"Yuzde5", "40"},             {"Yuzde6", "45"},
+      {"Fi", "True"},               {"Udf", "True"},              {"Sidu", "True"},
+      {"Sddu", "True"},             {"D", "True"},
   };
   return a;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/master_data/calendar.h"
 #include "core/master_data/holiday_file.h"
 #include "core/base/record.h"
 #include "core/master_data/signatories.h"
@@ -46,9 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!IsDateForm(dates.Get(core::HolidayFields(kind).from)) || !IsDateForm(dates.Get(core::HolidayFields(kind).to))) {
       __builtin_trap();
     }
-    // Whatever the dates, checking them never raises.
+    // Whatever the dates, checking them never raises, and a wrong pair is
+    // told with its reason.
     core::CheckHolidayPeriod(kind, dates.Get(core::HolidayFields(kind).from), dates.Get(core::HolidayFields(kind).to),
                              text.substr(0, 20));
+    core::CalendarNotices notices;
+    const int faults = core::ValidateHolidayRange(kind, dates.Get(core::HolidayFields(kind).from),
+                                                  dates.Get(core::HolidayFields(kind).to), text.substr(0, 20), notices);
+    if ((faults == 0) != notices.messages.empty()) __builtin_trap();
+    for (const core::CalendarMessage& message : notices.messages) {
+      if (message.text.find("tarihi hatalı\r\r") == std::string::npos) __builtin_trap();
+    }
   }
 
   const core::SignatoryLists lists = core::SignatoryListsOf(text);

@@ -224,6 +224,7 @@ TEST_F(AnaWindowTest, EveryPageIsShownAndLeftWithItsEngineAnswers) {
   EXPECT_EQ(Text("LabelSure7"), QString::fromUtf8("13 gün"));
   EXPECT_FALSE(Find<QPushButton>("BitBtnTatil2")->isVisible());
   EXPECT_FALSE(Find<QPushButton>("BitBtnDamga")->isVisible());
+  EXPECT_TRUE(Text("LabelMilliBayramlar").contains(QString::fromUtf8("19 Mayıs, 15 Temmuz, 30 Ağustos")));
 
   // The register page and the about page.
   window.SetActivePage(4);
@@ -304,6 +305,33 @@ TEST_F(AnaWindowTest, TheWindowLiesInsideTheScreen) {
   EXPECT_LE(window_->x() + window_->width(), area.right() + 1);
   window_->hide();
   window_.reset();
+}
+
+// The coefficient passed 1 in 2025: typed with its keys and left with Tab, it
+// is taken, not called an error the clerk would "mend" to a tenth of it.
+TEST_F(AnaWindowTest, ACoefficientAboveOneIsTaken) {
+  TFAna& window = Open();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  auto* coefficient = Find<QLineEdit>("DBEdit35");
+  coefficient->setFocus();
+  coefficient->selectAll();
+  QTest::keyClicks(coefficient, QStringLiteral("1.387871"));
+  QTest::keyClick(coefficient, Qt::Key_Tab);
+  EXPECT_EQ(Field("Memurkatsayisi"), "1.387871");
+  // Only the budget year's own check speaks: the month is of 2016, whose
+  // coefficient was 0.088817.
+  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("UYARI:hatalı olabilir"));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+  // 300 × 1.387871 = 416.3613, cut to 416.36.
+  EXPECT_EQ(Text("EditUcret1"), QStringLiteral("416.36"));
+
+  coefficient->setFocus();
+  coefficient->selectAll();
+  QTest::keyClicks(coefficient, QStringLiteral("10"));
+  QTest::keyClick(coefficient, Qt::Key_Tab);
+  EXPECT_EQ(Text("BitBtnKatsayi"), QString::fromUtf8("HATA:Memur katsayısı hatalı"));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 1);
 }
 
 // A new home's brackets are all 0, so the table is wrong until its last edit

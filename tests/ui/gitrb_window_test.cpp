@@ -25,6 +25,7 @@
 #include "core/lists/initial_load_list.h"
 #include "core/base/message_box.h"
 #include "core/base/schema.h"
+#include "core/pay/month_omissions.h"
 #include "core/table_fixture.h"
 #include "platform/text_printer.h"
 #include "store/table.h"
@@ -123,6 +124,34 @@ TEST_F(GiTRBWindowTest, FillsTheRunningCheckListWhoseLinesReachTheirExactRecord)
   window.reset();
   hataUyari_->SelectLine(0);
   hataUyari_->ValueListEditor1Click();
+}
+
+// In an exam month the computation applies no day record: the window says so
+// once as it opens, naming the lecturer, and each record of the month is a
+// warning in the check list, counted; a record of another month is not.
+TEST_F(GiTRBWindowTest, AnExamMonthWarnsThatItsDayRecordsAreNotApplied) {
+  WorkFolder folder("gitrb-exam");
+  folder.Write(hesapla_fixture::ExamMaster(), {Clean("00001", "Ali", "VELİ")});
+  Records(folder, {With(Duty("1"), {{"GiTRB", "Raporlu"}, {"BasladigiGun", "16"}, {"BittigiGun", "16"}}),
+                   With(Duty("2"), {{"GiTRB", "Telafi"}, {"OgretimTuru", "NÖ"}, {"BasladigiGun", "18"},
+                                    {"BittigiGun", "18"}, {"TeorikZamsiz", "2"}}),
+                   With(Duty("3"), {{"Ay", "3- Mart"}})});
+  auto window = Opened(folder);
+  const std::string told = core::ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
+  EXPECT_EQ(Shown(told), 1);
+  const auto& lines = hataUyari_->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].key, "1-00001 Ali VELİ");
+  EXPECT_EQ(lines[0].message, core::kDayRecordNotAppliedInExamMonth);
+  EXPECT_EQ(lines[1].key, "2-00001 Ali VELİ");
+  EXPECT_EQ(Label(*hataUyari_, "Label45"), QStringLiteral("2"));  // "Uyarı:"
+  EXPECT_EQ(Label(*hataUyari_, "Label43"), QStringLiteral("0"));  // "Hata:"
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+
+  // "Denetle-hata belirle" lists them again without saying it twice.
+  QTest::mouseClick(Find<QPushButton>(*window, "BitBtn4"), Qt::LeftButton);
+  EXPECT_EQ(hataUyari_->Lines().size(), 2u);
+  EXPECT_EQ(Shown(told), 1);
 }
 
 TEST_F(GiTRBWindowTest, AnEmptyFileOpensWithoutAList) {

@@ -29,6 +29,7 @@
 #include "core/pay/apply_day_records.h"
 #include "core/files/removable_disk.h"
 #include "core/base/schema.h"
+#include "core/pay/month_omissions.h"
 #include "platform/viewer.h"
 #include "ui/table_model.h"
 #include "ui_test_support.h"
@@ -164,7 +165,11 @@ TEST_F(HesaplaWindowTest, ClosesAtOnceWhenNobodyHasALoad) {
   EXPECT_TRUE(window.ClosedAtOnce());
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(core::SharedValues().ErrorFlag, 999);
-  EXPECT_EQ(Shown("Yükü olan kimse yok"), 1);
+  // Ali has a load: the refusal names him as left out by the switch.
+  ASSERT_FALSE(box_->Shown().empty());
+  const std::string& said = box_->Shown().back().message;
+  EXPECT_EQ(said.rfind("Yükü olan kimse yok\r\r", 0), 0u) << said;
+  EXPECT_NE(said.find("\r00001 Ali VELİ"), std::string::npos) << said;
 }
 
 
@@ -178,6 +183,65 @@ class WatchingMessageBox : public core::ScriptedMessageBox {
     return core::ScriptedMessageBox::Show(message, title, layout);
   }
 };
+
+// A new month whose origin switches leave out a lecturer with a load: the
+// window names him as a warning, counted, and the reports ask before they go
+// on; "Uyarı: 0" never stands over him.
+TEST_F(HesaplaWindowTest, ALecturerTheOriginSwitchesLeaveOutIsAWarning) {
+  WorkFolder folder("window-left-out");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("Sidu", "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI", "Doç. Dr.", "ŞidÜ")});
+  TFHesapla window(folder.Month());
+  int opened = 0;
+  window.openRemovableDisk = [&](TFHesapla&) { ++opened; };
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"00002 Ece SARI", "UYARI:Yükü var, fakat ana verilerde ŞidÜ seçili olmadığından bu ay ödenmiyor"},
+  };
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(TextOf(window, "LabelUyariSayisi"), QStringLiteral("1"));
+  EXPECT_EQ(TextOf(window, "LabelHataSayisi"), QStringLiteral("0"));
+
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+  EXPECT_EQ(ProblemLines(window), expected);
+  box_->Clear();
+  box_->QueueAnswer("H");
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+  EXPECT_EQ(Shown(core::kReportWarningsQuestion), 1);
+  EXPECT_EQ(opened, 0);
+}
+
+// An exam month with a sick day and a make-up typed: the window says once
+// that day records are not applied in an exam month and whom they concern,
+// and keeps the lecturer's warning in every check.
+TEST_F(HesaplaWindowTest, AnExamMonthWithADayRecordWarns) {
+  WorkFolder folder("window-exam-day-record");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  const core::Record sick{{"Sirano", "1"},          {"Sicilno", "00001"},        {"Unvani", "Doç. Dr."},
+                          {"Adi", "Ali"},           {"Soyadi", "VELİ"},          {"NeredenGeliyor", "Fi"},
+                          {"GiTRB", "Raporlu"},     {"OgretimTuru", "NÖ/İÖ/YO"}, {"Yil", "2024"},
+                          {"Ay", "4- Nisan"},       {"BasladigiGun", "16"},      {"BittigiGun", "16"}};
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {sick});
+
+  TFHesapla window(folder.Month());
+  window.show();
+  ASSERT_TRUE(window.FormShow());
+  const std::string told = core::ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
+  EXPECT_EQ(Shown(told), 1);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"00001 Ali VELİ", "UYARI:Sınav ayında GiTRB işlenmez: R16-16"},
+  };
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(TextOf(window, "LabelUyariSayisi"), QStringLiteral("1"));
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+  EXPECT_EQ(ProblemLines(window), expected);
+  EXPECT_EQ(Shown(told), 1);  // said once
+}
 
 // One faulty day record in a lesson month: the header names the month while
 // the day records are reported, the label "Hata veya uyarı var" stands, the

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -27,10 +28,12 @@
 #include "core/files/removable_disk.h"
 #include "core/base/schema.h"
 #include "platform/text_printer.h"
+#include "platform/workbook_fixture.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
 #include "store/table.h"
 #include "ui/controls.h"
+#include "ui/vrbs_window.h"
 #include "ui_test_support.h"
 
 namespace ui {
@@ -315,6 +318,105 @@ TEST_F(IlkyuklerWindowTest, TaxBasesAreRefusedWhileAnErrorStands) {
   EXPECT_EQ(Shown("Hataları gidermeden MATRAH okutamazsınız"), 1);
   EXPECT_EQ(box_->Shown().size(), 1u);  // no question about the stick
   EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+}
+
+// The clerk reads the term's loads from the workbook and then, with no
+// "Denetle" between, the rectorate's bases: the rows the import stored are
+// whole, so the check the read runs first passes them.
+TEST_F(IlkyuklerWindowTest, TaxBasesAreReadRightAfterTheWorkbookImport) {
+  WorkFolder folder("ilkyuk-import-matrah");
+  folder.Write(hesapla_fixture::Master(), {});
+  WriteRegister(folder, {Registered(Clean("00001", "Ali", "VELİ"), 1),
+                         Registered(Clean("00002", "Ayşe", "KAYA", "Prof. Dr.", "ÜdF"), 2)});
+  workbook_fixture::WriteXlsx(folder.File("vrubs.xlsx"),
+                              {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("00001", "Doç.Dr.", "Ali", "VELİ"),
+                               workbook_fixture::CourseLine("00002", "Prof.Dr.", "Ayşe", "KAYA", "NÖ_P")});
+  const std::string stick = folder.File("stick");
+  std::filesystem::create_directories(stick);
+  test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001   1520.755\r\n00002 2000\r\n");
+  core::SetVolumeProvider(std::make_shared<ui::testing::StickFolder>(stick));
+
+  auto window = Opened(folder);
+  ASSERT_TRUE(window->DataEntryOpen());
+  TVRBS import;
+  bool imported = false;
+  window->openImport = [&](InitialLoadImportTarget& target, QWidget* owner) {
+    QTimer::singleShot(0, &import, [&] {
+      Click(import, "BitBtn1");  // "Oku"
+      imported = true;
+      Click(import, "BitBtn2");  // "Çık"
+    });
+    import.Open(target, owner);
+  };
+  box_->QueueAnswer("E");  // read the workbook
+  Click(*window, "BitBtn24");
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(window->InitialLoads().RecordCount(), 2);
+
+  box_->Clear();
+  box_->QueueAnswer("E");  // zero the bases and read the stick's
+  box_->QueueInput(std::string("OKU"));
+  Click(*window, "Button1");
+  EXPECT_EQ(Shown("Hataları gidermeden MATRAH okutamazsınız"), 0);
+  EXPECT_TRUE(window->ProblemLines().empty());
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("Matrahi"), "1520.75");
+  EXPECT_EQ(stored.at("00002").Get("Matrahi"), "2000.00");
+  EXPECT_EQ(stored.at("00001").Get("Kontrol"), ">");
+  ASSERT_FALSE(box_->Shown().empty());
+  EXPECT_EQ(box_->Shown().back().title, "BİLGİ:");
+}
+
+// In an exam month a lecturer without exam duty is only not paid: his row
+// warns, and the tax bases of the whole list are read.
+TEST_F(IlkyuklerWindowTest, AnExamMonthReadsTheTaxBasesOfALecturerWithoutExamLoad) {
+  WorkFolder folder("ilkyuk-exam-matrah");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner, Clean("00002", "Ayşe", "KAYA")});
+  const std::string stick = folder.File("stick");
+  std::filesystem::create_directories(stick);
+  test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001 186000\r\n00002 95000.5\r\n");
+  core::SetVolumeProvider(std::make_shared<ui::testing::StickFolder>(stick));
+
+  auto window = Opened(folder);
+  ASSERT_EQ(window->ProblemLines().size(), 1u);
+  EXPECT_EQ(window->ProblemLines()[0].key, "00002 Ayşe KAYA");
+  EXPECT_EQ(window->ProblemLines()[0].message, core::kNoExamLoadThisMonth);
+  EXPECT_EQ(Find<QLabel>(*window, "Label43")->text(), QStringLiteral("0"));  // "Hata:"
+  EXPECT_EQ(Find<QLabel>(*window, "Label45")->text(), QStringLiteral("1"));  // "Uyarı:"
+
+  OpenDataEntry(*window);
+  box_->Clear();
+  box_->QueueAnswer("E");  // "Uyarılar var. Devam edeyim mi?"
+  box_->QueueAnswer("E");  // zero the bases and read the stick's
+  box_->QueueInput(std::string("OKU"));
+  Click(*window, "Button1");
+  EXPECT_EQ(Shown("Hataları gidermeden MATRAH okutamazsınız"), 0);
+  EXPECT_EQ(Shown("Uyarılar var. Devam edeyim mi?"), 1);
+  const auto stored = folder.StoredRows();
+  EXPECT_EQ(stored.at("00001").Get("Matrahi"), "186000.00");
+  EXPECT_EQ(stored.at("00002").Get("Matrahi"), "95000.50");
+}
+
+// A lecturer with a load whom the month's origin switches leave out is
+// counted as a warning, so the counters never say all is well over him.
+TEST_F(IlkyuklerWindowTest, ALecturerTheOriginSwitchesLeaveOutIsCountedAsAWarning) {
+  WorkFolder folder("ilkyuk-left-out");
+  core::Record master = hesapla_fixture::Master();
+  master.Set("Sddu", "False");
+  folder.Write(master, {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI", "Doç. Dr.", "ŞddÜ")});
+  auto window = Opened(folder);
+  for (int check = 0; check < 2; ++check) {
+    SCOPED_TRACE(check);
+    ASSERT_EQ(window->ProblemLines().size(), 1u);
+    EXPECT_EQ(window->ProblemLines()[0].key, "00002 Ece SARI");
+    EXPECT_EQ(window->ProblemLines()[0].message,
+              "UYARI:Yükü var, fakat ana verilerde ŞddÜ seçili olmadığından bu ay ödenmiyor");
+    EXPECT_EQ(Find<QLabel>(*window, "Label45")->text(), QStringLiteral("1"));  // "Uyarı:"
+    EXPECT_EQ(Find<QLabel>(*window, "LabelSorunluKayit")->text(), QStringLiteral("1"));
+    QTest::mouseClick(Find<QPushButton>(*window, "BitBtn4"), Qt::LeftButton);  // "Denetle-hata belirle"
+  }
 }
 
 TEST_F(IlkyuklerWindowTest, TheWorkbookImportNeedsAnEmptyListAndOpensTheImport) {

@@ -59,15 +59,6 @@ using namespace std::chrono;
 using workbook_fixture::N;
 using workbook_fixture::Value;
 
-class StickFolder : public core::VolumeProvider {
- public:
-  explicit StickFolder(std::string path) : path_(std::move(path)) {}
-  std::vector<core::Volume> ListVolumes() override { return {core::Volume{path_, "BORVEK2000", 1 << 20}}; }
-
- private:
-  std::string path_;
-};
-
 // The lines of a file the bank reads, back in UTF-8.
 std::vector<std::string> WindowsLines(const fs::path& path) {
   const std::string text = support::Cp1254ToUtf8(workbook_fixture::ReadBytes(path.string()));
@@ -212,7 +203,7 @@ class MonthRoadTest : public ::testing::Test {
     fs::create_directories(home_);  // made by the clerk, still empty
     fs::create_directories(stick_);
     previousClock_ = core::SetClock(std::make_shared<core::FixedClock>(year_month_day{year{2024}, month{4}, day{30}}));
-    previousVolumes_ = core::SetVolumeProvider(std::make_shared<StickFolder>(stick_));
+    previousVolumes_ = core::SetVolumeProvider(std::make_shared<testing::StickFolder>(stick_));
     savedValues_ = core::SharedValues();
     savedPrinting_ = CurrentReportPrinting();
     CurrentReportPrinting().printer = [] { return std::unique_ptr<QPrinter>(); };

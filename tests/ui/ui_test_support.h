@@ -43,6 +43,16 @@ class NoVolumes : public core::VolumeProvider {
   std::vector<core::Volume> ListVolumes() override { return {}; }
 };
 
+// The stick: a folder offered as the volume "BORVEK2000".
+class StickFolder : public core::VolumeProvider {
+ public:
+  explicit StickFolder(std::string path) : path_(std::move(path)) {}
+  std::vector<core::Volume> ListVolumes() override { return {core::Volume{path_, "BORVEK2000", 1 << 20}}; }
+
+ private:
+  std::string path_;
+};
+
 // Keeps what would have gone to the printer.
 class KeptPrinter : public platform::TextPrinter {
  public:

@@ -11,6 +11,7 @@
 #include "core/base/number_text.h"
 #include "core/base/table_walk.h"
 #include "core/base/text_routines.h"
+#include "core/pay/month_omissions.h"
 #include "store/table.h"
 
 namespace core {
@@ -151,9 +152,24 @@ bool DayRecordChecks::ValidateRow(Record& row) {
   } catch (const Unreadable&) {
     message = kDayRecordUnexplained;
   }
+  if (!message && examMonth_ && DayRecordOfTheMonth(row, ParseDayRecordMonth(row.Get("Ay")), *examMonth_)) {
+    message = kDayRecordNotAppliedInExamMonth;
+    if (unappliedStaff_.insert(row.Get("Sicilno")).second) {
+      unapplied_.push_back(row.Get("Sicilno") + " " + row.Get("Adi") + " " + row.Get("Soyadi"));
+    }
+  }
   if (!message) return false;
   AddProblemRow(row, *message);
   return true;
+}
+
+void DayRecordChecks::SetLoadType(const Record& anaveriler) {
+  examMonth_.reset();
+  if (anaveriler.Get("YukTuru") != kExamLoadType) return;
+  examMonth_ = DayRecordMonthFrom(calendar_, anaveriler.Get("YukTuru"),
+                                  MonthTeachingTypeCode(SwitchOn(anaveriler.Get("Normal")),
+                                                        SwitchOn(anaveriler.Get("Ikinci")),
+                                                        SwitchOn(anaveriler.Get("Yazokulu"))));
 }
 
 void DayRecordChecks::AddProblemRow(Record& row, const std::string& message) {
@@ -165,6 +181,8 @@ void DayRecordChecks::AddProblemRow(Record& row, const std::string& message) {
 void DayRecordChecks::Clear() {
   lines_.clear();
   seen_.clear();
+  unapplied_.clear();
+  unappliedStaff_.clear();
 }
 
 DayRecordCheckResult DayRecordChecks::CheckAllRows(store::Table& table, const RecalculationProgress& progress) {
@@ -187,6 +205,7 @@ DayRecordCheckResult DayRecordChecks::CheckAllRows(store::Table& table, const Re
   const CheckListCounts counts = CountCheckListLines(lines_);
   result.errors = counts.errors;
   result.warnings = counts.warnings;
+  result.unappliedLecturers = unapplied_;
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "core/base/check_list.h"
 #include "core/base/progress.h"
 #include "core/base/record.h"
+#include "core/pay/apply_day_records.h"
 #include "core/pay/row_checks.h"
 
 namespace store {
@@ -47,6 +48,9 @@ struct DayRecordCheckResult {
   DayRecordKindCounts kinds;
   int errors = 0;     // check-list lines whose message is an error
   int warnings = 0;
+  // Exam months: the lecturers ("Sicilno Adi Soyadi", each once, in the order
+  // met) whose records of the month the computation will not apply.
+  std::vector<std::string> unappliedLecturers;
 };
 
 class DayRecordChecks {
@@ -70,6 +74,11 @@ class DayRecordChecks {
   // (cut to 255 characters) into `Kontrol`.
   void AddProblemRow(Record& row, const std::string& message);
 
+  // For the month of anaveriler (`YukTuru`, the teaching-type switches): in an
+  // exam month a record of the month that passes every rule is not applied,
+  // and gets the warning kDayRecordNotAppliedInExamMonth.
+  void SetLoadType(const Record& anaveriler);
+
   const std::vector<CheckListLine>& Lines() const { return lines_; }
   // Empties the check list and forgets the records seen for duplicates.
   void Clear();
@@ -89,6 +98,9 @@ class DayRecordChecks {
   RegisterLookup lookup_;
   std::vector<CheckListLine> lines_;
   std::unordered_set<std::string> seen_;
+  std::optional<DayRecordMonth> examMonth_;
+  std::vector<std::string> unapplied_;
+  std::unordered_set<std::string> unappliedStaff_;
 };
 
 }  // namespace core

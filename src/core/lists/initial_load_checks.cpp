@@ -12,6 +12,7 @@
 #include "core/base/number_text.h"
 #include "core/base/table_walk.h"
 #include "core/base/text_routines.h"
+#include "core/pay/month_omissions.h"
 #include "store/table.h"
 
 namespace core {
@@ -32,12 +33,21 @@ std::int64_t IntegerOrStop(const std::string& text) {
   return *value;
 }
 
-// The first failing rule after the register comparison, or nothing.
+// Which of the two weekly totals cannot be read.
+const char* UnreadableTotal(const Record& row) {
+  const Record theoryAlone{{"Teoriktoplam", row.Get("Teoriktoplam")}, {"Digertoplam", "0+0"}};
+  return MonthHours(theoryAlone) ? "Digertoplam" : "Teoriktoplam";
+}
+
+// The first failing rule after the register comparison, or nothing. reading
+// names the field the rule that runs reads, for the verdict of a text that
+// is no number.
 std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Record& row, const MonthComputation& month,
-                                            bool weeklySum) {
+                                            bool weeklySum, const char*& reading) {
   const std::string& vergiKimlikNo = row.Get("VergiKimlikNo");
   const std::string& start = row.Get("iseBaslamaTarihi");
   if (TextLength(row.Get("Sicilno")) != 5) return "HATA:Sicil";
+  reading = "VergiKimlikNo";
   if (TextLength(vergiKimlikNo) != 11 || NumberOrStop(vergiKimlikNo) <= 0 || !IdentityNumberHolds(vergiKimlikNo)) {
     return "HATA:Kimlik no";
   }
@@ -46,14 +56,22 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
   if (row.Get("NeredenGeliyor").empty()) return "HATA:Nereden geliyor";
   if (!start.empty() && !StartDateDotted(start)) return "HATA:İşe başlama tarihi";
   if (weeklySum) {
+    reading = "Sinavyuku";
     const int day = checks.WeeklyLoadSum(row);
     if (day < 0) throw UnreadableValue{};
     if (day > 0) return "HATA:" + std::string(WeekDayNames[static_cast<std::size_t>(day - 1)]) + " günü ilk yükü";
   }
   const auto total = MonthHours(row);
-  if (!total) throw UnreadableValue{};
+  if (!total) {
+    reading = UnreadableTotal(row);
+    throw UnreadableValue{};
+  }
+  // A lecturer without exam duty is left out of an exam month's pay, which is
+  // no fault of his row: the clerk is told, and the rules after this one
+  // still judge what his next month will need.
+  std::optional<std::string> warning;
   if (!month.LessonMonth()) {
-    if (row.Get("Sinavyuku").empty()) return "HATA:Sınav yükü sıfır";
+    if (row.Get("Sinavyuku").empty()) warning = kNoExamLoadThisMonth;
   } else {
     const bool extraHours = SwitchOn(month.anaveriler.Get("Yazokulu")) &&
                             TakesSummerSchoolExtraHours(row.Get("Unvani"), TitleLetter::InCapitals);
@@ -61,10 +79,13 @@ std::optional<std::string> FirstFailingRule(const InitialLoadChecks& checks, Rec
     if (*total > limit) return "HATA:Yük(" + month.anaveriler.Get("Ogretimturu") + "-ders) üst sınırı aşmış";
     if (*total == 0) return "HATA:Ders yükü sıfır";
   }
+  reading = "Ucret";
   if (NumberOrStop(row.Get("Ucret")) <= 0) return "HATA:Ücret";
+  reading = "Bankano";
   if (!HoldsOrStop(BranchAccountRule(row.Get("Bankano")))) return "HATA:Şube no-hesap no";
+  reading = "Banno";
   if (!HoldsOrStop(IbanRule(row.Get("Banno"), row.Get("Bankano")))) return "HATA:IBAN veya banka no";
-  return std::nullopt;
+  return warning;
 }
 
 // The list check's own rules, or nothing.
@@ -132,7 +153,9 @@ const std::vector<std::string>& InitialLoadCheckFields() {
 }
 
 InitialLoadChecks::InitialLoadChecks(const Record& anaveriler, RegisterLookup lookup)
-    : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})), lookup_(std::move(lookup)) {}
+    : month_(PrepareMonthComputation(anaveriler, MonthCalendar{})),
+      switches_(OriginSwitchesOf(anaveriler)),
+      lookup_(std::move(lookup)) {}
 
 int InitialLoadChecks::WeeklyLoadSum(Record& row) const {
   const int day = WeeklyTotals(row);
@@ -196,10 +219,14 @@ void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
     row.Set("Kontrol", kRowUnexplained);
     return;
   }
+  const char* reading = "";
   try {
-    if (auto message = FirstFailingRule(*this, row, month_, weeklySum)) row.Set("Kontrol", *message);
+    if (auto message = FirstFailingRule(*this, row, month_, weeklySum, reading)) row.Set("Kontrol", *message);
   } catch (const UnreadableValue&) {
-    row.Set("Kontrol", kRowUnexplained);
+    // The clerk is told which box to look at, and what it holds.
+    row.Set("Kontrol", CutText(std::string(kRowUnexplained) + ": " + reading + " \"" + row.Get(reading) +
+                                   "\" okunamadı",
+                               kBoundedTextLength));
   }
 }
 
@@ -220,7 +247,12 @@ int InitialLoadChecks::ListRowProblems(Record& row) {
   } catch (const UnreadableValue&) {
     fault = kListUnexplained;
   }
-  return fault ? AddProblemRow(row, *fault) : 0;
+  if (fault) return AddProblemRow(row, *fault);
+  // The computation will leave him out: the counters must not say all is well.
+  if (auto leftOut = OriginLeftOutWarning(row, switches_, month_.ExamMonth())) {
+    return AddProblemRow(row, leftOut->message);
+  }
+  return 0;
 }
 
 void InitialLoadChecks::ClearProblems() {

@@ -16,6 +16,7 @@
 #include "core/base/check_list.h"
 #include "core/base/progress.h"
 #include "core/base/record.h"
+#include "core/master_data/origins.h"
 #include "core/pay/row_amounts.h"
 #include "core/pay/row_checks.h"
 
@@ -31,6 +32,8 @@ inline constexpr const char* kRowChanged = "HATA:Değişmiş kayıt";
 inline constexpr const char* kRowUnexplained = "HATA:Nedeni belirlenemedi";
 // The list check's own spelling of the same, as the clerk has always seen it.
 inline constexpr const char* kListUnexplained = "HATA: Nedeni Belirlenemedi";
+// An exam month pays only those with an exam load; nobody else is at fault.
+inline constexpr const char* kNoExamLoadThisMonth = "UYARI:Sınav yükü yok, bu ay ödenmiyor";
 
 // The four fields the weekly sum recomputes and the exam load it may empty.
 inline constexpr std::array<const char*, 5> kWeeklySumFields = {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli",
@@ -76,13 +79,16 @@ class InitialLoadChecks {
   void CompareWithHocalar(Record& row) const;
 
   // The row check: `Kontrol` := ">" or the message of the first failing rule.
+  // A text a rule must read as a number and cannot gives "HATA:Nedeni
+  // belirlenemedi" followed by the field and its text (`: Ucret "" okunamadı`).
   // With weeklySum off (the tax-base import) the totals and fees are not
   // recomputed but judged as stored.
   void ValidateRow(Record& row, bool weeklySum) const;
 
   // The list check of a row just validated: its `Kontrol` message, or the
   // first of the list's own rules it breaks, becomes its problem line (and its
-  // `Kontrol`). Returns the number of lines added, 0 or 1.
+  // `Kontrol`); a row without either whose load the month's origin switches
+  // leave unpaid gets that warning. Returns the number of lines added, 0 or 1.
   int ListRowProblems(Record& row);
 
   // Adds the line "Sicilno Adi Soyadi" = message and writes the message into
@@ -102,6 +108,7 @@ class InitialLoadChecks {
 
  private:
   MonthComputation month_;
+  OriginSwitches switches_;
   RegisterLookup lookup_;
   std::vector<CheckListLine> lines_;
   std::unordered_set<std::string> listed_;  // staff numbers with a line

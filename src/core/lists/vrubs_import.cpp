@@ -11,6 +11,7 @@
 #include "core/base/lecturer_rules.h"
 #include "core/tables/initial_loads.h"
 #include "core/tables/lecturer_register.h"
+#include "core/lists/initial_load_checks.h"
 #include "core/master_data/master_data.h"
 #include "core/base/number_text.h"
 #include "core/base/record.h"
@@ -360,10 +361,14 @@ struct LoadRow {
 }  // namespace
 
 InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& ilkyukler, store::Table& hocalar,
-                                           const std::string& ogretimturu, const ImportProgress& progress) {
+                                           const Record& anaveriler, const ImportProgress& progress) {
   InitialLoadImportResult result;
   const int lines = LineCount(grid);
-  const std::string letter = TeachingTypeLetter(ogretimturu);
+  const std::string letter = TeachingTypeLetter(anaveriler.Get("Ogretimturu"));
+  // Each row is stored with the weekly totals and fees its check reads, so
+  // that a check which only judges what is stored (the tax-base read) finds
+  // it whole, as "Denetle" would have left it.
+  const InitialLoadChecks weeklySum(anaveriler, RegisterLookup{});
   ProgressScope bar(progress, lines);
   {
     ControlsFrozen frozenLoads(ilkyukler);
@@ -451,6 +456,7 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
             problems.Add(staff, row.key.empty() ? keyOf(row.record) : row.key, *message);
           }
         }
+        (void)weeklySum.WeeklyLoadSum(row.record);
       }
 
       // Earlier rows written back in one pass; new rows appended in the order

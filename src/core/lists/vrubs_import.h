@@ -108,13 +108,15 @@ struct InitialLoadImportResult {
 };
 
 // Fills `ilkyükler` from the export: one row per registered lecturer with a
-// line of the term's teaching type, the hours of all his lines added up, each
-// row marked "VRBSden" until the next check. The whole import is one
+// line of the term's teaching type (`Ogretimturu` of anaveriler), the hours of
+// all his lines added up, with the weekly totals and fees the initial-loads
+// check computes from them (by the indicators and multipliers of anaveriler),
+// each row marked "VRBSden" until the next check. The whole import is one
 // transaction: a failure or a kill leaves the table as it was. A row a key of
 // the file refuses is listed with the reason and the others are made; any
 // other failure of the file ends the run with nothing written.
 InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& ilkyukler, store::Table& hocalar,
-                                           const std::string& ogretimturu, const ImportProgress& progress = {});
+                                           const Record& anaveriler, const ImportProgress& progress = {});
 
 inline constexpr const char* kInitialLoadImportProblems =
     "Bazı öğretim elemanlarının Borvek2000 deki bilgileri eksik. Kontrol edebilmeniz için ilk yükler listesine "

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "core/base/date_routines.h"
+#include "core/master_data/holiday_file.h"
 #include "core/master_data/master_data.h"
+#include "core/master_data/master_data_pages.h"
 #include "core/base/message_box.h"
 #include "core/base/number_text.h"
 #include "core/base/record.h"
@@ -74,6 +76,45 @@ std::vector<std::string> TeachingYears(std::string_view Ogretimyili) {
 bool YearIsInTeachingYear(std::string_view date, const std::vector<std::string>& teachingYears) {
   const auto year = YearTextOfDate(date);
   return year && std::find(teachingYears.begin(), teachingYears.end(), *year) != teachingYears.end();
+}
+
+// Why a pair is wrong and where its dates are typed: the line that names the
+// pair alone left the clerk to guess which of its dates, and on which page.
+std::string HolidayRangeFault(int kind, std::string_view from, std::string_view to, std::string_view Ogretimyili,
+                              const HolidayPeriodMeasure& measure) {
+  std::string reasons;
+  const auto reason = [&reasons](const std::string& text) { reasons += (reasons.empty() ? "" : "\r") + text; };
+  const std::vector<std::string> teachingYears = TeachingYears(Ogretimyili);
+  const std::pair<const char*, std::string_view> ends[] = {{"Başlangıç", from}, {"Bitiş", to}};
+  bool readable = true;
+  for (const auto& [which, date] : ends) {
+    if (date == kUnsetDate) {
+      reason(std::string(which) + " tarihi girilmemiş (" + kUnsetDate + ")");
+    } else if (!ReadDateText(date)) {
+      reason(std::string(which) + " tarihi \"" + std::string(date) + "\" bir tarih değil (gg.aa.yyyy)");
+    } else {
+      if (!YearIsInTeachingYear(date, teachingYears)) {
+        reason(std::string(which) + " tarihi " + std::string(date) + " öğretim yılı \"" + std::string(Ogretimyili) +
+               "\" içinde değil");
+      }
+      continue;
+    }
+    readable = false;
+  }
+  if (readable && measure.length < 0) {
+    reason("Bitiş tarihi (" + std::string(to) + ") başlangıç tarihinden (" + std::string(from) + ") önce: " +
+           std::to_string(measure.length) + " gün");
+  } else if (readable && measure.faults == 0 && (kind == 1 || kind == 2)) {
+    reason("Süresi " + std::to_string(measure.length) + " gün; " + (kind == 1 ? "3" : "4") + " gün olmalı");
+  }
+  const std::string where =
+      kind == 5 || kind == 6
+          ? std::string("Ara sınav haftaları çalışma klasöründeki \"") + kHolidayFileName + "\" dosyasının \"" +
+                std::string(HolidayFileLabel(kind)) + "\" satırında girilir."
+          : std::string("Tarihler, \"-Ana veriler\" düğmesiyle açılan pencerenin \"") +
+                kMasterDataPageCaptions[static_cast<std::size_t>(MasterDataPage::TaxHoliday)] +
+                "\" sayfasında girilir.";
+  return std::string(HolidayKindName(kind)) + " tarihi hatalı\r\r" + reasons + "\r\r" + where;
 }
 
 }  // namespace
@@ -194,11 +235,17 @@ CalendarStatus BuildMonthCalendar(MonthCalendar& calendar, const CalendarMasterD
     if (mark == kWorkingDay && (day == calendar.FeastEveDay || day == calendar.RepublicDayEve)) mark = kHalfDayEve;
   }
 
-  // National holidays are holidays whatever the weekday.
-  static constexpr std::array<std::pair<int, int>, 6> kNationalHolidays = {
-      {{1, 1}, {4, 23}, {5, 1}, {5, 19}, {8, 30}, {10, 29}}};
-  for (const auto& [month, day] : kNationalHolidays) {
-    if (month == calendar.AccrualMonth && day <= daysInMonth) calendar.DayMarks[day - 1] = kHoliday;
+  // National holidays are holidays whatever the weekday; 15 July became one
+  // by law late in 2016, so it is marked from 2017 on.
+  struct NationalHoliday {
+    int month, day, since;
+  };
+  static constexpr std::array<NationalHoliday, 7> kNationalHolidays = {
+      {{1, 1, 0}, {4, 23, 0}, {5, 1, 0}, {5, 19, 0}, {7, 15, 2017}, {8, 30, 0}, {10, 29, 0}}};
+  for (const auto& [month, day, since] : kNationalHolidays) {
+    if (month == calendar.AccrualMonth && day <= daysInMonth && calendar.BudgetYear >= since) {
+      calendar.DayMarks[day - 1] = kHoliday;
+    }
   }
 
   for (int kind = 1; kind <= 4; ++kind) {
@@ -334,7 +381,7 @@ int ValidateHolidayRange(int kind, std::string_view from, std::string_view to, s
   const bool lengthFits = kind == 1 ? length == 3 : kind == 2 ? length == 4 : length > 0;
   if (faults == 0 && lengthFits) return 0;
   ++faults;
-  notices.messages.push_back({std::string(HolidayKindName(kind)) + " tarihi hatalı", "HATA:", "TamamHata1"});
+  notices.messages.push_back({HolidayRangeFault(kind, from, to, Ogretimyili, measure), "HATA:", "TamamHata1"});
   return faults;
 }
 

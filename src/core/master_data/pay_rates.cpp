@@ -47,7 +47,9 @@ constexpr std::array<const char*, 5> kTitleIndicators = {"Gostergeprof", "Goster
 void CheckRates(const Record& a, RateCheckResult& r) {
   const long double d = NumberOrStop(a, "Memurkatsayisi");
   const std::int64_t year = IntegerOrStop(a.Get("Butceyili"));
-  if (d > 0 && d <= 1) {
+  // The edit holds one digit before the point; the coefficient passed 1 in
+  // 2025 and keeps rising, so only a value the edit cannot hold is wrong.
+  if (d > 0 && d < 10) {
     if ((year == 2016 && d != kCoefficient2016) || (year > 2016 && d <= kCoefficient2016)) {
       Show(r.coefficient, "UYARI:hatalı olabilir", r.beep);
     }

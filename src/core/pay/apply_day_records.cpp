@@ -170,6 +170,14 @@ std::string DayRecordPeriodText(const DayRecordMonth& month) {
   return TurkishUpperCase(month.accrualMonthName + " " + month.budgetYearText, 20);
 }
 
+bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth,
+                         const DayRecordMonth& month) {
+  if (dayRecord.Get(kYil) != month.budgetYearText) return false;
+  if (recordMonth && *recordMonth != month.accrualMonth) return false;
+  return DayRecordKindLetter(dayRecord.Get(kGiTRB)) != kMakeUpLetter ||
+         dayRecord.Get(kOgretimTuru) == month.teachingTypeCode;
+}
+
 ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std::vector<Record>& lecturerRows,
                                       const std::unordered_set<std::string>& registerStaff,
                                       const DayRecordMonth& month, int fileErrorCount) {
@@ -192,9 +200,8 @@ ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std
     auto known = monthOfText.find(monthText);
     if (known == monthOfText.end()) known = monthOfText.emplace(monthText, ParseDayRecordMonth(monthText)).first;
     const std::optional<int> recordMonth = known->second;
-    if (recordMonth && *recordMonth != month.accrualMonth) continue;
+    if (!DayRecordOfTheMonth(rec, recordMonth, month)) continue;
     const std::string kind = DayRecordKindLetter(rec.Get(kGiTRB));
-    if (kind == kMakeUpLetter && rec.Get(kOgretimTuru) != month.teachingTypeCode) continue;
     const std::string& staff = rec.Get(kRecordSicilno);
 
     const auto found = rowOf.find(staff);

@@ -41,6 +41,13 @@ DayRecordMonth DayRecordMonthFrom(const MonthCalendar& calendar, std::string_vie
 // The month and year as the messages name them: "OCAK 2024" (at most 20 characters).
 std::string DayRecordPeriodText(const DayRecordMonth& month);
 
+// Whether a lesson month takes the record up: it is of the budget year, of
+// the accrual month (recordMonth is its `Ay` as ParseDayRecordMonth reads it;
+// a month nobody can read is taken up, to be reported) and, for a make-up, of
+// the month's teaching type.
+bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth,
+                         const DayRecordMonth& month);
+
 struct DayRecordMessage {
   std::string text;
   std::string title;

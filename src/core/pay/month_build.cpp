@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "core/tables/day_records.h"
@@ -38,7 +39,17 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   // The day records and the register are read before anything is written, so
   // that a missing register changes nothing.
   DayRecordSources sources;
-  if (lessonMonth) sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
+  if (lessonMonth) {
+    sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
+  } else {
+    // Read only to tell the clerk what the exam month leaves out: records
+    // that cannot be read leave out nothing.
+    try {
+      sources = ReadDayRecordSources(input.workFolder, input.includeOrigin);
+    } catch (const std::exception&) {
+      sources = DayRecordSources{};
+    }
+  }
 
   std::optional<store::HookPaused> paused(std::in_place, table.AfterScroll);
   table.SetIndexFieldNames("Sirano");
@@ -62,6 +73,19 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
     if (outcome.shortfallMessage) {
       result.cells.shortfallMessages.push_back(*outcome.shortfallMessage);
       Show({*outcome.shortfallMessage, "HATA:", "TamamHata1"}, result, input.showMessages);
+    }
+  }
+
+  if (!lessonMonth && !sources.refusal) {
+    std::unordered_set<std::string> listed;
+    for (const Record& row : rows) listed.insert(row.Get("Sicilno"));
+    const DayRecordMonth month = DayRecordMonthFrom(
+        input.calendar, input.YukTuru, MonthTeachingTypeCode(input.Normal, input.Ikinci, input.Yazokulu));
+    result.unappliedDayRecords = ExamMonthDayRecordWarnings(sources.dayRecords, month, listed);
+    if (!result.unappliedDayRecords.empty()) {
+      std::vector<std::string> names;
+      for (const LecturerWarning& w : result.unappliedDayRecords) names.push_back(w.Key());
+      Show({ExamMonthDayRecordsMessage(names), "UYARI:", "TamamUyarı1"}, result, input.showMessages);
     }
   }
 

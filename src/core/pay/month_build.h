@@ -9,6 +9,7 @@
 #include "core/pay/apply_day_records.h"
 #include "core/master_data/calendar.h"
 #include "core/pay/daily_cells.h"
+#include "core/pay/month_omissions.h"
 
 namespace store {
 class Table;
@@ -33,13 +34,17 @@ struct MonthBuildResult {
   ApplyDayRecordsResult records;  // counters, problem and orphan lines, messages
   std::vector<DayRecordMessage> messages;  // everything shown (or to show), in order
   int fileErrorCount = 0;
+  // Exam months only: the listed lecturers whose day records of the month
+  // are not applied.
+  std::vector<LecturerWarning> unappliedDayRecords;
 };
 
 // Rebuilds the cells of every visible row of the open `ilkyükler` table (its
 // filter is the caller's origin filter) and, in a lesson month, applies the day
-// records; all rows are written in one transaction. Afterwards the table is
-// ordered by "Sicilno" in a lesson month, as the lists of the computation expect,
-// and the cursor is on the first row. The table's AfterScroll handler is not
+// records; all rows are written in one transaction. An exam month applies
+// none, and says so once when the month has some for its lecturers.
+// Afterwards the table is ordered by "Sicilno" in a lesson month, as the lists
+// of the computation expect, and the cursor is on the first row. The table's AfterScroll handler is not
 // called during the walk; it is called once, for that first row.
 // A missing register file is raised as store::StoreError and nothing is written;
 // an exam month whose calendar found no exam week raises std::invalid_argument.

@@ -76,6 +76,18 @@ void Recalculation::ReadRegister() {
   hocalar.Close();
 }
 
+std::vector<LecturerWarning> Recalculation::LeftOutByOrigin() {
+  std::vector<LecturerWarning> leftOut;
+  const ControlsFrozen frozen(table1_);
+  for (table1_.First(); !table1_.Eof(); table1_.Next()) {
+    if (OriginIncluded(switches_, table1_.Text("NeredenGeliyor"))) continue;
+    if (auto warning = OriginLeftOutWarning(Record::FromTable(table1_), switches_, ExamMonth())) {
+      leftOut.push_back(std::move(*warning));
+    }
+  }
+  return leftOut;
+}
+
 void Recalculation::ReloadRows() {
   rows_.clear();
   marks_.clear();
@@ -97,6 +109,7 @@ OpenReport Recalculation::Open() {
   OpenReport report;
   fileErrorCount_ = 0;
   orphans_.clear();
+  standingWarnings_.clear();
   problems_.Clear();
   rows_.clear();
   marks_.clear();
@@ -130,6 +143,7 @@ OpenReport Recalculation::Open() {
     table1_.SetFiltered(false);
     table1_.Open();
     report.allRows = table1_.RecordCount();
+    standingWarnings_ = LeftOutByOrigin();
     table1_.SetFiltered(true);
     report.activeRows = table1_.RecordCount();
     ReadRegister();
@@ -137,7 +151,7 @@ OpenReport Recalculation::Open() {
     return refuse(store::ErrorText(failure));
   }
 
-  if (report.activeRows == 0) return refuse(kNobodyWithLoad);
+  if (report.activeRows == 0) return refuse(NobodyWithLoadText(standingWarnings_));
 
   fileErrorCount_ += CheckHesaplaFiles(setup_.workFolder, setup_.anaveriler);
   CalendarNotices notices;
@@ -164,6 +178,8 @@ OpenReport Recalculation::Open() {
   }
   fileErrorCount_ = report.build.fileErrorCount;
   orphans_ = report.build.records.orphanLines;
+  standingWarnings_.insert(standingWarnings_.end(), report.build.unappliedDayRecords.begin(),
+                           report.build.unappliedDayRecords.end());
   if (LessonMonth() && report.build.dayRecordsApplied && report.build.records.fileErrorCount != 0) {
     report.dayRecordProblems = true;
     report.beep = true;
@@ -321,6 +337,12 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     rows_ = std::move(computed);
   }
   bar.reset();
+  if (!report.failed) {
+    // A row's own line says more than the warning, and an error must not give way to it.
+    for (const LecturerWarning& warning : standingWarnings_) {
+      if (problems_.Find(warning.who.Get("Sicilno")) == nullptr) problems_.Set(warning.who, warning.message);
+    }
+  }
 
   const CheckListCounts counts = problems_.Counts();
   report.errors = counts.errors;

@@ -27,6 +27,7 @@
 #include "core/base/process_values.h"
 #include "core/base/progress.h"
 #include "core/pay/month_build.h"
+#include "core/pay/month_omissions.h"
 #include "core/base/record.h"
 #include "core/pay/row_amounts.h"
 #include "core/run/working_month.h"
@@ -95,7 +96,10 @@ class Recalculation {
 
   // Every row: CalculateRow, ValidateRow, CheckRowLoads, month total; the
   // rows are written in one transaction, and when a row cannot be computed
-  // nothing is written at all.
+  // nothing is written at all. The problem list also warns of every lecturer
+  // with a load whom the origin switches leave out, and in an exam month of
+  // every listed lecturer whose day records are not applied (unless his row
+  // has a line of its own).
   RecalculationReport RecalculateAll(bool reportRun = false, const RecalculationProgress& progress = {});
 
   // "Rapor/USB": the sort order back to its first item, a recalculation with
@@ -136,6 +140,9 @@ class Recalculation {
 
  private:
   void ReloadRows();
+  // The rows with a load this month that the origin switches leave out; the
+  // table is open without its filter.
+  std::vector<LecturerWarning> LeftOutByOrigin();
   // Writes the check field of one row, alone, in a transaction of its own.
   void StoreVerdict(store::Table::Bookmark mark, const std::string& kontrol);
   void ReadRegister();
@@ -154,6 +161,8 @@ class Recalculation {
   std::vector<store::Table::Bookmark> marks_;
   ProblemList problems_;
   std::vector<std::string> orphans_;
+  // What the month leaves out, found when it opens and listed by every recalculation.
+  std::vector<LecturerWarning> standingWarnings_;
   int fileErrorCount_ = 0;
   int sortItem_ = 0;
 };

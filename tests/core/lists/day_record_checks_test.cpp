@@ -10,6 +10,7 @@
 #include "core/master_data/calendar.h"
 #include "core/tables/day_records.h"
 #include "core/base/schema.h"
+#include "core/pay/month_omissions.h"
 #include "store/table.h"
 #include "core/register_fixture.h"
 #include "core/table_fixture.h"
@@ -286,6 +287,36 @@ TEST_F(DayRecordTable, CheckAllRowsCountsAndWritesEveryVerdict) {
                                                         "HATA:GiTRB seçeneği"}));
   ASSERT_EQ(checks.Lines().size(), 3u);
   EXPECT_EQ(checks.Lines()[1].key, "2.5-12345 Ali VELİ");
+}
+
+// An exam month applies no day record: each record of the month that passes
+// its rules warns, and the lecturers are gathered to be told once; a record
+// with a fault keeps its error, and a lesson month warns of nothing.
+TEST_F(DayRecordTable, AnExamMonthWarnsOfEveryRecordOfTheMonthItWillNotApply) {
+  const std::string notApplied = core::kDayRecordNotAppliedInExamMonth;
+  Record master{{"YukTuru", "Sınav"}, {"Normal", "True"}, {"Ikinci", "False"}, {"Yazokulu", "False"}};
+  core::DayRecordChecks checks("2014-2015", October2014(), LookupOf(registered_));
+  checks.SetLoadType(master);
+  const auto result = checks.CheckAllRows(*table_);
+  EXPECT_EQ(result.errors, 3);
+  EXPECT_EQ(result.warnings, 2);
+  EXPECT_EQ(result.problems, 5);
+  EXPECT_EQ(result.unappliedLecturers, std::vector<std::string>{"12345 Ali VELİ"});
+  EXPECT_EQ(StoredVerdicts(), (std::vector<std::string>{notApplied, "HATA:Tekrar verilmiş",
+                                                        "HATA:5 Ekim 2014 Pazar. Tatil günü telafi var", notApplied,
+                                                        "HATA:GiTRB seçeneği"}));
+
+  // A record of another month is not this month's to apply.
+  Record november = GoodRecord();
+  november.Set("Ay", "11- Kasım");
+  EXPECT_FALSE(checks.ValidateRow(november));
+  EXPECT_EQ(november.Get("Kontrol"), ">");
+
+  master.Set("YukTuru", "Ders");
+  checks.SetLoadType(master);
+  const auto lessons = checks.CheckAllRows(*table_);
+  EXPECT_EQ(lessons.warnings, 0);
+  EXPECT_TRUE(lessons.unappliedLecturers.empty());
 }
 
 TEST_F(DayRecordTable, AWriteRefusedHalfWayLeavesEveryVerdictAsItWas) {

@@ -83,7 +83,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"identity number of zeros", [](Record& r, Record&) { r.Set("VergiKimlikNo", "00000000000"); },
        "HATA:Kimlik no"},
       {"identity number with a letter", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014a"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: VergiKimlikNo \"1000000014a\" okunamadı"},
       {"identity number whose check digit is mistyped",
        [](Record& r, Record&) { r.Set("VergiKimlikNo", "10000000147"); }, "HATA:Kimlik no"},
       {"today's assistant professor", [](Record& r, Record&) { r.Set("Unvani", "Dr.Öğr.Üy."); }, ">"},
@@ -122,7 +122,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"branch-account without dash", [](Record& r, Record&) { r.Set("Bankano", "786405784132"); },
        "HATA:Şube no-hesap no"},
       {"branch-account with a letter", [](Record& r, Record&) { r.Set("Bankano", "7864-578413x"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: Bankano \"7864-578413x\" okunamadı"},
       {"IBAN tail differs", [](Record& r, Record&) { r.Set("Bankano", "7864-5784133"); },
        "HATA:IBAN veya banka no"},
       {"IBAN of 25", [](Record& r, Record&) { r.Set("Banno", "TR33000610051977864578413"); },
@@ -134,7 +134,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"IBAN check digits mistyped", [](Record& r, Record&) { r.Set("Banno", "TR130006100519778645784132"); },
        "HATA:IBAN veya banka no"},
       {"IBAN with a letter", [](Record& r, Record&) { r.Set("Banno", "TR3300061005197786457841x2"); },
-       "HATA:Nedeni belirlenemedi"},
+       "HATA:Nedeni belirlenemedi: Banno \"TR3300061005197786457841x2\" okunamadı"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,13 +207,14 @@ TEST(InitialLoadChecks, ExamMonth) {
     const char* kontrol;
     const char* storedExamLoad;
   };
+  // No exam load is no fault in an exam month: he is only not paid this month.
   const std::vector<ExamCase> cases = {
-      {"", true, "HATA:Sınav yükü sıfır", ""},
-      {"0", true, "HATA:Sınav yükü sıfır", ""},  // emptied by the weekly sum
-      {"00", false, "HATA:Sınav yükü sıfır", ""},
+      {"", true, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},
+      {"0", true, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},  // emptied by the weekly sum
+      {"00", false, "UYARI:Sınav yükü yok, bu ay ödenmiyor", ""},
       {"6", false, ">", "6"},  // no weekly load needed, and no bound
       {"6", true, ">", "6"},
-      {"6x", true, "HATA:Nedeni belirlenemedi", "6x"},
+      {"6x", true, "HATA:Nedeni belirlenemedi: Sinavyuku \"6x\" okunamadı", "6x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sinavyuku);
@@ -235,6 +236,15 @@ TEST(InitialLoadChecks, ExamMonth) {
       EXPECT_EQ(row.Get("Ucret"), "106.35");
     }
   }
+
+  // The warning gives way to an error of a later rule, which his next month needs mended.
+  Record master = pay_month_fixture::Master();
+  master.Set("YukTuru", "Sınav");
+  Record row = GoodRow();
+  row.Set("Bankano", "7864-5784133");
+  core::InitialLoadChecks checks(master, LookupOf({RegisterOf(row)}));
+  checks.ValidateRow(row, true);
+  EXPECT_EQ(row.Get("Kontrol"), "HATA:IBAN veya banka no");
 }
 
 TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
@@ -250,7 +260,14 @@ TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
          r.Set("Teoriktoplam", "abc");
          r.Set("Digertoplam", "0+0");
          r.Set("Ucret", "56.72");
-       }, "HATA:Nedeni belirlenemedi"},
+       }, "HATA:Nedeni belirlenemedi: Teoriktoplam \"abc\" okunamadı"},
+      // A row stored without its totals (as the workbook import once left
+      // them) names the first of them.
+      {"stored other total missing", [](Record& r, Record&) {
+         r.Set("Teoriktoplam", "20+0");
+         r.Set("Digertoplam", "");
+         r.Set("Ucret", "56.72");
+       }, "HATA:Nedeni belirlenemedi: Digertoplam \"\" okunamadı"},
       {"stored fee 0", [](Record& r, Record&) {
          r.Set("Teoriktoplam", "20+0");
          r.Set("Digertoplam", "0+0");
@@ -262,6 +279,44 @@ TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
     const Record row = Checked(c, false);
     EXPECT_EQ(row.Get("Kontrol"), c.kontrol);
     EXPECT_NE(row.Get("Ucret"), "");  // nothing recomputed
+  }
+}
+
+// A lecturer whose origin the month's switches leave out is not paid by the
+// computation: when he has a load, the list warns of him.
+TEST(InitialLoadChecks, ALoadTheOriginSwitchesLeaveUnpaidWarns) {
+  struct OriginCase {
+    const char* name;
+    const char* YukTuru;
+    const char* Sinavyuku;
+    bool weeklyLoad;
+    const char* line;
+  };
+  const std::string leftOut = "UYARI:Yükü var, fakat ana verilerde ÜdF seçili olmadığından bu ay ödenmiyor";
+  const std::vector<OriginCase> cases = {
+      {"lesson month with a load", "Ders", "", true, leftOut.c_str()},
+      // Without a load his row has its own fault, and no warning is needed.
+      {"lesson month without a load", "Ders", "", false, "HATA:Ders yükü sıfır"},
+      {"exam month with an exam load", "Sınav", "6", false, leftOut.c_str()},
+      {"exam month without an exam load", "Sınav", "", true, core::kNoExamLoadThisMonth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record master = pay_month_fixture::Master();
+    master.Set("Udf", "False");
+    master.Set("YukTuru", c.YukTuru);
+    Record row = GoodRow();
+    row.Set("NeredenGeliyor", "ÜdF");
+    row.Set("Sinavyuku", c.Sinavyuku);
+    if (!c.weeklyLoad) {
+      for (int k = 1; k <= 5; ++k) row.Set("T0" + std::to_string(k), "");
+    }
+    core::InitialLoadChecks checks(master, LookupOf({RegisterOf(row)}));
+    checks.ValidateRow(row, true);
+    checks.ListRowProblems(row);
+    ASSERT_EQ(checks.Lines().size(), 1u);
+    EXPECT_EQ(checks.Lines()[0].message, c.line);
+    EXPECT_EQ(row.Get("Kontrol"), c.line);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/tables/lecturer_register.h"
 #include "core/base/record.h"
 #include "core/base/schema.h"
+#include "core/pay_month_fixture.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
 #include "core/valid_numbers.h"
@@ -506,7 +507,9 @@ class InitialLoadImport : public ::testing::Test {
   }
   core::InitialLoadImportResult Run(const Lines& lines, const std::string& term = "Normal Öğretim",
                                     const core::ImportProgress& progress = {}) {
-    return core::ImportInitialLoads(Export(lines), *loads_, *hocalar_, term, progress);
+    Record master = pay_month_fixture::Master();
+    master.Set("Ogretimturu", term);
+    return core::ImportInitialLoads(Export(lines), *loads_, *hocalar_, master, progress);
   }
   TempFolder folder_{"borvek-vrbs"};
   std::string hocalarPath_ = folder_ / "hocalar.mdb";
@@ -544,6 +547,13 @@ TEST_F(InitialLoadImport, FillsOneRowPerRegisteredLecturerOfTheTerm) {
   EXPECT_EQ(ali.Get("T01"), "5+1");
   EXPECT_EQ(ali.Get("T06"), "5");   // 3+2 collapsed
   EXPECT_EQ(ali.Get("T07"), "");    // Sunday never read
+  // Stored whole, as its check reads it: Saturday's hours all surcharged, and
+  // the fee of a Prof. from another faculty, 300 x 0.354507 = 106.3521, with
+  // 60 % 170.16336.
+  EXPECT_EQ(ali.Get("Teoriktoplam"), "5+6");
+  EXPECT_EQ(ali.Get("Digertoplam"), "0+0");
+  EXPECT_EQ(ali.Get("Ucret"), "106.35");
+  EXPECT_EQ(ali.Get("Ucretzamli"), "170.16");
   EXPECT_EQ(ali.Get("Bankano"), "0000-1234567");
   EXPECT_EQ(ali.Get("Matrahi"), "0.00");
   EXPECT_EQ(ali.Get("NeredenGeliyor"), "ÜdF");

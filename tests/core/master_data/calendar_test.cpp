@@ -42,6 +42,14 @@ std::vector<std::string> TextsOf(const CalendarNotices& notices) {
   return texts;
 }
 
+// The line of each message that names what is wrong, without the reason and
+// the place to mend it that follow it.
+std::vector<std::string> HeadlinesOf(const CalendarNotices& notices) {
+  std::vector<std::string> lines;
+  for (const CalendarMessage& message : notices.messages) lines.push_back(message.text.substr(0, message.text.find("\r\r")));
+  return lines;
+}
+
 const std::string kNoExamWeekJanuary2016 =
     "Sınav ücretlerini hesaplamak istiyorsunuz, fakat\n\rOcak 2016 içinde tanımlı sınav haftası yok";
 
@@ -77,13 +85,15 @@ TEST(Calendar, MarksEveryDayOfTheAccrualMonth) {
       // 4 July 2016 is a Monday.
       {"Ramazan feast in July with its eve", "07", "2016", nullptr, "NCTYTTTNCTNNNNNCTNNNNNCTNNNNNCT", 4},
       {"Ramazan feast of July marks nothing in August", "08", "2016", nullptr, "NNNNNCTNNNNNCTNNNNNCTNNNNNCTNTN"},
-      // 31 July 2017 is a Monday.
+      // 31 July 2017 is a Monday; 15 July, a Saturday, is a national holiday.
       {"Feast from 1 August has its eve on 31 July", "07", "2017",
        [](CalendarMasterData& d) {
          d.Tatiller61 = "01.08.2017";
          d.Tatiller62 = "03.08.2017";
        },
-       "CTNNNNNCTNNNNNCTNNNNNCTNNNNNCTY", 31},
+       "CTNNNNNCTNNNNNTTNNNNNCTNNNNNCTY", 31},
+      // 15 July 2027 is a Thursday; in 2016 (above, a Friday) it was still a working day.
+      {"15 July is a national holiday from 2017 on", "07", "2027", nullptr, "NNCTNNNNNCTNNNTNCTNNNNNCTNNNNNC"},
       {"Feast from June into July marks its July days", "07", "2016",
        [](CalendarMasterData& d) {
          d.Tatiller61 = "30.06.2016";
@@ -539,12 +549,55 @@ TEST(Calendar, ValidatesOneHolidayRange) {
     SCOPED_TRACE(c.name);
     CalendarNotices notices;
     EXPECT_EQ(ValidateHolidayRange(c.kind, c.from, c.to, c.teachingYear, notices), c.faults);
-    EXPECT_EQ(TextsOf(notices), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(HeadlinesOf(notices), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     for (const CalendarMessage& message : notices.messages) {
       EXPECT_EQ(message.title, "HATA:");
       EXPECT_EQ(message.spec, "TamamHata1");
     }
     EXPECT_EQ(notices.errorFlag, 0);
+  }
+}
+
+// A wrong pair is told with the date at fault, why, and where it is typed:
+// the clerk who saw only "Final sınav tarihi hatalı" had to hunt for a
+// "-355 gün" marker on another page.
+TEST(Calendar, AWrongHolidayRangeSaysWhichDateWhyAndWhereItIsTyped) {
+  const std::string onTheTaxPage =
+      "Tarihler, \"-Ana veriler\" düğmesiyle açılan pencerenin \"Vergi dilimleri-tatiller-sınav haftaları\" sayfasında "
+      "girilir.";
+  struct Case {
+    std::string name;
+    int kind;
+    std::string from, to, teachingYear;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"finals ending a year before they start", 7, "20.01.2027", "30.01.2026", "2026-2027",
+       "Final sınav tarihi hatalı\r\r"
+       "Bitiş tarihi (30.01.2026) başlangıç tarihinden (20.01.2027) önce: -356 gün\r\r" +
+           onTheTaxPage},
+      {"finals never typed", 7, "00.00.0000", "00.00.0000", "2026-2027",
+       "Final sınav tarihi hatalı\r\rBaşlangıç tarihi girilmemiş (00.00.0000)\r"
+       "Bitiş tarihi girilmemiş (00.00.0000)\r\r" +
+           onTheTaxPage},
+      {"finals outside the teaching year", 7, "04.01.2027", "16.01.2027", "2025-2026",
+       "Final sınav tarihi hatalı\r\rBaşlangıç tarihi 04.01.2027 öğretim yılı \"2025-2026\" içinde değil\r"
+       "Bitiş tarihi 16.01.2027 öğretim yılı \"2025-2026\" içinde değil\r\r" +
+           onTheTaxPage},
+      {"a day that does not exist", 3, "31.02.2027", "02.03.2027", "2026-2027",
+       "Öngörülmemiş 1.Tatil tarihi hatalı\r\rBaşlangıç tarihi \"31.02.2027\" bir tarih değil (gg.aa.yyyy)\r\r" +
+           onTheTaxPage},
+      {"a feast one day too long", 1, "19.03.2026", "22.03.2026", "2025-2026",
+       "Ramazan tatili tarihi hatalı\r\rSüresi 4 gün; 3 gün olmalı\r\r" + onTheTaxPage},
+      {"a midterm week is typed in the holiday file", 5, "14.11.2026", "13.11.2026", "2026-2027",
+       "1.Ara sınav tarihi hatalı\r\rBitiş tarihi (13.11.2026) başlangıç tarihinden (14.11.2026) önce: -2 gün\r\r"
+       "Ara sınav haftaları çalışma klasöründeki \"tatiller.txt\" dosyasının \"1.Ara:\" satırında girilir."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarNotices notices;
+    (void)ValidateHolidayRange(c.kind, c.from, c.to, c.teachingYear, notices);
+    EXPECT_EQ(TextsOf(notices), std::vector<std::string>{c.message});
   }
 }
 
@@ -573,8 +626,8 @@ TEST(Calendar, ValidatesAllRangesAndTheExamWeek) {
   bad.Tatiller121 = "28.12.2015";  // valid pair, but the week started in December: 1 fault
   CalendarNotices notices;
   EXPECT_EQ(ValidateHolidayRanges(bad, notices), 4);
-  EXPECT_EQ(TextsOf(notices), (std::vector<std::string>{"Ramazan tatili tarihi hatalı",
-                                                        "Öngörülmemiş 1.Tatil tarihi hatalı", kNoExamWeekJanuary2016}));
+  EXPECT_EQ(HeadlinesOf(notices), (std::vector<std::string>{"Ramazan tatili tarihi hatalı",
+                                                            "Öngörülmemiş 1.Tatil tarihi hatalı", kNoExamWeekJanuary2016}));
 
   bad.YukTuru = "Ders";
   CalendarNotices lessons;

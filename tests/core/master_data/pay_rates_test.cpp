@@ -51,10 +51,17 @@ TEST(PayRates, CoefficientAgainstTheBudgetYear) {
     bool error;
   };
   const Case cases[] = {
+      // Every value the edit holds above 0 (one digit before the point): the
+      // coefficient of January 2026 is above 1.
+      {"1.387871", "2026", "", false},
       {"1", "2024", "", false},
+      {"1.01", "2024", "", false},
+      {"9.9999999", "2026", "", false},
       {"0", "2024", "HATA:Memur katsayısı hatalı", true},
       {"-0.1", "2024", "HATA:Memur katsayısı hatalı", true},
-      {"1.01", "2024", "HATA:Memur katsayısı hatalı", true},
+      {"-1", "2026", "HATA:Memur katsayısı hatalı", true},
+      {"10", "2026", "HATA:Memur katsayısı hatalı", true},
+      {"0.05", "2026", "UYARI:hatalı olabilir", false},
       {"0.088817", "2016", "", false},
       {"0.09", "2016", "UYARI:hatalı olabilir", false},
       {"0.088817", "2017", "UYARI:hatalı olabilir", false},

@@ -295,7 +295,7 @@ TEST_F(RecalculationTest, BadHolidayRangeClosesBeforeAnythingIsBuilt) {
     EXPECT_TRUE(open.beep);
     EXPECT_EQ(values_.ErrorFlag, 999);
     std::vector<std::string> shown;
-    for (const auto& m : box_->Shown()) shown.push_back(m.message);
+    for (const auto& m : box_->Shown()) shown.push_back(m.message.substr(0, m.message.find("\r\r")));
     EXPECT_EQ(shown, c.messages);
     EXPECT_EQ(folder.StoredRows().at("00001").Get("T1"), "");
   }
@@ -343,7 +343,10 @@ TEST_F(RecalculationTest, RefusesWhenNobodyHasALoadAfterTheOriginFilter) {
   EXPECT_EQ(open.activeRows, 0);
   EXPECT_EQ(values_.ErrorFlag, 999);
   ASSERT_EQ(box_->Shown().size(), 1u);
-  EXPECT_EQ(box_->Shown()[0].message, "Yükü olan kimse yok");
+  // Both have loads: the refusal says who was left out, and where they are switched on.
+  EXPECT_EQ(box_->Shown()[0].message,
+            "Yükü olan kimse yok\r\rYükü olan 2 kişi, \"-Ana veriler\" düğmesiyle açılan pencerenin \"Ücreti "
+            "ödenecek öğretim elemanları\" seçimlerinin dışında kaldı:\r00001 Ali VELİ\r00002 Can DEMİR");
   EXPECT_EQ(box_->Shown()[0].title, "HATA:");
   EXPECT_EQ(box_->Shown()[0].layout.spec, "TamamHata1");
 }
@@ -370,20 +373,63 @@ TEST_F(RecalculationTest, AllOriginSwitchesOffKeepsOnlyLecturersWithoutOrigin) {
   EXPECT_EQ(stored.at("00003").Get("Teoriktoplam"), "");
 }
 
+// A month whose origin switches leave lecturers with loads out names each of
+// them as a warning, so that "Uyarı: 0" never stands over an unpaid lecturer.
+TEST_F(RecalculationTest, LecturersWithALoadLeftOutByTheOriginSwitchesAreWarnings) {
+  struct Case {
+    const char* name;
+    const char* YukTuru;
+    std::vector<std::pair<std::string, std::string>> lines;  // key, message
+  };
+  const std::string otherFaculty = "UYARI:Yükü var, fakat ana verilerde ÜdF seçili olmadığından bu ay ödenmiyor";
+  const std::string outside = "UYARI:Yükü var, fakat ana verilerde D seçili olmadığından bu ay ödenmiyor";
+  const std::string unknown = "UYARI:Yükü var, fakat nereden geldiği (X) tanınmadığından bu ay ödenmiyor";
+  const std::vector<Case> cases = {
+      {"lesson month",
+       "Ders",
+       {{"00002 Ece SARI", otherFaculty}, {"00004 Efe KARA", outside}, {"00005 Nur AK", unknown}}},
+      // Only an exam load is paid in an exam month: ÜdF's Ece has none.
+      {"exam month", "Sınav", {{"00004 Efe KARA", outside}, {"00005 Nur AK", unknown}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder("left-out");
+    Record master = std::string(c.YukTuru) == "Sınav" ? hesapla_fixture::ExamMaster() : hesapla_fixture::Master();
+    master.Set("Udf", "False");
+    master.Set("D", "False");
+    Lecturer paid = Clean("00001", "Ali", "VELİ");
+    Lecturer otherFacultyLoad = Clean("00002", "Ece", "SARI", "Doç. Dr.", "ÜdF");
+    Lecturer noLoad = Clean("00003", "Can", "DEMİR", "Doç. Dr.", "ÜdF");
+    noLoad.weekly.clear();
+    Lecturer outsider = Clean("00004", "Efe", "KARA", "Doç. Dr.", "D");
+    Lecturer unknownOrigin = Clean("00005", "Nur", "AK", "Doç. Dr.", "X");
+    for (Lecturer* l : {&paid, &outsider, &unknownOrigin}) l->Sinavyuku = "6";
+    folder.Write(master, {paid, otherFacultyLoad, noLoad, outsider, unknownOrigin});
+    auto r = Make(folder);
+    ASSERT_TRUE(r->Open().opened);
+    ASSERT_EQ(r->Rows().size(), 1u);
+    for (int run = 0; run < 2; ++run) {  // every recalculation lists them again
+      const RecalculationReport report = r->RecalculateAll();
+      EXPECT_EQ(report.errors, 0);
+      EXPECT_EQ(report.warnings, static_cast<int>(c.lines.size()));
+      std::vector<std::pair<std::string, std::string>> lines;
+      for (const CheckListLine& line : r->Problems().Lines()) lines.emplace_back(line.key, line.message);
+      EXPECT_EQ(lines, c.lines);
+    }
+  }
+}
+
 // An exam month: the midterm week 15-19 April 2024; only lecturers with an
 // exam load take part, the day records are not read, and both fees come from
 // the exam indicator: 300 x 0.354507 = 106.3521 -> 106.35; 12 hours (9 on the
 // 15th, 3 on the 16th) give 1276.20.
 TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
   WorkFolder folder("exam");
-  Record master = hesapla_fixture::Master();
-  master.Set("YukTuru", "Sınav");
-  master.Set("Tatiller101", "15.04.2024");
-  master.Set("Tatiller102", "19.04.2024");
+  Record master = hesapla_fixture::ExamMaster();
   Lecturer examiner = Clean("00001", "Ali", "VELİ");
   examiner.Sinavyuku = "12";
   folder.Write(master, {examiner, Clean("00002", "Ece", "SARI")});
-  std::filesystem::remove(folder.File("GiTRB.mdb"));  // never opened in an exam month
+  std::filesystem::remove(folder.File("GiTRB.mdb"));  // an exam month applies none, and needs none
   auto r = Make(folder);
   EXPECT_FALSE(r->ExamWeekMissingAtCreate());
   const OpenReport open = r->Open();
@@ -410,6 +456,51 @@ TEST_F(RecalculationTest, ExamMonthKeepsLecturersWithAnExamLoadOnly) {
   EXPECT_TRUE(closed->ExamWeekMissingAtCreate());
   EXPECT_EQ(values_.ErrorFlag, 999);
   EXPECT_FALSE(box_->Shown().empty());
+}
+
+// An exam month applies no day record: a sick day and a make-up typed for
+// the examiner are told once when the month opens, and stand as his warning
+// in every recalculation; records of other lecturers and months are not.
+TEST_F(RecalculationTest, AnExamMonthTellsOnceOfTheDayRecordsItDoesNotApply) {
+  WorkFolder folder("exam-day-records");
+  Lecturer examiner = Clean("00001", "Ali", "VELİ");
+  examiner.Sinavyuku = "12";
+  folder.Write(hesapla_fixture::ExamMaster(), {examiner, Clean("00002", "Ece", "SARI")});
+  std::filesystem::remove(folder.File("GiTRB.mdb"));
+  int sirano = 0;
+  const auto record = [&sirano](const char* sicil, const char* adi, const char* soyadi, const char* kind,
+                                const char* type, const char* month, const char* first, const char* last,
+                                const char* theory) {
+    return Record{{"Sirano", std::to_string(++sirano)}, {"Sicilno", sicil},       {"Unvani", "Doç. Dr."},  {"Adi", adi},
+                  {"Soyadi", soyadi},      {"NeredenGeliyor", "Fi"}, {"GiTRB", kind},         {"OgretimTuru", type},
+                  {"Yil", "2024"},         {"Ay", month},            {"BasladigiGun", first}, {"BittigiGun", last},
+                  {"TeorikZamsiz", theory}, {"TeorikZamli", "0"},    {"DigerZamsiz", "0"},    {"DigerZamli", "0"}};
+  };
+  hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {GiTRBTableDef()}, "GiTRB",
+                        {record("00001", "Ali", "VELİ", "Raporlu", "NÖ/İÖ/YO", "4- Nisan", "16", "16", "0"),
+                         record("00001", "Ali", "VELİ", "Telafi", "NÖ", "4- Nisan", "18", "18", "2"),
+                         record("00001", "Ali", "VELİ", "İzinli", "NÖ/İÖ/YO", "3- Mart", "5", "5", "0"),
+                         record("00002", "Ece", "SARI", "Görevli", "NÖ/İÖ/YO", "4- Nisan", "3", "4", "0")});
+  auto r = Make(folder);
+  const OpenReport open = r->Open();
+  ASSERT_TRUE(open.opened);
+  EXPECT_FALSE(open.build.dayRecordsApplied);
+  const std::string told = ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
+  EXPECT_EQ(told, "Sınav ayında Görev, İzin, Telafi, Rapor ve başka verileri işlenmez: bu ay kaydı olanlar sınav "
+                  "yüklerinin tamamıyla ödenir.\r\rBu ay kaydı olan öğretim elemanları:\r00001 Ali VELİ");
+  for (int run = 0; run < 2; ++run) {
+    const RecalculationReport report = r->RecalculateAll();
+    EXPECT_EQ(report.errors, 0);
+    EXPECT_EQ(report.warnings, 1);
+    const CheckListLine* line = r->Problems().Find("00001");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->message, "UYARI:Sınav ayında GiTRB işlenmez: R16-16 T18-18T2+0D0+0 NÖ");
+  }
+  EXPECT_EQ(ShownCount(told), 1);
+  ASSERT_EQ(box_->Shown().size(), 1u);
+  EXPECT_EQ(box_->Shown()[0].title, "UYARI:");
+  // Paid all 12 exam hours, the sick day among them: 9 on the 15th, 3 on the 16th.
+  EXPECT_EQ(folder.StoredRows().at("00001").Get("T16"), "3");
 }
 
 // A faulty day record keeps the reports blocked through its file-error
