@@ -87,8 +87,6 @@ void TPdfPage::SetHorizontalScaling(double scaling)
 TPdfCanvas::TPdfCanvas(TPdfDocument* document)
     : document_(document)
 {
-    factor = 72.0 / ScreenPixelsPerInch;
-    deviceFactorX = deviceFactorY = factor;
 }
 
 TPdfCanvas::~TPdfCanvas() = default;
@@ -103,7 +101,6 @@ void TPdfCanvas::SetPage(TPdfPage* page)
             pageFonts_ = resources->DictionaryByName("Font");
         contents_ = page->contents;
     }
-    factor = 72.0 / ScreenPixelsPerInch;
 }
 
 TPdfPage* TPdfCanvas::GetPage() const
@@ -217,7 +214,6 @@ void TPdfCanvas::ClosePath()
 
 void TPdfCanvas::NewPath()
 {
-    inPath = true;
     if (TPdfWrite* w = Out())
         w->Add("n\n");
 }
@@ -636,7 +632,6 @@ void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double w
     Rectangle(clipX, clipY, clipWidth, clipHeight);
     Clip();
     NewPath();
-    inPath = false;
     ConcatToCTM(width, 0, 0, height, x, y, 6);
     ExecuteXObject(name);
     RestoreGraphicsState();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "pdf/emf_records.h"
-#include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 #include "support/streams.h"
 

@@ -1,6 +1,7 @@
 // The translation of metafile records into page content, record stream by record stream, each
 // with the exact operators it must give; then whole files judged by the referees.
-#include "pdf/emf_render.h"
+#include "pdf/emf_records.h"
+#include "pdf/pdf.h"
 
 #include <gtest/gtest.h>
 
