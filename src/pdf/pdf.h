@@ -54,6 +54,13 @@ struct TTextMetrics {
     int EmHeight() const { return height - internalLeading; }
 };
 
+// The character a text character is drawn as: control characters and the no-break space draw
+// as the blank (they have no glyph of their own worth showing, and justification counts them).
+inline char32_t DrawnChar(char32_t c)
+{
+    return c < 0x20 || c == 0xA0 ? U' ' : c;
+}
+
 class TFontFace;
 
 // Measures text in a font as the PDF writer will write it, so that a page laid out with these
