@@ -2,7 +2,9 @@
 // concern each, share this header; nothing outside src/pdf includes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -185,5 +187,16 @@ private:
     std::vector<PathOp> pathOps_;  // the bracket's path, painted by a later record
     std::set<std::string> bookmarks_;
 };
+
+inline constexpr uint32_t kColorMask = 0xFFFFFF;
+
+inline bool Finite(double v) { return std::isfinite(v); }
+
+inline TMetafileWalk::Box Intersect(const TMetafileWalk::Box& a, const TMetafileWalk::Box& b)
+{
+    const double left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const double right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0.0, right - left), std::max(0.0, top - bottom)};
+}
 
 }  // namespace pdf
