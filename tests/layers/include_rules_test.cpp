@@ -37,6 +37,7 @@ const std::map<std::string, std::set<std::string>> kLayers = {
 // The layers whose other headers are their own: from outside, only these.
 const std::map<std::string, std::set<std::string>> kPublicHeaders = {
     {"pdf", {"pdf/pdf.h", "pdf/emf_records.h", "pdf/metafile_walk.h"}},
+    {"store", {"store/table.h", "store/turkish_text.h", "store/file_names.h", "store/number_text.h", "store/backup.h"}},
 };
 // The fuzz build and a build without the windows have no Qt.
 const std::set<std::string> kWithoutQt = {"support", "pdf", "store", "core", "report", "help_guide"};
@@ -180,6 +181,9 @@ TEST(IncludeRules, EachKindOfBreachIsFoundAndNothingElse) {
       {"src/platform/metafile_painter.cpp",
        "#include \"pdf/emf_records.h\"\n#include \"pdf/metafile_walk.h\"\n#include \"pdf/pdf.h\"\n", ""},
       {"src/pdf/emf_render.cpp", "#include \"pdf/metafile_walk.h\"\n#include \"pdf/pdf_canvas.h\"\n", ""},
+      {"src/core/base/schema.cpp", "#include \"store/table.h\"\n#include \"store/table_p.h\"\n",
+       "includes store/table_p.h, a header private to store"},
+      {"src/store/table_rows.cpp", "#include \"store/sql_util.h\"\n#include \"store/table_p.h\"\n", ""},
       {"src/gadgets/widget.cpp", "", "no rule names the layer gadgets"},
       {"src/core/base/text_grid.cpp",
        "// #include \"core/pay/recalculation.h\" was here\nconst char* k = \"#include \\\"ui/x.h\\\"\";\n", ""},
