@@ -54,6 +54,18 @@ struct TTextMetrics {
     int EmHeight() const { return height - internalLeading; }
 };
 
+// Decodes one character of UTF-16 at i (moving i past it), as the writer reads text: a high
+// surrogate joined with the low one after it, a lone surrogate U+FFFD.
+inline char32_t NextWideChar(std::u16string_view text, size_t& i)
+{
+    char32_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return 0xFFFD;
+    return c;
+}
+
 // The character a text character is drawn as: control characters and the no-break space draw
 // as the blank (they have no glyph of their own worth showing, and justification counts them).
 inline char32_t DrawnChar(char32_t c)

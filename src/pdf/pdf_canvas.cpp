@@ -13,17 +13,6 @@ namespace {
 // Control points of a quarter circle drawn with one Bézier curve.
 constexpr double kBezier = 0.5522847771644592;
 
-// Decodes one character of UTF-16 at i (moving i past it); a lone surrogate is U+FFFD.
-char32_t NextWideChar(std::u16string_view text, size_t& i)
-{
-    char32_t c = text[i++];
-    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-        return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return 0xFFFD;
-    return c;
-}
-
 }  // namespace
 
 int WinAnsiByte(char32_t c)

@@ -28,16 +28,6 @@ QColor ColourOf(pdf::TColor c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
-// The character that starts at i (i moves past it), as the writer reads it: a high surrogate
-// joined with the low one after it, a lone surrogate U+FFFD.
-char32_t NextChar(std::u16string_view text, size_t& i) {
-  const char32_t c = text[i++];
-  if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-    return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-  }
-  return c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
-}
-
 // One family and style as the PDF writer measures it, and the face Qt draws it with.
 struct Face {
   std::unique_ptr<pdf::TFontMeasure> measure;
@@ -137,7 +127,7 @@ class PainterSurface final : public pdf::TMetafileSurface {
   double UnicodeTextWidth(std::u16string_view text) override {
     if (!face_) return 0;
     int64_t sum = 0;
-    for (size_t i = 0; i < text.size();) sum += face_->Width(pdf::DrawnChar(NextChar(text, i)));
+    for (size_t i = 0; i < text.size();) sum += face_->Width(pdf::DrawnChar(pdf::NextWideChar(text, i)));
     return static_cast<double>(sum) * size_ / 1000;
   }
   void SelectFontFor(std::u16string_view, bool) override {}
@@ -154,7 +144,7 @@ class PainterSurface final : public pdf::TMetafileSurface {
   }
   void ShowText(std::u16string_view text) override {
     std::vector<char32_t> chars;
-    for (size_t i = 0; i < text.size();) chars.push_back(pdf::DrawnChar(NextChar(text, i)));
+    for (size_t i = 0; i < text.size();) chars.push_back(pdf::DrawnChar(pdf::NextWideChar(text, i)));
     DrawRun(chars, {});
   }
   void ShowGlyphs(const uint16_t* glyphs, size_t count) override {
