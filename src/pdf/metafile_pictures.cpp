@@ -1,5 +1,7 @@
 // The walk's pictures and gradients.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +18,12 @@ void TMetafileWalk::Bitmap(const EmfRecord& r)
     State& s = Dc();
     if (bracket_) return Ignore("yol içinde resim");
     if (pathOpen_) Paint(false, false, false);
-    EmfRect dest{blt->dest.x, blt->dest.y, blt->dest.x + blt->destSize.cx, blt->dest.y + blt->destSize.cy};
+    // A size that runs past the coordinates ends the box at their end.
+    const auto edge = [](int32_t at, int32_t size) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + size, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    };
+    EmfRect dest{blt->dest.x, blt->dest.y, edge(blt->dest.x, blt->destSize.cx), edge(blt->dest.y, blt->destSize.cy)};
     if (dest.left > dest.right) std::swap(dest.left, dest.right);
     if (dest.top > dest.bottom) std::swap(dest.top, dest.bottom);
     const double x1 = MapX(dest.left), y1 = MapY(dest.top), x2 = MapX(dest.right), y2 = MapY(dest.bottom);
