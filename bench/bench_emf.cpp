@@ -16,7 +16,6 @@
 #include "bench_support.h"
 #include "peak_memory.h"
 #include "pdf/emf_records.h"
-#include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 #include "support/codepage.h"
 #include "support/streams.h"

@@ -1,7 +1,7 @@
 // Enhanced-metafile records: the one page description of the reports. The report layer records
-// every page with EmfWriter; the preview and the printer replay the records onto QPainter; the
-// PDF writer translates them (emf_render.h). All three read them through EmfReader and the
-// checked views below, so a record means the same thing on screen, on paper and in the PDF.
+// every page with EmfWriter; the preview, the printer and the PDF writer draw them through one
+// walk (metafile_walk.h), which reads them through EmfReader and the checked views below, so a
+// record means the same thing on screen, on paper and in the PDF.
 //
 // Byte layout: little-endian; a record is its type (uint32), its size in bytes (uint32, a
 // multiple of 4, at least 8, counting these two fields) and its data. The first record is a
@@ -20,8 +20,8 @@
 //                          viewport extent / window extent + viewport origin (MM_ISOTROPIC
 //                          and MM_ANISOTROPIC; MM_TEXT keeps 1:1 with the origins applied).
 //                          A zero extent, and a mapping (with the world scale) that makes one
-//                          logical unit larger than the page, are left out by the PDF
-//                          translation: nothing on a page needs them.
+//                          logical unit larger than the page, are left out by the
+//                          walk: nothing on a page needs them.
 //   SETWORLDTRANSFORM, MODIFYWORLDTRANSFORM
 //                          world matrix applied before the window/viewport mapping; only the
 //                          scale (eM11, eM22) and translation (eDx, eDy) are honoured.
@@ -76,7 +76,7 @@
 //   EXTTEXTOUTW            one run of text in the current font and text colour at the
 //                          reference point, aligned by SETTEXTALIGN. dx holds the advance of
 //                          every character in logical units (x, y pairs with ETO_PDY); the
-//                          run is spread to the sum of dx: the translator widens its spaces
+//                          run is spread to the sum of dx: the walk widens its spaces
 //                          (or scales the run when it has none), so a justified line ends
 //                          exactly where its dx sum says. A rectangle that is not empty clips
 //                          the run (the reports give each text its cell; ETO_CLIPPED (4) says
@@ -502,7 +502,7 @@ std::optional<EmfText> ReadText(const EmfRecord& record);
 // A device-independent bitmap inside a record: its header fields, colour table and bits, each
 // checked to lie inside the record and to be large enough for the picture they describe. The
 // header is read by the PDF writer's own bitmap reader (ReadDib), so a picture this view takes
-// is one the translation draws; the largest taken is that reader's bound.
+// is one the walk draws; the largest taken is that reader's bound.
 struct EmfDib {
     int32_t width = 0;
     int32_t height = 0;  // negative: rows run from the top

@@ -475,16 +475,8 @@ int TFontMeasure::TextWidth(std::string_view utf8) const
 int TFontMeasure::TextWidth(std::u16string_view text) const
 {
     int sum = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        sum += CharWidth(c);
-    }
+    for (size_t i = 0; i < text.size();)
+        sum += CharWidth(NextWideChar(text, i));
     return sum;
 }
 

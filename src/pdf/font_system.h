@@ -12,18 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf.h"
 #include "pdf/truetype_tables.h"
 
 namespace pdf {
-
-struct TTextMetrics;
-
-// The character a text character is drawn as: control characters and the no-break space draw
-// as the blank (they have no glyph of their own worth showing, and justification counts them).
-inline char32_t DrawnChar(char32_t c)
-{
-    return c < 0x20 || c == 0xA0 ? U' ' : c;
-}
 
 // One TrueType face file with its tables read.
 class TFontFace {

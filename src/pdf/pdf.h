@@ -1,6 +1,6 @@
-// The PDF writer's one public header: font measuring, the document, its page canvas, images and
-// outlines. Everything else in src/pdf is private to the writer (and to the metafile
-// translation, which lives beside it).
+// The PDF writer's public header: font measuring, the document, its page canvas, images and
+// outlines. Beside it only emf_records.h and metafile_walk.h are public; everything else in
+// src/pdf is private to the writer and the metafile walk.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,6 @@ class TStream;
 namespace pdf {
 
 class TPdfDocument;
-struct TPdfRenderReport;
 
 // Pixels per inch of the screen the report pages are laid out for. The report layer records its
 // pages in these pixels and the writer turns them into points (72 per inch) with the same number.
@@ -54,6 +53,25 @@ struct TTextMetrics {
 
     int EmHeight() const { return height - internalLeading; }
 };
+
+// Decodes one character of UTF-16 at i (moving i past it), as the writer reads text: a high
+// surrogate joined with the low one after it, a lone surrogate U+FFFD.
+inline char32_t NextWideChar(std::u16string_view text, size_t& i)
+{
+    char32_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return 0xFFFD;
+    return c;
+}
+
+// The character a text character is drawn as: control characters and the no-break space draw
+// as the blank (they have no glyph of their own worth showing, and justification counts them).
+inline char32_t DrawnChar(char32_t c)
+{
+    return c < 0x20 || c == 0xA0 ? U' ' : c;
+}
 
 class TFontFace;
 
@@ -207,6 +225,23 @@ class TPdfOutlineEntry;
 class TPdfDestination;
 class TPdfDocument;
 
+// What one drawing of a page's metafile records did.
+struct TPdfRenderReport {
+    // Empty when the records could be read; otherwise why nothing was drawn (Turkish, for the
+    // clerk).
+    std::string error;
+    uint32_t records = 0;   // records read, header and EOF included
+    uint32_t ignored = 0;   // records left out
+    // Reasons for leaving records out, with how often each occurred.
+    std::map<std::string, uint32_t> reasons;
+    // Reading stopped at a record whose size field was broken (the rest of the page is lost).
+    bool truncated = false;
+
+    bool Ok() const { return error.empty(); }
+    // The reasons as lines "reason: count", for a log or a message.
+    std::string Summary() const;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The drawing surface of the document's current page. Coordinates are PDF points with y upward
 // from the bottom of the page.
@@ -284,37 +319,13 @@ public:
     void DrawXObject(std::string_view name, double x, double y, double width, double height, double clipX,
                      double clipY, double clipWidth, double clipHeight);
 
-    // Draws a page's metafile records (emf_records.h) onto this page (emf_render.h): scale times
-    // 72 / 96 points per logical unit, offsets in points, text spread by horizontal scaling (0),
-    // word spacing (1) or character positions (2), scaling between the kerning bounds left out,
-    // text clipped to its rectangle when textClipping is 0. Says what it left out and why.
+    // Draws a page's metafile records (emf_records.h) onto this page (metafile_walk.h): scale
+    // times 72 / 96 points per logical unit, offsets in points, text spread by horizontal scaling
+    // (0), word spacing (1) or character positions (2), scaling between the kerning bounds left
+    // out, text clipped to its rectangle when textClipping is 0. Says what it left out and why.
     TPdfRenderReport RenderMetaFile(const uint8_t* data, size_t size, double scale = 1, double offsetX = 0,
                                     double offsetY = 0, uint8_t textPositioning = 1, double kerningBottom = 99,
                                     double kerningTop = 101, uint8_t textClipping = 0);
-
-    // Placement state the metafile translation keeps between records (it sets and reads these;
-    // the operators above never use them).
-    double factor = 0.75;              // 72 / screen pixels per inch
-    double deviceFactorX = 0.75;
-    double deviceFactorY = 0.75;
-    double offsetX = 0;
-    double offsetY = 0;
-    double worldFactorX = 1;           // eM11
-    double worldFactorY = 1;           // eM22
-    double worldOffsetX = 0;           // eDx
-    double worldOffsetY = 0;           // eDy
-    double scale = 1;
-    int windowExtX = 1, windowExtY = 1;
-    int viewportExtX = 1, viewportExtY = 1;
-    int windowOrgX = 0, windowOrgY = 0;
-    int viewportOrgX = 0, viewportOrgY = 0;
-    int printerPpiX = 0, printerPpiY = 0;
-    bool inPath = false;
-    bool rightToLeft = false;
-    uint8_t textPositioning = 1;       // 0 horizontal scaling, 1 word spacing, 2 character positions
-    uint8_t textClipping = 0;          // 0 clip to the record rectangle
-    double kerningBottom = 99;
-    double kerningTop = 101;
 
 private:
     // One character of a text: a Windows-1252 byte of the font itself, or a glyph of the
@@ -416,7 +427,7 @@ public:
     int JpegQuality() const { return jpegQuality_; }
     void SetNoBitmapReuse(bool on) { noBitmapReuse_ = on; }
     bool NoBitmapReuse() const { return noBitmapReuse_; }
-    // The printer resolution the metafile translation maps metric modes with: 300 x 300 until
+    // The printer resolution the metafile walk maps metric modes with: 300 x 300 until
     // a printer's is given.
     void SetPrinterResolution(int x, int y);
     void GetDefaultPrinterResolution(int& x, int& y) const;

@@ -13,17 +13,6 @@ namespace {
 // Control points of a quarter circle drawn with one Bézier curve.
 constexpr double kBezier = 0.5522847771644592;
 
-// Decodes one character of UTF-16 at i (moving i past it); a lone surrogate is U+FFFD.
-char32_t NextWideChar(std::u16string_view text, size_t& i)
-{
-    char32_t c = text[i++];
-    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-        return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return 0xFFFD;
-    return c;
-}
-
 }  // namespace
 
 int WinAnsiByte(char32_t c)
@@ -87,8 +76,6 @@ void TPdfPage::SetHorizontalScaling(double scaling)
 TPdfCanvas::TPdfCanvas(TPdfDocument* document)
     : document_(document)
 {
-    factor = 72.0 / ScreenPixelsPerInch;
-    deviceFactorX = deviceFactorY = factor;
 }
 
 TPdfCanvas::~TPdfCanvas() = default;
@@ -103,7 +90,6 @@ void TPdfCanvas::SetPage(TPdfPage* page)
             pageFonts_ = resources->DictionaryByName("Font");
         contents_ = page->contents;
     }
-    factor = 72.0 / ScreenPixelsPerInch;
 }
 
 TPdfPage* TPdfCanvas::GetPage() const
@@ -217,7 +203,6 @@ void TPdfCanvas::ClosePath()
 
 void TPdfCanvas::NewPath()
 {
-    inPath = true;
     if (TPdfWrite* w = Out())
         w->Add("n\n");
 }
@@ -636,7 +621,6 @@ void TPdfCanvas::DrawXObject(std::string_view name, double x, double y, double w
     Rectangle(clipX, clipY, clipWidth, clipHeight);
     Clip();
     NewPath();
-    inPath = false;
     ConcatToCTM(width, 0, 0, height, x, y, 6);
     ExecuteXObject(name);
     RestoreGraphicsState();

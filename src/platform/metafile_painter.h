@@ -1,7 +1,7 @@
-// Replays a recorded report page onto any QPainter: the preview's widget, a printer, an image.
-// It draws what the PDF writer's translation draws from the same records (the same text
-// placement from the same font widths, rectangles filled short of their right and bottom edge,
-// a null brush until one is selected), so the screen, the paper and the PDF file agree.
+// Draws a recorded report page onto any QPainter: the preview's widget, a printer, an image.
+// The records are read by the walk that writes the PDF (pdf/metafile_walk.h), which decides
+// where every line, fill, picture and run of text goes; this is only its QPainter surface, so
+// the screen, the paper and the PDF file agree.
 #pragma once
 
 #include <QImage>
@@ -14,7 +14,7 @@ class QPainter;
 namespace platform {
 
 // Draws the page with one painter unit per page pixel (1/96 inch); the caller scales the
-// painter for its device. A damaged record is left out, as the PDF translation leaves it out;
+// painter for its device. A damaged record is left out, as the PDF leaves it out;
 // false when the bytes do not start with a metafile header.
 bool PlayMetafile(QPainter& painter, std::span<const uint8_t> page);
 

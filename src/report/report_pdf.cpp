@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "core/files/program_home.h"
-#include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 
 namespace report {

@@ -1,7 +1,7 @@
 // The include rules of the source tree. A layer includes only itself and the
 // layers it links, directly or through another (the link graph the CMake lists
-// make; each folder's README says the same), and the layers that build
-// without Qt include none of it. The engine's folders include only themselves
+// make; each folder's README says the same), only the public headers of a layer
+// that names them, and the layers that build without Qt include none of it. The engine's folders include only themselves
 // and the folders before them in kEngineFolders, the order src/core/README.md
 // gives. An include that runs the other way is a circle waiting to close, so
 // every build's test run stops it.
@@ -33,6 +33,11 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"platform", {"platform", "core", "store", "pdf", "support"}},
     {"ui", {"ui", "platform", "report", "core", "store", "pdf", "support"}},
     {"app", {"app", "ui", "platform", "report", "help_guide", "core", "store", "pdf", "support"}},
+};
+// The layers whose other headers are their own: from outside, only these.
+const std::map<std::string, std::set<std::string>> kPublicHeaders = {
+    {"pdf", {"pdf/pdf.h", "pdf/emf_records.h", "pdf/metafile_walk.h"}},
+    {"store", {"store/table.h", "store/turkish_text.h", "store/file_names.h", "store/number_text.h", "store/backup.h"}},
 };
 // The fuzz build and a build without the windows have no Qt.
 const std::set<std::string> kWithoutQt = {"support", "pdf", "store", "core", "report", "help_guide"};
@@ -78,6 +83,10 @@ std::string IncludeBreach(const std::string& layer, int folder, char bracket, co
   const std::vector<std::string> parts = PartsOf(included);
   if (parts.size() < 2 || !kLayers.count(parts[0])) return {};  // a neighbour or a library's header
   if (!kLayers.at(layer).count(parts[0])) return layer + " may not include " + parts[0] + " (" + included + ")";
+  if (const auto open = kPublicHeaders.find(parts[0]);
+      layer != parts[0] && open != kPublicHeaders.end() && !open->second.count(included)) {
+    return "includes " + included + ", a header private to " + parts[0];
+  }
   if (layer != "core" || parts[0] != "core") return {};
   const int target = parts.size() > 2 ? EngineFolderIndex(parts[1]) : -1;
   if (target < 0) return "includes " + included + ", which names no engine folder";
@@ -167,6 +176,15 @@ TEST(IncludeRules, EachKindOfBreachIsFoundAndNothingElse) {
       {"src/help_guide/tool/help_guide_tool.cpp", "#include \"core/files/help_file.h\"\n",
        "help_guide may not include core"},
       {"src/pdf/pdf_fonts.cpp", "#include \"../core/base/amount.h\"\n", "from its own place"},
+      {"src/report/report_pdf.cpp", "#include \"pdf/pdf.h\"\n#include \"pdf/metafile_walk_p.h\"\n",
+       "includes pdf/metafile_walk_p.h, a header private to pdf"},
+      {"src/help_guide/line_breaker.h", "#include \"pdf/font_system.h\"\n", "a header private to pdf"},
+      {"src/platform/metafile_painter.cpp",
+       "#include \"pdf/emf_records.h\"\n#include \"pdf/metafile_walk.h\"\n#include \"pdf/pdf.h\"\n", ""},
+      {"src/pdf/emf_render.cpp", "#include \"pdf/metafile_walk.h\"\n#include \"pdf/pdf_canvas.h\"\n", ""},
+      {"src/core/base/schema.cpp", "#include \"store/table.h\"\n#include \"store/table_p.h\"\n",
+       "includes store/table_p.h, a header private to store"},
+      {"src/store/table_rows.cpp", "#include \"store/sql_util.h\"\n#include \"store/table_p.h\"\n", ""},
       {"src/gadgets/widget.cpp", "", "no rule names the layer gadgets"},
       {"src/core/base/text_grid.cpp",
        "// #include \"core/pay/recalculation.h\" was here\nconst char* k = \"#include \\\"ui/x.h\\\"\";\n", ""},

@@ -1,6 +1,7 @@
 // The translation of metafile records into page content, record stream by record stream, each
 // with the exact operators it must give; then whole files judged by the referees.
-#include "pdf/emf_render.h"
+#include "pdf/emf_records.h"
+#include "pdf/pdf.h"
 
 #include <gtest/gtest.h>
 
@@ -534,6 +535,41 @@ TEST(EmfRender, ABitmapOnTwoPagesIsStoredOnce)
     for (size_t at = file.find("/Subtype/Image"); at != std::string::npos; at = file.find("/Subtype/Image", at + 1)) ++images;
     EXPECT_EQ(images, 1u);
     for (const std::string& complaint : referees::Complaints(path)) ADD_FAILURE() << complaint;
+}
+
+// A hostile picture record whose box runs past the 32-bit coordinates: the box ends at their
+// end instead of overflowing (which the sanitizers stop at), and the page is still drawn.
+TEST(EmfRender, APictureBoxPastTheCoordinatesEndsAtTheirEnd)
+{
+    EmfWriter w(200, 100);
+    w.StretchDIBits({10, 10, 50, 50}, {0, 0, 2, 2}, PictureInfo(), kPictureBits);
+    std::vector<uint8_t> bytes = w.Finish();
+    EmfReader reader(bytes.data(), bytes.size());
+    EmfRecord record;
+    while (reader.Next(record) && record.type != EMR_STRETCHDIBITS) {
+    }
+    ASSERT_EQ(record.type, EMR_STRETCHDIBITS);
+    const size_t at = static_cast<size_t>(record.bytes - bytes.data());
+    for (size_t size : {at + 72, at + 76}) {  // the destination's width and height
+        bytes[size] = bytes[size + 1] = bytes[size + 2] = 0xFF;
+        bytes[size + 3] = 0x7F;
+    }
+    TPdfDocument document;
+    document.SetCompression(false);
+    document.AddPage();
+    const TPdfRenderReport report = document.Canvas().RenderMetaFile(bytes.data(), bytes.size());
+    EXPECT_TRUE(report.Ok());
+    EXPECT_EQ(report.ignored, 0u) << report.Summary();
+    // Drawn from the record's left edge (10 pixels, 7.5 points) on, not from a wrapped-round one.
+    const std::string content = PageContent(document);
+    const size_t cm = content.find(" cm\n");
+    ASSERT_NE(cm, std::string::npos) << content;
+    std::istringstream matrix(content.substr(content.rfind('\n', cm) + 1, cm - content.rfind('\n', cm) - 1));
+    double a = 0, b = 0, c = 0, d = 0, e = 0;
+    matrix >> a >> b >> c >> d >> e;
+    EXPECT_GT(a, 0);
+    EXPECT_DOUBLE_EQ(e, 7.5);
+    EXPECT_NE(content.find("/Img0 Do", cm), std::string::npos) << content;
 }
 
 TEST(EmfRender, ReportPagesPassEveryRefereeAndReadBackInTurkish)

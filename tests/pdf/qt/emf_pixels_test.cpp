@@ -15,7 +15,6 @@
 
 #include "core/test_folder.h"
 #include "pdf/emf_records.h"
-#include "pdf/emf_render.h"
 #include "pdf/pdf.h"
 #include "pixels.h"
 #include "support/codepage.h"

@@ -1,48 +1,24 @@
-// Turns a report page's metafile records (emf_records.h) into content of the current PDF page.
-//
-// The translation keeps its own copy of the drawing state (TPdfEnum) and writes operators
-// through the page canvas. It is careful about the PDF's own state: every "q" ... "Q" group it
-// writes is matched, and after a "Q" the colours, line width, dash, font and text spacing it
-// remembers are again the ones the PDF has; colours and line settings are always written before
-// a path starts, and no painting operator is written without a path.
-//
-// Bad records never raise: a record that is too short, whose counts or offsets do not fit, or
-// that names an object slot outside the header's count is left out and counted in the report.
-// Only running out of memory (or a failing stream) raises.
+// The metafile walk's own state and steps (metafile_walk.h says what it does). Its files, one
+// concern each, share this header; nothing outside src/pdf includes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "pdf/emf_records.h"
+#include "pdf/metafile_walk.h"
 #include "pdf/pdf.h"
 
 namespace pdf {
 
-// What one rendering did.
-struct TPdfRenderReport {
-    // Empty when the records could be read; otherwise why nothing was drawn (Turkish, for the
-    // clerk).
-    std::string error;
-    uint32_t records = 0;   // records read, header and EOF included
-    uint32_t ignored = 0;   // records left out
-    // Reasons for leaving records out, with how often each occurred.
-    std::map<std::string, uint32_t> reasons;
-    // Reading stopped at a record whose size field was broken (the rest of the page is lost).
-    bool truncated = false;
-
-    bool Ok() const { return error.empty(); }
-    // The reasons as lines "reason: count", for a log or a message.
-    std::string Summary() const;
-};
-
-// The translation's state: one per rendering.
-class TPdfEnum {
+// The walk's state: one per page drawn.
+class TMetafileWalk {
 public:
     static constexpr int kMaxDepth = 31;  // states saved at most
 
@@ -95,21 +71,43 @@ public:
         Font font;
     };
 
-    TPdfEnum(TPdfCanvas& canvas, TPdfRenderReport& report, int32_t width, int32_t height);
+    // The window and viewport mapping as the device applies it, and the world matrix's scale
+    // and offset, worked out from the current state by ApplyTransform.
+    struct Mapping {
+        double deviceFactorX = 0.75;
+        double deviceFactorY = 0.75;
+        double worldFactorX = 1;  // eM11
+        double worldFactorY = 1;  // eM22
+        double worldOffsetX = 0;  // eDx
+        double worldOffsetY = 0;  // eDy
+        int windowExtX = 1, windowExtY = 1;
+        int viewportExtX = 1, viewportExtY = 1;
+        int windowOrgX = 0, windowOrgY = 0;
+        int viewportOrgX = 0, viewportOrgY = 0;
+    };
 
+    TMetafileWalk(TMetafileSurface& surface, const TMetafilePlacement& placement, TPdfRenderReport& report,
+                  int32_t width, int32_t height);
+
+    // One record, in a guard: a value or an operation the surface refuses leaves that record out.
+    void Play(const EmfRecord& record);
     // One record; false never: the records of a page are always read to the end.
     bool Record(const EmfRecord& record);
     // After the last record.
     void Finish();
 
-    TPdfCanvas& canvas;
+    TMetafileSurface& surface;
+    const TMetafilePlacement& placement;
     TPdfRenderReport& report;
+    // Points per logical unit at the page's own mapping.
+    double scale;
+    Mapping mapping;
     int32_t width;
     int32_t height;
     std::array<State, kMaxDepth + 1> states;
     int depth = 0;
     std::vector<Object> objects;
-    // What the PDF has now (-1: nothing written yet or forgotten).
+    // What the surface has now (-1: nothing set yet or forgotten).
     int64_t lastFill = -1;
     int64_t lastStroke = -1;
     int64_t lastPenStyle = -1;
@@ -123,12 +121,10 @@ private:
         char op;  // 'm', 'l', 'c', 'h'; 'e' ellipse and 'r' rounded rectangle (x, y, w, h, corner)
         double v[6];
     };
-    // Remembered PDF state around a "q" ... "Q" group.
+    // Remembered surface state around a saved group.
     struct Snapshot {
         int64_t fill, stroke, penStyle;
         double width;
-        TPdfFont* writtenFont;
-        double writtenFontSize, wordSpace, scaling;
     };
 
     void Ignore(const char* reason);
@@ -192,8 +188,15 @@ private:
     std::set<std::string> bookmarks_;
 };
 
-// The records' callback: hands one record to the enumeration state; always true, so that the
-// page is read to its end.
-bool MetafileRecordCallback(TPdfEnum& state, const EmfRecord& record);
+inline constexpr uint32_t kColorMask = 0xFFFFFF;
+
+inline bool Finite(double v) { return std::isfinite(v); }
+
+inline TMetafileWalk::Box Intersect(const TMetafileWalk::Box& a, const TMetafileWalk::Box& b)
+{
+    const double left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const double right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0.0, right - left), std::max(0.0, top - bottom)};
+}
 
 }  // namespace pdf
