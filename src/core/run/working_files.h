@@ -68,16 +68,19 @@ bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values)
 WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::string& workFolder);
 
 // What a new month's file takes from the file open when it is made, so the
-// clerk does not type twenty numbers again every month: the money parameters
-// (civil-servant coefficient, the five title indicators and the exam
-// indicator, the multipliers by teaching type and by origin, the surcharge,
-// the stamp-tax rate, the income-tax brackets and their percentages) and the
-// institution's texts (university and faculty, the three signatories, the
-// accounting unit, the bank and the institution's IBAN). The teaching type,
-// the origins paid, the load type and the term are each file's own choice;
-// the holidays come from "tatiller.txt"; the teaching year, the month and the
-// budget year are today's.
-inline constexpr std::array<const char*, 41> kCarriedIntoNewMonth = {
+// clerk neither types twenty numbers again every month nor loses a choice he
+// made once: the money parameters (civil-servant coefficient, the five title
+// indicators and the exam indicator, the multipliers by teaching type and by
+// origin, the lesson surcharge, the stamp-tax rate, the income-tax brackets
+// and their percentages), the institution's texts (university and faculty,
+// the three signatories, the accounting unit, the bank and the institution's
+// IBAN) and the standing choices (the teaching type with its switches, the
+// origins paid, the term). A month that pays lecturers of an origin pays them
+// the month after too: a switch left behind would leave them unpaid. The load
+// type is each file's own ("Ders" from the template: an exam month is chosen
+// anew); the holidays come from "tatiller.txt"; the teaching year, the month
+// and the budget year are today's.
+inline constexpr std::array<const char*, 51> kCarriedIntoNewMonth = {
     // the money parameters
     "Memurkatsayisi", "Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman",
     "GostergeSinav", "Carp11", "Carp12", "Carp13", "Carp21", "Carp22", "Carp23", "Carp24", "Carp25", "Zam",
@@ -85,7 +88,9 @@ inline constexpr std::array<const char*, 41> kCarriedIntoNewMonth = {
     "Yuzde4", "Yuzde5", "Yuzde6",
     // the institution's texts
     "Universiteadi", "Fakulteadi", "Itaamiri", "Fakultesekreteri", "Tahakkuksefi", "Muhasebebirimininadi",
-    "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu"};
+    "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu",
+    // the standing choices
+    "Ogretimturu", "Normal", "Ikinci", "Yazokulu", "Fi", "Udf", "Sidu", "Sddu", "D", "Donemi"};
 
 // The carried fields of the open file's master data (those it has).
 Record CarriedIntoNewMonth(const Record& openAnaveriler);
@@ -118,7 +123,7 @@ struct WorkingFileOpening {
 
 // "AÇ": opens the working file the combo text names, asking first and making
 // it from the working folder's "bos.mdb" when it does not exist; a new file
-// carries the rates and texts of the file open before (kCarriedIntoNewMonth). The switch
+// carries the rates, texts and choices of the file open before (kCarriedIntoNewMonth). The switch
 // is the main window's (it reconnects `anaveriler`, which is then the table
 // given here, and answers 1 when it fell back to "test.mdb"). After the
 // switch the holiday file of the new working folder is read into the record.

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/date_routines.h"
@@ -333,81 +333,108 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
   }
 }
 
-// A new month's file starts with the rates and the institution's texts of the
-// month open when it is made (an edit not stored yet included), so the clerk
-// does not type them all again; the file's own choices come from the
-// template, and the month is today's.
-TEST_F(OpeningTest, ANewFileCarriesTheRatesAndTextsOfTheFileOpenBefore) {
-  store::Table& a = tables_.Table2;
-  a.Edit();
-  std::map<std::string, std::string> open;
-  int n = 0;
-  for (const char* field : kCarriedIntoNewMonth) {
-    // A value of its own for every field, within the field's width.
-    const std::string value = std::string(field).rfind("Carp", 0) == 0 || std::string(field).rfind("Yuzde", 0) == 0
-                                  ? std::to_string(n % 10 + 1)
-                                  : std::to_string(1000 + n);
-    a.SetText(field, value);
-    open[field] = a.Text(field);
-    ++n;
+// What the month open before gives a new month's file, written out here and
+// not read from the list that decides it, so that a field dropped from the
+// list is missed: every value differs from the template's.
+constexpr std::pair<const char*, const char*> kOpenMonthValues[] = {
+    // the money parameters
+    {"Memurkatsayisi", "0.119592"}, {"Gostergeprof", "310"}, {"Gostergedoc", "255"}, {"GostergeYrdDoc", "205"},
+    {"Gostergeogrgor", "165"}, {"Gostergeokutman", "145"}, {"GostergeSinav", "310"}, {"Carp11", "1.1"},
+    {"Carp12", "1.8"}, {"Carp13", "2.5"}, {"Carp21", "1.2"}, {"Carp22", "1.3"}, {"Carp23", "1.4"},
+    {"Carp24", "1.9"}, {"Carp25", "1.5"}, {"Damgavergisi", "0.00759"}, {"Dilim1", "110000"},
+    {"Dilim2", "230000"}, {"Dilim3", "870000"}, {"Dilim4", "3000000"}, {"Dilim5", "4000000"},
+    {"Dilim6", "9999999999"}, {"Yuzde1", "15"}, {"Yuzde2", "20"}, {"Yuzde3", "27"}, {"Yuzde4", "35"},
+    {"Yuzde5", "40"}, {"Yuzde6", "45"},
+    // the institution's texts
+    {"Universiteadi", "Doğu Akdeniz Üniversitesi"}, {"Fakulteadi", "Fen Edebiyat Fakültesi"},
+    {"Itaamiri", "Prof. Dr. Ayşe YILMAZ (Dekan)"}, {"Fakultesekreteri", "Ali KAYA (Fakülte Sekreteri)"},
+    {"Tahakkuksefi", "Recep DURMAZ (Memur)"}, {"Muhasebebirimininadi", "Strateji Daire Bşk."},
+    {"Muhasebebirimininkodu", "38001"}, {"Harcamabirimininkodu", "3810401"}, {"Bankaadi", "Ziraat Bankası"},
+    {"Bankasubeadi", "Kampüs Şubesi"}, {"Banno", "TR740006400000017420118733"},
+    {"Bankasubekodu", "1742-0118733"}};
+
+// The values every test of a new file looks for in it.
+void ExpectCarried(const Record& made) {
+  for (const auto& [field, value] : kOpenMonthValues) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(made.Get(field), value);
   }
-  a.SetText("Memurkatsayisi", "0.119592");
-  a.SetText("Damgavergisi", "0.00759");
-  a.SetText("Fakulteadi", "Fen Edebiyat Fakültesi");
-  a.SetText("Tahakkuksefi", "Recep DURMAZ (Memur)");
-  a.SetText("Banno", "TR740006400000017420118733");
-  // What is each file's own: another teaching type, load type, term and origins.
-  a.SetText("Ogretimturu", "II. Öğretim");
-  a.SetBoolean("Normal", false);
-  a.SetBoolean("Ikinci", true);
-  a.SetText("YukTuru", "Sınav");
-  a.SetText("Donemi", "Yaz Okulu");
-  a.SetBoolean("D", true);
-  a.SetText("Aitolduguay", "01");
-  a.SetText("Butceyili", "2015");
+}
+
+void PutOpenMonthValues(store::Table& a) {
+  a.Edit();
+  for (const auto& [field, value] : kOpenMonthValues) a.SetText(field, value);
   a.Post();
-  a.Edit();
-  a.SetText("Zam", "55");  // typed, not stored yet
-  for (const char* field : {"Memurkatsayisi", "Damgavergisi", "Fakulteadi", "Tahakkuksefi", "Banno", "Zam"}) {
-    open[field] = a.Text(field);
-  }
+}
 
-  store::Table bos;
-  bos.SetConnectionString(work_ + "/Bos.mdb");
-  bos.SetTableName("anaveriler");
-  bos.Open();
-  const Record made = Record::FromTable(bos);
-  bos.Close();
+// The master data of a working file as the file on the disk holds it.
+Record OnDisk(const std::string& path) {
+  store::Table table;
+  table.SetConnectionString(path);
+  table.SetTableName("anaveriler");
+  table.Open();
+  Record record = Record::FromTable(table);
+  table.Close();
+  return record;
+}
 
-  ScopedScriptedMessageBox box;
-  box->QueueAnswer("E");
-  ASSERT_EQ(Open("nisan").status, WorkingFileStatus::Created);
-  ASSERT_EQ(values_.WorkDatabase.str(), "nisan.mdb");
-  for (const auto& [field, value] : open) {
-    SCOPED_TRACE(field);
-    EXPECT_EQ(a.Text(field), value);
+// A new month's file starts with the rates, the institution's texts and the
+// standing choices of the month open when it is made (an edit not stored yet
+// included), so the clerk neither types them again nor loses a lecturer of an
+// origin he chose once; its load type, month and years are its own.
+TEST_F(OpeningTest, ANewFileCarriesTheRatesTextsAndChoicesOfTheFileOpenBefore) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> choices;
+  };
+  const Case cases[] = {
+      {"nisan",
+       {{"Ogretimturu", "II. Öğretim"}, {"Normal", "False"}, {"Ikinci", "True"}, {"Yazokulu", "False"},
+        {"Fi", "True"}, {"Udf", "True"}, {"Sidu", "True"}, {"Sddu", "True"}, {"D", "True"},
+        {"Donemi", "Bahar Yarıyılı"}}},
+      {"mayis",
+       {{"Ogretimturu", "Yaz Okulu"}, {"Normal", "False"}, {"Ikinci", "False"}, {"Yazokulu", "True"},
+        {"Fi", "False"}, {"Udf", "False"}, {"Sidu", "False"}, {"Sddu", "False"}, {"D", "True"},
+        {"Donemi", "Yaz Okulu"}}},
+  };
+  store::Table& a = tables_.Table2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutOpenMonthValues(a);
+    a.Edit();
+    for (const auto& [field, value] : c.choices) a.SetText(field, value);
+    // What is each file's own: an exam month of another year.
+    a.SetText("YukTuru", "Sınav");
+    a.SetText("Ogretimyili", "2014-2015");
+    a.SetText("Aitolduguay", "01");
+    a.SetText("Butceyili", "2015");
+    a.Post();
+    a.Edit();
+    a.SetText("Zam", "55");  // typed, not stored yet
+
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    ASSERT_EQ(Open(c.name).status, WorkingFileStatus::Created);
+    ASSERT_EQ(values_.WorkDatabase.str(), std::string(c.name) + ".mdb");
+    // The file on the disk holds them, not only the open table.
+    const std::string path = work_ + "/" + c.name + ".mdb";
+    EXPECT_EQ(IntegrityOf(path), "ok");
+    const Record made = OnDisk(path);
+    ExpectCarried(made);
+    EXPECT_EQ(made.Get("Zam"), "55");
+    for (const auto& [field, value] : c.choices) {
+      SCOPED_TRACE(field);
+      EXPECT_EQ(made.Get(field), value);
+      EXPECT_EQ(a.Text(field), value);
+    }
+    EXPECT_EQ(made.Get("YukTuru"), "Ders");
+    EXPECT_EQ(made.Get("Ogretimyili"), "2015-2016");
+    EXPECT_EQ(made.Get("Aitolduguay"), "3");
+    EXPECT_EQ(made.Get("Butceyili"), "2016");
+    EXPECT_EQ(made.Get("Tatiller61"), "05.06.2016");
   }
-  for (const char* field : {"Ogretimturu", "Normal", "Ikinci", "YukTuru", "Donemi", "D"}) {
-    SCOPED_TRACE(field);
-    EXPECT_EQ(a.Text(field), made.Get(field));
-  }
-  EXPECT_EQ(a.Text("Ogretimyili"), "2015-2016");
-  EXPECT_EQ(a.Text("Aitolduguay"), "3");
-  EXPECT_EQ(a.Text("Butceyili"), "2016");
-  // The file on the disk holds them, not only the open table.
-  store::Table onDisk;
-  onDisk.SetConnectionString(work_ + "/nisan.mdb");
-  onDisk.SetTableName("anaveriler");
-  onDisk.Open();
-  EXPECT_EQ(onDisk.Text("Memurkatsayisi"), "0.119592");
-  EXPECT_EQ(onDisk.Text("Zam"), "55");
-  EXPECT_EQ(onDisk.Text("Gostergeogrgor"), open["Gostergeogrgor"]);
-  EXPECT_EQ(IntegrityOf(work_ + "/nisan.mdb"), "ok");
   // The month it was made from keeps its own values.
-  onDisk.Close();
-  onDisk.SetConnectionString(work_ + "/test.mdb");
-  onDisk.Open();
-  EXPECT_EQ(onDisk.Text("Aitolduguay"), "01");
+  EXPECT_EQ(OnDisk(work_ + "/nisan.mdb").Get("Aitolduguay"), "01");
 }
 
 // A template the values cannot be written into, or a disk that fails under
