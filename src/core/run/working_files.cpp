@@ -1,10 +1,15 @@
 #include "core/run/working_files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -75,8 +80,12 @@ fs::path Normal(const std::string& path) {
   return fs::path(WithoutTrailingSlash(absolute.lexically_normal().string()));
 }
 
+// What the database library keeps beside a database file while it writes it.
+constexpr std::string_view kJournals[] = {"-journal", "-wal", "-shm"};
+
 bool IsJournal(std::string_view name) {
-  return name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm");
+  return std::any_of(std::begin(kJournals), std::end(kJournals),
+                     [name](std::string_view journal) { return name.ends_with(journal); });
 }
 
 std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0', 2); }
@@ -227,6 +236,44 @@ Record CarriedIntoNewMonth(const Record& openAnaveriler) {
 
 namespace {
 
+// The pid of the process that makes a month file names its temporary: a later
+// run removes only what a process no longer running left.
+constexpr std::string_view kTemporaryMark = ".yeni-";
+
+std::string TemporaryOf(const std::string& targetPath) {
+  return targetPath + std::string(kTemporaryMark) + std::to_string(::getpid());
+}
+
+// The maker of a temporary (or of the journal beside one); nothing for any
+// other name.
+std::optional<pid_t> MakerOf(std::string_view name) {
+  for (const std::string_view journal : kJournals) {
+    if (name.ends_with(journal)) {
+      name.remove_suffix(journal.size());
+      break;
+    }
+  }
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || digits.front() == '+' || error != std::errc() || end != digits.data() + digits.size() ||
+      pid <= 0 || pid > INT_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A database file with the journals the database library may have left beside it.
+void RemoveDatabaseFile(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  for (const std::string_view journal : kJournals) fs::remove(path + std::string(journal), ec);
+}
+
 void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
   if (carried.Size() == 0) return;
   store::Table anaveriler;
@@ -249,12 +296,28 @@ void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record
 
 }  // namespace
 
+bool IsNewFileTemporary(std::string_view name) { return MakerOf(name).has_value(); }
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  std::vector<fs::path> leftovers;
+  std::error_code ec;
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<pid_t> maker = MakerOf(it->path().filename().string());
+    if (maker && *maker != ::getpid() && !IsRunning(*maker)) leftovers.push_back(it->path());
+  }
+  for (const fs::path& leftover : leftovers) {
+    std::error_code ignored;
+    fs::remove(leftover, ignored);
+  }
+}
+
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
                                         const Record& carried) {
   std::error_code ec;
   if (fs::exists(store::ResolveCaseBlind(targetPath), ec)) return targetPath + " dosyası zaten var";
-  const std::string temporary = targetPath + ".yeni-" + std::to_string(::getpid());
-  fs::remove(temporary, ec);
+  const std::string temporary = TemporaryOf(targetPath);
+  RemoveDatabaseFile(temporary);
   try {
     store::BackupDatabaseFile(store::ResolveCaseBlind(templatePath), temporary);
     {
@@ -269,10 +332,10 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
     }
     fs::rename(temporary, targetPath);
   } catch (const fs::filesystem_error& failure) {
-    fs::remove(temporary, ec);
+    RemoveDatabaseFile(temporary);
     return FolderFailureReason(failure.code());
   } catch (const std::exception& failure) {
-    fs::remove(temporary, ec);
+    RemoveDatabaseFile(temporary);
     return store::ErrorText(failure);
   }
   return {};
@@ -303,6 +366,9 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
   const WorkingFileChoice choice = ChooseWorkingFile(comboText, values.WorkFolder);
   if (choice.refused) return opening;
   opening.comboText = choice.ComboText();
+  // A month file whose making was cut short lies beside the month files until
+  // someone removes it; nothing but the next run can.
+  RemoveLeftoverTemporaries(choice.folder);
   const std::string target = choice.ComboText() + ".mdb";
   std::error_code ec;
   const bool exists = fs::is_regular_file(store::ResolveCaseBlind(target), ec);
@@ -380,7 +446,10 @@ ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDat
       const fs::path destination = fs::path(result.target) / it->path().lexically_relative(folder);
       if (it->is_directory()) {
         fs::create_directories(destination);
-      } else if (!IsJournal(it->path().filename().string())) {
+      } else if (const std::string name = it->path().filename().string();
+                 // A month file half made is no month of the folder's: restored
+                 // from the archive it would pass for one.
+                 !IsJournal(name) && !IsNewFileTemporary(name)) {
         const std::string source = it->path().string();
         // A database the program holds open is copied as one whole moment of it.
         if (store::IsDatabaseFile(source)) {

@@ -103,6 +103,17 @@ Record CarriedIntoNewMonth(const Record& openAnaveriler);
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
                                         const Record& carried = {});
 
+// Whether the name is the temporary of a month file being made, or one of the
+// journals the database library keeps beside such a temporary.
+bool IsNewFileTemporary(std::string_view name);
+
+// Removes from the folder and its sub-folders every temporary of a month file
+// whose maker is no longer running (an "AÇ" killed or cut off by a power
+// failure); one whose maker still runs is left to it. A link is removed
+// itself, never followed. Removes what it can and says nothing: a leftover
+// that stays harms nothing but the folder's tidiness.
+void RemoveLeftoverTemporaries(const std::string& folder);
+
 // A new file starts on today's month: the teaching year today is in
 // (September starts the next one), accrual month and budget year of today. Writes into the open, current
 // master-data row and posts it.
@@ -127,6 +138,7 @@ struct WorkingFileOpening {
 // is the main window's (it reconnects `anaveriler`, which is then the table
 // given here, and answers 1 when it fell back to "test.mdb"). After the
 // switch the holiday file of the new working folder is read into the record.
+// Leftover temporaries of the folder go first.
 WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
                                            store::Table& anaveriler, const std::function<int()>& switchWorkingFile,
                                            const Clock& clock);
@@ -152,7 +164,8 @@ struct ArchiveResult {
 
 // "Arşivle": after the clerk says yes, copies everything in the working folder
 // into the archive folder; databases through the store's online backup, so
-// the files the program holds open are copied whole; journals are left out.
+// the files the program holds open are copied whole; journals and the
+// temporaries of month files being made (IsNewFileTemporary) are left out.
 // A failure is shown with the target and the reason, and the half-made
 // archive is removed.
 ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDateTime& when);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "store/table.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
+#include "core/killed_child.h"
 
 namespace core {
 namespace {
@@ -481,6 +485,48 @@ TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
   }
 }
 
+// A month file whose making was killed leaves its temporary and the journal
+// beside it for good unless a later run removes them: the next start or "AÇ"
+// removes what a process no longer running left, in the working folder and
+// its sub-folders, and nothing else.
+TEST_F(OpeningTest, TheNextStartOrAcRemovesWhatAKilledRunLeft) {
+  const std::string gone = std::to_string(killed_child::EndedProcess());
+  const std::string living = std::to_string(::getppid());
+  fs::create_directories(work_ + "/alt");
+  struct Leftover {
+    std::string path;
+    bool removed;
+  };
+  const std::vector<Leftover> leftovers = {
+      {work_ + "/mayis.mdb.yeni-" + gone, true},
+      {work_ + "/mayis.mdb.yeni-" + gone + "-journal", true},
+      {work_ + "/alt/haziran.mdb.yeni-" + gone, true},
+      {work_ + "/temmuz.mdb.yeni-" + living, false},  // its maker may still be making it
+      {work_ + "/mart.mdb-journal", false},           // the undo of a month file
+      {work_ + "/notlar.yeni-ek", false},
+      {work_ + "/ağustos.mdb.yeni", false},
+  };
+  struct Trigger {
+    const char* what;
+    std::function<void()> run;
+  };
+  MonthCalendar calendar;
+  const Trigger triggers[] = {
+      {"the start", [&] { EXPECT_EQ(RunStartup(home_, tables_, values_, calendar).status, StartupStatus::Running); }},
+      {"AÇ of an existing file", [&] { EXPECT_EQ(Open("test").status, WorkingFileStatus::Opened); }},
+  };
+  for (const Trigger& trigger : triggers) {
+    SCOPED_TRACE(trigger.what);
+    for (const Leftover& leftover : leftovers) WriteFile(leftover.path, "yarım");
+    ScopedScriptedMessageBox box;
+    trigger.run();
+    for (const Leftover& leftover : leftovers) {
+      SCOPED_TRACE(leftover.path);
+      EXPECT_EQ(fs::exists(leftover.path), !leftover.removed);
+    }
+  }
+}
+
 TEST_F(OpeningTest, AnExistingFileOpensWithoutAQuestionAndKeepsItsMonth) {
   ScopedScriptedMessageBox box;
   box->QueueAnswer("E");
@@ -606,6 +652,26 @@ TEST_F(WorkingFilesTest, ArchiveCopiesEveryFileAndTheOpenDatabasesWhole) {
   copied.SetTableName("Hocalar");
   copied.Open();
   EXPECT_EQ(copied.RecordCount(), 1);
+}
+
+// A month file being made, or one a killed run left, is no month of the
+// folder's: the archive copies neither it nor its journal.
+TEST_F(WorkingFilesTest, ArchiveLeavesOutTheTemporariesOfMonthFiles) {
+  const std::string mine = work_ + "/nisan.mdb.yeni-" + std::to_string(::getpid());
+  const std::string gone = work_ + "/mayis.mdb.yeni-" + std::to_string(killed_child::EndedProcess());
+  for (const std::string& temporary : {mine, gone}) {
+    fs::copy_file(work_ + "/test.mdb", temporary);
+    WriteFile(temporary + "-journal", "yarım");
+  }
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  const ArchiveResult result = ArchiveWorkingFolder(work_, {2016, 3, 5, 14, 30, 2});
+  ASSERT_TRUE(result.archived);
+  std::vector<std::string> copied;
+  for (const auto& entry : fs::directory_iterator(result.target)) copied.push_back(entry.path().filename().string());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::string>{"Bos.mdb", "GiTRB.mdb", "hocalar.mdb", "tatiller.txt", "test.mdb",
+                                              "yetkililer.txt"}));
 }
 
 TEST_F(WorkingFilesTest, ArchiveAsksFirstAndReportsAFailureWithoutLeavingHalfAnArchive) {
