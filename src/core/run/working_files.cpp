@@ -274,13 +274,12 @@ void RemoveDatabaseFile(const std::string& path) {
   for (const std::string_view journal : kJournals) fs::remove(path + std::string(journal), ec);
 }
 
-void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
-  if (carried.Size() == 0) return;
+void WriteInitialValues(const std::shared_ptr<store::Database>& db, const Record& initial) {
+  if (initial.Size() == 0) return;
   store::Table anaveriler;
   anaveriler.SetDatabase(db);
   anaveriler.SetTableName(kAnaverilerTable);
   anaveriler.Open();
-  store::Transaction transaction(*db);
   if (anaveriler.IsEmpty()) {
     anaveriler.Append();
   } else {
@@ -288,9 +287,8 @@ void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record
     anaveriler.Edit();
   }
   // A template of an older home may lack a field; it keeps what it has.
-  carried.WriteTo(anaveriler);
+  initial.WriteTo(anaveriler);
   anaveriler.Post();
-  transaction.Commit();
   anaveriler.Close();
 }
 
@@ -313,7 +311,7 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
 }
 
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
-                                        const Record& carried) {
+                                        const Record& initial) {
   std::error_code ec;
   if (fs::exists(store::ResolveCaseBlind(targetPath), ec)) return targetPath + " dosyası zaten var";
   const std::string temporary = TemporaryOf(targetPath);
@@ -325,11 +323,15 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
       if (!db->HasTable(kAnaverilerTable)) {
         throw store::StoreError(templatePath + " dosyasında " + kAnaverilerTable + " tablosu yok");
       }
+      store::Transaction transaction(*db);
       // Templates of homes made before held the master data alone; a working
       // file without its initial-load table could not be opened.
       if (!db->HasTable(kIlkyuklerTable)) db->CreateTable(IlkyuklerTableDef());
-      WriteCarriedValues(db, carried);
+      WriteInitialValues(db, initial);
+      transaction.Commit();
     }
+    // Until this rename the month's name does not exist: a new file under it
+    // is a whole one, never the template's month waiting for its own.
     fs::rename(temporary, targetPath);
   } catch (const fs::filesystem_error& failure) {
     RemoveDatabaseFile(temporary);
@@ -341,9 +343,9 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
   return {};
 }
 
-void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock) {
+void StartNewWorkingFileOnToday(Record& anaveriler, const Clock& clock) {
   const auto today = clock.Today();
-  if (!today.ok() || !anaveriler.Active()) return;
+  if (!today.ok()) return;
   const int year = static_cast<int>(today.year());
   const int month = static_cast<int>(static_cast<unsigned>(today.month()));
   // A file made in the autumn is of the teaching year that began in September.
@@ -351,11 +353,9 @@ void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock) {
   const std::vector<std::string> items = TeachingYearItems(clock);
   // A year the list does not offer keeps the template's values.
   if (std::find(items.begin(), items.end(), teachingYear) == items.end()) return;
-  anaveriler.Edit();
-  anaveriler.SetText("Ogretimyili", teachingYear);
-  anaveriler.SetText("Aitolduguay", std::to_string(month));
-  anaveriler.SetText("Butceyili", std::to_string(year));
-  anaveriler.Post();
+  anaveriler.Set("Ogretimyili", teachingYear);
+  anaveriler.Set("Aitolduguay", std::to_string(month));
+  anaveriler.Set("Butceyili", std::to_string(year));
 }
 
 WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
@@ -380,30 +380,45 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
       opening.status = WorkingFileStatus::Declined;
       return opening;
     }
-    // The month before is the one open now: its rates are this month's too,
-    // until the clerk changes them.
-    const Record carried = anaveriler.Active() && !anaveriler.IsEmpty()
-                               ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
-                               : Record{};
+    // The month before is the one open now: its rates and choices are this
+    // month's too, until the clerk changes them.
+    Record initial = anaveriler.Active() && !anaveriler.IsEmpty() ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
+                                                                  : Record{};
+    StartNewWorkingFileOnToday(initial, clock);
+    ReadHolidayFile(choice.folder, initial);
+    initial.Set("Yol", choice.folder);
+    initial.Set("Veritabani", choice.fileName + ".mdb");
     const std::string failure =
-        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, carried);
+        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, initial);
     if (!failure.empty()) {
       TurkishMessageBox(choice.ComboText() + "  sosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
                         "TamamUyarı1");
       opening.status = WorkingFileStatus::Failed;
       return opening;
     }
-    TurkishMessageBox(choice.ComboText() + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve" +
-                          "\n\rgerekli düzeltmeleri yapınız",
-                      "UYARI:", "TamamUyarı1");
   }
   values.WorkFolder = choice.folder;
   values.WorkDatabase = choice.fileName + ".mdb";
-  const int fellBack = switchWorkingFile ? switchWorkingFile() : 0;
-  if (!exists && fellBack == 0) StartNewWorkingFileOnToday(anaveriler, clock);
+  // The new file stands whole whatever the switch does; a clerk told only
+  // that it could not be opened would make it again under another name.
+  const std::string notOpened = choice.ComboText() + " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r" +
+                                "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
+  int fellBack = 0;
+  try {
+    fellBack = switchWorkingFile ? switchWorkingFile() : 0;
+  } catch (const std::exception&) {
+    if (!exists) TurkishMessageBox(notOpened, "UYARI:", "TamamUyarı1");
+    throw;
+  }
+  if (!exists) {
+    const std::string made = choice.ComboText() + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve" +
+                             "\n\rgerekli düzeltmeleri yapınız";
+    TurkishMessageBox(fellBack == 0 ? made : notOpened, "UYARI:", "TamamUyarı1");
+  }
   opening.status = exists ? WorkingFileStatus::Opened : WorkingFileStatus::Created;
   opening.comboText = OpenWorkingFileText(values);
-  if (anaveriler.Active() && !anaveriler.IsEmpty()) {
+  // A new file was given its folder's holidays before it was renamed into place.
+  if ((exists || fellBack != 0) && anaveriler.Active() && !anaveriler.IsEmpty()) {
     Record dates = Record::FromTable(anaveriler);
     ReadHolidayFile(values.WorkFolder, dates);
     anaveriler.Edit();

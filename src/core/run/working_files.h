@@ -96,12 +96,13 @@ inline constexpr std::array<const char*, 51> kCarriedIntoNewMonth = {
 Record CarriedIntoNewMonth(const Record& openAnaveriler);
 
 // Makes a new working file at targetPath from the template: copied under a
-// temporary name beside the target, given an empty initial-load table when
-// the template has none, its master data given the carried values (in one
-// transaction), then renamed into place, so a failure leaves no file behind.
-// Empty when made, else the reason.
+// temporary name beside the target ("<target>.yeni-<pid>"), given an empty
+// initial-load table when the template has none and every value of initial
+// in its master data, all in one transaction, and only then renamed into
+// place: a failure or a kill leaves either no file or the whole one, never a
+// file holding the template's month. Empty when made, else the reason.
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
-                                        const Record& carried = {});
+                                        const Record& initial = {});
 
 // Whether the name is the temporary of a month file being made, or one of the
 // journals the database library keeps beside such a temporary.
@@ -115,9 +116,9 @@ bool IsNewFileTemporary(std::string_view name);
 void RemoveLeftoverTemporaries(const std::string& folder);
 
 // A new file starts on today's month: the teaching year today is in
-// (September starts the next one), accrual month and budget year of today. Writes into the open, current
-// master-data row and posts it.
-void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock);
+// (September starts the next one), accrual month and budget year of today.
+// A teaching year the list does not offer leaves the record as it was.
+void StartNewWorkingFileOnToday(Record& anaveriler, const Clock& clock);
 
 enum class WorkingFileStatus {
   Refused,   // a name or folder that cannot be used; the clerk was told
@@ -134,11 +135,13 @@ struct WorkingFileOpening {
 
 // "AÇ": opens the working file the combo text names, asking first and making
 // it from the working folder's "bos.mdb" when it does not exist; a new file
-// carries the rates, texts and choices of the file open before (kCarriedIntoNewMonth). The switch
-// is the main window's (it reconnects `anaveriler`, which is then the table
-// given here, and answers 1 when it fell back to "test.mdb"). After the
-// switch the holiday file of the new working folder is read into the record.
-// Leftover temporaries of the folder go first.
+// is made whole before it is opened, with the values of the file open before
+// (kCarriedIntoNewMonth), today's month and years, the holidays of the
+// folder's "tatiller.txt" and its own folder and name. The switch is the main
+// window's (it reconnects `anaveriler`, which is then the table given here,
+// and answers 1 when it fell back to "test.mdb"); a new file it could not
+// open stays whole, and the clerk is told so. An existing file opened gets the
+// holidays of its folder's file. Leftover temporaries of the folder go first.
 WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
                                            store::Table& anaveriler, const std::function<int()>& switchWorkingFile,
                                            const Clock& clock);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -330,10 +331,11 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
     const FixedClock today{std::chrono::year_month_day{std::chrono::year{c.year},
                                                        std::chrono::month{static_cast<unsigned>(c.month)},
                                                        std::chrono::day{14}}};
-    StartNewWorkingFileOnToday(tables_.Table2, today);
-    EXPECT_EQ(tables_.Table2.Text("Ogretimyili"), c.teachingYear);
-    EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), std::to_string(c.month));
-    EXPECT_EQ(tables_.Table2.Text("Butceyili"), std::to_string(c.year));
+    Record made;
+    StartNewWorkingFileOnToday(made, today);
+    EXPECT_EQ(made.Get("Ogretimyili"), c.teachingYear);
+    EXPECT_EQ(made.Get("Aitolduguay"), std::to_string(c.month));
+    EXPECT_EQ(made.Get("Butceyili"), std::to_string(c.year));
   }
 }
 
@@ -483,6 +485,143 @@ TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
     EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
     EXPECT_EQ(table_fixture::Contents(work_ + "/test.mdb"), openMonth);
   }
+}
+
+// A new month's file made in the test's folder as the open month gives it:
+// whole, of today's month, with the folder's holidays and the carried values.
+void ExpectWholeNewFile(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name + ".mdb";
+  EXPECT_EQ(IntegrityOf(path), "ok");
+  const Record made = OnDisk(path);
+  EXPECT_EQ(made.Get("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(made.Get("Aitolduguay"), "3");
+  EXPECT_EQ(made.Get("Butceyili"), "2016");
+  EXPECT_EQ(made.Get("Tatiller61"), "05.06.2016");
+  EXPECT_EQ(made.Get("Tatiller122"), "16.01.2016");
+  EXPECT_EQ(made.Get("Yol"), folder);
+  EXPECT_EQ(made.Get("Veritabani"), name + ".mdb");
+  EXPECT_EQ(made.Get("Zam"), "55");
+  ExpectCarried(made);
+}
+
+// The temporaries of month files in the folder and its sub-folders.
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".yeni") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+std::string NotOpenedMessage(const std::string& comboText) {
+  return comboText + " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r"
+                     "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
+}
+
+// Every write of the step failing in turn, as a failing disk fails it: before
+// the one rename nothing is made and the clerk is told why; after it the new
+// file stands whole, and when it could not be opened the clerk is told that it
+// is there, and the next "AÇ" opens it as it was made.
+TEST_F(OpeningTest, ANewFileIsWholeOrAbsentWhicheverWriteOfTheStepFails) {
+  bool failedBeforeTheRename = false;
+  bool failedAfterTheRename = false;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("failing write " + std::to_string(n));
+    PutOpenMonthValues(tables_.Table2);
+    tables_.Table2.Edit();
+    tables_.Table2.SetText("Zam", "55");  // typed, not stored yet: the switch stores it
+    const std::string name = "ay" + std::to_string(n);
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    WorkingFileOpening opening;
+    int writes = 0;
+    {
+      table_fixture::FailingWrite failing("anaveriler", n);
+      opening = Open(name);
+      writes = failing.Writes();
+    }
+    EXPECT_EQ(TemporariesIn(work_), std::vector<std::string>{});
+    const std::string comboText = work_ + "/" + name;
+    const std::string last = box->Shown().empty() ? "" : box->Shown().back().message;
+    if (opening.status == WorkingFileStatus::Failed) {
+      failedBeforeTheRename = true;
+      EXPECT_FALSE(fs::exists(comboText + ".mdb"));
+      EXPECT_EQ(last.rfind(comboText + "  sosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    } else {
+      ASSERT_EQ(opening.status, WorkingFileStatus::Created);
+      ExpectWholeNewFile(work_, name);
+      if (values_.WorkDatabase.str() != name + ".mdb") {
+        failedAfterTheRename = true;
+        EXPECT_EQ(last, NotOpenedMessage(comboText));
+        box->Clear();
+        ASSERT_EQ(Open(name).status, WorkingFileStatus::Opened);
+        EXPECT_TRUE(box->Shown().empty());
+        EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), "3");
+        ExpectCarried(Record::FromTable(tables_.Table2));
+      } else {
+        EXPECT_EQ(last, comboText + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve\n\r"
+                                    "gerekli düzeltmeleri yapınız");
+      }
+    }
+    if (writes < n) break;  // the step wrote fewer rows than n: every one has failed once
+  }
+  EXPECT_TRUE(failedBeforeTheRename);
+  EXPECT_TRUE(failedAfterTheRename);
+}
+
+// The program killed at each row the step writes: a month's name holds the
+// whole new file or nothing; what the killed run left beside it goes with the
+// next "AÇ", which then makes the file or opens the whole one.
+TEST_F(OpeningTest, ANewFileIsWholeOrAbsentWhereverTheStepIsKilled) {
+  PutOpenMonthValues(tables_.Table2);
+  bool leftATemporary = false;
+  bool leftTheFile = false;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("killed at write " + std::to_string(n));
+    const std::string name = "ay" + std::to_string(n);
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+    const killed_child::End end = killed_child::Run([&] {
+      SharedTables tables;
+      ProcessValues values = values_;
+      if (OpenWorkingDatabase(tables, values, home_) != 0) throw std::runtime_error("test.mdb açılamadı");
+      tables.Table2.Edit();
+      tables.Table2.SetText("Zam", "55");
+      ScopedScriptedMessageBox box;
+      box->QueueAnswer("E");
+      int writes = 0;
+      store::SetWriteFaultHook([&writes, n](const std::string&) {
+        if (++writes == n) killed_child::KillThisProcess();
+      });
+      OpenOrCreateWorkingFile(
+          name, values, tables.Table2, [&] { return OpenWorkingDatabase(tables, values, home_); }, clock_);
+    });
+    ASSERT_NE(end, killed_child::End::Failed);
+    const bool made = fs::exists(work_ + "/" + name + ".mdb");
+    if (made) {
+      leftTheFile = true;
+      ExpectWholeNewFile(work_, name);
+    } else {
+      leftATemporary = leftATemporary || !TemporariesIn(work_).empty();
+    }
+
+    values_.WorkDatabase = "test.mdb";
+    ASSERT_EQ(OpenWorkingDatabase(tables_, values_, home_), 0);
+    PutOpenMonthValues(tables_.Table2);
+    tables_.Table2.Edit();
+    tables_.Table2.SetText("Zam", "55");
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    EXPECT_EQ(Open(name).status, made ? WorkingFileStatus::Opened : WorkingFileStatus::Created);
+    EXPECT_EQ(TemporariesIn(work_), std::vector<std::string>{});
+    ExpectWholeNewFile(work_, name);
+    values_.WorkDatabase = "test.mdb";
+    ASSERT_EQ(OpenWorkingDatabase(tables_, values_, home_), 0);
+    if (end == killed_child::End::Finished) break;
+  }
+  EXPECT_TRUE(leftATemporary);
+  EXPECT_TRUE(leftTheFile);
 }
 
 // A month file whose making was killed leaves its temporary and the journal
