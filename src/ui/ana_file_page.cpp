@@ -204,9 +204,9 @@ QWidget* TFAna::BuildFirstPage() {
   surchargeBox->installEventFilter(this);
   auto* surchargeLayout = new QHBoxLayout(surchargeBox);
   surchargeLayout->setContentsMargins(6, 2, 6, 2);
-  surcharge_ = Edit(surchargeBox, "DBEditZam", "Zam");
-  exitChecks(surcharge_);
-  surchargeLayout->addWidget(surcharge_);
+  BoundEdit* surcharge = Edit(surchargeBox, "DBEditZam", "Zam");
+  exitChecks(surcharge);
+  surchargeLayout->addWidget(surcharge);
   surchargeButton_ = WarningButton(surchargeBox, "BitBtnZam");
   surchargeLayout->addWidget(surchargeButton_);
   // Beside the coefficient: the rates below it fit a small screen.
@@ -336,11 +336,6 @@ void TFAna::DBEdit35Exit() {
   ShowWarningButton(summerSchoolButton_, result.summerSchool);
   ShowWarningButton(teachingTypeButton_, result.teachingType);
   ShowWarningButton(surchargeButton_, result.surcharge);
-  if (result.surchargeText) {
-    anaveriler_.Edit();
-    anaveriler_.SetText("Zam", *result.surchargeText);
-    surcharge_->ShowField();
-  }
   if (result.preview) {
     for (std::size_t i = 0; i < preview20_.size(); ++i) preview20_[i]->setText(QText((*result.preview)[i]));
   }

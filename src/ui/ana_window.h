@@ -199,7 +199,6 @@ class TFAna : public QDialog {
   QPushButton* teachingTypeButton_ = nullptr;
   QPushButton* surchargeButton_ = nullptr;
   std::array<QLineEdit*, core::kPreviewRateCount> preview20_{};
-  BoundEdit* surcharge_ = nullptr;
 
   // institution page
   QComboBox* faculty_ = nullptr;

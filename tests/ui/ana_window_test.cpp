@@ -537,6 +537,47 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(combo->currentText(), QString::fromStdString(work_ + "/agustos2016"));
 }
 
+// An exam month pays no surcharge, but the lesson surcharge the clerk typed is
+// not lost with it: the lesson month made after it pays it again untyped.
+TEST_F(AnaWindowTest, ALessonMonthMadeAfterAnExamMonthPaysTheSurchargeTyped) {
+  // January 2016 holds the week of the final exams.
+  store::Table& a = core::MainTables().Table2;
+  a.Edit();
+  a.SetText("Aitolduguay", "01");
+  a.Post();
+  Open();
+  Type("DBEditZam", QStringLiteral("60"));
+  ClickRadio("DBRadioGroup2", "Sınav");
+  EXPECT_EQ(Field("YukTuru"), "Sınav");
+  EXPECT_EQ(Text("BitBtnZam"), QString::fromUtf8("UYARI:Zamsız hesaplıyorsunuz"));
+  // The exam indicator without surcharge: 300 × 0.088817 = 26.6451 either way.
+  EXPECT_EQ(Text("EditUcret1"), QStringLiteral("26.64"));
+  EXPECT_EQ(Text("EditUcret2"), QStringLiteral("26.64"));
+  EXPECT_EQ(core::SharedValues().ErrorFlag, 0);
+
+  box_->Clear();
+  box_->QueueAnswer("E");
+  auto* combo = Find<QComboBox>("ComboBox1");
+  combo->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), QStringLiteral("Subat2016"));
+  QTest::keyClick(combo, Qt::Key_Return);
+  ASSERT_EQ(core::SharedValues().WorkDatabase.str(), "subat2016.mdb");
+  EXPECT_EQ(Field("YukTuru"), "Ders");
+  EXPECT_EQ(Field("Zam"), "60");
+  EXPECT_EQ(Text("DBEditZam"), QStringLiteral("60"));
+  EXPECT_FALSE(Find<QPushButton>("BitBtnZam")->isVisible());
+  // 300 × 0.088817 × 1.6 = 42.63216.
+  EXPECT_EQ(Text("EditUcret2"), QStringLiteral("42.63"));
+  // The exam month's own file keeps it as well.
+  store::Table exam;
+  exam.SetConnectionString(work_ + "/test.mdb");
+  exam.SetTableName("anaveriler");
+  exam.Open();
+  EXPECT_EQ(exam.Text("YukTuru"), "Sınav");
+  EXPECT_EQ(exam.Text("Zam"), "60");
+}
+
 TEST_F(AnaWindowTest, AFileNameTypedButNotOpenedKeepsTheWindow) {
   TFAna& window = Open();
   auto* combo = Find<QComboBox>("ComboBox1");

@@ -94,13 +94,8 @@ void CheckRates(const Record& a, RateCheckResult& r) {
     return;
   }
 
-  const bool examMonth = a.Get("YukTuru") == "Sınav";
-  std::string surchargeText = a.Get("Zam");
-  if (examMonth) {
-    surchargeText = "0";
-    r.surchargeText = surchargeText;
-  }
-  std::int64_t z = IntegerOrStop(surchargeText);
+  const bool examMonth = a.Get("YukTuru") == kExamLoadType;
+  std::int64_t z = IntegerOrStop(SurchargeOfMonth(a));
   if (z >= 0 && z <= 60) {
     if (z > 0 && z < 60) Show(r.surcharge, "UYARI:Zam düşük", r.beep);
     if (z == 0) Show(r.surcharge, "UYARI:Zamsız hesaplıyorsunuz", r.beep);
@@ -123,6 +118,10 @@ void CheckRates(const Record& a, RateCheckResult& r) {
 }
 
 }  // namespace
+
+std::string SurchargeOfMonth(const Record& anaveriler) {
+  return anaveriler.Get("YukTuru") == kExamLoadType ? "0" : anaveriler.Get("Zam");
+}
 
 bool WarningButton::IsError() const { return visible && StartsWith(caption, "HATA:"); }
 

@@ -46,8 +46,6 @@ struct RateCheckResult {
   WarningButton summerSchool;    // Yaz Okulu multiplier
   WarningButton teachingType;    // "HATA:Öğretim türü seçilmedi"
   WarningButton surcharge;
-  // In an exam month the surcharge edit is set to this text ("0") before it is read.
-  std::optional<std::string> surchargeText;
   // The new preview texts; nothing when the check stopped before the preview,
   // in which case the edits keep their old texts.
   std::optional<RatePreview> preview;
@@ -55,6 +53,12 @@ struct RateCheckResult {
   bool beep = false;
   bool error = false;
 };
+
+// The surcharge percent the month pays, as its text: `Zam` in a lesson month,
+// "0" in an exam month (exam loads are never surcharged). The lesson surcharge
+// the clerk typed stays in `Zam` through an exam month, so that the lesson
+// month made after it pays it again without being typed anew.
+std::string SurchargeOfMonth(const Record& anaveriler);
 
 // The rate check of the first page, on the `anaveriler` texts; the teaching
 // type chosen is `Ogretimturu` ("Normal Öğretim", "II. Öğretim", "Yaz Okulu").

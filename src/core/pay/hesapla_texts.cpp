@@ -5,6 +5,7 @@
 #include "core/base/record.h"
 #include "core/pay/row_checks.h"
 #include "core/base/text_routines.h"
+#include "core/master_data/pay_rates.h"
 
 namespace core {
 
@@ -12,7 +13,8 @@ std::vector<std::string> ConditionLines(const Record& a) {
   std::vector<std::string> lines = {
       "Memur katsayısı: " + a.Get("Memurkatsayisi"),
       "Damga vergisi: " + a.Get("Damgavergisi"),
-      "Mesai dışı dersler Zam: %" + a.Get("Zam"),
+      // An exam month keeps the lesson surcharge for the month after it but pays none.
+      "Mesai dışı dersler Zam: %" + SurchargeOfMonth(a),
       "1.vergi dilimi: 0-" + a.Get("Dilim1") + ", %" + a.Get("Yuzde1"),
   };
   for (int k = 2; k <= 6; ++k) {

@@ -13,6 +13,7 @@
 #include "core/base/record.h"
 #include "core/base/schema.h"
 #include "core/base/text_routines.h"
+#include "core/run/working_files.h"
 #include "store/file_names.h"
 
 namespace core {
@@ -165,6 +166,9 @@ StartupReport RunStartup(const std::string& programHome, SharedTables& tables, P
       report.status = StartupStatus::MissingRequiredFile;
       return report;
     }
+    // What a run killed while it made a month file left, before the files
+    // are listed or archived.
+    RemoveLeftoverTemporaries(workFolder);
     values.WorkDatabase = kStartupDatabase;
     const StartupPointer pointer = ReadStartupPointer(workFolder);
     const std::string database = TurkishLowerCase(pointer.Veritabani);

@@ -1,10 +1,15 @@
 #include "core/run/working_files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -69,8 +74,12 @@ fs::path Normal(const std::string& path) {
   return fs::path(WithoutTrailingSlash(absolute.lexically_normal().string()));
 }
 
+// What the database library keeps beside a database file while it writes it.
+constexpr std::string_view kJournals[] = {"-journal", "-wal", "-shm"};
+
 bool IsJournal(std::string_view name) {
-  return name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm");
+  return std::any_of(std::begin(kJournals), std::end(kJournals),
+                     [name](std::string_view journal) { return name.ends_with(journal); });
 }
 
 std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0', 2); }
@@ -219,13 +228,50 @@ Record CarriedIntoNewMonth(const Record& openAnaveriler) {
 
 namespace {
 
-void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record& carried) {
-  if (carried.Size() == 0) return;
+// The pid of the process that makes a month file names its temporary: a later
+// run removes only what a process no longer running left.
+constexpr std::string_view kTemporaryMark = ".yeni-";
+
+std::string TemporaryOf(const std::string& targetPath) {
+  return targetPath + std::string(kTemporaryMark) + std::to_string(::getpid());
+}
+
+// The maker of a temporary (or of the journal beside one); nothing for any
+// other name.
+std::optional<pid_t> MakerOf(std::string_view name) {
+  for (const std::string_view journal : kJournals) {
+    if (name.ends_with(journal)) {
+      name.remove_suffix(journal.size());
+      break;
+    }
+  }
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || digits.front() == '+' || error != std::errc() || end != digits.data() + digits.size() ||
+      pid <= 0 || pid > INT_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A database file with the journals the database library may have left beside it.
+void RemoveDatabaseFile(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  for (const std::string_view journal : kJournals) fs::remove(path + std::string(journal), ec);
+}
+
+void WriteInitialValues(const std::shared_ptr<store::Database>& db, const Record& initial) {
+  if (initial.Size() == 0) return;
   store::Table anaveriler;
   anaveriler.SetDatabase(db);
   anaveriler.SetTableName(kAnaverilerTable);
   anaveriler.Open();
-  store::Transaction transaction(*db);
   if (anaveriler.IsEmpty()) {
     anaveriler.Append();
   } else {
@@ -233,20 +279,35 @@ void WriteCarriedValues(const std::shared_ptr<store::Database>& db, const Record
     anaveriler.Edit();
   }
   // A template of an older home may lack a field; it keeps what it has.
-  carried.WriteTo(anaveriler);
+  initial.WriteTo(anaveriler);
   anaveriler.Post();
-  transaction.Commit();
   anaveriler.Close();
 }
 
 }  // namespace
 
+bool IsNewFileTemporary(std::string_view name) { return MakerOf(name).has_value(); }
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  std::vector<fs::path> leftovers;
+  std::error_code ec;
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<pid_t> maker = MakerOf(it->path().filename().string());
+    if (maker && *maker != ::getpid() && !IsRunning(*maker)) leftovers.push_back(it->path());
+  }
+  for (const fs::path& leftover : leftovers) {
+    std::error_code ignored;
+    fs::remove(leftover, ignored);
+  }
+}
+
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
-                                        const Record& carried) {
+                                        const Record& initial) {
   std::error_code ec;
   if (fs::exists(store::ResolveCaseBlind(targetPath), ec)) return targetPath + " dosyası zaten var";
-  const std::string temporary = targetPath + ".yeni-" + std::to_string(::getpid());
-  fs::remove(temporary, ec);
+  const std::string temporary = TemporaryOf(targetPath);
+  RemoveDatabaseFile(temporary);
   try {
     store::BackupDatabaseFile(store::ResolveCaseBlind(templatePath), temporary);
     {
@@ -254,25 +315,29 @@ std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const s
       if (!db->HasTable(kAnaverilerTable)) {
         throw store::StoreError(templatePath + " dosyasında " + kAnaverilerTable + " tablosu yok");
       }
+      store::Transaction transaction(*db);
       // Templates of homes made before held the master data alone; a working
       // file without its initial-load table could not be opened.
       if (!db->HasTable(kIlkyuklerTable)) db->CreateTable(IlkyuklerTableDef());
-      WriteCarriedValues(db, carried);
+      WriteInitialValues(db, initial);
+      transaction.Commit();
     }
+    // Until this rename the month's name does not exist: a new file under it
+    // is a whole one, never the template's month waiting for its own.
     fs::rename(temporary, targetPath);
   } catch (const fs::filesystem_error& failure) {
-    fs::remove(temporary, ec);
+    RemoveDatabaseFile(temporary);
     return FolderFailureReason(failure.code());
   } catch (const std::exception& failure) {
-    fs::remove(temporary, ec);
+    RemoveDatabaseFile(temporary);
     return store::ErrorText(failure);
   }
   return {};
 }
 
-void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock) {
+void StartNewWorkingFileOnToday(Record& anaveriler, const Clock& clock) {
   const auto today = clock.Today();
-  if (!today.ok() || !anaveriler.Active()) return;
+  if (!today.ok()) return;
   const int year = static_cast<int>(today.year());
   const int month = static_cast<int>(static_cast<unsigned>(today.month()));
   // A file made in the autumn is of the teaching year that began in September.
@@ -280,11 +345,9 @@ void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock) {
   const std::vector<std::string> items = TeachingYearItems(clock);
   // A year the list does not offer keeps the template's values.
   if (std::find(items.begin(), items.end(), teachingYear) == items.end()) return;
-  anaveriler.Edit();
-  anaveriler.SetText("Ogretimyili", teachingYear);
-  anaveriler.SetText("Aitolduguay", std::to_string(month));
-  anaveriler.SetText("Butceyili", std::to_string(year));
-  anaveriler.Post();
+  anaveriler.Set("Ogretimyili", teachingYear);
+  anaveriler.Set("Aitolduguay", std::to_string(month));
+  anaveriler.Set("Butceyili", std::to_string(year));
 }
 
 WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
@@ -295,6 +358,9 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
   const WorkingFileChoice choice = ChooseWorkingFile(comboText, values.WorkFolder);
   if (choice.refused) return opening;
   opening.comboText = choice.ComboText();
+  // A month file whose making was cut short lies beside the month files until
+  // someone removes it; nothing but the next run can.
+  RemoveLeftoverTemporaries(choice.folder);
   const std::string target = choice.ComboText() + ".mdb";
   std::error_code ec;
   const bool exists = fs::is_regular_file(store::ResolveCaseBlind(target), ec);
@@ -306,30 +372,45 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
       opening.status = WorkingFileStatus::Declined;
       return opening;
     }
-    // The month before is the one open now: its rates are this month's too,
-    // until the clerk changes them.
-    const Record carried = anaveriler.Active() && !anaveriler.IsEmpty()
-                               ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
-                               : Record{};
+    // The month before is the one open now: its rates and choices are this
+    // month's too, until the clerk changes them.
+    Record initial = anaveriler.Active() && !anaveriler.IsEmpty() ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
+                                                                  : Record{};
+    StartNewWorkingFileOnToday(initial, clock);
+    ReadHolidayFile(choice.folder, initial);
+    initial.Set("Yol", choice.folder);
+    initial.Set("Veritabani", choice.fileName + ".mdb");
     const std::string failure =
-        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, carried);
+        MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, initial);
     if (!failure.empty()) {
       TurkishMessageBox(choice.ComboText() + "  dosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
                         "TamamUyarı1");
       opening.status = WorkingFileStatus::Failed;
       return opening;
     }
-    TurkishMessageBox(choice.ComboText() + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve" +
-                          "\n\rgerekli düzeltmeleri yapınız",
-                      "UYARI:", "TamamUyarı1");
   }
   values.WorkFolder = choice.folder;
   values.WorkDatabase = choice.fileName + ".mdb";
-  const int fellBack = switchWorkingFile ? switchWorkingFile() : 0;
-  if (!exists && fellBack == 0) StartNewWorkingFileOnToday(anaveriler, clock);
+  // The new file stands whole whatever the switch does; a clerk told only
+  // that it could not be opened would make it again under another name.
+  const std::string notOpened = choice.ComboText() + " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r" +
+                                "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
+  int fellBack = 0;
+  try {
+    fellBack = switchWorkingFile ? switchWorkingFile() : 0;
+  } catch (const std::exception&) {
+    if (!exists) TurkishMessageBox(notOpened, "UYARI:", "TamamUyarı1");
+    throw;
+  }
+  if (!exists) {
+    const std::string made = choice.ComboText() + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve" +
+                             "\n\rgerekli düzeltmeleri yapınız";
+    TurkishMessageBox(fellBack == 0 ? made : notOpened, "UYARI:", "TamamUyarı1");
+  }
   opening.status = exists ? WorkingFileStatus::Opened : WorkingFileStatus::Created;
   opening.comboText = OpenWorkingFileText(values);
-  if (anaveriler.Active() && !anaveriler.IsEmpty()) {
+  // A new file was given its folder's holidays before it was renamed into place.
+  if ((exists || fellBack != 0) && anaveriler.Active() && !anaveriler.IsEmpty()) {
     Record dates = Record::FromTable(anaveriler);
     ReadHolidayFile(values.WorkFolder, dates);
     anaveriler.Edit();
@@ -372,7 +453,10 @@ ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDat
       const fs::path destination = fs::path(result.target) / it->path().lexically_relative(folder);
       if (it->is_directory()) {
         fs::create_directories(destination);
-      } else if (!IsJournal(it->path().filename().string())) {
+      } else if (const std::string name = it->path().filename().string();
+                 // A month file half made is no month of the folder's: restored
+                 // from the archive it would pass for one.
+                 !IsJournal(name) && !IsNewFileTemporary(name)) {
         const std::string source = it->path().string();
         // A database the program holds open is copied as one whole moment of it.
         if (store::IsDatabaseFile(source)) {

@@ -68,16 +68,19 @@ bool ComboNamesOpenFile(std::string_view comboText, const ProcessValues& values)
 WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::string& workFolder);
 
 // What a new month's file takes from the file open when it is made, so the
-// clerk does not type twenty numbers again every month: the money parameters
-// (civil-servant coefficient, the five title indicators and the exam
-// indicator, the multipliers by teaching type and by origin, the surcharge,
-// the stamp-tax rate, the income-tax brackets and their percentages) and the
-// institution's texts (university and faculty, the three signatories, the
-// accounting unit, the bank and the institution's IBAN). The teaching type,
-// the origins paid, the load type and the term are each file's own choice;
-// the holidays come from "tatiller.txt"; the teaching year, the month and the
-// budget year are today's.
-inline constexpr std::array<const char*, 41> kCarriedIntoNewMonth = {
+// clerk neither types twenty numbers again every month nor loses a choice he
+// made once: the money parameters (civil-servant coefficient, the five title
+// indicators and the exam indicator, the multipliers by teaching type and by
+// origin, the lesson surcharge, the stamp-tax rate, the income-tax brackets
+// and their percentages), the institution's texts (university and faculty,
+// the three signatories, the accounting unit, the bank and the institution's
+// IBAN) and the standing choices (the teaching type with its switches, the
+// origins paid, the term). A month that pays lecturers of an origin pays them
+// the month after too: a switch left behind would leave them unpaid. The load
+// type is each file's own ("Ders" from the template: an exam month is chosen
+// anew); the holidays come from "tatiller.txt"; the teaching year, the month
+// and the budget year are today's.
+inline constexpr std::array<const char*, 51> kCarriedIntoNewMonth = {
     // the money parameters
     "Memurkatsayisi", "Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman",
     "GostergeSinav", "Carp11", "Carp12", "Carp13", "Carp21", "Carp22", "Carp23", "Carp24", "Carp25", "Zam",
@@ -85,23 +88,37 @@ inline constexpr std::array<const char*, 41> kCarriedIntoNewMonth = {
     "Yuzde4", "Yuzde5", "Yuzde6",
     // the institution's texts
     "Universiteadi", "Fakulteadi", "Itaamiri", "Fakultesekreteri", "Tahakkuksefi", "Muhasebebirimininadi",
-    "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu"};
+    "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu",
+    // the standing choices
+    "Ogretimturu", "Normal", "Ikinci", "Yazokulu", "Fi", "Udf", "Sidu", "Sddu", "D", "Donemi"};
 
 // The carried fields of the open file's master data (those it has).
 Record CarriedIntoNewMonth(const Record& openAnaveriler);
 
 // Makes a new working file at targetPath from the template: copied under a
-// temporary name beside the target, given an empty initial-load table when
-// the template has none, its master data given the carried values (in one
-// transaction), then renamed into place, so a failure leaves no file behind.
-// Empty when made, else the reason.
+// temporary name beside the target ("<target>.yeni-<pid>"), given an empty
+// initial-load table when the template has none and every value of initial
+// in its master data, all in one transaction, and only then renamed into
+// place: a failure or a kill leaves either no file or the whole one, never a
+// file holding the template's month. Empty when made, else the reason.
 std::string MakeWorkingFileFromTemplate(const std::string& templatePath, const std::string& targetPath,
-                                        const Record& carried = {});
+                                        const Record& initial = {});
+
+// Whether the name is the temporary of a month file being made, or one of the
+// journals the database library keeps beside such a temporary.
+bool IsNewFileTemporary(std::string_view name);
+
+// Removes from the folder and its sub-folders every temporary of a month file
+// whose maker is no longer running (an "AÇ" killed or cut off by a power
+// failure); one whose maker still runs is left to it. A link is removed
+// itself, never followed. Removes what it can and says nothing: a leftover
+// that stays harms nothing but the folder's tidiness.
+void RemoveLeftoverTemporaries(const std::string& folder);
 
 // A new file starts on today's month: the teaching year today is in
-// (September starts the next one), accrual month and budget year of today. Writes into the open, current
-// master-data row and posts it.
-void StartNewWorkingFileOnToday(store::Table& anaveriler, const Clock& clock);
+// (September starts the next one), accrual month and budget year of today.
+// A teaching year the list does not offer leaves the record as it was.
+void StartNewWorkingFileOnToday(Record& anaveriler, const Clock& clock);
 
 enum class WorkingFileStatus {
   Refused,   // a name or folder that cannot be used; the clerk was told
@@ -118,10 +135,13 @@ struct WorkingFileOpening {
 
 // "AÇ": opens the working file the combo text names, asking first and making
 // it from the working folder's "bos.mdb" when it does not exist; a new file
-// carries the rates and texts of the file open before (kCarriedIntoNewMonth). The switch
-// is the main window's (it reconnects `anaveriler`, which is then the table
-// given here, and answers 1 when it fell back to "test.mdb"). After the
-// switch the holiday file of the new working folder is read into the record.
+// is made whole before it is opened, with the values of the file open before
+// (kCarriedIntoNewMonth), today's month and years, the holidays of the
+// folder's "tatiller.txt" and its own folder and name. The switch is the main
+// window's (it reconnects `anaveriler`, which is then the table given here,
+// and answers 1 when it fell back to "test.mdb"); a new file it could not
+// open stays whole, and the clerk is told so. An existing file opened gets the
+// holidays of its folder's file. Leftover temporaries of the folder go first.
 WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
                                            store::Table& anaveriler, const std::function<int()>& switchWorkingFile,
                                            const Clock& clock);
@@ -147,7 +167,8 @@ struct ArchiveResult {
 
 // "Arşivle": after the clerk says yes, copies everything in the working folder
 // into the archive folder; databases through the store's online backup, so
-// the files the program holds open are copied whole; journals are left out.
+// the files the program holds open are copied whole; journals and the
+// temporaries of month files being made (IsNewFileTemporary) are left out.
 // A failure is shown with the target and the reason, and the half-made
 // archive is removed.
 ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDateTime& when);

@@ -36,6 +36,9 @@ StickFaultHook& InstalledHook() {
   return hook;
 }
 
+// The name a file of the stick is written under until it replaces the file.
+constexpr const char* kTemporarySuffix = ".yeni";
+
 std::string Joined(const std::string& root, std::string_view name) { return (fs::path(root) / name).string(); }
 
 [[noreturn]] void Fail(std::string_view name, std::string_view what, int error) {
@@ -169,7 +172,7 @@ std::optional<std::string> ReadStickFile(const std::string& root, std::string_vi
 
 void WriteStickFile(const std::string& root, std::string_view name, std::string_view bytes) {
   const std::string target = Joined(root, name);
-  const std::string temporary = target + ".yeni";
+  const std::string temporary = target + kTemporarySuffix;
   // Every spelling is looked at before anything is written: a link or a
   // folder in the name's place is refused, not replaced.
   RequirePlainStickFile(root, name);
@@ -233,6 +236,19 @@ void DeleteGidenLockFile(const std::string& root) {
   } catch (const std::runtime_error&) {
     // A lock file that stays (or a folder of its name) harms nothing here:
     // the database never reads it.
+  }
+}
+
+void DeleteLeftoverTemporaries(const std::string& root) {
+  if (root.empty()) return;
+  for (const char* name : {kGidenFile, kLogFile, kBankFile, kTaxBaseFile}) {
+    for (const std::string& entry : CaseVariants(root, std::string(name) + kTemporarySuffix)) {
+      try {
+        RemoveEntry(root, entry);
+      } catch (const std::runtime_error&) {
+        // The write that next needs the name removes it or says why it cannot.
+      }
+    }
   }
 }
 
@@ -323,6 +339,7 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
   const std::string& root = contents.drive;
   const bool read = RunOnStick(settings, kUsbFailureWarning, [&] {
     DeleteGidenLockFile(root);
+    DeleteLeftoverTemporaries(root);
     StartEmptyStick(root, settings.programHome);
     const LedgerState state = ReadLedger(root);
     if (!state.records.empty() && !CheckUsbDataBelongsToMonth(state.records.front().Baslik, ana)) {

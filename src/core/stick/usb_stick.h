@@ -95,6 +95,13 @@ void RemoveStickFile(const std::string& root, std::string_view name);
 // undo of a write the stick was pulled in, and must stay for it to be undone.
 void DeleteGidenLockFile(const std::string& root);
 
+// Removes what a write of ours cut short left beside the stick's four files:
+// "<name>.yeni" in any case spelling ("Banka.Txt.yeni" of the template,
+// "BANKA.txt.yeni"), which no later write of another spelling would replace.
+// Nothing of ours writes on the stick while it is looked at, so every one is a
+// leftover. Like the lock file, one that stays harms nothing here.
+void DeleteLeftoverTemporaries(const std::string& root);
+
 // Lines of a text file of the stick: Windows-1254 decoded, split at CR LF (a
 // lone LF or CR ends a line too), no empty last line for the final line end.
 std::vector<std::string> StickTextLines(std::string_view bytes);

@@ -150,8 +150,8 @@ TEST(PayRates, SurchargeChecks) {
 }
 
 TEST(PayRates, ExamMonthUsesTheExamIndicatorWithoutSurcharge) {
+  // The lesson surcharge of 60 % stays the record's, for the month after; this month pays none.
   const auto r = core::RecalculateRates(With({{"YukTuru", "Sınav"}, {"GostergeSinav", "200"}}));
-  EXPECT_EQ(r.surchargeText, std::optional<std::string>("0"));
   EXPECT_EQ(Caption(r.surcharge), "UYARI:Zamsız hesaplıyorsunuz");
   ASSERT_TRUE(r.preview.has_value());
   // 200 x 0.354507 = 70.9014 for every title; x 2 outside the city = 141.8028.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/record.h"
@@ -34,6 +35,18 @@ TEST(HesaplaTexts, CaptionsAndConditionLines) {
       "6.vergi dilimi: 4000000-9999999999, %45",
   };
   EXPECT_EQ(ConditionLines(a), expected);
+}
+
+// An exam month keeps the lesson surcharge typed for the month after it; the
+// line says what this month pays.
+TEST(HesaplaTexts, TheSurchargeLineSaysWhatTheMonthPays) {
+  Record a = hesapla_fixture::Master();
+  for (const auto& [load, line] : {std::pair{"Ders", "Mesai dışı dersler Zam: %60"},
+                                   std::pair{"Sınav", "Mesai dışı dersler Zam: %0"}}) {
+    SCOPED_TRACE(load);
+    a.Set("YukTuru", load);
+    EXPECT_EQ(ConditionLines(a)[2], line);
+  }
 }
 
 TEST(HesaplaTexts, TheStoppingRowsLineNamesWhatToMend) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/date_routines.h"
@@ -20,6 +24,7 @@
 #include "store/table.h"
 #include "core/table_fixture.h"
 #include "core/test_folder.h"
+#include "core/killed_child.h"
 
 namespace core {
 namespace {
@@ -326,88 +331,116 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
     const FixedClock today{std::chrono::year_month_day{std::chrono::year{c.year},
                                                        std::chrono::month{static_cast<unsigned>(c.month)},
                                                        std::chrono::day{14}}};
-    StartNewWorkingFileOnToday(tables_.Table2, today);
-    EXPECT_EQ(tables_.Table2.Text("Ogretimyili"), c.teachingYear);
-    EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), std::to_string(c.month));
-    EXPECT_EQ(tables_.Table2.Text("Butceyili"), std::to_string(c.year));
+    Record made;
+    StartNewWorkingFileOnToday(made, today);
+    EXPECT_EQ(made.Get("Ogretimyili"), c.teachingYear);
+    EXPECT_EQ(made.Get("Aitolduguay"), std::to_string(c.month));
+    EXPECT_EQ(made.Get("Butceyili"), std::to_string(c.year));
   }
 }
 
-// A new month's file starts with the rates and the institution's texts of the
-// month open when it is made (an edit not stored yet included), so the clerk
-// does not type them all again; the file's own choices come from the
-// template, and the month is today's.
-TEST_F(OpeningTest, ANewFileCarriesTheRatesAndTextsOfTheFileOpenBefore) {
-  store::Table& a = tables_.Table2;
-  a.Edit();
-  std::map<std::string, std::string> open;
-  int n = 0;
-  for (const char* field : kCarriedIntoNewMonth) {
-    // A value of its own for every field, within the field's width.
-    const std::string value = std::string(field).rfind("Carp", 0) == 0 || std::string(field).rfind("Yuzde", 0) == 0
-                                  ? std::to_string(n % 10 + 1)
-                                  : std::to_string(1000 + n);
-    a.SetText(field, value);
-    open[field] = a.Text(field);
-    ++n;
+// What the month open before gives a new month's file, written out here and
+// not read from the list that decides it, so that a field dropped from the
+// list is missed: every value differs from the template's.
+constexpr std::pair<const char*, const char*> kOpenMonthValues[] = {
+    // the money parameters
+    {"Memurkatsayisi", "0.119592"}, {"Gostergeprof", "310"}, {"Gostergedoc", "255"}, {"GostergeYrdDoc", "205"},
+    {"Gostergeogrgor", "165"}, {"Gostergeokutman", "145"}, {"GostergeSinav", "310"}, {"Carp11", "1.1"},
+    {"Carp12", "1.8"}, {"Carp13", "2.5"}, {"Carp21", "1.2"}, {"Carp22", "1.3"}, {"Carp23", "1.4"},
+    {"Carp24", "1.9"}, {"Carp25", "1.5"}, {"Damgavergisi", "0.00759"}, {"Dilim1", "110000"},
+    {"Dilim2", "230000"}, {"Dilim3", "870000"}, {"Dilim4", "3000000"}, {"Dilim5", "4000000"},
+    {"Dilim6", "9999999999"}, {"Yuzde1", "15"}, {"Yuzde2", "20"}, {"Yuzde3", "27"}, {"Yuzde4", "35"},
+    {"Yuzde5", "40"}, {"Yuzde6", "45"},
+    // the institution's texts
+    {"Universiteadi", "Doğu Akdeniz Üniversitesi"}, {"Fakulteadi", "Fen Edebiyat Fakültesi"},
+    {"Itaamiri", "Prof. Dr. Ayşe YILMAZ (Dekan)"}, {"Fakultesekreteri", "Ali KAYA (Fakülte Sekreteri)"},
+    {"Tahakkuksefi", "Recep DURMAZ (Memur)"}, {"Muhasebebirimininadi", "Strateji Daire Bşk."},
+    {"Muhasebebirimininkodu", "38001"}, {"Harcamabirimininkodu", "3810401"}, {"Bankaadi", "Ziraat Bankası"},
+    {"Bankasubeadi", "Kampüs Şubesi"}, {"Banno", "TR740006400000017420118733"},
+    {"Bankasubekodu", "1742-0118733"}};
+
+// The values every test of a new file looks for in it.
+void ExpectCarried(const Record& made) {
+  for (const auto& [field, value] : kOpenMonthValues) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(made.Get(field), value);
   }
-  a.SetText("Memurkatsayisi", "0.119592");
-  a.SetText("Damgavergisi", "0.00759");
-  a.SetText("Fakulteadi", "Fen Edebiyat Fakültesi");
-  a.SetText("Tahakkuksefi", "Recep DURMAZ (Memur)");
-  a.SetText("Banno", "TR740006400000017420118733");
-  // What is each file's own: another teaching type, load type, term and origins.
-  a.SetText("Ogretimturu", "II. Öğretim");
-  a.SetBoolean("Normal", false);
-  a.SetBoolean("Ikinci", true);
-  a.SetText("YukTuru", "Sınav");
-  a.SetText("Donemi", "Yaz Okulu");
-  a.SetBoolean("D", true);
-  a.SetText("Aitolduguay", "01");
-  a.SetText("Butceyili", "2015");
+}
+
+void PutOpenMonthValues(store::Table& a) {
+  a.Edit();
+  for (const auto& [field, value] : kOpenMonthValues) a.SetText(field, value);
   a.Post();
-  a.Edit();
-  a.SetText("Zam", "55");  // typed, not stored yet
-  for (const char* field : {"Memurkatsayisi", "Damgavergisi", "Fakulteadi", "Tahakkuksefi", "Banno", "Zam"}) {
-    open[field] = a.Text(field);
-  }
+}
 
-  store::Table bos;
-  bos.SetConnectionString(work_ + "/Bos.mdb");
-  bos.SetTableName("anaveriler");
-  bos.Open();
-  const Record made = Record::FromTable(bos);
-  bos.Close();
+// The master data of a working file as the file on the disk holds it.
+Record OnDisk(const std::string& path) {
+  store::Table table;
+  table.SetConnectionString(path);
+  table.SetTableName("anaveriler");
+  table.Open();
+  Record record = Record::FromTable(table);
+  table.Close();
+  return record;
+}
 
-  ScopedScriptedMessageBox box;
-  box->QueueAnswer("E");
-  ASSERT_EQ(Open("nisan").status, WorkingFileStatus::Created);
-  ASSERT_EQ(values_.WorkDatabase.str(), "nisan.mdb");
-  for (const auto& [field, value] : open) {
-    SCOPED_TRACE(field);
-    EXPECT_EQ(a.Text(field), value);
+// A new month's file starts with the rates, the institution's texts and the
+// standing choices of the month open when it is made (an edit not stored yet
+// included), so the clerk neither types them again nor loses a lecturer of an
+// origin he chose once; its load type, month and years are its own.
+TEST_F(OpeningTest, ANewFileCarriesTheRatesTextsAndChoicesOfTheFileOpenBefore) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> choices;
+  };
+  const Case cases[] = {
+      {"nisan",
+       {{"Ogretimturu", "II. Öğretim"}, {"Normal", "False"}, {"Ikinci", "True"}, {"Yazokulu", "False"},
+        {"Fi", "True"}, {"Udf", "True"}, {"Sidu", "True"}, {"Sddu", "True"}, {"D", "True"},
+        {"Donemi", "Bahar Yarıyılı"}}},
+      {"mayis",
+       {{"Ogretimturu", "Yaz Okulu"}, {"Normal", "False"}, {"Ikinci", "False"}, {"Yazokulu", "True"},
+        {"Fi", "False"}, {"Udf", "False"}, {"Sidu", "False"}, {"Sddu", "False"}, {"D", "True"},
+        {"Donemi", "Yaz Okulu"}}},
+  };
+  store::Table& a = tables_.Table2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutOpenMonthValues(a);
+    a.Edit();
+    for (const auto& [field, value] : c.choices) a.SetText(field, value);
+    // What is each file's own: an exam month of another year.
+    a.SetText("YukTuru", "Sınav");
+    a.SetText("Ogretimyili", "2014-2015");
+    a.SetText("Aitolduguay", "01");
+    a.SetText("Butceyili", "2015");
+    a.Post();
+    a.Edit();
+    a.SetText("Zam", "55");  // typed, not stored yet
+
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    ASSERT_EQ(Open(c.name).status, WorkingFileStatus::Created);
+    ASSERT_EQ(values_.WorkDatabase.str(), std::string(c.name) + ".mdb");
+    // The file on the disk holds them, not only the open table.
+    const std::string path = work_ + "/" + c.name + ".mdb";
+    EXPECT_EQ(IntegrityOf(path), "ok");
+    const Record made = OnDisk(path);
+    ExpectCarried(made);
+    EXPECT_EQ(made.Get("Zam"), "55");
+    for (const auto& [field, value] : c.choices) {
+      SCOPED_TRACE(field);
+      EXPECT_EQ(made.Get(field), value);
+      EXPECT_EQ(a.Text(field), value);
+    }
+    EXPECT_EQ(made.Get("YukTuru"), "Ders");
+    EXPECT_EQ(made.Get("Ogretimyili"), "2015-2016");
+    EXPECT_EQ(made.Get("Aitolduguay"), "3");
+    EXPECT_EQ(made.Get("Butceyili"), "2016");
+    EXPECT_EQ(made.Get("Tatiller61"), "05.06.2016");
   }
-  for (const char* field : {"Ogretimturu", "Normal", "Ikinci", "YukTuru", "Donemi", "D"}) {
-    SCOPED_TRACE(field);
-    EXPECT_EQ(a.Text(field), made.Get(field));
-  }
-  EXPECT_EQ(a.Text("Ogretimyili"), "2015-2016");
-  EXPECT_EQ(a.Text("Aitolduguay"), "3");
-  EXPECT_EQ(a.Text("Butceyili"), "2016");
-  // The file on the disk holds them, not only the open table.
-  store::Table onDisk;
-  onDisk.SetConnectionString(work_ + "/nisan.mdb");
-  onDisk.SetTableName("anaveriler");
-  onDisk.Open();
-  EXPECT_EQ(onDisk.Text("Memurkatsayisi"), "0.119592");
-  EXPECT_EQ(onDisk.Text("Zam"), "55");
-  EXPECT_EQ(onDisk.Text("Gostergeogrgor"), open["Gostergeogrgor"]);
-  EXPECT_EQ(IntegrityOf(work_ + "/nisan.mdb"), "ok");
   // The month it was made from keeps its own values.
-  onDisk.Close();
-  onDisk.SetConnectionString(work_ + "/test.mdb");
-  onDisk.Open();
-  EXPECT_EQ(onDisk.Text("Aitolduguay"), "01");
+  EXPECT_EQ(OnDisk(work_ + "/nisan.mdb").Get("Aitolduguay"), "01");
 }
 
 // A template the values cannot be written into, or a disk that fails under
@@ -451,6 +484,185 @@ TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
     }
     EXPECT_EQ(values_.WorkDatabase.str(), "test.mdb");
     EXPECT_EQ(table_fixture::Contents(work_ + "/test.mdb"), openMonth);
+  }
+}
+
+// A new month's file made in the test's folder as the open month gives it:
+// whole, of today's month, with the folder's holidays and the carried values.
+void ExpectWholeNewFile(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name + ".mdb";
+  EXPECT_EQ(IntegrityOf(path), "ok");
+  const Record made = OnDisk(path);
+  EXPECT_EQ(made.Get("Ogretimyili"), "2015-2016");
+  EXPECT_EQ(made.Get("Aitolduguay"), "3");
+  EXPECT_EQ(made.Get("Butceyili"), "2016");
+  EXPECT_EQ(made.Get("Tatiller61"), "05.06.2016");
+  EXPECT_EQ(made.Get("Tatiller122"), "16.01.2016");
+  EXPECT_EQ(made.Get("Yol"), folder);
+  EXPECT_EQ(made.Get("Veritabani"), name + ".mdb");
+  EXPECT_EQ(made.Get("Zam"), "55");
+  ExpectCarried(made);
+}
+
+// The temporaries of month files in the folder and its sub-folders.
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".yeni") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+std::string NotOpenedMessage(const std::string& comboText) {
+  return comboText + " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r"
+                     "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
+}
+
+// Every write of the step failing in turn, as a failing disk fails it: before
+// the one rename nothing is made and the clerk is told why; after it the new
+// file stands whole, and when it could not be opened the clerk is told that it
+// is there, and the next "AÇ" opens it as it was made.
+TEST_F(OpeningTest, ANewFileIsWholeOrAbsentWhicheverWriteOfTheStepFails) {
+  bool failedBeforeTheRename = false;
+  bool failedAfterTheRename = false;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("failing write " + std::to_string(n));
+    PutOpenMonthValues(tables_.Table2);
+    tables_.Table2.Edit();
+    tables_.Table2.SetText("Zam", "55");  // typed, not stored yet: the switch stores it
+    const std::string name = "ay" + std::to_string(n);
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    WorkingFileOpening opening;
+    int writes = 0;
+    {
+      table_fixture::FailingWrite failing("anaveriler", n);
+      opening = Open(name);
+      writes = failing.Writes();
+    }
+    EXPECT_EQ(TemporariesIn(work_), std::vector<std::string>{});
+    const std::string comboText = work_ + "/" + name;
+    const std::string last = box->Shown().empty() ? "" : box->Shown().back().message;
+    if (opening.status == WorkingFileStatus::Failed) {
+      failedBeforeTheRename = true;
+      EXPECT_FALSE(fs::exists(comboText + ".mdb"));
+      EXPECT_EQ(last.rfind(comboText + "  dosyası, bir hata nedeniyle, hazırlanamadı\r\r", 0), 0u);
+    } else {
+      ASSERT_EQ(opening.status, WorkingFileStatus::Created);
+      ExpectWholeNewFile(work_, name);
+      if (values_.WorkDatabase.str() != name + ".mdb") {
+        failedAfterTheRename = true;
+        EXPECT_EQ(last, NotOpenedMessage(comboText));
+        box->Clear();
+        ASSERT_EQ(Open(name).status, WorkingFileStatus::Opened);
+        EXPECT_TRUE(box->Shown().empty());
+        EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), "3");
+        ExpectCarried(Record::FromTable(tables_.Table2));
+      } else {
+        EXPECT_EQ(last, comboText + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve\n\r"
+                                    "gerekli düzeltmeleri yapınız");
+      }
+    }
+    if (writes < n) break;  // the step wrote fewer rows than n: every one has failed once
+  }
+  EXPECT_TRUE(failedBeforeTheRename);
+  EXPECT_TRUE(failedAfterTheRename);
+}
+
+// The program killed at each row the step writes: a month's name holds the
+// whole new file or nothing; what the killed run left beside it goes with the
+// next "AÇ", which then makes the file or opens the whole one.
+TEST_F(OpeningTest, ANewFileIsWholeOrAbsentWhereverTheStepIsKilled) {
+  PutOpenMonthValues(tables_.Table2);
+  bool leftATemporary = false;
+  bool leftTheFile = false;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("killed at write " + std::to_string(n));
+    const std::string name = "ay" + std::to_string(n);
+    tables_.Table1.Close();
+    tables_.Table2.Close();
+    const killed_child::End end = killed_child::Run([&] {
+      SharedTables tables;
+      ProcessValues values = values_;
+      if (OpenWorkingDatabase(tables, values, home_) != 0) throw std::runtime_error("test.mdb açılamadı");
+      tables.Table2.Edit();
+      tables.Table2.SetText("Zam", "55");
+      ScopedScriptedMessageBox box;
+      box->QueueAnswer("E");
+      int writes = 0;
+      store::SetWriteFaultHook([&writes, n](const std::string&) {
+        if (++writes == n) killed_child::KillThisProcess();
+      });
+      OpenOrCreateWorkingFile(
+          name, values, tables.Table2, [&] { return OpenWorkingDatabase(tables, values, home_); }, clock_);
+    });
+    ASSERT_NE(end, killed_child::End::Failed);
+    const bool made = fs::exists(work_ + "/" + name + ".mdb");
+    if (made) {
+      leftTheFile = true;
+      ExpectWholeNewFile(work_, name);
+    } else {
+      leftATemporary = leftATemporary || !TemporariesIn(work_).empty();
+    }
+
+    values_.WorkDatabase = "test.mdb";
+    ASSERT_EQ(OpenWorkingDatabase(tables_, values_, home_), 0);
+    PutOpenMonthValues(tables_.Table2);
+    tables_.Table2.Edit();
+    tables_.Table2.SetText("Zam", "55");
+    ScopedScriptedMessageBox box;
+    box->QueueAnswer("E");
+    EXPECT_EQ(Open(name).status, made ? WorkingFileStatus::Opened : WorkingFileStatus::Created);
+    EXPECT_EQ(TemporariesIn(work_), std::vector<std::string>{});
+    ExpectWholeNewFile(work_, name);
+    values_.WorkDatabase = "test.mdb";
+    ASSERT_EQ(OpenWorkingDatabase(tables_, values_, home_), 0);
+    if (end == killed_child::End::Finished) break;
+  }
+  EXPECT_TRUE(leftATemporary);
+  EXPECT_TRUE(leftTheFile);
+}
+
+// A month file whose making was killed leaves its temporary and the journal
+// beside it for good unless a later run removes them: the next start or "AÇ"
+// removes what a process no longer running left, in the working folder and
+// its sub-folders, and nothing else.
+TEST_F(OpeningTest, TheNextStartOrAcRemovesWhatAKilledRunLeft) {
+  const std::string gone = std::to_string(killed_child::EndedProcess());
+  const std::string living = std::to_string(::getppid());
+  fs::create_directories(work_ + "/alt");
+  struct Leftover {
+    std::string path;
+    bool removed;
+  };
+  const std::vector<Leftover> leftovers = {
+      {work_ + "/mayis.mdb.yeni-" + gone, true},
+      {work_ + "/mayis.mdb.yeni-" + gone + "-journal", true},
+      {work_ + "/alt/haziran.mdb.yeni-" + gone, true},
+      {work_ + "/temmuz.mdb.yeni-" + living, false},  // its maker may still be making it
+      {work_ + "/mart.mdb-journal", false},           // the undo of a month file
+      {work_ + "/notlar.yeni-ek", false},
+      {work_ + "/ağustos.mdb.yeni", false},
+  };
+  struct Trigger {
+    const char* what;
+    std::function<void()> run;
+  };
+  MonthCalendar calendar;
+  const Trigger triggers[] = {
+      {"the start", [&] { EXPECT_EQ(RunStartup(home_, tables_, values_, calendar).status, StartupStatus::Running); }},
+      {"AÇ of an existing file", [&] { EXPECT_EQ(Open("test").status, WorkingFileStatus::Opened); }},
+  };
+  for (const Trigger& trigger : triggers) {
+    SCOPED_TRACE(trigger.what);
+    for (const Leftover& leftover : leftovers) WriteFile(leftover.path, "yarım");
+    ScopedScriptedMessageBox box;
+    trigger.run();
+    for (const Leftover& leftover : leftovers) {
+      SCOPED_TRACE(leftover.path);
+      EXPECT_EQ(fs::exists(leftover.path), !leftover.removed);
+    }
   }
 }
 
@@ -579,6 +791,26 @@ TEST_F(WorkingFilesTest, ArchiveCopiesEveryFileAndTheOpenDatabasesWhole) {
   copied.SetTableName("Hocalar");
   copied.Open();
   EXPECT_EQ(copied.RecordCount(), 1);
+}
+
+// A month file being made, or one a killed run left, is no month of the
+// folder's: the archive copies neither it nor its journal.
+TEST_F(WorkingFilesTest, ArchiveLeavesOutTheTemporariesOfMonthFiles) {
+  const std::string mine = work_ + "/nisan.mdb.yeni-" + std::to_string(::getpid());
+  const std::string gone = work_ + "/mayis.mdb.yeni-" + std::to_string(killed_child::EndedProcess());
+  for (const std::string& temporary : {mine, gone}) {
+    fs::copy_file(work_ + "/test.mdb", temporary);
+    WriteFile(temporary + "-journal", "yarım");
+  }
+  ScopedScriptedMessageBox box;
+  box->QueueAnswer("E");
+  const ArchiveResult result = ArchiveWorkingFolder(work_, {2016, 3, 5, 14, 30, 2});
+  ASSERT_TRUE(result.archived);
+  std::vector<std::string> copied;
+  for (const auto& entry : fs::directory_iterator(result.target)) copied.push_back(entry.path().filename().string());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::string>{"Bos.mdb", "GiTRB.mdb", "hocalar.mdb", "tatiller.txt", "test.mdb",
+                                              "yetkililer.txt"}));
 }
 
 TEST_F(WorkingFilesTest, ArchiveAsksFirstAndReportsAFailureWithoutLeavingHalfAnArchive) {

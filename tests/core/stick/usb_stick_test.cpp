@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/program_home.h"
 #include "core/base/schema.h"
 #include "core/stick/stick_fault_vfs.h"
+#include "core/killed_child.h"
 #include "core/table_fixture.h"
 #include "core/valid_numbers.h"
 #include "store/table.h"
@@ -87,6 +90,36 @@ TEST_F(UsbStick, ANewStickGetsTheTemplatesAndShowsNoError) {
   core::ShowUsbDiskContents(settings);
   EXPECT_EQ(StickBytes("Banka.Txt"), "");
   EXPECT_EQ(StickBytes("Aktarilanlar.Txt"), "");
+}
+
+// A look killed while it starts an empty stick leaves the file it was writing
+// beside its place, in the template's spelling ("Banka.Txt.yeni"), where no
+// later write of "BANKA.txt" would replace it. The next look removes what a
+// write of ours left, in any spelling, and nothing else.
+TEST_F(UsbStick, TheNextLookRemovesWhatAKilledWriteLeft) {
+  for (const char* killedAt : {"Giden.mdb", "Aktarilanlar.Txt", "Banka.Txt", "Matrah.Txt"}) {
+    SCOPED_TRACE(killedAt);
+    Restore({});
+    const killed_child::End end = killed_child::Run([&] {
+      core::SetStickFaultHook([killedAt](core::StickStep step, std::string_view file) {
+        if (step == core::StickStep::Rename && file == killedAt) killed_child::KillThisProcess();
+        return true;
+      });
+      core::ShowUsbDiskContents(settings);
+    });
+    ASSERT_EQ(end, killed_child::End::Killed);
+    ASSERT_TRUE(fs::exists(stick() / (std::string(killedAt) + ".yeni")));
+    test_folder::WriteFile(stick() / "matrah.TXT.YENI", "eski bir yazımdan");
+    test_folder::WriteFile(stick() / "notlar.txt.yeni", "başka bir programın");
+    EXPECT_TRUE(core::ShowUsbDiskContents(settings).shown);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Snapshot()) names.push_back(name);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.ends_with(".yeni") || name.ends_with(".YENI"); }),
+              1)
+        << ::testing::PrintToString(names);
+    EXPECT_TRUE(fs::exists(stick() / "notlar.txt.yeni"));
+  }
 }
 
 TEST_F(UsbStick, TheLookShowsTotalsAndCallsABrokenBankFileHatali) {
