@@ -116,6 +116,10 @@ TEST(ConnectionText, IsBuiltExactly) {
       {"/home/katip/fbe", "hocalar.mdb",
        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/katip/fbe\\hocalar.mdb;Persist Security Info=False"},
       {"", "GiTRB.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\\GiTRB.mdb;Persist Security Info=False"},
+      {"/home/a;b", "bos.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/home/a;b/bos.mdb\";Persist Security Info=False"},
+      {"/home/\"x\"", "bos.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/home/\"\"x\"\"/bos.mdb\";Persist Security Info=False"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -134,10 +138,31 @@ TEST(ConnectionText, DataSourcePartBecomesAPath) {
       {"Data Source=/a/b.mdb", "/a/b.mdb"},
       {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False", ""},
       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=;Persist Security Info=False", ""},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source= '/a;b\\c.mdb' ;Persist Security Info=False", "/a;b\\c.mdb"},
+      {"Data Source=\"/a/\"\"b\"\".mdb", "/a/\"b\".mdb"},  // a quote left open ends with the text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DataSourcePath(c.text), c.expected);
+  }
+}
+
+// A folder of this system may be named with anything a file name holds; the
+// connection text carries it whole, and the database in it opens.
+TEST_F(Database_, AFolderOfAnyNameReachesTheStoreWhole) {
+  const std::vector<std::string> names = {
+      "a;b",        "Data Source=x;Persist Security Info=True", "x=y",         "o'brien",   "\"tırnak\"",
+      " baştaki",   "sondaki ",                                  "ters\\bölü", "şİğüÇöı",   "'a;b'",
+      std::string(200, 'k'),
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string folder = PathOf(name);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    Database::Create(folder + "/Bos.mdb", {testing::LecturerTable()});
+    EXPECT_EQ(DataSourcePath(BuildConnectionString(folder, "bos.mdb")), folder + "/Bos.mdb");
+    const auto t = OpenTable(BuildConnectionString(folder, "BOS.MDB"));
+    EXPECT_EQ(t->GetDatabase()->Path(), folder + "/Bos.mdb");
   }
 }
 
