@@ -193,6 +193,12 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   if (path.empty() || !fs::is_regular_file(resolved, ec)) {
     throw StoreError("Veritabanı dosyası bulunamadı: " + path);
   }
+  // The database reads and writes where a link leads, and writes its undo
+  // journal beside itself: neither may lead out of the file's folder.
+  const std::string folder = fs::path(resolved).parent_path().string();
+  for (const std::string& file : {resolved, resolved + "-journal"}) {
+    if (std::string outside = OutsideFolderReason(file, folder); !outside.empty()) throw StoreError(outside);
+  }
   const std::string key = RegistryKey(resolved);
   std::lock_guard lock(RegistryMutex());
   auto& registry = Registry();

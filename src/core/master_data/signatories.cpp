@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/base/message_box.h"
+#include "core/files/file_routines.h"
 #include "core/files/program_home.h"
 #include "core/base/record.h"
 #include "core/base/text_routines.h"
@@ -76,6 +77,11 @@ std::string SignatoryFileText(const std::string& bytes) {
 
 ClerkTextFile ReadClerkTextFile(const std::string& path) {
   ClerkTextFile read;
+  if (std::string refusal = WorkingFileRefusal(path); !refusal.empty()) {
+    read.found = true;
+    read.refusal = std::move(refusal);
+    return read;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return read;
   read.found = true;
