@@ -66,12 +66,9 @@ std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
     if (!ReadStickFile(root, kGidenFile)) throw StickIoError(path + " okunamadı");
     throw LedgerError(NotOurs(path));
   }
-  std::shared_ptr<store::Database> db;
-  try {
-    db = store::Database::Open(path);
-  } catch (const store::StoreError& failure) {
-    throw StickIoError(failure.what());
-  }
+  // The store's own failure (damaged, locked by another program) names the
+  // file and why, and goes to the clerk as it is.
+  auto db = store::Database::Open(path);
   if (!HoldsOurTables(*db)) throw LedgerError(NotOurs(path));
   db->Execute("PRAGMA journal_mode=DELETE");
   db->Execute("PRAGMA synchronous=FULL");
@@ -290,6 +287,10 @@ bool RunOnStick(const StickSettings& settings, const char* warning, const std::f
     TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
   } catch (const StickFileRefused& refused) {
     TurkishMessageBox(refused.what(), "HATA:", "TamamHata1");
+  } catch (const store::StoreError& failure) {
+    // "Giden.mdb" itself failed (damaged, locked, full): its file and reason
+    // say more than the warning's guesses.
+    ShowTranslucent(settings, store::ErrorText(failure), "UYARI:", "TamamUyarı1");
   } catch (const std::exception&) {
     ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
   }

@@ -80,8 +80,10 @@ ComputationKey ComputationKeyOf(const Record& anaveriler, const std::string& wor
                                 const std::string& workDatabase);
 
 // Runs step, a step on the stick, and answers what it answers. A failure is
-// shown and answers false: a ledger that cannot be used in its own words,
-// anything else (a stick pulled, full or locked) as warning, the window faded.
+// shown and answers false: a ledger that cannot be used in its own words, a
+// failure of the database "Giden.mdb" itself (damaged, locked, full) by its
+// file and reason, anything else (a stick pulled) as warning, the window
+// faded for both.
 bool RunOnStick(const StickSettings& settings, const char* warning, const std::function<bool()>& step);
 
 // The institution's header values and unit code.
