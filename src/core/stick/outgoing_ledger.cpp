@@ -476,13 +476,19 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
 
   result.filesWritten = WriteFilesAfterAdd(settings, result);
 
+  // While the files hold the stick of before, only the ledger took the add.
+  const std::string into = result.filesWritten ? " USB belleğe eklendi:\r" : " Giden.mdb'ye eklendi:\r";
   result.summary = ana.Get("Fakulteadi") + ", " + MonthNameOf(ana.Get("Aitolduguay")) + ", " + ana.Get("Butceyili") +
                    " USB bellekte " + std::to_string(result.records) + " kişi kayıtlı. Bunlardan:\r" +
-                   std::to_string(result.netCount) + " kişinin NETi USB belleğe eklendi:\r" + "Eklenen NET   =" +
+                   std::to_string(result.netCount) + " kişinin NETi" + into + "Eklenen NET   =" +
                    AmountGeneralText(result.netSum) + " TL\n\r" + std::to_string(result.taxBaseCount) +
-                   " kişinin MATRAHı USB belleğe eklendi:\r" + "Eklenen MATRAH=" +
-                   AmountGeneralText(result.taxBaseSum) + " TL";
-  TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
+                   " kişinin MATRAHı" + into + "Eklenen MATRAH=" + AmountGeneralText(result.taxBaseSum) + " TL";
+  if (result.filesWritten) {
+    TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
+  } else {
+    result.summary += std::string("\r\r") + kFilesPendingAfterAdd;
+    TurkishMessageBox(result.summary, "UYARI:", "TamamUyarı1");
+  }
   return result;
 }
 

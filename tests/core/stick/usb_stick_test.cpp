@@ -158,7 +158,14 @@ TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
   ASSERT_FALSE(failed.filesWritten);
   ASSERT_TRUE(core::ReadLedger(stick().string()).filesPending);
   ASSERT_EQ(StickBytes("BANKA.txt"), stateA.at("BANKA.txt"));
-  TakeShown();
+  // The summary does not say the stick took net pay its bank file lacks.
+  const auto said = TakeShown();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back().message, failed.summary);
+  EXPECT_EQ(said.back().title, "UYARI:");
+  EXPECT_EQ(failed.summary.find("USB belleğe eklendi"), std::string::npos) << failed.summary;
+  EXPECT_NE(failed.summary.find("3 kişinin NETi Giden.mdb'ye eklendi:"), std::string::npos) << failed.summary;
+  EXPECT_TRUE(failed.summary.ends_with(std::string("\r\r") + core::kFilesPendingAfterAdd)) << failed.summary;
 
   const core::AddResult again = Add(LessonRows(), "nisan.mdb");
   EXPECT_FALSE(again.added);
