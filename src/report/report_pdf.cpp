@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/files/file_routines.h"
 #include "core/files/program_home.h"
 #include "pdf/pdf.h"
 
@@ -22,6 +23,10 @@ bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std:
   const std::string failed = path + " dosyası kaydedilemedi; varsa önceki dosya olduğu gibi duruyor.\r\r";
   if (!prepared.Ok() || prepared.pages.empty()) {
     error = failed + "Raporda sayfa yok.";
+    return false;
+  }
+  if (const std::string refused = core::WorkingFileRefusal(path); !refused.empty()) {
+    error = failed + refused;
     return false;
   }
   pdf::TPdfDocument document;

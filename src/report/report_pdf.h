@@ -10,8 +10,9 @@
 namespace report {
 
 // Writes the file through a temporary file renamed over it, so a failed save (no room, a folder
-// that cannot be written) leaves the previous file as it was. False with a Turkish message
-// naming the path.
+// that cannot be written) leaves the previous file as it was; a path the working folder refuses
+// (core::WorkingFileRefusal: a link leading out of it, a folder) is not written. False with a
+// Turkish message naming the path.
 bool SaveReportPdf(const PreparedReport& prepared, const std::string& path, std::string& error);
 
 // round(value * numerator / denominator), halves away from zero, as the page sizes are computed.

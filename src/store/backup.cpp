@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "store/file_names.h"
 #include "store/table.h"
 
 namespace store {
@@ -41,6 +42,11 @@ bool IsDatabaseFile(const std::string& path) {
 void BackupDatabaseFile(const std::string& sourcePath, const std::string& targetPath) {
   std::error_code ec;
   if (std::filesystem::exists(targetPath, ec)) throw StoreError(targetPath + " dosyası zaten var");
+  // What a link out of the source's folder leads to is no file of ours to copy.
+  if (std::string outside = OutsideFolderReason(sourcePath, std::filesystem::path(sourcePath).parent_path().string());
+      !outside.empty()) {
+    throw StoreError(outside);
+  }
   const auto fail = [&](const std::string& reason) {
     std::error_code ignored;
     std::filesystem::remove(targetPath, ignored);

@@ -108,25 +108,77 @@ void CreateTableOn(sqlite3* db, const TableDef& def) {
   ExecuteSql(db, sql);
 }
 
+// Whether the plain text would read the path back as something else: ";"
+// ends a value and a quote opens one, and "\" is read as the folder
+// separator, while in a path of this system (one that begins with "/") it is
+// a letter of a name.
+bool NeedsQuoting(const std::string& folder, const std::string& file) {
+  const auto holdsAny = [](const std::string& text, std::string_view letters) {
+    return text.find_first_of(letters) != std::string::npos;
+  };
+  if (holdsAny(folder, ";\"'") || holdsAny(file, ";\"'")) return true;
+  return !folder.empty() && folder.front() == '/' && (holdsAny(folder, "\\") || holdsAny(file, "\\"));
+}
+
 }  // namespace
 
 std::string BuildConnectionString(const std::string& folder, const std::string& file) {
-  return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "\\" + file + ";" + "Persist Security Info=False";
+  std::string source = folder + "\\" + file;
+  if (NeedsQuoting(folder, file)) {
+    source = "\"";
+    for (const char c : folder + "/" + file) {
+      source += c;
+      if (c == '"') source += '"';
+    }
+    source += '"';
+  }
+  return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + source + ";" + "Persist Security Info=False";
 }
 
 std::string DataSourcePath(const std::string& connectionText) {
-  static constexpr std::string_view kKey = "DATA SOURCE=";
-  const std::string upper = AsciiUpper(connectionText);
-  const auto at = upper.find(kKey);
-  if (at == std::string::npos) return {};
-  const auto start = at + kKey.size();
-  const auto end = connectionText.find(';', start);
-  std::string path = connectionText.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  const auto first = path.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  path = path.substr(first, path.find_last_not_of(" \t") - first + 1);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return ResolveCaseBlind(path);
+  const auto withoutBlanksAround = [](std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  };
+  const std::string_view text = connectionText;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto equals = text.find('=', at);
+    if (equals == std::string_view::npos) break;
+    const auto end = text.find(';', at);
+    if (end < equals) {  // a part without a value
+      at = end + 1;
+      continue;
+    }
+    const std::string key = AsciiUpper(std::string(withoutBlanksAround(text.substr(at, equals - at))));
+    std::size_t from = std::min(text.find_first_not_of(" \t", equals + 1), text.size());
+    std::string value;
+    const bool quoted = from < text.size() && (text[from] == '"' || text[from] == '\'');
+    if (quoted) {
+      // Taken whole up to its closing quote, a doubled quote standing for one.
+      const char quote = text[from++];
+      for (; from < text.size(); ++from) {
+        if (text[from] != quote) {
+          value += text[from];
+        } else if (from + 1 < text.size() && text[from + 1] == quote) {
+          value += quote;
+          ++from;
+        } else {
+          ++from;
+          break;
+        }
+      }
+    }
+    const auto next = text.find(';', from);
+    if (!quoted) value = withoutBlanksAround(text.substr(from, next == std::string_view::npos ? next : next - from));
+    at = next == std::string_view::npos ? text.size() : next + 1;
+    if (key != "DATA SOURCE") continue;
+    if (value.empty()) return {};
+    if (!quoted) std::replace(value.begin(), value.end(), '\\', '/');
+    return ResolveCaseBlind(value);
+  }
+  return {};
 }
 
 Database::Database(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
@@ -140,6 +192,12 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(resolved, ec)) {
     throw StoreError("Veritabanı dosyası bulunamadı: " + path);
+  }
+  // The database reads and writes where a link leads, and writes its undo
+  // journal beside itself: neither may lead out of the file's folder.
+  const std::string folder = fs::path(resolved).parent_path().string();
+  for (const std::string& file : {resolved, resolved + "-journal"}) {
+    if (std::string outside = OutsideFolderReason(file, folder); !outside.empty()) throw StoreError(outside);
   }
   const std::string key = RegistryKey(resolved);
   std::lock_guard lock(RegistryMutex());

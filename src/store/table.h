@@ -83,12 +83,16 @@ WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
 std::vector<std::string> FieldNames(const TableDef& def);
 
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "\" + file + ";" +
-// "Persist Security Info=False"
+// "Persist Security Info=False". A folder or file that the plain text would not
+// carry whole (one holding ";" or a quote, or a "\" in a path beginning with
+// "/") is written quoted instead, as folder + "/" + file between double quotes,
+// each double quote in it doubled.
 std::string BuildConnectionString(const std::string& folder, const std::string& file);
 
-// The file a connection text names, with the folder separator made "/" and the
-// file name resolved case-blind inside its folder. Empty when there is no
-// "Data Source=" part.
+// The file a connection text names, resolved case-blind inside its folder.
+// A quoted "Data Source" value is the path exactly as written; a plain one is
+// cut at the next ";", loses the blanks around it and has each "\" made "/".
+// Empty when there is no "Data Source" part.
 std::string DataSourcePath(const std::string& connectionText);
 
 class Table;

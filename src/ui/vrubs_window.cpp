@@ -115,6 +115,13 @@ void ExcelImportWindow::FormShow() {
     core::TurkishMessageBox(core::kVrubsNotFound, "UYARI:", "TamamUyarı1");
     return;
   }
+  // The reader gets a plain file of the working folder only: a pipe or a
+  // device would hold it, and the window, until its time ran out.
+  if (const std::string refused = core::WorkingFileRefusal(path_); !refused.empty()) {
+    FillGrid();
+    core::TurkishMessageBox(refused, "HATA:", "TamamHata1");
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   platform::SpreadsheetRead read = reader->Read(path_);
   QApplication::restoreOverrideCursor();

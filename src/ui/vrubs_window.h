@@ -49,8 +49,10 @@ class ExcelImportWindow : public QDialog {
   void SelectGridRow(int row);
   int SelectedGridRow() const;
 
-  // Finds the workbook, reads it and shows it; a workbook that cannot be read
-  // leaves the grid empty, says why and keeps "Oku" disabled.
+  // Finds the workbook, reads it and shows it; a workbook that cannot be read,
+  // or that the working folder refuses before the reader starts (a pipe, a
+  // device, a link leading out of it), leaves the grid empty, says why and
+  // keeps "Oku" disabled.
   void FormShow();
   void BitBtn2Click();  // "Çık"
 

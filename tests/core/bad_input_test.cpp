@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/master_data/calendar.h"
+#include "core/master_data/holiday_file.h"
+#include "core/master_data/signatory_check.h"
 #include "core/tables/lecturer_register.h"
 #include "core/base/message_box.h"
 #include "core/files/program_home.h"
@@ -22,6 +24,7 @@
 #include "core/base/schema.h"
 #include "core/master_data/signatories.h"
 #include "core/run/startup.h"
+#include "core/run/working_files.h"
 #include "core/hesapla_fixture.h"
 #include "store/table.h"
 #include "support/codepage.h"
@@ -219,7 +222,7 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"signatory file that is a folder", [](const WorkFolder& f, Record&) {
          std::filesystem::remove(f.File("yetkililer.txt"));
          std::filesystem::create_directory(f.File("yetkililer.txt"));
-       }, Expect::Refused, "dosyası bulunamadı"},
+       }, Expect::Refused, "yetkililer.txt bir klasör; bu adda bir dosya olmalıdır."},
       // A file that cannot be written: the month is computed, not one row
       // stored, and the file's own reason is told, not a lecturer blamed.
       {"working database that may only be read", [](const WorkFolder&, Record&) {}, Expect::Failed, "salt okunur"},
@@ -549,6 +552,133 @@ TEST(BadInput, SignatoryFileReadsAsEveryEditorSavesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SignatoryFileText(c.bytes), c.text);
+  }
+}
+
+// A start without a window, its tables closed again: what it reported and
+// the values it left.
+struct Start {
+  StartupReport report;
+  ProcessValues values;
+};
+Start StartOn(const std::string& home) {
+  Start start;
+  SharedTables tables;
+  MonthCalendar calendar;
+  start.report = RunStartup(home, tables, start.values, calendar);
+  tables.Table1.Close();
+  tables.Table2.Close();
+  return start;
+}
+
+// A program home whose files the clerk (or anyone writing in his folder) has
+// replaced by links leading out of the working folder: every file the program
+// opens or writes there is refused with the one message the month's file
+// gets, and what the link leads to is neither read nor changed.
+TEST(BadInput, NoFileOfTheWorkingFolderIsFollowedOutOfIt) {
+  struct Case {
+    const char* file;  // replaced by a link to a copy outside
+    const char* what;
+    // Runs what the program does with the file; answers what the clerk is
+    // told beyond the message boxes (a start's or an opening's failure).
+    std::function<std::string(const std::string& home, const std::string& work)> act;
+    const char* answer = nullptr;  // to the question the step asks
+  };
+  const auto storeOpen = [](const std::string& work, const char* file, const char* table) {
+    try {
+      store::Table t;
+      t.SetConnectionString(store::BuildConnectionString(work, file));
+      t.SetTableName(table);
+      t.Open();
+      // What an import or a check writes into it.
+      t.First();
+      t.Edit();
+      t.Post();
+      return std::string();
+    } catch (const std::exception& failure) {
+      return store::ErrorText(failure);
+    }
+  };
+  const auto start = [](const std::string& home, const std::string&) { return StartOn(home).report.failure; };
+  const std::vector<Case> cases = {
+      {"hocalar.mdb", "the register the lecturer import writes",
+       [&](const std::string&, const std::string& work) { return storeOpen(work, "hocalar.mdb", "Hocalar"); }},
+      {"GiTRB.mdb", "the day records", [&](const std::string&, const std::string& work) {
+         return storeOpen(work, "GiTRB.mdb", "GiTRB");
+       }},
+      {"tatiller.txt", "the holidays read into a new month", [](const std::string&, const std::string& work) {
+         Record dates;
+         ReadHolidayFile(work, dates);
+         return std::string();
+       }},
+      {"tatiller.txt", "the holidays written back", [](const std::string&, const std::string& work) {
+         WriteHolidayFile(work, Record{});
+         return std::string();
+       }},
+      {"yetkililer.txt", "the signatories of the institution page", [](const std::string&, const std::string& work) {
+         ReadSignatoryFile(work);
+         return std::string();
+       }},
+      {"yetkililer.txt", "the signatories the computation checks", [](const std::string&, const std::string& work) {
+         CheckHesaplaFiles(work, Record{});
+         return std::string();
+       }},
+      {"Bos.mdb", "the start-up pointer", start},
+      {"test.mdb", "the working file a start opens", start},
+      {"tatiller.txt", "the archive of the working folder",
+       [](const std::string&, const std::string& work) {
+         EXPECT_FALSE(ArchiveWorkingFolder(work, LocalDateTime{2024, 4, 30, 9, 0, 0}).archived);
+         return std::string();
+       },
+       "E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    test_folder::TempFolder root("borvek-links");
+    const std::string home = root / "borvek2000";
+    const std::string work = home + "/fbe";
+    ASSERT_EQ(PrepareProgramHome(home), HomePreparation::Prepared);
+    const std::string outside = root / "disari";
+    std::filesystem::create_directory(outside);
+    std::filesystem::rename(work + "/" + c.file, outside + "/" + c.file);
+    std::filesystem::create_symlink(outside + "/" + c.file, work + "/" + c.file);
+    const std::string before = Bytes(outside + "/" + c.file);
+
+    ScopedScriptedMessageBox box;
+    if (c.answer != nullptr) box->QueueAnswer(c.answer);
+    std::string told = c.act(home, work);
+    for (const auto& shown : box->Shown()) told += "\n" + shown.message;
+    const std::string refusal = work + "/" + c.file + " çalışma klasörünün dışına, " +
+                                std::filesystem::canonical(outside + "/" + c.file).string() +
+                                " yoluna bağlanıyor.\r\rÇalışma dosyaları yalnız " + work +
+                                " klasöründe ve alt klasörlerinde tutulur.";
+    EXPECT_NE(told.find(refusal), std::string::npos) << told;
+    EXPECT_TRUE(Bytes(outside + "/" + c.file) == before) << "the file outside changed";
+  }
+}
+
+// A start-up pointer naming a working folder outside the program home is not
+// followed: the clerk is told, and the program works in its own "test.mdb".
+TEST(BadInput, AStartUpPointerOutOfTheWorkingFolderIsNotFollowed) {
+  test_folder::TempFolder root("borvek-pointer");
+  const std::string home = root / "borvek2000";
+  const std::string work = home + "/fbe";
+  ASSERT_EQ(PrepareProgramHome(home), HomePreparation::Prepared);
+  for (const std::string& elsewhere : {root / "baska", work + "/../baska2"}) {
+    SCOPED_TRACE(elsewhere);
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::copy_file(work + "/test.mdb", elsewhere + "/nisan.mdb");
+    ASSERT_TRUE(WriteStartupPointer(work, {elsewhere, "nisan.mdb"}));
+    const std::string before = Bytes(elsewhere + "/nisan.mdb");
+    ScopedScriptedMessageBox box;
+    const Start started = StartOn(home);
+    EXPECT_EQ(started.report.status, StartupStatus::Running) << started.report.failure;
+    EXPECT_EQ(started.values.WorkFolder.str(), work);
+    EXPECT_EQ(started.values.WorkDatabase.str(), "test.mdb");
+    ASSERT_FALSE(box->Shown().empty());
+    EXPECT_EQ(box->Shown()[0].message, elsewhere + " çalışma klasörünün dışında.\r\rÇalışma dosyaları yalnız " + work +
+                                           " klasöründe ve alt klasörlerinde tutulur.");
+    EXPECT_TRUE(Bytes(elsewhere + "/nisan.mdb") == before);
   }
 }
 

@@ -207,7 +207,7 @@ struct ProgramSources {
 inline ProgramSources ReadProgramSources(const std::filesystem::path& sourceRoot) {
   ProgramSources sources;
   const std::regex declared(R"(\bclass\s+(\w+)\b)");
-  for (const char* folder : {"src/ui", "src/core", "src/platform", "src/report"}) {
+  for (const char* folder : {"src/ui", "src/core", "src/platform", "src/report", "src/store"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot / folder)) {
       const std::string extension = entry.path().extension().string();
       if (extension != ".h" && extension != ".cpp") continue;

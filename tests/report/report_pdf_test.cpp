@@ -260,4 +260,38 @@ TEST(ReportPdf, AFailedSaveNamesThePathAndKeepsThePreviousFile) {
   EXPECT_EQ(referees::ReadWhole(path).rfind("%PDF-", 0), 0u);
 }
 
+// A report's place in the working folder taken by a link leading out of it,
+// or by a folder, is not written: the link would be replaced unasked and the
+// clerk would open a report where he did not look for it.
+TEST(ReportPdf, APlaceTheWorkingFolderRefusesIsNotWritten) {
+  namespace fs = std::filesystem;
+  test_folder::TempFolder folder("borvek-report-place");
+  const fs::path work = folder.path() / "fbe";
+  const fs::path outside = folder.path() / "disari";
+  fs::create_directories(work);
+  fs::create_directories(outside);
+  test_folder::WriteFile(outside / "BORDRO.pdf", "başkasının dosyası");
+  fs::create_symlink(outside / "BORDRO.pdf", work / "BORDRO.pdf");
+  fs::create_directory(work / "ÇİZELGE.pdf");
+  const auto prepared = report::PrepareReport(ReportKind::Payroll, report_fixture::Input(report_fixture::Many(3)));
+  const struct {
+    const char* name;
+    std::string refusal;
+  } cases[] = {
+      {"BORDRO.pdf", (work / "BORDRO.pdf").string() + " çalışma klasörünün dışına, " +
+                         fs::canonical(outside / "BORDRO.pdf").string() + " yoluna bağlanıyor."},
+      {"ÇİZELGE.pdf", (work / "ÇİZELGE.pdf").string() + " bir klasör; bu adda bir dosya olmalıdır."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(report::SaveReportPdf(prepared, (work / c.name).string(), error));
+    EXPECT_EQ(error.rfind((work / c.name).string() + " dosyası kaydedilemedi", 0), 0u) << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+  EXPECT_TRUE(fs::is_symlink(work / "BORDRO.pdf"));
+  EXPECT_EQ(referees::ReadWhole((outside / "BORDRO.pdf").string()), "başkasının dosyası");
+  EXPECT_TRUE(fs::is_empty(work / "ÇİZELGE.pdf"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "sqlite_checks.h"
+#include "store/backup.h"
 #include "store/file_names.h"
 #include "store_fixture.h"
 
@@ -116,6 +117,10 @@ TEST(ConnectionText, IsBuiltExactly) {
       {"/home/katip/fbe", "hocalar.mdb",
        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/katip/fbe\\hocalar.mdb;Persist Security Info=False"},
       {"", "GiTRB.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\\GiTRB.mdb;Persist Security Info=False"},
+      {"/home/a;b", "bos.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/home/a;b/bos.mdb\";Persist Security Info=False"},
+      {"/home/\"x\"", "bos.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/home/\"\"x\"\"/bos.mdb\";Persist Security Info=False"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -134,11 +139,87 @@ TEST(ConnectionText, DataSourcePartBecomesAPath) {
       {"Data Source=/a/b.mdb", "/a/b.mdb"},
       {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False", ""},
       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=;Persist Security Info=False", ""},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source= '/a;b\\c.mdb' ;Persist Security Info=False", "/a;b\\c.mdb"},
+      {"Data Source=\"/a/\"\"b\"\".mdb", "/a/\"b\".mdb"},  // a quote left open ends with the text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DataSourcePath(c.text), c.expected);
   }
+}
+
+// A folder of this system may be named with anything a file name holds; the
+// connection text carries it whole, and the database in it opens.
+TEST_F(Database_, AFolderOfAnyNameReachesTheStoreWhole) {
+  const std::vector<std::string> names = {
+      "a;b",        "Data Source=x;Persist Security Info=True", "x=y",         "o'brien",   "\"tırnak\"",
+      " baştaki",   "sondaki ",                                  "ters\\bölü", "şİğüÇöı",   "'a;b'",
+      std::string(200, 'k'),
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string folder = PathOf(name);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    Database::Create(folder + "/Bos.mdb", {testing::LecturerTable()});
+    EXPECT_EQ(DataSourcePath(BuildConnectionString(folder, "bos.mdb")), folder + "/Bos.mdb");
+    const auto t = OpenTable(BuildConnectionString(folder, "BOS.MDB"));
+    EXPECT_EQ(t->GetDatabase()->Path(), folder + "/Bos.mdb");
+  }
+}
+
+// A database is read and written where a link leads, and its journal beside
+// it: a file of a folder that leads out of the folder is not opened, nor
+// copied, whatever the link's name.
+TEST_F(Database_, AFileOrJournalLeadingOutOfItsFolderIsNotOpened) {
+  namespace fs = std::filesystem;
+  const fs::path work = dir_ / "fbe";
+  const fs::path outside = dir_ / "disari";
+  fs::create_directories(work / "alt");
+  fs::create_directories(outside);
+  const auto make = [](const fs::path& path) { Database::Create(path.string(), {testing::LecturerTable()}); };
+  make(outside / "dis.mdb");
+  fs::create_symlink(outside / "dis.mdb", work / "hocalar.mdb");
+  make(work / "gitrb.mdb");
+  fs::create_symlink(outside / "journal", work / "gitrb.mdb-journal");
+  make(work / "alt" / "ic.mdb");
+  fs::create_symlink(work / "alt" / "ic.mdb", work / "test.mdb");
+  fs::create_directory_symlink(outside, work / "klasor");
+  struct Case {
+    const char* what;
+    fs::path path;
+    std::string refusal;  // empty: opens
+  };
+  const std::string kept = "\r\rÇalışma dosyaları yalnız " + work.string() + " klasöründe ve alt klasörlerinde tutulur.";
+  const std::vector<Case> cases = {
+      {"a link out", work / "HOCALAR.MDB",
+       (work / "hocalar.mdb").string() + " çalışma klasörünün dışına, " + fs::canonical(outside / "dis.mdb").string() +
+           " yoluna bağlanıyor." + kept},
+      {"a journal linked out", work / "gitrb.mdb",
+       (work / "gitrb.mdb-journal").string() + " çalışma klasörünün dışına, " +
+           (fs::canonical(outside) / "journal").string() + " yoluna bağlanıyor." + kept},
+      {"a link to a file of a sub-folder", work / "test.mdb", ""},
+      // Whether the folder itself may be worked in is for whoever chose it.
+      {"a file of a folder linked in whole", work / "klasor" / "dis.mdb", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      OpenTable(c.path.string());
+      EXPECT_EQ(c.refusal, "") << "opened";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+    }
+    const fs::path copy = dir_ / "kopya.mdb";
+    try {
+      BackupDatabaseFile(ResolveCaseBlind(c.path.string()), copy.string());
+      EXPECT_TRUE(c.refusal.empty() || c.path.filename() == "gitrb.mdb") << "copied";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+      EXPECT_FALSE(fs::exists(copy));
+    }
+    fs::remove(copy);
+  }
+  EXPECT_FALSE(fs::exists(outside / "journal"));
 }
 
 TEST_F(Database_, DataSourcePathResolvesTheFileNameCaseBlind) {

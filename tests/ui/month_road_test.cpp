@@ -4,7 +4,9 @@
 // information system's workbook, gives their weekly loads (read and typed), a
 // duty, a leave and a make-up, computes the month, saves the three reports as
 // PDF and adds the month to the stick. Every message box is answered by
-// script; the stick is a folder offered as the volume "BORVEK2000".
+// script; the stick is a folder offered as the volume "BORVEK2000". The road
+// is run twice: in a plain home, and in one whose name no path splitter may
+// take apart.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -192,12 +194,42 @@ void GoToColumn(QTableView& grid, int column) {
   grid.setCurrentIndex(grid.model()->index(grid.currentIndex().row(), column));
 }
 
-class MonthRoadTest : public ::testing::Test {
+// A program home of 200 bytes that holds what a connection text or a path
+// splitter might take apart: ";", "=", both quotes, blanks at both ends,
+// Turkish letters, and letters of four bytes each (Old Turkic), so that the
+// 200 bytes still fit the 80 characters the program keeps of a folder.
+std::string HostileHomeName() {
+  std::string name = " ;=\"' şİğü";
+  for (char32_t letter = U'\U00010C00'; letter < U'\U00010C00' + 46; ++letter) {
+    name += static_cast<char>(0xF0 | (letter >> 18));
+    name += static_cast<char>(0x80 | ((letter >> 12) & 0x3F));
+    name += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+    name += static_cast<char>(0x80 | (letter & 0x3F));
+  }
+  return name + "a ";
+}
+
+struct Home {
+  const char* what;
+  bool hostile;
+};
+void PrintTo(const Home& home, std::ostream* out) { *out << home.what; }
+
+class MonthRoadTest : public ::testing::TestWithParam<Home> {
  protected:
   void SetUp() override {
     testing::App();
-    root_ = testing::MakeTempFolder("borvek-month-road");
-    home_ = root_ + "/home";
+    if (GetParam().hostile) {
+      // Right under /tmp: the home's name takes the room a longer TMPDIR would.
+      std::string pattern = "/tmp/bmr-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+      root_ = pattern;
+      home_ = root_ + "/" + HostileHomeName();
+      ASSERT_EQ(HostileHomeName().size(), 200u);
+    } else {
+      root_ = testing::MakeTempFolder("borvek-month-road");
+      home_ = root_ + "/home";
+    }
     work_ = home_ + "/fbe";
     stick_ = root_ + "/stick";
     fs::create_directories(home_);  // made by the clerk, still empty
@@ -289,7 +321,7 @@ class MonthRoadTest : public ::testing::Test {
   QString viewerBefore_;
 };
 
-TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
+TEST_P(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   // The program as it starts, with the windows it makes at start.
   MainWindowOptions options;
   options.programHome = home_;
@@ -610,6 +642,10 @@ TEST_F(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   EXPECT_NE(added[1].find("nisan2024sinav"), std::string::npos);
   main.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Homes, MonthRoadTest,
+                         ::testing::Values(Home{"Plain", false}, Home{"OfAnyName", true}),
+                         [](const ::testing::TestParamInfo<Home>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace ui

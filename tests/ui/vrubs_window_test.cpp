@@ -1,6 +1,7 @@
 #include "ui/vrubs_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,52 @@ TEST_F(TvrubsTest, ACorruptWorkbookLeavesOkuDisabledAndNoGrid) {
     EXPECT_NE(box_->Shown()[0].message.find(folder_ / "VRUBS.xlsx"), std::string::npos);
   });
   EXPECT_EQ(hocalar_->RecordCount(), 1);
+}
+
+// A pipe, or a link leading out of the working folder, under a workbook's
+// name: refused before the reader is started (a pipe would hold it, and the
+// window, until its time ran out), the grid empty, "Oku" disabled.
+TEST_F(TvrubsTest, WhatIsNoPlainWorkbookOfTheWorkingFolderIsRefusedUnread) {
+  struct CountingReader : platform::SpreadsheetReader {
+    platform::SpreadsheetRead Read(const std::string& path) override {
+      paths.push_back(path);
+      return {{}, path + " okunmadı"};
+    }
+    std::vector<std::string> paths;
+  };
+  const auto reader = std::make_shared<CountingReader>();
+  window_.reader = reader;
+  const std::string outside = (std::filesystem::path(folder_.path()).parent_path() /
+                               (folder_.path().filename().string() + "-disari.xlsx")).string();
+  WriteXlsx(outside, {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string said;  // after the path
+  };
+  const std::vector<Case> cases = {
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       " düz bir dosya değil (bir boru); bu adda bir dosya olmalıdır."},
+      {"a link out of the working folder",
+       [&](const std::string& path) { std::filesystem::create_symlink(outside, path); },
+       " çalışma klasörünün dışına, " + std::filesystem::canonical(outside).string() + " yoluna bağlanıyor."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder_ / "VRUBS.xls";
+    c.make(path);
+    box_->Clear();
+    OpenAndRun([&] {
+      EXPECT_FALSE(Oku()->isEnabled());
+      EXPECT_EQ(Sheet()->rowCount(), 0);
+      ASSERT_EQ(box_->Shown().size(), 1u);
+      EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+      EXPECT_EQ(box_->Shown()[0].message.rfind(path + c.said, 0), 0u) << box_->Shown()[0].message;
+    });
+    std::filesystem::remove(path);
+  }
+  EXPECT_TRUE(reader->paths.empty());
+  std::filesystem::remove(outside);
 }
 
 TEST_F(TvrubsTest, ANewShowingNeverKeepsTheGridOfAnEarlierFile) {

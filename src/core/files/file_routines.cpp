@@ -259,18 +259,41 @@ bool DeleteFileWithMessage(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// Why an entry of this kind does not serve as the file it is named for;
+// empty for a plain file.
+std::string EntryKindReason(const std::string& path, mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) {
+    return path + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
+                  "değiştiriniz.";
+  }
+  // A pipe or a device would be read until it ends, which may be never.
+  const char* kind = S_ISFIFO(mode) ? " (bir boru)" : S_ISCHR(mode) || S_ISBLK(mode) ? " (bir aygıt)" : "";
+  return path + " düz bir dosya değil" + kind + "; bu adda bir dosya olmalıdır.";
+}
+
+}  // namespace
+
 std::string NotAPlainFileReason(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (::lstat(path.c_str(), &info) != 0) return {};
   if (S_ISLNK(info.st_mode)) {
     return path + " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
                   "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz.";
   }
-  if (S_ISDIR(info.st_mode)) {
-    return path + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
-                  "değiştiriniz.";
+  return EntryKindReason(path, info.st_mode);
+}
+
+std::string WorkingFileRefusal(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  if (std::string outside = store::OutsideFolderReason(path, folder.empty() ? "." : folder); !outside.empty()) {
+    return outside;
   }
-  return path + " düz bir dosya değil; bu adda bir dosya olmalıdır.";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return EntryKindReason(path, info.st_mode);
 }
 
 std::string WriteFileThroughTemporary(const std::string& path, std::string_view bytes) {

@@ -64,6 +64,13 @@ std::string WriteFileThroughTemporary(const std::string& path, std::string_view 
 // nothing is there or a plain file is.
 std::string NotAPlainFileReason(const std::string& path);
 
+// Why the file at path, one of the working folder's, is not opened or
+// written: a link leading out of its folder (store::OutsideFolderReason, the
+// rule and the words of every file of the working folder), or, once links
+// that stay inside are followed, a folder, a pipe, a device or anything else
+// that is no plain file. Empty when a plain file is there, or nothing is.
+std::string WorkingFileRefusal(const std::string& path);
+
 // Copies one file, or every file matching a pattern with "*" (and "?") in its
 // last component into the target folder; sub-folders are not entered. Paths
 // are used whole, however long.

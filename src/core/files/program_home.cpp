@@ -65,12 +65,13 @@ constexpr const char* kClerkNumbers[] = {
 
 // The first values of a new working folder: the accrual month is the current
 // one, so the first start shows a real month and year.
-void FillFirstRecord(const std::string& path, const std::string& workFolder, const std::string& workDatabase) {
+void FillFirstRecord(const std::string& folder, const std::string& file, const std::string& workFolder,
+                     const std::string& workDatabase) {
   const auto today = CurrentClock().Today();
   const int month = today.ok() ? static_cast<int>(static_cast<unsigned>(today.month())) : 1;
   const int year = today.ok() ? static_cast<int>(today.year()) : 2016;
   store::Table table;
-  table.SetConnectionString(path);
+  table.SetConnectionString(store::BuildConnectionString(folder, file));
   table.SetTableName(AnaveriTableDef().name);
   table.Open();
   table.First();
@@ -204,9 +205,8 @@ std::string DefaultSignatoryFileText() {
 }
 
 void CreateRequiredDataFiles(const std::string& workFolder, const std::string& finalWorkFolder) {
-  const std::string startup = workFolder + "/Bos.mdb";
-  CreateEmptyStartupDatabase(startup);
-  FillFirstRecord(startup, finalWorkFolder, kFallbackDatabase);
+  CreateEmptyStartupDatabase(workFolder + "/Bos.mdb");
+  FillFirstRecord(workFolder, "Bos.mdb", finalWorkFolder, kFallbackDatabase);
 
   store::Database::Create(workFolder + "/GiTRB.mdb", {GiTRBTableDef()});
   store::Database::Create(workFolder + "/hocalar.mdb", {HocalarTableDef()});
@@ -214,7 +214,7 @@ void CreateRequiredDataFiles(const std::string& workFolder, const std::string& f
   const std::string test = workFolder + "/" + kFallbackDatabase;
   CreateEmptyStartupDatabase(test);
   store::Database::Open(test)->CreateTable(IlkyuklerTableDef());
-  FillFirstRecord(test, finalWorkFolder, kFallbackDatabase);
+  FillFirstRecord(workFolder, kFallbackDatabase, finalWorkFolder, kFallbackDatabase);
 
   WriteFile(workFolder + "/tatiller.txt", EmptyHolidayFileText());
   WriteFile(workFolder + "/yetkililer.txt", DefaultSignatoryFileText());
@@ -265,7 +265,7 @@ bool CheckRequiredDataFiles(const std::string& workFolder) {
 
 StartupPointer ReadStartupPointer(const std::string& startupFolder) {
   store::Table table;
-  table.SetConnectionString(store::ResolveCaseBlind(startupFolder + "/" + kStartupDatabase));
+  table.SetConnectionString(store::BuildConnectionString(startupFolder, kStartupDatabase));
   table.SetTableName(AnaveriTableDef().name);
   table.Open();
   table.First();
@@ -282,7 +282,7 @@ bool WriteStartupPointer(const std::string& startupFolder, const StartupPointer&
   if (pointer.Yol.empty() || pointer.Veritabani.empty()) return false;
   if (!Exists(store::ResolveCaseBlind(pointer.Yol + "/" + pointer.Veritabani))) return false;
   store::Table table;
-  table.SetConnectionString(store::ResolveCaseBlind(startupFolder + "/" + kStartupDatabase));
+  table.SetConnectionString(store::BuildConnectionString(startupFolder, kStartupDatabase));
   table.SetTableName(AnaveriTableDef().name);
   table.Open();
   table.First();

@@ -54,6 +54,8 @@ std::string WithoutLeadingZeros(std::string_view text) {
   return written;
 }
 
+constexpr std::string_view kNotCompleted = "Hata oluştu, MATRAH okuma tamamlanamadı\r\r";
+
 std::string Shown(int line, const std::string& text) {
   return std::to_string(line) + ". satır: " + CutText(text, kShownLineLength);
 }
@@ -132,8 +134,7 @@ TaxBaseRead ReadTaxBases(std::istream& in) {
 }
 
 std::string TaxBaseFailureMessage(const std::string& path, const TaxBaseFault& fault) {
-  std::string message = "Hata oluştu, MATRAH okuma tamamlanamadı\r\rUSB bellek takılı değil veya " + path +
-                        " dosyası bozuk";
+  std::string message = std::string(kNotCompleted) + "USB bellek takılı değil veya " + path + " dosyası bozuk";
   switch (fault.kind) {
     case TaxBaseFault::Kind::Unreadable:
       break;
@@ -244,7 +245,9 @@ TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes,
     report.count = WriteTaxBases(table, read.bases, hooks.progress);
   } catch (const std::exception& failure) {
     report.outcome = TaxBaseImportOutcome::Failed;
-    TurkishMessageBox(TaxBaseFailureMessage(report.path, TaxBaseFault{}) + "\r\r" + store::ErrorText(failure),
+    // The file was read whole: the working file failed (full, locked), not
+    // the stick, and its one transaction gave every base back.
+    TurkishMessageBox(std::string(kNotCompleted) + store::ErrorText(failure) + "\r\rMatrahlar değiştirilmedi.",
                       "HATA:", "TamamHata1");
     return report;
   }

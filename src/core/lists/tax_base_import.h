@@ -104,7 +104,9 @@ struct TaxBaseImportReport {
 // From looking for the disk to the closing message: the disk (asked for once
 // more when it is not there), the file, the question, the typed "OKU", then
 // the whole file read and judged, and only then every base zeroed and the
-// file's bases written. Every message is shown through TurkishMessageBox.
+// file's bases written. A write the working file refuses (full, locked) is
+// said in its own words after "Hata oluştu, MATRAH okuma tamamlanamadı": the
+// stick is not blamed for it. Every message is shown through TurkishMessageBox.
 TaxBaseImportReport ImportTaxBases(store::Table& table, VolumeProvider& volumes, const TaxBaseImportHooks& hooks = {});
 
 }  // namespace core

@@ -125,7 +125,9 @@ std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates) {
 
 bool WriteHolidayFile(const std::string& workFolder, const Record& dates) {
   const std::string path = HolidayPath(workFolder);
-  const std::string failure = WriteFileThroughTemporary(path, HolidayFileBytes(dates));
+  // A link in the file's place is refused as its reading is, not replaced.
+  std::string failure = WorkingFileRefusal(path);
+  if (failure.empty()) failure = WriteFileThroughTemporary(path, HolidayFileBytes(dates));
   if (failure.empty()) return true;
   TurkishMessageBox(path + " dosyası yazılamadı:\r" + failure, "HATA:", "TamamHata1");
   return false;

@@ -53,13 +53,16 @@ std::vector<int> ApplyHolidayFileText(std::string_view text, Record& dates);
 // its two dates are split at any run of blanks. A missing file is shown as
 // its path + " bulunamadı" ("UYARI:"), the record untouched; lines that
 // could not be read are shown once, with the path, and keep the record's
-// pairs; a file too large to be one is not read, and says so. The file may be
+// pairs; a file that cannot be read at all (ReadClerkTextFile's refusals: too
+// large, no text, a link out of the working folder) keeps every pair and
+// says why. The file may be
 // Windows-1254, UTF-8 or UTF-16 with a mark, with CR LF or LF line ends.
 HolidayFileRead ReadHolidayFile(const std::string& workFolder, Record& dates);
 
 // Rewrites the working folder's "tatiller.txt" from the record's pairs. The
 // old file is replaced only by a whole new one (a start needs it there); a
-// write that fails is shown ("HATA:") and answers false.
+// file of the working folder refused (WorkingFileRefusal) and a write that
+// fails are shown ("HATA:") and answer false.
 bool WriteHolidayFile(const std::string& workFolder, const Record& dates);
 
 // What the tax/holiday page shows for one period: the day-count label

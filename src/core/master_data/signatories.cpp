@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/base/message_box.h"
+#include "core/files/file_routines.h"
 #include "core/files/program_home.h"
 #include "core/base/record.h"
 #include "core/base/text_routines.h"
@@ -52,6 +53,19 @@ bool IsUtf8WithLetters(const std::string& bytes) {
   return multiByte;
 }
 
+// Whether the bytes can be a text the clerk wrote: no zero byte (UTF-16
+// saved without its mark has one beside every Latin letter) and no control
+// character but tab, the line ends, form feed and the end-of-file mark old
+// editors leave. UTF-16 with its mark is text whatever its bytes.
+bool IsClerkText(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' &&
+           byte != 0x1A;
+  });
+}
+
 }  // namespace
 
 std::string SignatoryFileText(const std::string& bytes) {
@@ -76,6 +90,11 @@ std::string SignatoryFileText(const std::string& bytes) {
 
 ClerkTextFile ReadClerkTextFile(const std::string& path) {
   ClerkTextFile read;
+  if (std::string refusal = WorkingFileRefusal(path); !refusal.empty()) {
+    read.found = true;
+    read.refusal = std::move(refusal);
+    return read;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return read;
   read.found = true;
@@ -114,6 +133,10 @@ ClerkTextFile ReadClerkTextFile(const std::string& path) {
     }
   }
   ::close(fd);
+  if (read.refusal.empty() && !IsClerkText(bytes)) {
+    read.refusal = path + " dosyası okunamadı: bir metin dosyası değil ya da işaretsiz UTF-16 ile kaydedilmiş.\r\r"
+                          "Bir metin düzenleyici ile açıp ANSI (Windows-1254) ya da UTF-8 olarak kaydediniz.";
+  }
   if (read.refusal.empty()) read.text = SignatoryFileText(bytes);
   return read;
 }
@@ -201,9 +224,19 @@ SignatoryLists SignatoryListsOf(std::string_view text) {
 SignatoryLists ReadSignatoryFile(const std::string& workFolder) {
   const std::string path = store::ResolveCaseBlind(workFolder + "/" + kSignatoryFileName);
   const ClerkTextFile file = ReadClerkTextFile(path);
-  if (!file.refusal.empty()) TurkishMessageBox(file.refusal, "UYARI:", "TamamUyarı1");
+  if (!file.refusal.empty()) {
+    TurkishMessageBox(file.refusal + "\r\rYetkili listeleri bu dosyadan doldurulmadı.", "UYARI:", "TamamUyarı1");
+  }
   if (!file.text) return {};
   SignatoryLists lists = SignatoryListsOf(*file.text);
+  if (lists.spendingAuthorities.empty() && lists.secretaries.empty() && lists.accountingOfficials.empty() &&
+      lists.tooLong.empty()) {
+    TurkishMessageBox(path + " dosyasında hiç yetkili adı okunamadı: adlar \"harcama\", \"fakülte\" ve "
+                             "\"muhasebe\" sözcüklerini taşıyan satırların altında olmalıdır.\r\r"
+                             "Yetkili listeleri bu dosyadan doldurulmadı.",
+                      "UYARI:", "TamamUyarı1");
+    return lists;
+  }
   if (!lists.tooLong.empty()) {
     std::string names;
     for (const std::string& name : lists.tooLong) names += "\r" + CutText(name, kSignatoryNameWidth) + "…";

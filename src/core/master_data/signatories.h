@@ -35,8 +35,10 @@ struct ClerkTextFile {
 };
 
 // A file the clerk edits, at a path already found case-blind: nothing found
-// when there is no such file, a refusal when it cannot be opened or is larger
-// than kClerkTextFileLimit.
+// when there is no such file, a refusal when it cannot be opened, is larger
+// than kClerkTextFileLimit, holds bytes no text holds (a binary file, UTF-16
+// without its mark), or is refused as a file of the working folder
+// (WorkingFileRefusal: a link leading out of it, a folder, a pipe).
 ClerkTextFile ReadClerkTextFile(const std::string& path);
 
 // The three lists of people who sign: the spending authorities (`Itaamiri`),
@@ -65,8 +67,10 @@ inline constexpr std::size_t kSignatoryNameWidth = 40;
 SignatoryLists SignatoryListsOf(std::string_view text);
 
 // The lists of the working folder's "Yetkililer.txt" (found case-blind);
-// empty lists when there is no such file. A file too large to be one, and
-// names too long to be kept, are shown ("UYARI:") and add nothing.
+// empty lists when there is no such file. A file that cannot be read (too
+// large to be one, no text, a folder, a link leading out of the working
+// folder), a file giving no name at all, and names too long to be kept are
+// shown ("UYARI:") and add nothing.
 SignatoryLists ReadSignatoryFile(const std::string& workFolder);
 
 inline constexpr const char* kUniversityName = "Kayalan Vareli Üniversitesi";

@@ -174,6 +174,12 @@ StartupReport RunStartup(const std::string& programHome, SharedTables& tables, P
     const std::string database = TurkishLowerCase(pointer.Veritabani);
     std::string refusal = CheckPathFits(pointer.Yol, decltype(values.WorkFolder)::kWidth);
     if (refusal.empty()) refusal = CheckPathFits(database, decltype(values.WorkDatabase)::kWidth);
+    // The pointer is a file's like any other: it may not lead the program to
+    // work in a folder outside the working folder.
+    if (refusal.empty() && !pointer.Yol.empty()) refusal = store::OutsideFolderReason(pointer.Yol, workFolder);
+    if (refusal.empty() && !pointer.Yol.empty() && !database.empty()) {
+      refusal = store::OutsideFolderReason(pointer.Yol + "/" + database, workFolder);
+    }
     if (refusal.empty()) {
       values.WorkFolder = pointer.Yol;
       values.WorkDatabase = database;

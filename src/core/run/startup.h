@@ -53,9 +53,11 @@ struct StartupReport {
 
 // From the program home to an open working database and a built calendar:
 // prepares a home that does not exist yet, checks the required files, removes
-// the temporaries a killed "AÇ" left in the working folder, follows
-// the start-up pointer of "bos.mdb" (never creating it), opens the working
-// database through OpenWorkingDatabase and builds the calendar. A month
+// the temporaries a killed "AÇ" left in the working folder, follows the
+// start-up pointer of "bos.mdb" (never creating it; a pointer too long to
+// keep or leading out of the working folder is refused with its message and
+// the fall-back file is opened), opens the working database through
+// OpenWorkingDatabase and builds the calendar. A month
 // without its exam week in exam mode is reported and keeps the program running.
 StartupReport RunStartup(const std::string& programHome, SharedTables& tables, ProcessValues& values,
                          MonthCalendar& calendar);

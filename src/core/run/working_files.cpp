@@ -57,16 +57,6 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-// Whole path components: "/a/fbe2" is not inside "/a/fbe".
-bool IsInside(const fs::path& folder, const fs::path& base) {
-  auto f = folder.begin();
-  for (auto b = base.begin(); b != base.end(); ++b, ++f) {
-    if (b->empty()) continue;  // the empty name a trailing "/" leaves
-    if (f == folder.end() || *f != *b) return false;
-  }
-  return true;
-}
-
 fs::path Normal(const std::string& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(fs::path(path), ec);
@@ -87,15 +77,9 @@ std::string TwoDigits(int value) { return PadLeftTo(std::to_string(value), U'0',
 // Why the folder, or the working file name.mdb in it, leads out of the
 // working folder through a link; empty when both stay inside it.
 std::string LinkLeadingOut(const fs::path& folder, const std::string& name, const std::string& work) {
-  std::error_code ec;
-  const fs::path realWork = fs::canonical(work, ec);
-  if (ec) return {};
   const std::string file = store::ResolveCaseBlind((folder / (name + ".mdb")).string());
-  for (const fs::path& path : {folder, fs::path(file)}) {
-    const fs::path real = fs::weakly_canonical(path, ec);
-    if (ec || IsInside(real, realWork)) continue;
-    return path.string() + " çalışma klasörünün dışına, " + real.string() +
-           " yoluna bağlanıyor.\r\rÇalışma dosyaları yalnız " + work + " klasöründe ve alt klasörlerinde tutulur.";
+  for (const std::string& path : {folder.string(), file}) {
+    if (std::string outside = store::OutsideFolderReason(path, work); !outside.empty()) return outside;
   }
   return {};
 }
@@ -184,7 +168,7 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
   }
   fs::path folder = Normal(folderPart);
   // Only the working folder and its sub-folders hold working files.
-  if (!IsInside(folder, fs::path(work))) folder = work;
+  if (!store::IsInsideFolder(folder, fs::path(work))) folder = work;
   std::error_code ec;
   const bool folderExists = fs::is_directory(folder, ec);
   if (!folderExists || !IsValidDataFileName(name)) {
@@ -451,6 +435,10 @@ ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDat
     made = fs::create_directories(result.target);
     for (fs::recursive_directory_iterator it(folder), end; it != end; ++it) {
       const fs::path destination = fs::path(result.target) / it->path().lexically_relative(folder);
+      // A link out of the working folder would copy a file of anyone's.
+      if (std::string outside = store::OutsideFolderReason(it->path().string(), folder); !outside.empty()) {
+        throw std::runtime_error(outside);
+      }
       if (it->is_directory()) {
         fs::create_directories(destination);
       } else if (const std::string name = it->path().filename().string();

@@ -169,8 +169,8 @@ struct ArchiveResult {
 // into the archive folder; databases through the store's online backup, so
 // the files the program holds open are copied whole; journals and the
 // temporaries of month files being made (IsNewFileTemporary) are left out.
-// A failure is shown with the target and the reason, and the half-made
-// archive is removed.
+// A failure, a link leading out of the working folder among them, is shown
+// with the target and the reason, and the half-made archive is removed.
 ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDateTime& when);
 
 }  // namespace core

@@ -66,12 +66,9 @@ std::shared_ptr<store::Database> OpenLedger(const std::string& root) {
     if (!ReadStickFile(root, kGidenFile)) throw StickIoError(path + " okunamadı");
     throw LedgerError(NotOurs(path));
   }
-  std::shared_ptr<store::Database> db;
-  try {
-    db = store::Database::Open(path);
-  } catch (const store::StoreError& failure) {
-    throw StickIoError(failure.what());
-  }
+  // The store's own failure (damaged, locked by another program) names the
+  // file and why, and goes to the clerk as it is.
+  auto db = store::Database::Open(path);
   if (!HoldsOurTables(*db)) throw LedgerError(NotOurs(path));
   db->Execute("PRAGMA journal_mode=DELETE");
   db->Execute("PRAGMA synchronous=FULL");
@@ -276,6 +273,10 @@ bool RunOnStick(const StickSettings& settings, const char* warning, const std::f
     TurkishMessageBox(failure.what(), "HATA:", "TamamHata1");
   } catch (const StickFileRefused& refused) {
     TurkishMessageBox(refused.what(), "HATA:", "TamamHata1");
+  } catch (const store::StoreError& failure) {
+    // "Giden.mdb" itself failed (damaged, locked, full): its file and reason
+    // say more than the warning's guesses.
+    ShowTranslucent(settings, store::ErrorText(failure), "UYARI:", "TamamUyarı1");
   } catch (const std::exception&) {
     ShowTranslucent(settings, warning, "UYARI:", "TamamUyarı1");
   }
@@ -461,13 +462,19 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
 
   result.filesWritten = WriteFilesAfterAdd(settings, result);
 
+  // While the files hold the stick of before, only the ledger took the add.
+  const std::string into = result.filesWritten ? " USB belleğe eklendi:\r" : " Giden.mdb'ye eklendi:\r";
   result.summary = ana.Get("Fakulteadi") + ", " + MonthNameOf(ana.Get("Aitolduguay")) + ", " + ana.Get("Butceyili") +
                    " USB bellekte " + std::to_string(result.records) + " kişi kayıtlı. Bunlardan:\r" +
-                   std::to_string(result.netCount) + " kişinin NETi USB belleğe eklendi:\r" + "Eklenen NET   =" +
+                   std::to_string(result.netCount) + " kişinin NETi" + into + "Eklenen NET   =" +
                    AmountGeneralText(result.netSum) + " TL\n\r" + std::to_string(result.taxBaseCount) +
-                   " kişinin MATRAHı USB belleğe eklendi:\r" + "Eklenen MATRAH=" +
-                   AmountGeneralText(result.taxBaseSum) + " TL";
-  TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
+                   " kişinin MATRAHı" + into + "Eklenen MATRAH=" + AmountGeneralText(result.taxBaseSum) + " TL";
+  if (result.filesWritten) {
+    TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
+  } else {
+    result.summary += std::string("\r\r") + kFilesPendingAfterAdd;
+    TurkishMessageBox(result.summary, "UYARI:", "TamamUyarı1");
+  }
   return result;
 }
 

@@ -32,6 +32,10 @@ inline constexpr const char* kAddDeclined = "USB belleğe aktarma yapılmadı\r"
 inline constexpr const char* kAlreadyAdded = " dosyası daha önce USB belleğe eklenmiş\r";
 inline constexpr const char* kInsertStickAgain = "USB belleği takınız ve HESAPLA ekranına dönünceye kadar çıkarmayınız";
 inline constexpr const char* kFacultyNotOnStick = "USB bellekte fakülte bilgileri bulunamadı\r";
+inline constexpr const char* kFilesPendingAfterAdd =
+    "BANKA.txt, MATRAH.txt ve Aktarilanlar.txt yazılamadı: USB bellekte eklemeden önceki halleri duruyor.\r\r"
+    "USB bellek bu pencerede yeniden okunurken (hemen şimdi, ya da takıldığında) Giden.mdb kayıtlarından "
+    "yeniden yazılacaklar. Yazıldıkları söylenmeden bu dosyaları bankaya götürmeyiniz.";
 
 // The ledger cannot be used as it stands: not our database, or an amount that
 // is no number. The message names the file and the person; nothing changed.
@@ -80,8 +84,10 @@ ComputationKey ComputationKeyOf(const Record& anaveriler, const std::string& wor
                                 const std::string& workDatabase);
 
 // Runs step, a step on the stick, and answers what it answers. A failure is
-// shown and answers false: a ledger that cannot be used in its own words,
-// anything else (a stick pulled, full or locked) as warning, the window faded.
+// shown and answers false: a ledger that cannot be used in its own words, a
+// failure of the database "Giden.mdb" itself (damaged, locked, full) by its
+// file and reason, anything else (a stick pulled) as warning, the window
+// faded for both.
 bool RunOnStick(const StickSettings& settings, const char* warning, const std::function<bool()>& step);
 
 // The institution's header values and unit code.
@@ -112,6 +118,9 @@ struct AddResult {
 // `Ucrettoplami`, `Netelegecen`) to the ledger of the stick, once per working
 // file, after the month and key checks and the clerk's yes when the stick
 // already holds records; then writes the three files and shows the summary.
+// When the files could not be written the summary says the add went into
+// "Giden.mdb" only and that the files follow at the next look
+// (kFilesPendingAfterAdd).
 // Files an earlier add left pending are written first, even when this add is
 // then refused.
 // Every refusal, question and failure is shown through the message box.

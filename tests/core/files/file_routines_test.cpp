@@ -438,5 +438,49 @@ TEST_F(FileRoutines, FindExcelFilePrefersXlsAndGivesItsDate) {
   EXPECT_EQ(path, "");
 }
 
+// Every file of the working folder passes one check before it is opened or
+// written: a plain file, or a link to one, that stays in the folder passes;
+// a link out of it, a folder, a pipe or a device under the file's name is
+// refused with the reason.
+TEST_F(FileRoutines, WorkingFileRefusalTakesPlainFilesOfTheFolderOnly) {
+  const TempFolder& work = folder;
+  const fs::path outside = folder.path().parent_path() / (folder.path().filename().string() + "-disari");
+  fs::create_directories(work.path() / "alt");
+  fs::create_directories(outside);
+  WriteFile(work / "tatiller.txt", "x");
+  WriteFile(work.path() / "alt" / "yetkililer.txt", "x");
+  WriteFile(outside / "hocalar.txt", "x");
+  fs::create_symlink(work.path() / "alt" / "yetkililer.txt", work / "yetkililer.txt");
+  fs::create_symlink(outside / "hocalar.txt", work / "hocalar.txt");
+  fs::create_symlink(outside / "yok.txt", work / "yok.txt");
+  fs::create_directory(work / "klasor.xls");
+  ASSERT_EQ(::mkfifo((work / "boru.xls").c_str(), 0600), 0);
+  const std::string kept =
+      "\r\rÇalışma dosyaları yalnız " + work.path().string() + " klasöründe ve alt klasörlerinde tutulur.";
+  const std::string realOutside = fs::canonical(outside).string();
+  const struct {
+    std::string path;
+    std::string refusal;
+  } cases[] = {
+      {work / "tatiller.txt", ""},
+      {work / "olmayan.txt", ""},
+      {work / "yetkililer.txt", ""},
+      {work / "hocalar.txt", work / "hocalar.txt" + " çalışma klasörünün dışına, " + realOutside +
+                                 "/hocalar.txt yoluna bağlanıyor." + kept},
+      // A file made through it would land outside too.
+      {work / "yok.txt", work / "yok.txt" + " çalışma klasörünün dışına, " + realOutside +
+                             "/yok.txt yoluna bağlanıyor." + kept},
+      {work / "klasor.xls", work / "klasor.xls" + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir "
+                                                 "yere taşıyınız ya da adını değiştiriniz."},
+      {work / "boru.xls", work / "boru.xls" + " düz bir dosya değil (bir boru); bu adda bir dosya olmalıdır."},
+      {"/dev/null", "/dev/null düz bir dosya değil (bir aygıt); bu adda bir dosya olmalıdır."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(WorkingFileRefusal(c.path), c.refusal);
+  }
+  fs::remove_all(outside);
+}
+
 }  // namespace
 }  // namespace core

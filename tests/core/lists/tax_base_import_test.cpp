@@ -1,12 +1,14 @@
 #include "core/lists/tax_base_import.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -277,9 +279,10 @@ TEST_F(TaxBaseImport, AWriteRefusedByTheFileChangesNothing) {
   EXPECT_EQ(IntegrityOf(path_), "ok");
 }
 
-// The disk of the month's file fills up, or one write fails, after 500 of
-// 1000 bases were written: not one base is zeroed or read, the file is sound,
-// and the clerk reads why.
+// The disk of the month's file fills up, one write fails after 500 of 1000
+// bases were written, or another program holds the file: not one base is
+// zeroed or read, the file is sound, and the clerk reads why, first, without
+// the stick or its file being blamed.
 TEST_F(TaxBaseImport, AFullDiskOrAFailingWriteChangesNoBaseAndSaysWhy) {
   const std::string path = work_ / "nisan2024.mdb";
   std::vector<core::Record> rows;
@@ -291,27 +294,40 @@ TEST_F(TaxBaseImport, AFullDiskOrAFailingWriteChangesNoBaseAndSaysWhy) {
   }
   table_fixture::Fill(path, core::IlkyuklerTableDef(), rows);
   Stick(bases);
+  enum class Fault { Full, FailingWrite, Locked };
   struct Case {
     const char* name;
-    bool full;
+    Fault fault;
     std::string reason;
   };
-  const std::vector<Case> cases = {{"disk full", true, "Diskte yer kalmadı"},
-                                   {"one write fails", false, table_fixture::kInjectedFailure}};
+  const std::vector<Case> cases = {{"disk full", Fault::Full, "Diskte yer kalmadı, veritabanı yazılamıyor: " + path},
+                                   {"one write fails", Fault::FailingWrite, table_fixture::kInjectedFailure},
+                                   {"held by another program", Fault::Locked,
+                                    "Veritabanı başka bir program tarafından kilitli: " + path}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = table_fixture::Contents(path);
     auto table = table_fixture::OpenTable(path, core::kInitialLoadTable);
-    auto fault = c.full ? table_fixture::StoreFault::DiskFull(*table->GetDatabase(), 2)
-                        : table_fixture::StoreFault::FailingRow(core::kInitialLoadTable, 500);
+    std::optional<table_fixture::StoreFault> fault;
+    if (c.fault == Fault::Full) fault.emplace(table_fixture::StoreFault::DiskFull(*table->GetDatabase(), 2));
+    if (c.fault == Fault::FailingWrite) {
+      fault.emplace(table_fixture::StoreFault::FailingRow(core::kInitialLoadTable, 500));
+    }
+    sqlite3* other = nullptr;
+    if (c.fault == Fault::Locked) {
+      ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     box_->Clear();
     Confirm();
     const auto report = core::ImportTaxBases(*table, *volumes_);
-    fault.End();
+    if (fault) fault->End();
+    sqlite3_close(other);
     EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
     ASSERT_FALSE(box_->Shown().empty());
     EXPECT_EQ(box_->Shown().back().title, "HATA:");
-    EXPECT_NE(box_->Shown().back().message.find("\r\r" + c.reason), std::string::npos) << box_->Shown().back().message;
+    EXPECT_EQ(box_->Shown().back().message,
+              "Hata oluştu, MATRAH okuma tamamlanamadı\r\r" + c.reason + "\r\rMatrahlar değiştirilmedi.");
     EXPECT_EQ(table->Text("Matrahi"), "");
     table.reset();
     EXPECT_EQ(table_fixture::Contents(path), before);

@@ -132,6 +132,53 @@ TEST(SignatoryFile, AFileOrANameNoRealOneReachesIsRefusedWithItsReason) {
   }
 }
 
+// A file no editor of text makes, or that gives no name at all, is said to be
+// so (as the holiday file's unread dates are) instead of leaving the lists
+// empty without a word; the computation's check refuses it with the reason.
+TEST(SignatoryFile, AFileThatCannotBeReadIsSaidToBeSo) {
+  const std::string defaultText = support::Cp1254ToUtf8(DefaultSignatoryFileText());
+  std::string utf16WithoutMark;
+  for (char16_t unit : support::Utf8ToWideText(defaultText)) {
+    utf16WithoutMark += static_cast<char>(unit & 0xFF);
+    utf16WithoutMark += static_cast<char>(unit >> 8);
+  }
+  const std::string notText = " dosyası okunamadı: bir metin dosyası değil ya da işaretsiz UTF-16 ile kaydedilmiş.";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string said;  // after the path
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16 saved without its mark", [&](const fs::path& f) { test_folder::WriteFile(f, utf16WithoutMark); },
+       notText},
+      {"a picture saved under its name",
+       [](const fs::path& f) { test_folder::WriteFile(f, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)); },
+       notText},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, " bir klasör; bu adda bir dosya olmalıdır."},
+      {"a text without any of the three sections", [](const fs::path& f) { test_folder::WriteFile(f, "Ali\r\nVeli\r\n"); },
+       " dosyasında hiç yetkili adı okunamadı"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_folder::TempFolder folder("borvek-signatories");
+    const fs::path file = folder.path() / "yetkililer.txt";
+    c.make(file);
+    ScopedScriptedMessageBox box;
+    const SignatoryLists lists = ReadSignatoryFile(folder.path().string());
+    EXPECT_TRUE(lists.spendingAuthorities.empty() && lists.secretaries.empty() && lists.accountingOfficials.empty());
+    ASSERT_EQ(box->Shown().size(), 1u);
+    EXPECT_EQ(box->Shown()[0].title, "UYARI:");
+    EXPECT_EQ(box->Shown()[0].message.rfind(file.string() + c.said, 0), 0u) << box->Shown()[0].message;
+    EXPECT_TRUE(box->Shown()[0].message.ends_with("Yetkili listeleri bu dosyadan doldurulmadı."));
+  }
+  // The same bytes are read whole once saved as the program writes them.
+  test_folder::TempFolder folder("borvek-signatories");
+  test_folder::WriteFile(folder.path() / "yetkililer.txt", DefaultSignatoryFileText());
+  ScopedScriptedMessageBox box;
+  EXPECT_EQ(ReadSignatoryFile(folder.path().string()).secretaries, (Names{"Sevgi KALKAN (Enstitü Sekreteri)"}));
+  EXPECT_TRUE(box->Shown().empty());
+}
+
 // The computation's check reads the same file: a file too large is refused
 // with the reason, and a name missing from it is said whole, however long the
 // folder, the names and so the message.

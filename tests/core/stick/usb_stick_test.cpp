@@ -3,8 +3,10 @@
 #include "core/stick/usb_stick.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,7 +210,14 @@ TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
   ASSERT_FALSE(failed.filesWritten);
   ASSERT_TRUE(core::ReadLedger(stick().string()).filesPending);
   ASSERT_EQ(StickBytes("BANKA.txt"), stateA.at("BANKA.txt"));
-  TakeShown();
+  // The summary does not say the stick took net pay its bank file lacks.
+  const auto said = TakeShown();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back().message, failed.summary);
+  EXPECT_EQ(said.back().title, "UYARI:");
+  EXPECT_EQ(failed.summary.find("USB belleğe eklendi"), std::string::npos) << failed.summary;
+  EXPECT_NE(failed.summary.find("3 kişinin NETi Giden.mdb'ye eklendi:"), std::string::npos) << failed.summary;
+  EXPECT_TRUE(failed.summary.ends_with(std::string("\r\r") + core::kFilesPendingAfterAdd)) << failed.summary;
 
   const core::AddResult again = Add(LessonRows(), "nisan.mdb");
   EXPECT_FALSE(again.added);
@@ -235,7 +244,7 @@ TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
 // The stick's database fills up, or one of its writes fails, during the add
 // of a second computation of 150 people: the ledger, the log and the files
 // are exactly as the first add left them, the database is sound, and the
-// clerk is warned.
+// clerk is told what failed, not the warning's guesses.
 TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
   ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
   const auto before = Snapshot();
@@ -256,6 +265,8 @@ TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
   }
   for (const bool full : {true, false}) {
     SCOPED_TRACE(full ? "stick full" : "one ledger write fails");
+    const std::string said = full ? "Diskte yer kalmadı, veritabanı yazılamıyor: " + OnStick("Giden.mdb").string()
+                                  : std::string(table_fixture::kInjectedFailure);
     TakeShown();
     fades.clear();
     // The program's own connection to the ledger, held so that the limit
@@ -269,10 +280,55 @@ TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
     EXPECT_FALSE(result.added);
     const auto shown = TakeShown();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().message, core::kAddFailureWarning);
+    EXPECT_EQ(shown.back().message, said);
     EXPECT_EQ(fades, (std::vector<bool>{true, false}));
     EXPECT_TRUE(Snapshot() == before) << "the stick changed";
     EXPECT_EQ(usb_fixture::IntegrityOf(OnStick("Giden.mdb")), "ok\n");
+  }
+}
+
+// "Giden.mdb" cut short (a copy broken off) or held by another program: the
+// look and the add name the file and what is wrong with it, not the warning's
+// guesses of a stick pulled or full, and the stick stays as it was.
+TEST_F(UsbStick, ADamagedOrLockedLedgerIsNamedWithItsReason) {
+  ASSERT_TRUE(Add(ExamRows(), "nisansinav.mdb").added);
+  const std::string ledger = OnStick("Giden.mdb").string();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string said;
+  };
+  sqlite3* other = nullptr;
+  const std::vector<Case> cases = {
+      {"cut short", [&] { fs::resize_file(ledger, fs::file_size(ledger) / 2); },
+       "Veritabanı dosyası bozuk: " + ledger},
+      {"locked",
+       [&] {
+         ASSERT_EQ(sqlite3_open(ledger.c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "Veritabanı başka bir program tarafından kilitli: " + ledger},
+  };
+  const auto untouched = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore(untouched);
+    c.spoil();
+    const auto spoilt = Snapshot();
+    TakeShown();
+    fades.clear();
+    EXPECT_FALSE(core::ShowUsbDiskContents(settings).shown);
+    EXPECT_FALSE(Add(LessonRows(), "nisan.mdb").added);
+    sqlite3_close(other);
+    other = nullptr;
+    const auto shown = TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& message : shown) {
+      EXPECT_EQ(message.message, c.said);
+      EXPECT_EQ(message.title, "UYARI:");
+    }
+    EXPECT_EQ(fades, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(Snapshot() == spoilt) << "the stick changed";
   }
 }
 
