@@ -11,6 +11,7 @@
 #include "store/file_names.h"
 #include "store/number_text.h"
 #include "store/sql_util.h"
+#include "support/text.h"
 #include "store/table.h"
 #include "store/turkish_text.h"
 
@@ -136,11 +137,6 @@ std::string BuildConnectionString(const std::string& folder, const std::string& 
 }
 
 std::string DataSourcePath(const std::string& connectionText) {
-  const auto withoutBlanksAround = [](std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string_view()
-                                           : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  };
   const std::string_view text = connectionText;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -151,7 +147,7 @@ std::string DataSourcePath(const std::string& connectionText) {
       at = end + 1;
       continue;
     }
-    const std::string key = AsciiUpper(std::string(withoutBlanksAround(text.substr(at, equals - at))));
+    const std::string key = AsciiUpper(std::string(support::TrimBlanks(text.substr(at, equals - at))));
     std::size_t from = std::min(text.find_first_not_of(" \t", equals + 1), text.size());
     std::string value;
     const bool quoted = from < text.size() && (text[from] == '"' || text[from] == '\'');
@@ -171,7 +167,7 @@ std::string DataSourcePath(const std::string& connectionText) {
       }
     }
     const auto next = text.find(';', from);
-    if (!quoted) value = withoutBlanksAround(text.substr(from, next == std::string_view::npos ? next : next - from));
+    if (!quoted) value = support::TrimBlanks(text.substr(from, next == std::string_view::npos ? next : next - from));
     at = next == std::string_view::npos ? text.size() : next + 1;
     if (key != "DATA SOURCE") continue;
     if (value.empty()) return {};
