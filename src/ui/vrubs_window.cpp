@@ -139,7 +139,7 @@ void ExcelImportWindow::FillGrid() {
   sheet_->setColumnCount(grid_.Columns());
   QStringList titles;
   for (int c = 0; c < grid_.Columns(); ++c) {
-    const std::string& title = grid_.At(0, c);
+    const std::string_view title = grid_.At(0, c);
     titles << (title.empty() ? QString::number(c + 1) : QText(title));
   }
   sheet_->setHorizontalHeaderLabels(titles);

@@ -160,8 +160,8 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
         // Today's assistant professor, however the export spells the title, is
         // registered in the one form the register's width holds.
         const std::string title = StoredAcademicTitle(grid.At(r, 1));
-        const std::string first = TurkishUpperCase(support::TrimUtf8(grid.At(r, 2)));
-        const std::string surname = TurkishUpperCase(support::TrimUtf8(grid.At(r, 3)));
+        const std::string first = TurkishUpperCase(support::TrimUtf8(std::string(grid.At(r, 2))));
+        const std::string surname = TurkishUpperCase(support::TrimUtf8(std::string(grid.At(r, 3))));
         const std::string identity = RemoveBlanks(grid.At(r, 4));
         const std::string key = staff + " (" + std::to_string(r) + ") " + title + " " + first + " " + surname;
 
