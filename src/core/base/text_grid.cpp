@@ -105,4 +105,11 @@ std::string_view TextGrid::At(int row, int column) const {
   return CellAt(static_cast<std::size_t>(place - places_.begin())).text;
 }
 
+std::string SheetCellName(int row, int column) {
+  if (row < 0 || column < 0) return {};
+  std::string letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
 }  // namespace core

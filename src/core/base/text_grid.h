@@ -127,4 +127,8 @@ class TextGridBuilder {
   std::vector<TextGrid::Cell> unordered_;  // every cell, once one came out of order
 };
 
+// The name Excel gives a place: "A1", "IV65536", "XFD1048576" (0-based row
+// and column); empty for a negative place.
+std::string SheetCellName(int row, int column);
+
 }  // namespace core

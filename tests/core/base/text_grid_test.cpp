@@ -83,4 +83,12 @@ TEST(TextGrid, TextsReadBackWholeAcrossBlocks) {
   EXPECT_EQ(grid.Row(200)[1].text.size(), 1500 * 1024 + 5);
 }
 
+TEST(SheetCellName, AsExcelNamesThePlace) {
+  const std::vector<std::tuple<int, int, std::string>> cases = {
+      {0, 0, "A1"},         {0, 25, "Z1"},          {0, 26, "AA1"},         {0, 701, "ZZ1"},
+      {99999, 702, "AAA100000"}, {65535, 255, "IV65536"}, {1048575, 16383, "XFD1048576"}, {-1, 0, ""},
+  };
+  for (const auto& [row, column, name] : cases) EXPECT_EQ(core::SheetCellName(row, column), name) << name;
+}
+
 }  // namespace
