@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/files/file_routines.h"
 #include "core/base/message_box.h"
@@ -211,14 +212,14 @@ core::ImportProgress ExcelImportWindow::Progress() {
     progress_->setValue(position);
     // Keeps the window drawn during a long file without letting the clerk
     // start anything else: the buttons wait until the end.
-    if (position % 256 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   p.end = [this] {
     progress_->hide();
     bitBtn1_->setEnabled(!grid_.Empty());
     bitBtn2_->setEnabled(true);
   };
-  return p;
+  return PacedProgress(std::move(p));
 }
 
 void ExcelImportWindow::SetResultCount(int n) { resultLabel_->setText(QString::number(n)); }
