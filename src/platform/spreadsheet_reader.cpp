@@ -35,8 +35,6 @@ namespace platform {
 
 namespace {
 
-using Cell = core::TextGrid::Cell;
-
 // Excel's own bounds; a reference beyond them names no cell Excel could show.
 constexpr int kMaxRows = kSpreadsheetMaxRows;
 constexpr int kMaxColumns = kSpreadsheetMaxColumns;
@@ -606,9 +604,9 @@ std::string NumberCellText(std::string_view raw, bool dateStyle, bool date1904) 
   return SpreadsheetNumberText(*value);
 }
 
-std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector<std::string>& shared,
-                                     const Styles& styles, bool date1904) {
-  std::vector<Cell> cells;
+core::TextGrid ReadWorksheetCells(pugi::xml_node worksheet, const std::vector<std::string>& shared,
+                                  const Styles& styles, bool date1904) {
+  core::TextGridBuilder cells;
   CellBudget budget;
   int row = -1;
   for (pugi::xml_node r = Child(worksheet, "sheetData").first_child(); r; r = r.next_sibling()) {
@@ -644,7 +642,7 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
           if (index && *index >= 0 && static_cast<std::size_t>(*index) < shared.size()) {
             const std::string& item = shared[static_cast<std::size_t>(*index)];
             budget.Take(item.size());  // before the copy: the copies are what add up
-            cells.push_back({cellRow, column, item});
+            cells.Add(cellRow, column, item);
             continue;
           }
         } else if (type == "str") {
@@ -666,10 +664,10 @@ std::vector<Cell> ReadWorksheetCells(pugi::xml_node worksheet, const std::vector
         }
       }
       budget.Take(text.size());
-      cells.push_back({cellRow, column, std::move(text)});
+      cells.Add(cellRow, column, text);
     }
   }
-  return cells;
+  return cells.Finish();
 }
 
 core::TextGrid ReadXlsx(std::string_view bytes) {
@@ -701,7 +699,7 @@ core::TextGrid ReadXlsx(std::string_view bytes) {
     if (!Named(sheetRoot.name(), "worksheet")) continue;
     std::vector<std::string> shared = ReadSharedStrings(zip, TargetOfType(rels, "/sharedStrings"));
     Styles styles = ReadStyles(zip, TargetOfType(rels, "/styles"));
-    return core::TextGrid(ReadWorksheetCells(sheetRoot, shared, styles, date1904));
+    return ReadWorksheetCells(sheetRoot, shared, styles, date1904);
   }
   Refuse(Refusal::NoSheet);
 }
@@ -730,7 +728,7 @@ std::string DescendantText(pugi::xml_node node) {
 core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
   pugi::xml_node sheet = Child(workbook, "Worksheet");
   if (!sheet) Refuse(Refusal::NoSheet);
-  std::vector<Cell> cells;
+  core::TextGridBuilder cells;
   CellBudget budget;
   int row = -1;
   for (pugi::xml_node r = Child(sheet, "Table").first_child(); r; r = r.next_sibling()) {
@@ -764,10 +762,10 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
         text = support::TrimBlanks(text) == "1" ? "True" : "False";
       }
       budget.Take(text.size());
-      cells.push_back({row, at, std::move(text)});
+      cells.Add(row, at, text);
     }
   }
-  return core::TextGrid(std::move(cells));
+  return cells.Finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -906,7 +904,7 @@ core::TextGrid ReadHtml(std::string_view bytes) {
   }
   if (!anyTable) Refuse(Refusal::Unknown);
 
-  std::vector<Cell> cells;
+  core::TextGridBuilder cells;
   CellBudget budget;
   std::map<int, long> coveredUntil;  // column -> last row a cell above still covers
   int row = 0;
@@ -923,7 +921,7 @@ core::TextGrid ReadHtml(std::string_view bytes) {
       long rowspan = SpanOf(td, "rowspan", kMaxRows - row);
       std::string text = CellText(td);
       budget.Take(text.size());
-      cells.push_back({row, column, std::move(text)});
+      cells.Add(row, column, text);
       if (rowspan > 1) {
         // Each column it covers counts as a cell: a short page of wide, tall
         // merges must not keep the reader marking columns for minutes.
@@ -936,7 +934,7 @@ core::TextGrid ReadHtml(std::string_view bytes) {
     }
     ++row;
   }
-  return core::TextGrid(std::move(cells));
+  return cells.Finish();
 }
 
 // Whether the first bytes name a "Workbook" element, in UTF-8 or UTF-16:
@@ -1034,7 +1032,7 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
   // Only the bounds of the walk: the extent comes from the values found.
   if (freexl_worksheet_dimensions(xls.handle_, &rows, &columns) != FREEXL_OK) Refuse(Refusal::Broken);
   rows = std::min<unsigned>(rows, kMaxRows);
-  std::vector<Cell> cells;
+  core::TextGridBuilder cells;
   CellBudget budget;
   for (unsigned r = 0; r < rows; ++r) {
     for (unsigned short c = 0; c < columns; ++c) {
@@ -1055,7 +1053,7 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
             const std::string_view shared(value.value.text_value);
             if (shared.empty()) continue;
             budget.Take(shared.size());
-            cells.push_back({static_cast<int>(r), static_cast<int>(c), std::string(shared)});
+            cells.Add(static_cast<int>(r), static_cast<int>(c), shared);
           }
           continue;
         case FREEXL_CELL_DATE:
@@ -1068,10 +1066,10 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
       }
       if (text.empty()) continue;
       budget.Take(text.size());
-      cells.push_back({static_cast<int>(r), static_cast<int>(c), std::move(text)});
+      cells.Add(static_cast<int>(r), static_cast<int>(c), text);
     }
   }
-  return core::TextGrid(std::move(cells));
+  return cells.Finish();
 }
 
 // The library reads only from a file name; bytes in memory are given one

@@ -64,39 +64,11 @@ void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-// Takes the pieces of an answer in order; each read checks what is left.
-class AnswerCursor {
- public:
-  explicit AnswerCursor(std::string_view bytes) : rest_(bytes) {}
-  bool Take(std::string_view expected) {
-    if (rest_.substr(0, expected.size()) != expected) return false;
-    rest_.remove_prefix(expected.size());
-    return true;
-  }
-  std::optional<char> Byte() {
-    if (rest_.empty()) return std::nullopt;
-    const char c = rest_.front();
-    rest_.remove_prefix(1);
-    return c;
-  }
-  std::optional<std::uint32_t> U32() {
-    if (rest_.size() < 4) return std::nullopt;
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
-    rest_.remove_prefix(4);
-    return v;
-  }
-  std::optional<std::string_view> Bytes(std::uint32_t length) {
-    if (rest_.size() < length) return std::nullopt;
-    std::string_view out = rest_.substr(0, length);
-    rest_.remove_prefix(length);
-    return out;
-  }
-  bool AtEnd() const { return rest_.empty(); }
-
- private:
-  std::string_view rest_;
-};
+std::uint32_t Get32(std::string_view bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  return v;
+}
 
 std::string Reason(const std::string& path, const std::string& why) { return path + why; }
 
@@ -113,7 +85,8 @@ struct Descriptor {
 
 // The end of a reader: how it ended and what it said.
 struct ReaderEnd {
-  std::string answer;
+  SpreadsheetAnswerReader answer;
+  bool answerGarbled = false;  // what came cannot be an answer; the rest is drained unread
   bool answerTooLong = false;
   bool timedOut = false;
   int status = 0;  // from waitpid
@@ -129,6 +102,7 @@ ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limi
     return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
   };
   bool open = true;
+  std::size_t taken = 0;
   char buffer[64 * 1024];
   while (open) {
     const int wait = remainingMs();
@@ -145,11 +119,12 @@ ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limi
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
       open = false;
-    } else if (end.answer.size() + static_cast<std::size_t>(n) > most) {
+    } else if (taken + static_cast<std::size_t>(n) > most) {
       end.answerTooLong = true;
       break;
     } else {
-      end.answer.append(buffer, static_cast<std::size_t>(n));
+      taken += static_cast<std::size_t>(n);
+      if (!end.answerGarbled) end.answerGarbled = !end.answer.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
   }
   // With its answer given the reader ends at once; one that holds on past the
@@ -226,9 +201,8 @@ bool WriteSpreadsheetAnswer(const SpreadsheetRead& read, const std::function<boo
     return sink(out);
   }
   out += kGrid;
-  const auto& cells = read.grid.Cells();
-  Put32(out, static_cast<std::uint32_t>(cells.size()));
-  for (const auto& cell : cells) {
+  Put32(out, static_cast<std::uint32_t>(read.grid.CellCount()));
+  for (const auto& cell : read.grid.Cells()) {
     Put32(out, static_cast<std::uint32_t>(cell.row));
     Put32(out, static_cast<std::uint32_t>(cell.column));
     Put32(out, static_cast<std::uint32_t>(cell.text.size()));
@@ -242,49 +216,112 @@ bool WriteSpreadsheetAnswer(const SpreadsheetRead& read, const std::function<boo
   return sink(out);
 }
 
-std::optional<SpreadsheetRead> ReadSpreadsheetAnswer(std::string_view bytes) {
-  AnswerCursor in(bytes);
-  if (!in.Take(kMagic)) return std::nullopt;
-  const auto kind = in.Byte();
-  if (!kind) return std::nullopt;
-  SpreadsheetRead read;
-  if (*kind == kReason) {
-    const auto length = in.U32();
-    if (!length || *length == 0 || *length > kMaxReasonBytes) return std::nullopt;
-    const auto reason = in.Bytes(*length);
-    if (!reason) return std::nullopt;
-    read.reason.assign(*reason);
-  } else if (*kind == kGrid) {
-    const auto count = in.U32();
-    if (!count || *count > kSpreadsheetCellLimit) return std::nullopt;
-    std::vector<core::TextGrid::Cell> cells;
-    // Every cell takes at least 13 bytes, so a count the bytes cannot hold is
-    // refused before room is made for it.
-    if (*count > bytes.size() / 13) return std::nullopt;
-    cells.reserve(*count);
-    std::size_t text = 0;
-    for (std::uint32_t i = 0; i < *count; ++i) {
-      const auto row = in.U32();
-      const auto column = in.U32();
-      const auto length = in.U32();
-      if (!row || !column || !length || *row >= kMaxRows || *column >= kMaxColumns || *length == 0) return std::nullopt;
-      if (*length > kSpreadsheetTextLimit - text) return std::nullopt;
-      text += *length;
-      // In order, each place once: as the reader's grid holds them.
-      const int r = static_cast<int>(*row);
-      const int c = static_cast<int>(*column);
-      if (!cells.empty() && (r < cells.back().row || (r == cells.back().row && c <= cells.back().column)))
-        return std::nullopt;
-      const auto value = in.Bytes(*length);
-      if (!value) return std::nullopt;
-      cells.push_back({r, c, std::string(*value)});
-    }
-    read.grid = core::TextGrid(std::move(cells));
-  } else {
-    return std::nullopt;
+std::size_t SpreadsheetAnswerReader::Needed() const {
+  switch (step_) {
+    case Step::Head:
+      return kMagic.size() + 1;
+    case Step::Count:
+    case Step::ReasonLength:
+      return 4;
+    case Step::CellHead:
+      return 12;
+    case Step::ReasonText:
+    case Step::CellText:
+      return length_;
+    case Step::Tail:
+      return kEnd.size();
+    case Step::Done:
+    case Step::Refused:
+      break;
   }
-  if (!in.Take(kEnd) || !in.AtEnd()) return std::nullopt;
-  return read;
+  return 0;
+}
+
+// Each piece is whole here, as long as Needed() said.
+SpreadsheetAnswerReader::Step SpreadsheetAnswerReader::Next(std::string_view piece) {
+  switch (step_) {
+    case Step::Head:
+      if (piece.substr(0, kMagic.size()) != kMagic) return Step::Refused;
+      if (piece.back() == kReason) return Step::ReasonLength;
+      return piece.back() == kGrid ? Step::Count : Step::Refused;
+    case Step::ReasonLength:
+      length_ = Get32(piece);
+      return length_ == 0 || length_ > kMaxReasonBytes ? Step::Refused : Step::ReasonText;
+    case Step::ReasonText:
+      read_.reason.assign(piece);
+      return Step::Tail;
+    case Step::Count:
+      cellsLeft_ = Get32(piece);
+      if (cellsLeft_ > kSpreadsheetCellLimit) return Step::Refused;
+      // Room for the places only, twelve bytes a cell: a count that lies
+      // costs no more than the limit allows, untouched until cells come.
+      read_.grid.Reserve(cellsLeft_);
+      return cellsLeft_ == 0 ? Step::Tail : Step::CellHead;
+    case Step::CellHead: {
+      const std::uint32_t row = Get32(piece);
+      const std::uint32_t column = Get32(piece.substr(4));
+      length_ = Get32(piece.substr(8));
+      if (row >= kMaxRows || column >= kMaxColumns || length_ == 0 ||
+          length_ > kSpreadsheetTextLimit - read_.grid.TextBytes())
+        return Step::Refused;
+      row_ = static_cast<int>(row);
+      column_ = static_cast<int>(column);
+      return Step::CellText;
+    }
+    case Step::CellText:
+      // In order, each place once: as the reader's grid holds them.
+      if (!read_.grid.Append(row_, column_, piece)) return Step::Refused;
+      return --cellsLeft_ == 0 ? Step::Tail : Step::CellHead;
+    case Step::Tail:
+      return piece == kEnd ? Step::Done : Step::Refused;
+    case Step::Done:
+    case Step::Refused:
+      break;
+  }
+  return Step::Refused;
+}
+
+bool SpreadsheetAnswerReader::Take(std::string_view bytes) {
+  if (step_ == Step::Refused) return false;
+  // A piece split between two reads waits in pending_; otherwise the bytes
+  // are read where they lie.
+  const bool waiting = !pending_.empty();
+  if (waiting) pending_.append(bytes);
+  const std::string_view data = waiting ? std::string_view(pending_) : bytes;
+  std::size_t used = 0;
+  while (step_ != Step::Refused) {
+    if (step_ == Step::Done) {
+      if (used < data.size()) step_ = Step::Refused;  // bytes after the end
+      break;
+    }
+    const std::size_t needed = Needed();
+    if (data.size() - used < needed) break;
+    step_ = Next(data.substr(used, needed));
+    used += needed;
+  }
+  if (step_ == Step::Refused) {
+    pending_ = std::string();
+    read_ = {};
+    return false;
+  }
+  if (waiting) {
+    pending_.erase(0, used);
+  } else {
+    pending_.assign(data.substr(used));
+  }
+  return true;
+}
+
+std::optional<SpreadsheetRead> SpreadsheetAnswerReader::Finish() {
+  if (step_ != Step::Done) return std::nullopt;
+  step_ = Step::Refused;  // one answer is given once
+  return std::move(read_);
+}
+
+std::optional<SpreadsheetRead> ReadSpreadsheetAnswer(std::string_view bytes) {
+  SpreadsheetAnswerReader reader;
+  if (!reader.Take(bytes)) return std::nullopt;
+  return reader.Finish();
 }
 
 std::optional<std::string> SpreadsheetReaderProgramIn(const std::string& folder) {
@@ -342,7 +379,7 @@ SpreadsheetRead ReadSpreadsheetInReader(const std::string& program, const std::s
     return out;
   }
 
-  const ReaderEnd end = RunReader(pid, readEnd.fd, limits);
+  ReaderEnd end = RunReader(pid, readEnd.fd, limits);
   const int signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
   const int exitCode = WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
   if (end.answerTooLong) {
@@ -357,7 +394,7 @@ SpreadsheetRead ReadSpreadsheetInReader(const std::string& program, const std::s
                                   " MB bellek yetmedi)");
   } else if (signal != 0 || exitCode != 0) {
     out.reason = Reason(path, " dosyası bozuk, okunamaz (Excel okuyucusu dosyayı okurken çöktü)");
-  } else if (auto answer = ReadSpreadsheetAnswer(end.answer)) {
+  } else if (auto answer = end.answerGarbled ? std::nullopt : end.answer.Finish()) {
     return std::move(*answer);
   } else {
     out.reason = Reason(path, " dosyası okunamadı: Excel okuyucusunun yanıtı hatalı");

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +64,30 @@ bool WriteSpreadsheetAnswer(const SpreadsheetRead& read, const std::function<boo
 // The answer read back; nullopt when any count, length, place or limit does
 // not hold, or bytes are missing or left over.
 std::optional<SpreadsheetRead> ReadSpreadsheetAnswer(std::string_view bytes);
+
+// The same, read as it comes off the pipe: each piece goes straight into the
+// grid, so the program never holds the whole answer beside the grid made of
+// it (a workbook at the reader's bounds would take twice the room).
+class SpreadsheetAnswerReader {
+ public:
+  // Takes the next bytes; false once they cannot be part of an answer.
+  bool Take(std::string_view bytes);
+  // The answer, when exactly one whole answer was taken.
+  std::optional<SpreadsheetRead> Finish();
+
+ private:
+  enum class Step { Head, Count, ReasonLength, ReasonText, CellHead, CellText, Tail, Done, Refused };
+  std::size_t Needed() const;
+  Step Next(std::string_view piece);
+
+  Step step_ = Step::Head;
+  std::string pending_;  // the start of a piece that has not come whole yet
+  std::uint32_t cellsLeft_ = 0;
+  std::uint32_t length_ = 0;  // of the reason or the cell's text to come
+  int row_ = 0;
+  int column_ = 0;
+  SpreadsheetRead read_;
+};
 // No answer within the limits is longer.
 std::size_t SpreadsheetAnswerLimit();
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +20,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "core/base/message_box.h"
 #include "core/base/text_routines.h"
@@ -199,6 +202,23 @@ QProgressBar* MakeProgressBar(QWidget* parent) {
   progress->setTextVisible(false);
   progress->hide();
   return progress;
+}
+
+core::RecalculationProgress PacedProgress(core::RecalculationProgress progress) {
+  constexpr qint64 kRepaintMs = 50;
+  auto since = std::make_shared<QElapsedTimer>();
+  core::RecalculationProgress paced;
+  paced.begin = [since, begin = std::move(progress.begin)](int maximum) {
+    since->invalidate();
+    if (begin) begin(maximum);
+  };
+  paced.step = [since, step = std::move(progress.step)](int position) {
+    if (since->isValid() && since->elapsed() < kRepaintMs) return;
+    since->start();
+    if (step) step(position);
+  };
+  paced.end = std::move(progress.end);
+  return paced;
 }
 
 QTableWidget* MakeProblemTable(QWidget* parent, const char* keyTitle, const char* messageTitle, int keyWidth) {

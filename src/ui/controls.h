@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/check_list.h"
+#include "core/base/progress.h"
 #include "ui/bound_controls.h"
 
 class QAbstractItemView;
@@ -43,6 +44,11 @@ QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const c
 // The progress bar of a long walk over a table ("ProgressBar1"), hidden until
 // a walk shows it.
 QProgressBar* MakeProgressBar(QWidget* parent);
+// The progress of a long walk as its bars show it: a step moves them, and
+// lets the window's events run, at most once in 50 ms. A bar moved at every
+// row repaints at every row, and a walk over thousands of rows would spend
+// its time drawing the bar.
+core::RecalculationProgress PacedProgress(core::RecalculationProgress progress);
 
 // A list the clerk cannot type into (a sheet shown as it was read): a key
 // that would type, or paste, is answered with where to type instead of

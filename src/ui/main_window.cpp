@@ -19,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <string>
 
 #include "core/master_data/calendar.h"
@@ -437,7 +438,7 @@ core::RecalculationProgress TaskProgress(QProgressBar* windowBar) {
       if (bar) bar->hide();
     }
   };
-  return p;
+  return PacedProgress(std::move(p));
 }
 
 int ExecTaskWindow(QDialog& window, QWidget* owner) {

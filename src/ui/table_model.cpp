@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -283,28 +284,57 @@ TableGrid::TableGrid(TableModel* model, QWidget* parent) : QTableView(parent), m
     FitColumns();
     FollowCursor(model_->CurrentRow());
   });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumns(); });
   FitColumns();
   FollowCursor(model_->CurrentRow());
 }
 
 void TableGrid::FitColumns() {
   const QFontMetrics cells = fontMetrics();
-  const QFontMetrics captions = horizontalHeader()->fontMetrics();
   // Room for the cell's margins and the grid line.
   const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
+  const int columns = model_->columnCount();
+  if (!captionsFitted_) {
+    captionsFitted_ = true;
+    const QFontMetrics captions = horizontalHeader()->fontMetrics();
+    for (int c = 0; c < columns; ++c) {
+      const GridColumn& column = model_->Columns()[static_cast<std::size_t>(c)];
+      int width = column.width > 0 ? cells.horizontalAdvance(QString(column.width, QLatin1Char('0'))) : 0;
+      for (const QString& line : model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split('\n')) {
+        width = std::max(width, captions.horizontalAdvance(line) + padding);
+      }
+      setColumnWidth(c, width + padding);
+    }
+  }
   const store::Table& table = model_->Table();
   const int rows = model_->rowCount();
-  for (int c = 0; c < model_->columnCount(); ++c) {
-    const GridColumn& column = model_->Columns()[static_cast<std::size_t>(c)];
-    int width = column.width > 0 ? cells.horizontalAdvance(QString(column.width, QLatin1Char('0'))) : 0;
-    for (const QString& line : model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split('\n')) {
-      width = std::max(width, captions.horizontalAdvance(line) + padding);
-    }
-    if (table.Active() && table.HasField(column.field)) {
-      const std::size_t field = table.FieldIndex(column.field);
-      for (int r = 0; r < rows; ++r) width = std::max(width, cells.horizontalAdvance(QText(table.RowText(r, field))));
-    }
-    setColumnWidth(c, width + padding);
+  if (!table.Active() || rows == 0) return;
+  // The rows in sight; before the grid is shown, those a first screen could show.
+  const QScreen* shownOn = screen();
+  const int height = isVisible() || !shownOn ? viewport()->height() : shownOn->availableGeometry().height();
+  const int first = std::max(0, rowAt(0));
+  const int last = std::min(rows - 1, first + height / std::max(1, verticalHeader()->defaultSectionSize()) + 1);
+  for (int c = 0; c < columns; ++c) {
+    const std::string& field = model_->Columns()[static_cast<std::size_t>(c)].field;
+    if (!table.HasField(field)) continue;
+    const std::size_t at = table.FieldIndex(field);
+    int width = columnWidth(c) - padding;
+    for (int r = first; r <= last; ++r) width = std::max(width, cells.horizontalAdvance(QText(table.RowText(r, at))));
+    if (width + padding > columnWidth(c)) setColumnWidth(c, width + padding);
+  }
+}
+
+void TableGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  FitColumns();
+}
+
+void TableGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  // Widths in characters and captions are measured in the grid's own font.
+  if (event->type() == QEvent::FontChange) {
+    captionsFitted_ = false;
+    FitColumns();
   }
 }
 

@@ -147,8 +147,11 @@ class TableGrid : public QTableView {
   // Does that with a key its window's own key rules kept from the grid.
   void TypedElsewhere(QKeyEvent& key);
 
-  // Every column as wide as its width in characters, its caption and the
-  // widest text it holds; runs after each refresh.
+  // Every column as wide as its width in characters and its caption, and
+  // never narrower than the texts of the rows in sight. Fitted so once, then
+  // widened as wider texts come into sight (a refresh, a scroll, a larger
+  // window) and never narrowed: a width the clerk gave a column stays, and a
+  // refresh measures a screenful of rows, not every row of the table.
   void FitColumns();
   // Never shorter than the given number of rows under captions of two lines
   // and a scroll bar, whatever the screen.
@@ -164,6 +167,8 @@ class TableGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -181,6 +186,7 @@ class TableGrid : public QTableView {
   bool following_ = false;  // the grid is moving to the cursor's row: no move back
   QTableView* kept_ = nullptr;  // the columns kept in sight, over the grid's first ones
   int keptCount_ = 0;
+  bool captionsFitted_ = false;  // the columns stand at their captions and widths in characters
 };
 
 }  // namespace ui

@@ -1,14 +1,19 @@
 #include "ui/vrubs_window.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/files/file_routines.h"
 #include "core/base/message_box.h"
@@ -39,6 +44,41 @@ TVRUBS* gInstance = nullptr;
 
 }  // namespace
 
+// The sheet as it was read, under the window's grid. Its first row heads the
+// columns, so each line of the workbook is numbered as the check list names
+// it: "12345 (7) ..." is the grid's line 7. A cell's text is made only while
+// the cell is drawn: the window holds nothing per cell beside the grid.
+class SheetModel : public QAbstractTableModel {
+ public:
+  SheetModel(const core::TextGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+  // The grid was read anew.
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(0, grid_.Rows() - 1);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_.Columns(); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return QText(grid_.At(index.row() + 1, index.column()));
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    const std::string_view title = grid_.At(0, section);
+    return title.empty() ? QString::number(section + 1) : QText(title);
+  }
+
+ private:
+  const core::TextGrid& grid_;
+};
+
 ExcelImportWindow::ExcelImportWindow(const char* caption, const std::vector<const char*>& notice,
                                      const char* countCaption, QWidget* parent)
     : QDialog(parent) {
@@ -65,7 +105,9 @@ ExcelImportWindow::ExcelImportWindow(const char* caption, const std::vector<cons
   Label(this, "Label8", QString::fromUtf8(countCaption), 500, 120, 170);
   resultLabel_ = Label(this, "Label9", {}, 670, 120, 70);
 
-  sheet_ = new QTableWidget(0, 0, this);
+  sheet_ = new QTableView(this);
+  sheetModel_ = new SheetModel(grid_, sheet_);
+  sheet_->setModel(sheetModel_);
   sheet_->setObjectName(QStringLiteral("StringGrid1"));
   sheet_->setGeometry(8, kGridTop, kWidth - 16, kGridHeight);
   sheet_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -73,7 +115,7 @@ ExcelImportWindow::ExcelImportWindow(const char* caption, const std::vector<cons
   sheet_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sheet_->setSelectionMode(QAbstractItemView::SingleSelection);
   sheet_->verticalHeader()->setDefaultSectionSize(18);
-  sheet_->horizontalHeader()->setDefaultSectionSize(70);
+  sheet_->horizontalHeader()->setDefaultSectionSize(60);
 
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("ProgressBar1"));
@@ -108,10 +150,10 @@ void ExcelImportWindow::FormShow() {
   // Whatever an earlier showing read is gone before this file is looked at:
   // "Oku" never imports a grid that is not this file's.
   grid_ = {};
+  FillGrid();
   bitBtn1_->setEnabled(false);
   yearNotice_->setVisible(!path_.empty() && !core::VrubsFileOfBudgetYear(dateText, source_.budgetYear));
   if (path_.empty()) {
-    FillGrid();
     core::TurkishMessageBox(core::kVrubsNotFound, "UYARI:", "TamamUyarı1");
     return;
   }
@@ -125,9 +167,8 @@ void ExcelImportWindow::FormShow() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   platform::SpreadsheetRead read = reader->Read(path_);
   QApplication::restoreOverrideCursor();
-  if (!read.Ok()) {
-    FillGrid();
-    core::TurkishMessageBox(read.reason, "HATA:", "TamamHata1");
+  if (const std::optional<std::string> refused = read.Ok() ? core::CheckVrubsExtent(read.grid, path_) : read.reason) {
+    core::TurkishMessageBox(*refused, "HATA:", "TamamHata1");
     return;
   }
   grid_ = std::move(read.grid);
@@ -136,35 +177,16 @@ void ExcelImportWindow::FormShow() {
 }
 
 void ExcelImportWindow::FillGrid() {
-  // The sheet is a text grid, not a table of the store: the stock item grid
-  // shows it, one item per cell holding a value. Its first row heads the
-  // columns, so each line of the workbook is numbered as the check list
-  // names it: "12345 (7) ..." is the grid's line 7.
-  sheet_->setUpdatesEnabled(false);
-  sheet_->clearContents();
-  sheet_->setRowCount(std::max(0, grid_.Rows() - 1));
-  sheet_->setColumnCount(grid_.Columns());
-  QStringList titles;
-  for (int c = 0; c < grid_.Columns(); ++c) {
-    const std::string& title = grid_.At(0, c);
-    titles << (title.empty() ? QString::number(c + 1) : QText(title));
-  }
-  sheet_->setHorizontalHeaderLabels(titles);
-  for (int c = 0; c < grid_.Columns(); ++c) {
-    const auto i = static_cast<std::size_t>(c);
-    sheet_->setColumnWidth(c, i < kColumnWidths.size() ? kColumnWidths[i] : 60);
-  }
-  for (const auto& cell : grid_.Cells()) {
-    if (cell.row > 0) sheet_->setItem(cell.row - 1, cell.column, new QTableWidgetItem(QText(cell.text)));
-  }
-  sheet_->setUpdatesEnabled(true);
+  sheetModel_->Reset();
+  // A sheet's columns come anew, at the header's default width.
+  for (std::size_t c = 0; c < kColumnWidths.size(); ++c) sheet_->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
   personLabel_->setText(QString::number(core::VrubsPersonCount(grid_)));
 }
 
 void ExcelImportWindow::SelectGridRow(int row) {
-  if (row < 1 || row > sheet_->rowCount()) return;
+  if (row < 1 || row > sheetModel_->rowCount()) return;
   sheet_->selectRow(row - 1);
-  sheet_->scrollTo(sheet_->model()->index(row - 1, 0));
+  sheet_->scrollTo(sheetModel_->index(row - 1, 0));
 }
 
 int ExcelImportWindow::SelectedGridRow() const {
@@ -197,14 +219,14 @@ core::ImportProgress ExcelImportWindow::Progress() {
     progress_->setValue(position);
     // Keeps the window drawn during a long file without letting the clerk
     // start anything else: the buttons wait until the end.
-    if (position % 256 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   p.end = [this] {
     progress_->hide();
     bitBtn1_->setEnabled(!grid_.Empty());
     bitBtn2_->setEnabled(true);
   };
-  return p;
+  return PacedProgress(std::move(p));
 }
 
 void ExcelImportWindow::SetResultCount(int n) { resultLabel_->setText(QString::number(n)); }

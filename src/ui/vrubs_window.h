@@ -20,7 +20,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace store {
 class Table;
@@ -29,6 +29,7 @@ class Table;
 namespace ui {
 
 class TFHocaDenetle;
+class SheetModel;
 
 class ExcelImportWindow : public QDialog {
   Q_OBJECT
@@ -82,7 +83,8 @@ class ExcelImportWindow : public QDialog {
   QLabel* personLabel_ = nullptr;   // after "Excel dosyasındaki kişi sayısı:"
   QLabel* yearNotice_ = nullptr;    // "UYARI: Bütçe yılına ait değil"
   QLabel* resultLabel_ = nullptr;   // after "Eklenen kişi sayısı:" / "Yükü okunan kişi sayısı:"
-  QTableWidget* sheet_ = nullptr;   // StringGrid1
+  QTableView* sheet_ = nullptr;     // StringGrid1
+  SheetModel* sheetModel_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* bitBtn1_ = nullptr;  // "Oku"
   QPushButton* bitBtn2_ = nullptr;  // "Çık"

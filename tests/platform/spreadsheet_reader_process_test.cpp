@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/test_folder.h"
@@ -351,6 +353,51 @@ TEST(SpreadsheetReaderProcess, AnswersThatDoNotHoldAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(ReadSpreadsheetAnswer(c.bytes));
+  }
+}
+
+// The program takes the answer as the pipe hands it over, in pieces cut
+// anywhere, a cell's text now and then longer than a piece: however it is
+// cut, the grid is the one the reader sent.
+TEST(SpreadsheetReaderProcess, AnAnswerTakenInPiecesIsTheAnswerTakenWhole) {
+  const auto cells = [](const core::TextGrid& grid) {
+    std::vector<std::tuple<int, int, std::string>> out;
+    for (const auto cell : grid.Cells()) out.emplace_back(cell.row, cell.column, std::string(cell.text));
+    return out;
+  };
+  SpreadsheetRead small;
+  small.grid = core::TextGrid({{0, 0, "Sicil No"}, {0, 13, "Pazar"}, {1, 0, "12345"}, {1048575, 16383, "son"}});
+  SpreadsheetRead large;
+  large.grid = core::TextGrid({{0, 0, "Sicil No"}, {1, 2, std::string(200000, 'x')}, {1, 3, "ÇELİK"}});
+  SpreadsheetRead refused;
+  refused.reason = "VRUBS.xls dosyası bozuk, okunamaz";
+  for (const SpreadsheetRead* sent : {&small, &large, &refused}) {
+    const std::string bytes = Answer(*sent);
+    const std::string_view answer = bytes;
+    // Each cutting: where the pieces end, the last at the answer's end.
+    std::vector<std::vector<std::size_t>> cuttings;
+    for (std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}}) {
+      cuttings.emplace_back();
+      for (std::size_t end = length; end < answer.size() + length; end += length)
+        cuttings.back().push_back(std::min(end, answer.size()));
+    }
+    for (std::size_t at = 0; at <= answer.size(); at += answer.size() > 1000 ? 4099 : 1)
+      cuttings.push_back({at, answer.size()});
+    for (const auto& cutting : cuttings) {
+      SCOPED_TRACE(::testing::Message() << answer.size() << " bytes, the first piece " << cutting.front());
+      platform::SpreadsheetAnswerReader reader;
+      std::size_t at = 0;
+      for (const std::size_t end : cutting) {
+        ASSERT_TRUE(reader.Take(answer.substr(at, end - at)));
+        at = end;
+      }
+      const auto back = reader.Finish();
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->reason, sent->reason);
+      EXPECT_EQ(cells(back->grid), cells(sent->grid));
+      EXPECT_EQ(back->grid.Rows(), sent->grid.Rows());
+      EXPECT_EQ(back->grid.Columns(), sent->grid.Columns());
+    }
   }
 }
 

@@ -23,7 +23,7 @@ using namespace workbook_fixture;
 
 std::vector<std::string> RowTexts(const core::TextGrid& grid, int row) {
   std::vector<std::string> out;
-  for (int c = 0; c < grid.Columns(); ++c) out.push_back(grid.At(row, c));
+  for (int c = 0; c < grid.Columns(); ++c) out.emplace_back(grid.At(row, c));
   return out;
 }
 

@@ -61,9 +61,20 @@ inline void Close(lxw_workbook* wb) {
   if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
 }
 
-inline void WriteXlsx(const std::string& path, const Rows& rows) {
+// A value at a place of its own (0-based), away from the rows.
+struct Stray {
+  int row = 0;
+  int column = 0;
+  std::string text;
+};
+
+inline void WriteXlsx(const std::string& path, const Rows& rows, const std::vector<Stray>& strays = {}) {
   lxw_workbook* wb = workbook_new(path.c_str());
-  WriteCells(workbook_add_worksheet(wb, nullptr), rows);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+  WriteCells(ws, rows);
+  for (const Stray& s : strays) {
+    worksheet_write_string(ws, static_cast<lxw_row_t>(s.row), static_cast<lxw_col_t>(s.column), s.text.c_str(), nullptr);
+  }
   Close(wb);
 }
 

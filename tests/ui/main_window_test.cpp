@@ -1,6 +1,7 @@
 // The main window started on a temporary program home.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -18,6 +19,7 @@
 
 #include "core/master_data/master_data.h"
 #include "core/base/message_box.h"
+#include "core/base/progress.h"
 #include "core/files/program_home.h"
 #include "core/run/startup.h"
 #include "platform/single_instance.h"
@@ -560,6 +562,37 @@ TEST_F(MainWindowTest, FailedStartStopsWithItsMessageAndLeavesTheFilesAlone) {
       EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "silinmis.mdb");
     }
   }
+}
+
+// A walk over thousands of rows moves its bar, and lets the window's events
+// run, at most every 50 ms or so: a bar repainted at every row would cost the
+// walk more than its rows.
+TEST(TaskProgress, ALongWalkRepaintsItsBarAtMostEvery50Ms) {
+  ui::testing::App();
+  QWidget window;
+  window.resize(400, 60);
+  QProgressBar bar(&window);
+  bar.setGeometry(10, 10, 380, 24);
+  window.show();
+  QCoreApplication::processEvents();
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  bar.installEventFilter(&counter);
+  QElapsedTimer clock;
+  clock.start();
+  {
+    const core::RecalculationProgress progress = ui::TaskProgress(&bar);
+    core::ProgressScope walk(progress, 20000);
+    for (int row = 0; row < 20000; ++row) walk.Step(row);
+  }
+  const qint64 ms = clock.elapsed();
+  EXPECT_LE(counter.paints, ms / 50 + 3) << ms << " ms";
+  EXPECT_TRUE(bar.isHidden());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -373,6 +374,62 @@ TEST_F(TableModelTest, NoTextIsCutByItsColumn) {
     const QString caption = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
   }
+}
+
+// A width the clerk gave a column stays through whatever refreshes the grid;
+// a wider text coming into sight widens its column, never cut.
+TEST_F(TableModelTest, AWidthTheClerkGaveStaysAndATextComingIntoSightIsWhole) {
+  TableModel model(table_, Columns());
+  TableGrid grid(&model);
+  grid.resize(600, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  const int surname = model.ColumnOf("Soyadi");
+  const int wider = grid.columnWidth(surname) + 120;
+  grid.horizontalHeader()->resizeSection(surname, wider);  // as the clerk drags it
+  struct Refresh {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Refresh> refreshes = {
+      {"a refresh", [&] { table_.Refresh(); }},
+      {"a freeze and its end", [&] {
+         table_.DisableControls();
+         table_.Last();
+         table_.EnableControls();
+       }},
+      {"another order", [&] { table_.SetIndexFieldNames("Soyadi"); }},
+      {"a filter", [&] {
+         table_.SetOnFilterRecord([](const store::Table& t) { return t.Text("Sicilno") != "00002"; });
+         table_.SetFiltered(true);
+       }},
+      {"the filter off", [&] { table_.SetFiltered(false); }},
+  };
+  for (const Refresh& r : refreshes) {
+    SCOPED_TRACE(r.name);
+    r.run();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(surname), wider);
+  }
+
+  // Far down the list, out of sight, a surname as long as its field.
+  table_.SetIndexFieldNames("Sicilno");
+  const QString longest = QStringLiteral("ŞÜKRÜOĞLU-WWWWWWWWWMMMMMM");
+  for (int i = 10; i < 200; ++i) {
+    table_.Append();
+    table_.SetText("Sicilno", "00" + std::to_string(100 + i));
+    table_.SetText("Soyadi", i == 198 ? longest.toStdString() : "AK");
+    table_.Post();
+  }
+  table_.Refresh();
+  QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  bool seen = false;
+  for (int r = grid.rowAt(0); r >= 0 && r <= grid.rowAt(grid.viewport()->height() - 1); ++r) {
+    seen = seen || Cell(model, r, surname) == longest;
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_GE(grid.columnWidth(surname), grid.fontMetrics().horizontalAdvance(longest));
 }
 
 }  // namespace

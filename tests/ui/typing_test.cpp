@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -675,14 +675,14 @@ TEST_F(TypingTest, TheImportedSheetSaysWhereToType) {
   TVRUBS window;
   std::vector<std::string> said;
   QTimer::singleShot(0, &window, [&] {
-    auto* sheet = window.findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-    sheet->setCurrentCell(0, 3);
+    auto* sheet = window.findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    sheet->setCurrentIndex(sheet->model()->index(0, 3));
     box_->Clear();
     QTest::keyClick(sheet, Qt::Key_A);
     QApplication::clipboard()->setText(QStringLiteral("KAYA"));
     QTest::keyClick(sheet, Qt::Key_V, Qt::ControlModifier);
     said = Messages();
-    EXPECT_EQ(sheet->item(0, 3)->text(), QStringLiteral("Veli"));
+    EXPECT_EQ(sheet->model()->index(0, 3).data().toString(), QStringLiteral("Veli"));
     window.BitBtn2Click();
   });
   window.Open(*hocalar, {folder, "2016"}, nullptr);

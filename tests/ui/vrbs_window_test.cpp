@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -149,6 +149,35 @@ TEST_F(TvrbsTest, ACorruptWorkbookLeavesOkuDisabledAndTheListEmpty) {
   EXPECT_NE(box_->Shown()[0].message.find(workbook), std::string::npos);
   EXPECT_TRUE(target.calls.empty());
   EXPECT_EQ(target.InitialLoads().RecordCount(), 0);
+}
+
+// The initial-load import refuses a workbook with a value far from the
+// export as the lecturer import does, naming the cell, and reads nothing.
+TEST_F(TvrbsTest, AWorkbookWithAFarCellIsRefusedNamingTheCell) {
+  struct Case {
+    const char* cell;
+    int row;
+    int column;
+  };
+  for (const Case& c : std::vector<Case>{{"XFD1048576", 1048575, 16383}, {"XFD131072", 131071, 16383},
+                                         {"AAA100000", 99999, 702}}) {
+    SCOPED_TRACE(c.cell);
+    box_->Clear();
+    const std::string workbook = folder_ / "VRUBS.xlsx";
+    WriteXlsx(workbook, {HeaderRow(), CourseLine("11111", "NÖ_T", {2})}, {{c.row, c.column, "son"}});
+    LoadsWindowStandIn target(folder_.path().string(), workbook);
+    OpenAndRun(target, [&] {
+      EXPECT_FALSE(Oku()->isEnabled());
+      EXPECT_TRUE(window_.Grid().Empty());
+      EXPECT_EQ(window_.findChild<QTableView*>(QStringLiteral("StringGrid1"))->model()->rowCount(), 0);
+      ASSERT_EQ(box_->Shown().size(), 1u);
+      EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+      EXPECT_EQ(box_->Shown()[0].message.rfind(workbook + " dosyası gösterilemez: " + c.cell + " hücresinde", 0), 0u)
+          << box_->Shown()[0].message;
+    });
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(target.InitialLoads().RecordCount(), 0);
+  }
 }
 
 }  // namespace

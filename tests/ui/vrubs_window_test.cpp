@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <chrono>
@@ -60,7 +60,7 @@ class TvrubsTest : public ::testing::Test {
 
   QString Text(const char* name) { return window_.findChild<QLabel*>(QString::fromUtf8(name))->text(); }
   QPushButton* Oku() { return window_.findChild<QPushButton*>(QStringLiteral("BitBtn1")); }
-  QTableWidget* Sheet() { return window_.findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
+  QAbstractItemModel* Sheet() { return window_.findChild<QTableView*>(QStringLiteral("StringGrid1"))->model(); }
 
   bool app_ = (testing::App(), true);  // before the first widget
   TempFolder folder_{"borvek-tvrubs"};
@@ -85,8 +85,8 @@ TEST_F(TvrubsTest, OkuAddsTheMissingLecturersAndAClickedLineLeadsToItsGridRow) {
     ASSERT_TRUE(Oku()->isEnabled());
     // The workbook's header heads the columns; its lines are numbered from 1.
     EXPECT_EQ(Sheet()->rowCount(), 4);
-    EXPECT_EQ(Sheet()->horizontalHeaderItem(7)->text(), QStringLiteral("Pztesi"));
-    EXPECT_EQ(Sheet()->item(1, 0)->text(), QStringLiteral("22222"));
+    EXPECT_EQ(Sheet()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Pztesi"));
+    EXPECT_EQ(Sheet()->index(1, 0).data().toString(), QStringLiteral("22222"));
 
     Oku()->click();
     EXPECT_EQ(Text("Label9"), QStringLiteral("1"));
@@ -175,6 +175,59 @@ TEST_F(TvrubsTest, WhatIsNoPlainWorkbookOfTheWorkingFolderIsRefusedUnread) {
   }
   EXPECT_TRUE(reader->paths.empty());
   std::filesystem::remove(outside);
+}
+
+// A value far down or to the right of the export, where a .xls sheet does
+// not reach: the window refuses the workbook naming the cell, and holds
+// nothing of it. Up to IV65536 the sheet is shown whole.
+TEST_F(TvrubsTest, AWorkbookReachingBeyondWhatTheWindowShowsIsRefusedNamingTheCell) {
+  struct Case {
+    const char* cell;
+    int row;
+    int column;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"XFD1048576", 1048575, 16383, false}, {"XFD131072", 131071, 16383, false},
+      {"AAA100000", 99999, 702, false},      {"A65537", 65536, 0, false},
+      {"IW1", 0, 256, false},                {"IV65536", 65535, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    box_->Clear();
+    const std::string path = folder_ / "VRUBS.xlsx";
+    WriteXlsx(path, {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")}, {{c.row, c.column, "son"}});
+    OpenAndRun([&] {
+      if (c.shown) {
+        EXPECT_EQ(box_->Shown().size(), 0u);
+        EXPECT_EQ(Sheet()->rowCount(), c.row);
+        EXPECT_EQ(Sheet()->columnCount(), c.column + 1);
+        EXPECT_EQ(Sheet()->index(c.row - 1, c.column).data().toString(), QStringLiteral("son"));
+        EXPECT_EQ(Sheet()->index(0, 2).data().toString(), QStringLiteral("Ayşe"));
+        return;
+      }
+      EXPECT_FALSE(Oku()->isEnabled());
+      EXPECT_TRUE(window_.Grid().Empty());
+      EXPECT_EQ(Sheet()->rowCount(), 0);
+      EXPECT_EQ(Sheet()->columnCount(), 0);
+      EXPECT_EQ(Text("Label6"), QStringLiteral("0"));
+      ASSERT_EQ(box_->Shown().size(), 1u);
+      EXPECT_EQ(box_->Shown()[0].title, "HATA:");
+      EXPECT_EQ(box_->Shown()[0].message,
+                path + " dosyası gösterilemez: " + c.cell +
+                    " hücresinde bir değer var; program en çok IV65536 hücresine kadar (65536 satır, 256 sütun) "
+                    "gösterebilir. Bu hücreyi Excel'de silip dosyayı yeniden okutunuz");
+    });
+  }
+  // The 1.8 KB workbook of one far cell alone.
+  box_->Clear();
+  WriteXlsx(folder_ / "VRUBS.xlsx", {}, {{1048575, 16383, "1"}});
+  OpenAndRun([&] {
+    EXPECT_TRUE(window_.Grid().Empty());
+    ASSERT_EQ(box_->Shown().size(), 1u);
+    EXPECT_NE(box_->Shown()[0].message.find(" XFD1048576 hücresinde"), std::string::npos);
+  });
+  EXPECT_EQ(hocalar_->RecordCount(), 1);
 }
 
 TEST_F(TvrubsTest, ANewShowingNeverKeepsTheGridOfAnEarlierFile) {

@@ -84,6 +84,19 @@ std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::strin
   return std::nullopt;
 }
 
+std::optional<std::string> CheckVrubsExtent(const TextGrid& grid, const std::string& path) {
+  if (grid.Rows() <= kVrubsShownRows && grid.Columns() <= kVrubsShownColumns) return std::nullopt;
+  for (const TextGrid::CellView cell : grid.Cells()) {
+    if (cell.row < kVrubsShownRows && cell.column < kVrubsShownColumns) continue;
+    return path + " dosyası gösterilemez: " + SheetCellName(cell.row, cell.column) +
+           " hücresinde bir değer var; program en çok " +
+           SheetCellName(kVrubsShownRows - 1, kVrubsShownColumns - 1) + " hücresine kadar (" +
+           std::to_string(kVrubsShownRows) + " satır, " + std::to_string(kVrubsShownColumns) +
+           " sütun) gösterebilir. Bu hücreyi Excel'de silip dosyayı yeniden okutunuz";
+  }
+  return std::nullopt;
+}
+
 bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budgetYear) {
   return dateText.find(budgetYear) != std::string::npos;
 }
@@ -162,8 +175,8 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
         // Today's assistant professor, however the export spells the title, is
         // registered in the one form the register's width holds.
         const std::string title = StoredAcademicTitle(grid.At(r, 1));
-        const std::string first = TurkishUpperCase(support::TrimUtf8(grid.At(r, 2)));
-        const std::string surname = TurkishUpperCase(support::TrimUtf8(grid.At(r, 3)));
+        const std::string first = TurkishUpperCase(support::TrimUtf8(std::string(grid.At(r, 2))));
+        const std::string surname = TurkishUpperCase(support::TrimUtf8(std::string(grid.At(r, 3))));
         const std::string identity = RemoveBlanks(grid.At(r, 4));
         const std::string key = staff + " (" + std::to_string(r) + ") " + title + " " + first + " " + surname;
 

@@ -41,6 +41,16 @@ int VrubsPersonCount(const TextGrid& grid);
 // of columns, path + " dosyasında kimse yok" when no line follows the header.
 std::optional<std::string> CheckVrubsGrid(const TextGrid& grid, const std::string& path);
 
+// The import windows show a sheet from A1 to its last row and column, as far
+// as a .xls sheet reaches, the form the information system exports: 65536
+// rows and 256 columns (A1:IV65536). A value beyond that is a stray one far
+// down or to the right, and every row up to it would cost the window room.
+inline constexpr int kVrubsShownRows = 65536;
+inline constexpr int kVrubsShownColumns = 256;
+// nullopt when the window may show the grid, else why not ("HATA:",
+// "TamamHata1"), naming the first cell that lies beyond.
+std::optional<std::string> CheckVrubsExtent(const TextGrid& grid, const std::string& path);
+
 // "UYARI: Bütçe yılına ait değil" is shown unless the file's date text holds the budget year.
 bool VrubsFileOfBudgetYear(const std::string& dateText, const std::string& budgetYear);
 

@@ -85,6 +85,34 @@ const std::string& ScreenConfig() {
 }
 const bool kSmallScreen = !ScreenConfig().empty();
 
+// The captions of a list's columns and the texts of its rows in sight that
+// their columns cut, as the style draws them: inside the margins of a cell.
+std::vector<std::string> CutInGrid(TableGrid& grid) {
+  std::vector<std::string> cut;
+  const QAbstractItemModel& model = *grid.model();
+  const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  const int captionMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+  const QFontMetrics cells = grid.fontMetrics();
+  const QFontMetrics captions = grid.horizontalHeader()->fontMetrics();
+  const int firstRow = grid.rowAt(0);
+  const int lastRow = grid.rowAt(grid.viewport()->height() - 1) < 0 ? model.rowCount() - 1
+                                                                     : grid.rowAt(grid.viewport()->height() - 1);
+  for (int column = 0; column < model.columnCount(); ++column) {
+    const int width = grid.columnWidth(column);
+    const QString caption = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (const QString& line : caption.split(QLatin1Char('\n'))) {
+      if (captions.horizontalAdvance(line) + captionMargins > width)
+        cut.push_back("caption \"" + line.toStdString() + "\" is cut");
+    }
+    for (int row = std::max(0, firstRow); firstRow >= 0 && row <= lastRow; ++row) {
+      const QString text = model.index(row, column).data(Qt::DisplayRole).toString();
+      if (cells.horizontalAdvance(text) + cellMargins > width)
+        cut.push_back("\"" + text.toStdString() + "\" of row " + std::to_string(row + 1) + " is cut");
+    }
+  }
+  return cut;
+}
+
 // What the clerk cannot see of a window as it opens, unscrolled: each
 // visible button, caption and box that lies (partly) outside the window or
 // outside the part of a scroll area in sight, or whose text is cut.
@@ -120,6 +148,9 @@ std::vector<std::string> HiddenParts(QWidget& window) {
     }
     if (!inSight) hidden.push_back(name(w, text) + " lies outside what the window shows");
     if (needed > w->width()) hidden.push_back(name(w, text) + " is cut");
+    if (auto* grid = qobject_cast<TableGrid*>(w)) {
+      for (const std::string& cut : CutInGrid(*grid)) hidden.push_back(name(w, {}) + " " + cut);
+    }
   }
   return hidden;
 }
