@@ -18,6 +18,7 @@
 #include "core/stick/payment_files.h"
 #include "core/stick/usb_stick.h"
 #include "store/table.h"
+#include "store/turkish_text.h"
 
 namespace {
 
@@ -70,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string root = Stick().string();
   core::LedgerState state;
   if (Refused([&] { state = core::ReadLedger(root); })) return 0;
+  // In the order of the store's key, which is the Turkish alphabet's: a
+  // damaged file may hold staff numbers with letters.
   for (std::size_t i = 1; i < state.records.size(); ++i) {
-    if (state.records[i - 1].SicilNo > state.records[i].SicilNo) __builtin_trap();
+    if (store::TurkishCompare(state.records[i - 1].SicilNo, state.records[i].SicilNo) > 0) __builtin_trap();
   }
   const core::PaymentInstitution institution{"TR510001000000012341234567", "1234-1234567", "FBE"};
   if (Refused([&] { core::WriteLedgerFiles(root, institution); })) return 0;

@@ -122,7 +122,14 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
   bool totalOverflow = false;
   for (const LedgerRecord& r : ledger) {
     const std::string who = PersonOf(r);
-    if (TextLength(support::TrimUtf8(r.SicilNo)) != 5) problems.push_back(who + "sicil no 5 karakter olmalı");
+    if (TextLength(support::TrimUtf8(r.SicilNo)) != 5) {
+      problems.push_back(who + "sicil no 5 karakter olmalı");
+    } else if (support::TrimUtf8(r.SicilNo).find(' ') != std::string::npos) {
+      // The tax-base line parts the staff number from its sum at the first
+      // blank: one inside the number (a ledger another program wrote) would
+      // make a line the tax office cannot read.
+      problems.push_back(who + "sicil no alanında boşluk var");
+    }
     if (!IsFileLineText(r.SicilNo)) problems.push_back(who + "sicil no alanında dosyaya yazılamayan karakter var");
     for (const auto& [amount, name] : {std::pair{r.Ucrettoplami, "matrah"}, std::pair{r.Netelegecen, "net"}}) {
       if (AmountGeneralText(amount).size() > kLedgerAmountWidth) {

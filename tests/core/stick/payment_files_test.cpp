@@ -143,6 +143,8 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"start date 1.9.2010", [](LedgerRecord& r, PaymentInstitution&) { r.iseBaslamaTarihi = "1.9.2010"; },
        "işe başlama"},
       {"staff number of 4", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1001"; }, "sicil no"},
+      {"a blank inside the staff number", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1 001"; },
+       "1 001 AYŞE YILMAZ: sicil no alanında boşluk var", true},
       {"name of 26", [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YILMAZKARAMUSTAFAOĞLU"; }, "ad ve soyad"},
       {"sum of 13 characters",
        [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); },
