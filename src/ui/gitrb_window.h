@@ -78,6 +78,8 @@ class TFGiTRB : public ListTaskWindow {
   void BuildControls();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
+  // The grid on the content it goes into, and what the table's moves show.
+  void BuildList(QWidget* content);
   int CheckAllRows();
   void FillDayLists();
   void ShowCurrentPerson();

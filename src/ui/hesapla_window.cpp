@@ -1,9 +1,13 @@
+// The computation window's frame: its creation and the layout of its controls
+// (the header with the month's calendar, the control pane, the check's panels
+// beside the list), the opening with its first recalculation, closing, and
+// the window's own keys and clicks. The list, the current lecturer's panel and
+// the buttons are in files of their own (hesapla_*.cpp).
 #include "ui/hesapla_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,47 +21,25 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/pay/hesapla_texts.h"
 #include "core/tables/lecturer_fields.h"
-#include "core/base/message_box.h"
-#include "core/tables/panel_colours.h"
 #include "core/files/removable_disk.h"
-#include "core/run/startup.h"
 #include "core/base/text_routines.h"
-#include "platform/text_printer.h"
 #include "platform/viewer.h"
-#include "report/hesapla_printouts.h"
 #include "ui/controls.h"
+#include "ui/hesapla_window_p.h"
 #include "ui/main_window.h"
 #include "ui/table_model.h"
 
 namespace ui {
 
 namespace {
-
-
-std::optional<QColor> ColourOf(const std::optional<core::Rgb>& c) {
-  if (!c) return std::nullopt;
-  return ui::ColourOf(*c);
-}
-
-// The paint of a row of the lecturer list, from the four fields it depends on.
-core::RowPaint PaintOfRow(const store::Table& table, int row, int accrualMonth) {
-  return core::RowPaintOf(table.RowText(row, "Kontrol"), table.RowText(row, "Matrahi"), table.RowText(row, "Ucret"),
-                          table.RowText(row, "Ucretzamli"), accrualMonth);
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  return MakeButton(parent, name, QString::fromUtf8(caption));
-}
 
 // A caption and its counter side by side, so a number never stands alone.
 QWidget* Counter(QWidget* parent, const char* caption, QLabel* value) {
@@ -71,14 +53,14 @@ QWidget* Counter(QWidget* parent, const char* caption, QLabel* value) {
 
 }  // namespace
 
-std::function<void(TFHesapla&)>& TFHesapla::DefaultRemovableDiskOpener() {
-  static std::function<void(TFHesapla&)> opener;
-  return opener;
+std::optional<QColor> ColourOf(const std::optional<core::Rgb>& c) {
+  if (!c) return std::nullopt;
+  return ui::ColourOf(*c);
 }
 
-namespace {
-
-}  // namespace
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  return MakeButton(parent, name, QString::fromUtf8(caption));
+}
 
 TFHesapla::TFHesapla(QWidget* parent) : TFHesapla(core::CurrentWorkingMonth(), parent) {}
 
@@ -133,35 +115,7 @@ void TFHesapla::BuildControls() {
   layout->addWidget(BuildPanel1());
   layout->addWidget(BuildCurrentRowPanel());
 
-  const int accrualMonth = options_.calendar.AccrualMonth;
-  model_ = new TableModel(engine_->LecturerTable(), core::LecturerGridColumns(options_.calendar), this);
-  model_->SetPainter([this, accrualMonth](const store::Table& table, int row, int column) {
-    const std::string& field = model_->Columns()[static_cast<std::size_t>(column)].field;
-    return core::LecturerCellColours(field, PaintOfRow(table, row, accrualMonth), options_.calendar);
-  });
-  model_->SetHint([](const store::Table& table, int row, int column) {
-    return column == 4 ? core::VerdictHint(table.RowText(row, "Kontrol")) : std::string();  // the check field
-  });
-  auto* listSide = new QWidget(content);
-  auto* gridRow = new QHBoxLayout(listSide);
-  gridRow->setContentsMargins(0, 0, 0, 0);
-  grid_ = new TableGrid(model_, listSide);
-  grid_->setObjectName(QStringLiteral("DBCtrlGrid1"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->whereToType = [](int) { return std::string(core::kComputationTakesNoTyping); };
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  // Day captions stand on two lines: the day and its weekday.
-  grid_->horizontalHeader()->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
-  grid_->SetMinimumRows(8);
-  // A lecturer's staff number and name stay beside his days and totals as they scroll.
-  grid_->KeepColumnsInSight(model_->ColumnOf("Soyadi") + 1);
-  connect(model_, &TableModel::currentRowChanged, this, [this] { ShowCurrent(); });
-  grid_->installEventFilter(this);
-  gridRow->addWidget(grid_, 1);
-  auto* printTable = Button(listSide, "BitBtn11", "Yazdır");
-  printTable->setToolTip(QString::fromUtf8("Yazdır"));
-  connect(printTable, &QPushButton::clicked, this, &TFHesapla::BitBtn11Click);
-  gridRow->addWidget(printTable, 0, Qt::AlignTop);
+  QWidget* listSide = BuildList(content);
   // The panels of the check beside the list: never over its rows.
   splitter_ = MakeListBesidePanel(listSide, BuildSidePanels(content), "SplitterListe");
   layout->addWidget(splitter_, 1);
@@ -324,79 +278,6 @@ QWidget* TFHesapla::BuildPanel1() {
   return panel1_;
 }
 
-QWidget* TFHesapla::BuildCurrentRowPanel() {
-  auto* box = new QWidget;
-  box->setObjectName(QStringLiteral("DBCtrlGrid1Panel"));
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(1);
-  grid->setVerticalSpacing(1);
-  personLabel_ = MakeLabel(box, "LabelKisi");
-  grid->addWidget(personLabel_, 0, 0, 1, 16);
-  loadColumnLabel_ = MakeLabel(box, "LabelYukBasligi");
-  grid->addWidget(loadColumnLabel_, 0, 16, 1, 16);
-  store::Table& table = engine_->LecturerTable();
-  const QFontMetrics metrics = fontMetrics();
-  for (int i = 0; i < 78; ++i) {
-    const std::string& field = core::BoundFields()[static_cast<std::size_t>(i)];
-    auto* edit = new BoundEdit(table, field, box);
-    edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
-    edit->setReadOnly(true);
-    edit->setProperty("tag", i);
-    edit->setToolTip(QText(core::FieldCaption(field)));
-    dbEdits_[static_cast<std::size_t>(i)] = edit;
-  }
-  // Whole values, never cut: the 11 digits of an identity number, the 26
-  // characters of an IBAN, and names and titles of their full width.
-  const auto wide = [&](int index, int characters) {
-    dbEdits_[static_cast<std::size_t>(index)]->setMinimumWidth(
-        metrics.horizontalAdvance(QString(characters, QLatin1Char('W'))) / 2 +
-        metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) / 2 + 16);
-  };
-  const auto digits = [&](int index, int characters) {
-    dbEdits_[static_cast<std::size_t>(index)]->setMinimumWidth(
-        metrics.horizontalAdvance(QStringLiteral("TR") + QString(characters, QLatin1Char('0'))) + 16);
-  };
-  digits(77, 11);  // VergiKimlikNo
-  digits(76, 24);  // Banno: "TR" and 24 digits
-  digits(5, 12);   // Bankano
-  for (int index : {2, 3, 4}) wide(index, 14);
-  wide(1, 5);
-  digits(6, 8);  // Matrahi
-  // Each box under its caption: identity and bank on the first line, the days
-  // of both loads under their day numbers, the totals and amounts last.
-  const auto caption = [box](int index) {
-    return MakeLabel(box, "", QText(core::FieldCaption(core::BoundFields()[static_cast<std::size_t>(index)])));
-  };
-  auto* identity = new QGridLayout;
-  identity->setHorizontalSpacing(2);
-  identity->setVerticalSpacing(1);
-  const int head[] = {1, 2, 3, 4, 0, 5, 6, 76, 77};
-  for (int k = 0; k < 9; ++k) {
-    const int index = head[k];
-    identity->addWidget(caption(index), 0, k);
-    identity->addWidget(dbEdits_[static_cast<std::size_t>(index)], 1, k);
-  }
-  identity->setColumnStretch(4, 1);  // the check message takes what is left
-  grid->addLayout(identity, 1, 0, 2, 32);
-  grid->addWidget(MakeLabel(box, "LabelTeorik", QString::fromUtf8("Teorik")), 4, 0);
-  grid->addWidget(MakeLabel(box, "LabelDiger", QString::fromUtf8("Diğer")), 5, 0);
-  // A day holds "2+1" at most, or a record's letter and its load.
-  const int dayWidth = metrics.horizontalAdvance(QStringLiteral("2+1")) + 10;
-  for (int d = 1; d <= 31; ++d) {
-    for (int i : {6 + d, 37 + d}) dbEdits_[static_cast<std::size_t>(i)]->setMinimumWidth(dayWidth);
-    grid->addWidget(MakeLabel(box, "", QString::number(d)), 3, d, Qt::AlignCenter);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(6 + d)], 4, d);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(37 + d)], 5, d);
-  }
-  for (int k = 0; k < 7; ++k) {
-    const int index = 69 + k;
-    grid->addWidget(caption(index), 6, 1 + k * 4, 1, 4);
-    grid->addWidget(dbEdits_[static_cast<std::size_t>(index)], 7, 1 + k * 4, 1, 4);
-  }
-  return box;
-}
-
 QWidget* TFHesapla::BuildSidePanels(QWidget* host) {
   side_ = new QWidget(host);
   side_->setObjectName(QStringLiteral("PanelDenetim"));
@@ -512,125 +393,11 @@ void TFHesapla::ShowDayRecordCounters(const core::MonthBuildResult& build) {
   dayRecordCounters_->setText(QText(core::DayRecordCountersText(build.records)));
 }
 
-void TFHesapla::BeforeRecalculation() {
-  busy_ = true;
-  BitBtn4Click();
-  SetPanel1Enabled(false);
-  totalLabel_->setText(QStringLiteral("HATA"));
-  totalLabel_->setStyleSheet(QStringLiteral("color: red"));
-  QCoreApplication::processEvents();
-}
-
-void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
-  lastRecalculationFailed_ = report.failed;
-  const store::Table& table = engine_->LecturerTable();
-  const store::Table::Bookmark current = table.Active() ? table.GetBookmark() : 0;
-  FillProblemTable(problems_, engine_->Problems().Lines(), "  ");
-  problemCount_->setText(QString::number(report.errors + report.warnings));
-  originCaption_->setText(QText(core::OriginCaption(engine_->Switches())));
-  errorCount_->setText(QString::number(report.errors));
-  warningCount_->setText(QString::number(report.warnings));
-  panelErrors_->setText(QText(core::ProblemCountText("HATA", report.errors)));
-  panelWarnings_->setText(QText(core::ProblemCountText("UYARI", report.warnings)));
-  if (!engine_->OrphanLines().empty()) {
-    QStringList text;
-    for (const auto& line : engine_->OrphanLines()) text << QText(line);
-    orphans_->setPlainText(text.join(QLatin1Char('\n')));
-    orphanPanel_->show();
-    ShowSidePanels();
-  }
-  bool located = false;
-  if (report.errors + report.warnings > 0) {
-    QApplication::beep();
-    problemPanel_->show();
-    ShowSidePanels();
-    problems_->selectRow(0);
-    ValueListEditor1Click();
-    located = true;
-  } else if (!search_->text().trimmed().isEmpty()) {
-    if (auto row = engine_->FindSurname(search_->text().toStdString())) {
-      GoToRow(*row);
-      located = true;
-    }
-  }
-  if (!located) GoToRow(std::max(0, table.RowOfBookmark(current)));
-  if (!report.totalIsError) {
-    totalLabel_->setText(QText(report.totalText));
-    totalLabel_->setStyleSheet(QStringLiteral("color: black"));
-  }
-  SetPanel1Enabled(true);
-  busy_ = false;
-}
-
 void TFHesapla::SetPanel1Enabled(bool on) {
   for (QWidget* child : panel1_->findChildren<QWidget*>()) child->setEnabled(on);
 }
 
-int TFHesapla::CurrentRow() const { return model_->CurrentRow(); }
-
-void TFHesapla::GoToRow(int row) {
-  if (row >= 0 && row < model_->rowCount()) model_->MoveTo(row);
-  ShowCurrent();
-}
-
-void TFHesapla::ShowCurrent() {
-  const store::Table& table = engine_->LecturerTable();
-  const int row = table.Active() ? table.CurrentRow() : -1;
-  if (row < 0) {
-    personLabel_->clear();
-    return;
-  }
-  const core::RowPaint paint = PaintOfRow(table, row, options_.calendar.AccrualMonth);
-  for (int i = 0; i < 78; ++i) {
-    QLineEdit* edit = dbEdits_[static_cast<std::size_t>(i)];
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, ui::ColourOf(core::FontOfControl(i, paint)));
-    palette.setColor(QPalette::Base,
-                     ColourOf(core::BaseOfControl(i, options_.calendar)).value_or(QColor(255, 255, 255)));
-    edit->setPalette(palette);
-  }
-  const std::string kontrol = table.Text("Kontrol");
-  dbEdits_[0]->setToolTip(kontrol != ">" ? QText(kontrol) : QText(core::FieldCaption("Kontrol")));
-  personLabel_->setText(QText(core::CurrentPersonText(table.Text("Unvani"), table.Text("Adi"), table.Text("Soyadi"))));
-  QPalette palette = personLabel_->palette();
-  palette.setColor(QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header)));
-  personLabel_->setPalette(palette);
-  const auto origin = core::OriginItemOf(table.Text("NeredenGeliyor"));
-  for (std::size_t i = 0; i < originItems_.size(); ++i) {
-    originItems_[i]->setChecked(origin && static_cast<std::size_t>(*origin) == i);
-  }
-}
-
 bool TFHesapla::Ready() const { return formShown_ && !busy_; }
-
-void TFHesapla::BitBtn2Click() {
-  if (!Ready()) return;
-  sortItems_[0]->setChecked(true);
-  RadioGroup1Click(0);
-  BeforeRecalculation();
-  AfterRecalculation(engine_->RecalculateAll(false, TaskProgress(progress_)));
-}
-
-void TFHesapla::BitBtn8Click() {
-  if (!Ready()) return;
-  sortItems_[0]->setChecked(true);
-  BeforeRecalculation();
-  const core::ReportRunReport run = engine_->ReportRun(
-      TaskProgress(progress_), [this](bool faded) { setWindowOpacity(faded ? 150.0 / 255.0 : 1.0); },
-      [this](const core::RecalculationReport& report) { AfterRecalculation(report); });
-  if (run.decision != core::ReportRunDecision::Proceed) return;
-  platform::ClosePdfViewer();
-  BitBtn4Click();
-  if (!openRemovableDisk) return;
-  showMinimized();
-  openRemovableDisk(*this);
-  showNormal();
-  FormActivate();
-}
-
-void TFHesapla::BitBtn3Click() {
-  if (Ready()) reject();
-}
 
 void TFHesapla::reject() {
   if (busy_ || closing_) return;
@@ -638,77 +405,6 @@ void TFHesapla::reject() {
   platform::ClosePdfViewer();
   engine_->Close();
   QDialog::reject();
-}
-
-void TFHesapla::BitBtn4Click() {
-  // The counters keep telling what the last check found: closing its list
-  // changes nothing of that.
-  problems_->setRowCount(0);
-  problemPanel_->hide();
-  ShowSidePanels();
-}
-
-void TFHesapla::BitBtn6Click() {
-  orphans_->clear();
-  engine_->ClearOrphanLines();
-  orphanPanel_->hide();
-  ShowSidePanels();
-}
-
-void TFHesapla::Button1Click() {
-  if (!Ready()) return;
-  if (auto row = engine_->FindSurname(search_->text().toStdString())) GoToRow(*row);
-}
-
-void TFHesapla::ValueListEditor1Click() {
-  int line = problems_->currentRow();
-  if (line < 0 && problems_->rowCount() > 0) line = 0;
-  if (line < 0 || !problems_->item(line, 0)) return;
-  if (auto row = engine_->RowOfProblemKey(problems_->item(line, 0)->text().toStdString())) GoToRow(*row);
-}
-
-void TFHesapla::RadioGroup1Click(int item) {
-  if (!Ready()) {
-    // A double click on the control pane enables it during a recalculation (or before the
-    // start-up); the order of the rows being written must not change under it.
-    sortItems_[static_cast<std::size_t>(engine_->SortOrder())]->setChecked(true);
-    return;
-  }
-  if (item == engine_->SortOrder()) return;
-  // The table keeps its cursor on the same lecturer through the new order.
-  engine_->SelectSortOrder(item);
-  ShowCurrent();
-  dbEdits_[3]->setFocus();
-}
-
-void TFHesapla::BitBtn7Click() {
-  std::vector<core::CheckListLine> lines;
-  for (int i = 0; i < problems_->rowCount(); ++i) {
-    const QTableWidgetItem* key = problems_->item(i, 0);
-    const QTableWidgetItem* message = problems_->item(i, 1);
-    lines.push_back({key ? key->text().toStdString() : std::string(),
-                     message ? message->text().toStdString() : std::string()});
-  }
-  platform::CurrentTextPrinter().PrintLines(report::ProblemListPrintLines(lines), "HESAPLA HATA/UYARI");
-}
-
-void TFHesapla::BitBtn11Click() {
-  if (!Ready()) return;
-  BitBtn2Click();
-  problemPanel_->hide();
-  ShowSidePanels();
-  // A table that could not be computed is not printed as if it had been.
-  if (lastRecalculationFailed_) return;
-  platform::CurrentTextPrinter().PrintLines(report::ComputationTablePrintLines(engine_->Rows()), "HESAPLA");
-}
-
-void TFHesapla::BitBtn1Click() {
-  std::vector<std::string> lines;
-  const QString text = orphans_->toPlainText();
-  if (!text.isEmpty()) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
-  }
-  platform::CurrentTextPrinter().PrintLines(report::OrphanPrintLines(lines), "HESAPLA LİSTESİNDE OLMAYANLAR");
 }
 
 void TFHesapla::keyPressEvent(QKeyEvent* event) {

@@ -86,6 +86,8 @@ class TFHesapla : public QDialog {
   QWidget* BuildHeader();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
+  // The lecturers' grid with its print button, on the content it goes into.
+  QWidget* BuildList(QWidget* content);
   // The check's problems and the records without a lecturer, beside the list.
   QWidget* BuildSidePanels(QWidget* host);
   void ShowSidePanels();

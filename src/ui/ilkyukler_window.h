@@ -100,6 +100,8 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   QWidget* BuildHeader();
   QWidget* BuildPanel1();
   QWidget* BuildCurrentRowPanel();
+  // The grid on the content it goes into, and what the table's moves show.
+  void BuildList(QWidget* content);
   void BuildProblemPanel(QWidget* host);
   int CheckAllRows(bool weeklySum);
   void FillProblemList();
