@@ -79,8 +79,7 @@ int main(int argc, char* argv[]) {
   ui::DefaultInitialLoadImportOpener() = [&vrbs](ui::InitialLoadImportTarget& target, QWidget* owner) {
     vrbs.Open(target, owner);
   };
-  QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window,
-                   &ui::TFBORVEK2000::ComeForward);
+  QObject::connect(&instance, &platform::SingleInstance::comeForwardRequested, &window, &ui::TFBORVEK2000::ComeForward);
   QObject::connect(&window, &ui::TFBORVEK2000::ended, &app, &QApplication::quit, Qt::QueuedConnection);
   window.show();
   return QApplication::exec();

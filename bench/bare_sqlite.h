@@ -57,8 +57,8 @@ inline std::size_t RewriteEveryRow(const std::string& path, const std::string& t
   std::vector<std::int64_t> rowids;
   std::vector<std::vector<std::string>> rows;
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db, ("SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &select,
-                         nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, ("SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &select, nullptr) ==
+      SQLITE_OK) {
     while (sqlite3_step(select) == SQLITE_ROW) {
       rowids.push_back(sqlite3_column_int64(select, 0));
       rows.push_back(CurrentRow(select, 1));

@@ -42,7 +42,8 @@ struct Workbook {
   const char* name;  // the folder it lies in, alone
   const char* file;
 };
-constexpr Workbook kWorkbooks[] = {{"largest-xlsx", "VRUBS.xlsx"}, {"largest-xls", "VRUBS.xls"}, {"far-cell", "VRUBS.xlsx"}};
+constexpr Workbook kWorkbooks[] = {
+    {"largest-xlsx", "VRUBS.xlsx"}, {"largest-xls", "VRUBS.xls"}, {"far-cell", "VRUBS.xlsx"}};
 
 // n distinct texts of exactly the given bytes, Turkish letters included.
 std::vector<std::string> TextPool(int n, std::size_t bytes) {

@@ -186,8 +186,8 @@ void BM_DayRecordCheck(benchmark::State& state) {
   for (auto _ : state) {
     const std::string path = Fresh(state, original);
     auto records = table_fixture::OpenTable(path, core::kDayRecordTable, "Sirano");
-    auto lecturers = table_fixture::OpenTable((Folder() / "hocalar-2000.mdb").string(), core::kLecturerTable,
-                                              "Sicilno");
+    auto lecturers =
+        table_fixture::OpenTable((Folder() / "hocalar-2000.mdb").string(), core::kLecturerTable, "Sicilno");
     core::DayRecordChecks checks("2023-2024", April2024(), core::RegisterLookupOf(*lecturers));
     errors = checks.CheckAllRows(*records).errors;
   }

@@ -46,9 +46,14 @@ const fs::path& Folder() {
     std::vector<core::Record> loads, register_, records;
     static const char* const kWeekly[] = {"2+1", "3", "", "4+2", "1+1", "", ""};
     for (int i = 0; i < kLecturers; ++i) {
-      core::Record row{{"Sicilno", Sicil(i)}, {"Sirano", std::to_string(i + 1)}, {"Adi", "AD"},
-                       {"Soyadi", "SOYAD"},    {"NeredenGeliyor", "Fi"},          {"Sinavyuku", "23"},
-                       {"Ekim28Teorik", "1"},  {"ArifeTeorik", "2"}};
+      core::Record row{{"Sicilno", Sicil(i)},
+                       {"Sirano", std::to_string(i + 1)},
+                       {"Adi", "AD"},
+                       {"Soyadi", "SOYAD"},
+                       {"NeredenGeliyor", "Fi"},
+                       {"Sinavyuku", "23"},
+                       {"Ekim28Teorik", "1"},
+                       {"ArifeTeorik", "2"}};
       for (int k = 1; k <= 7; ++k) {
         row.Set(core::WeeklyTheoryField(k), kWeekly[(k + i) % 7]);
         row.Set(core::WeeklyOtherField(k), kWeekly[(k + i + 3) % 7]);
@@ -168,14 +173,14 @@ void BM_BareSqlitePeer(benchmark::State& state) {
     state.PauseTiming();
     const std::string path = FreshCopy();
     state.ResumeTiming();
-    const std::size_t written = bare_sqlite::RewriteEveryRow(
-        path, core::kInitialLoadTable, WrittenFields(), [](std::size_t row, std::vector<std::string>& texts) {
-          for (std::size_t d = 0; d < 31; ++d) {
-            texts[2 * d] = kCells[(row + d + 1) % 7];
-            texts[2 * d + 1] = kCells[(row + d + 4) % 7];
-          }
-          texts.back() = ">";
-        });
+    const std::size_t written = bare_sqlite::RewriteEveryRow(path, core::kInitialLoadTable, WrittenFields(),
+                                                             [](std::size_t row, std::vector<std::string>& texts) {
+                                                               for (std::size_t d = 0; d < 31; ++d) {
+                                                                 texts[2 * d] = kCells[(row + d + 1) % 7];
+                                                                 texts[2 * d + 1] = kCells[(row + d + 4) % 7];
+                                                               }
+                                                               texts.back() = ">";
+                                                             });
     if (written != static_cast<std::size_t>(kLecturers)) state.SkipWithError("SQLite could not rewrite the rows");
   }
   PerLecturer(state);

@@ -76,8 +76,8 @@ core::WorkingMonth MonthOf(const fs::path& folder, const std::string& database) 
 void PerLecturer(benchmark::State& state) {
   const auto lecturers = static_cast<double>(state.range(0));
   state.counters["lecturers"] = lecturers;
-  state.counters["us_per_lecturer"] = benchmark::Counter(
-      lecturers / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["us_per_lecturer"] =
+      benchmark::Counter(lecturers / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The program's path: what the computation window and "Rapor/USB" do.
@@ -115,9 +115,9 @@ BENCHMARK(BM_ProgramPath)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMil
 // What a recalculation writes into each row: the hours, fees, amounts, taxes
 // and the verdict.
 const std::vector<std::string>& ResultFields() {
-  static const std::vector<std::string> fields = {
-      "Teoriktoplam", "Digertoplam",  "Ucret",        "Ucretzamli",     "TeorikTutari", "Digertutari",
-      "Ucrettoplami", "Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen",  "Kontrol"};
+  static const std::vector<std::string> fields = {"Teoriktoplam", "Digertoplam",    "Ucret",        "Ucretzamli",
+                                                  "TeorikTutari", "Digertutari",    "Ucrettoplami", "Gelirvergisi",
+                                                  "Damgavergisi", "KesintiToplami", "Netelegecen",  "Kontrol"};
   return fields;
 }
 
@@ -130,11 +130,11 @@ void BM_BareSqlitePeer(benchmark::State& state) {
     state.PauseTiming();
     const std::string path = FreshWorkingFile(folder, "calisma.mdb");
     state.ResumeTiming();
-    const std::size_t written = bare_sqlite::RewriteEveryRow(
-        path, core::kInitialLoadTable, ResultFields(), [](std::size_t row, std::vector<std::string>& texts) {
-          const std::string value = std::to_string(row) + ".25";
-          for (std::string& text : texts) text = value;
-        });
+    const std::size_t written = bare_sqlite::RewriteEveryRow(path, core::kInitialLoadTable, ResultFields(),
+                                                             [](std::size_t row, std::vector<std::string>& texts) {
+                                                               const std::string value = std::to_string(row) + ".25";
+                                                               for (std::string& text : texts) text = value;
+                                                             });
     if (written == 0) state.SkipWithError("SQLite could not rewrite the rows");
   }
   PerLecturer(state);

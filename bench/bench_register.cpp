@@ -119,9 +119,8 @@ BENCHMARK(BM_BareSqliteReadPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReportFaultyCounters(benchmark::State& state) {
   state.counters["lecturers"] = static_cast<double>(state.range(0));
-  state.counters["time_per_lecturer"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                           benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["time_per_lecturer"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A working copy of a faulty register for one timed run.

@@ -39,7 +39,8 @@ const report::ReportInput& Input() {
       rows[static_cast<size_t>(i)].Set("Ucrettoplami", "0.00");
       rows[static_cast<size_t>(i)].Set("Netelegecen", "0.00");
     }
-    for (int i = 5; i < kLecturers; i += 31) rows[static_cast<size_t>(i)].Set("Kontrol", "UYARI:Toplam ders yükü=96 çok fazla");
+    for (int i = 5; i < kLecturers; i += 31)
+      rows[static_cast<size_t>(i)].Set("Kontrol", "UYARI:Toplam ders yükü=96 çok fazla");
     return report_fixture::Input(rows);
   }();
   return input;

@@ -41,9 +41,8 @@ void Check(benchmark::State& state, const platform::SpreadsheetRead& read) {
 }
 
 void PerLine(benchmark::State& state) {
-  state.counters["us_per_line"] =
-      benchmark::Counter(static_cast<double>(kLines) / 1e6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+  state.counters["us_per_line"] = benchmark::Counter(
+      static_cast<double>(kLines) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReadXlsx(benchmark::State& state) {

@@ -126,8 +126,7 @@ Start StartOnce(const std::string& program, const std::string& dataHome) {
   std::getline(lines, first);
   std::int64_t painted = 0;
   const auto blank = first.find(' ');
-  if (blank == std::string::npos ||
-      std::from_chars(first.data(), first.data() + blank, painted).ec != std::errc()) {
+  if (blank == std::string::npos || std::from_chars(first.data(), first.data() + blank, painted).ec != std::errc()) {
     start.failure = "no first paint reported";
     return start;
   }
@@ -263,10 +262,10 @@ int main(int argc, char** argv) {
   std::vector<bench_support::Ratio> ratios;
   for (const char* cold : {"0", "1"}) {
     for (const char* lecturers : {"0", "2000", "20000"}) {
-      ratios.push_back({std::string(*cold == '1' ? "cold" : "warm") + " start, " + lecturers +
-                            " lecturers / bare window",
-                        std::string("BM_Start/lecturers:") + lecturers + "/cold:" + cold,
-                        std::string("BM_BareWindowPeer/lecturers:0/cold:") + cold});
+      ratios.push_back(
+          {std::string(*cold == '1' ? "cold" : "warm") + " start, " + lecturers + " lecturers / bare window",
+           std::string("BM_Start/lecturers:") + lecturers + "/cold:" + cold,
+           std::string("BM_BareWindowPeer/lecturers:0/cold:") + cold});
     }
   }
   return bench_support::RunBenchmarks(argc, argv, Folder, ratios);

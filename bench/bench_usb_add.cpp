@@ -241,16 +241,16 @@ bool BareLedgerTransaction(const std::string& path, const AfterAdd& after) {
   sqlite3_stmt* update = nullptr;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* log = nullptr;
-  ok = ok && Run(db, "BEGIN") &&
-       sqlite3_prepare_v2(db, "UPDATE giden SET Ucrettoplami = ?, Netelegecen = ? WHERE rowid = ?", -1, &update,
-                          nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db,
-                          "INSERT INTO giden (SicilNo, Unvani, Adi, Soyadi, Banno, Bankano, VergiKimlikNo, "
-                          "iseBaslamaTarihi, Baslik, Ucrettoplami, Netelegecen) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          -1, &insert, nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db, "INSERT INTO aktarilanlar (Anahtar, Satir) VALUES (?, ?)", -1, &log, nullptr) ==
-           SQLITE_OK;
+  ok =
+      ok && Run(db, "BEGIN") &&
+      sqlite3_prepare_v2(db, "UPDATE giden SET Ucrettoplami = ?, Netelegecen = ? WHERE rowid = ?", -1, &update,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO giden (SicilNo, Unvani, Adi, Soyadi, Banno, Bankano, VergiKimlikNo, "
+                         "iseBaslamaTarihi, Baslik, Ucrettoplami, Netelegecen) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         -1, &insert, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "INSERT INTO aktarilanlar (Anahtar, Satir) VALUES (?, ?)", -1, &log, nullptr) == SQLITE_OK;
   for (const core::Record& row : AddedRows()) {
     if (!ok) break;
     const auto known = rowOf.find(row.Get("Sicilno"));
@@ -261,8 +261,8 @@ bool BareLedgerTransaction(const std::string& path, const AfterAdd& after) {
       ok = Step(update);
     } else {
       int at = 1;
-      for (const char* field : {"Sicilno", "Unvani", "Adi", "Soyadi", "Banno", "Bankano", "VergiKimlikNo",
-                                "iseBaslamaTarihi"}) {
+      for (const char* field :
+           {"Sicilno", "Unvani", "Adi", "Soyadi", "Banno", "Bankano", "VergiKimlikNo", "iseBaslamaTarihi"}) {
         BindText(insert, at++, row.Get(field));
       }
       BindText(insert, at++, "FEN BİLİMLERİ ENSTİTÜSÜ/4/2024");
@@ -346,8 +346,7 @@ BENCHMARK(BM_ReadBackAStickOf2000)->Unit(benchmark::kMillisecond)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunBenchmarks(
-      argc, argv, Base,
-      {{"add / the same files written and synced bare", "BM_AddToLedgerAndWriteFiles",
-        "BM_PeerWritesAndSyncsTheSameFiles"}});
+  return bench_support::RunBenchmarks(argc, argv, Base,
+                                      {{"add / the same files written and synced bare", "BM_AddToLedgerAndWriteFiles",
+                                        "BM_PeerWritesAndSyncsTheSameFiles"}});
 }

@@ -94,9 +94,9 @@ bool ReadExport(benchmark::State& state, const std::string& path, core::TextGrid
 
 void PerLine(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(state.range(0));
-  state.counters["us_per_line"] = benchmark::Counter(static_cast<double>(state.range(0)) / 1e6,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["us_per_line"] =
+      benchmark::Counter(static_cast<double>(state.range(0)) / 1e6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ImportLecturers(benchmark::State& state) {
@@ -106,8 +106,8 @@ void BM_ImportLecturers(benchmark::State& state) {
   int added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto hocalar = table_fixture::OpenTable(bench_support::FreshCopy(source, Folder() / "hocalar.mdb"), "Hocalar",
-                                            "Soyadi");
+    auto hocalar =
+        table_fixture::OpenTable(bench_support::FreshCopy(source, Folder() / "hocalar.mdb"), "Hocalar", "Soyadi");
     state.ResumeTiming();
     core::TextGrid grid;
     if (!ReadExport(state, file, grid)) break;
@@ -134,7 +134,8 @@ void BM_ImportInitialLoads(benchmark::State& state) {
     state.ResumeTiming();
     core::TextGrid grid;
     if (!ReadExport(state, file, grid)) break;
-    core::InitialLoadImportResult result = core::ImportInitialLoads(grid, *loads, *hocalar, pay_month_fixture::Master());
+    core::InitialLoadImportResult result =
+        core::ImportInitialLoads(grid, *loads, *hocalar, pay_month_fixture::Master());
     if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
     count = result.count;
     state.PauseTiming();

@@ -467,8 +467,7 @@ std::unique_ptr<core::Recalculation> OpenComputation() {
   if (core::ExamWeekMissing(core::MainTables())) return nullptr;
   core::RebuildAccrualCalendar(core::MainTables(), values, core::AccrualCalendar());
   if (core::MainTables().Table1.RecordCount() == 0) return nullptr;
-  auto engine =
-      std::make_unique<core::Recalculation>(core::Recalculation::Setup{core::CurrentWorkingMonth()}, values);
+  auto engine = std::make_unique<core::Recalculation>(core::Recalculation::Setup{core::CurrentWorkingMonth()}, values);
   if (engine->ExamWeekMissingAtCreate() || !engine->Open().opened) return nullptr;
   engine->RecalculateAll(false);
   core::LookForUsbDisk();
@@ -689,8 +688,8 @@ void EngineBenchmark(benchmark::State& state, const Window& window, int lecturer
 void BareBenchmark(benchmark::State& state, Rows rows, int lecturers) {
   Faculty& faculty = Faculty::Of(lecturers);
   BareOwner owner(rows == Rows::Lecturers ? faculty.LecturerRows() : faculty.DayRecordRows());
-  const std::string name = std::string(rows == Rows::Lecturers ? "lecturers" : "day_records") + "/" +
-                           std::to_string(lecturers);
+  const std::string name =
+      std::string(rows == Rows::Lecturers ? "lecturers" : "day_records") + "/" + std::to_string(lecturers);
   const std::vector<Step> way = {{"BareButton", "BareGrid"}};
   if (FirstRun(name)) Walk::Instance().Run(owner.Window(), way);
   for (auto _ : state) {
@@ -717,10 +716,10 @@ void Register() {
       shape(benchmark::RegisterBenchmark((name + size).c_str(), BareBenchmark, rows, lecturers));
     }
     for (const Window& window : Windows()) {
-      shape(benchmark::RegisterBenchmark((std::string(window.name) + size).c_str(), WindowBenchmark, window,
+      shape(
+          benchmark::RegisterBenchmark((std::string(window.name) + size).c_str(), WindowBenchmark, window, lecturers));
+      shape(benchmark::RegisterBenchmark((std::string(window.name) + size + "/engine").c_str(), EngineBenchmark, window,
                                          lecturers));
-      shape(benchmark::RegisterBenchmark((std::string(window.name) + size + "/engine").c_str(), EngineBenchmark,
-                                         window, lecturers));
     }
   }
 }
@@ -798,9 +797,8 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
   BenchApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  auto previousClock =
-      core::SetClock(std::make_shared<core::FixedClock>(std::chrono::year_month_day{
-          std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{30}}));
+  auto previousClock = core::SetClock(std::make_shared<core::FixedClock>(
+      std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{30}}));
   Program program;
   Register();
   const int status = bench_support::RunBenchmarks(argc, argv, nullptr);

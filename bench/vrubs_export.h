@@ -27,11 +27,13 @@ inline workbook_fixture::Rows Rows(int lines) {
   workbook_fixture::Rows rows = {workbook_fixture::HeaderRow()};
   for (int i = 0; i < lines; ++i) {
     const int lecturer = i / 5;
-    std::vector<workbook_fixture::Value> row = {
-        N(StaffNumber(lecturer)),          std::string(kTitles[lecturer % 5]),
-        "AD" + std::to_string(lecturer),   "SOYAD" + std::to_string(lecturer),
-        N(std::stod(bench_support::SyntheticIdentity(lecturer))), std::string(kCodes[i % 5]),
-        std::string("Ders")};
+    std::vector<workbook_fixture::Value> row = {N(StaffNumber(lecturer)),
+                                                std::string(kTitles[lecturer % 5]),
+                                                "AD" + std::to_string(lecturer),
+                                                "SOYAD" + std::to_string(lecturer),
+                                                N(std::stod(bench_support::SyntheticIdentity(lecturer))),
+                                                std::string(kCodes[i % 5]),
+                                                std::string("Ders")};
     for (int d = 0; d < 7; ++d) row.push_back(N((i + d) % 4));
     rows.push_back(std::move(row));
   }

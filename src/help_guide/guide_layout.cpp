@@ -145,8 +145,10 @@ class Composer {
       std::size_t fit = static_cast<std::size_t>(std::max(0.0, std::floor(Room() / m.height + 1e-9)));
       if (fresh_) fit = std::max<std::size_t>(fit, 1);
       if (fit < left) {
-        if (fit == 1 && left >= 2 && !fresh_) fit = 0;
-        else if (left - fit == 1 && fit >= 2) --fit;
+        if (fit == 1 && left >= 2 && !fresh_)
+          fit = 0;
+        else if (left - fit == 1 && fit >= 2)
+          --fit;
       }
       if (fit == 0) {
         NewPage();
@@ -257,8 +259,7 @@ class Composer {
   void Item(const Block& block) {
     const InlineLook look = LookOf(10.5);
     const double markerIndent = 8, textIndent = 24;
-    const std::vector<LaidLine> lines =
-        BreakLines(block.text, look, kContentWidth - textIndent, measurer_);
+    const std::vector<LaidLine> lines = BreakLines(block.text, look, kContentWidth - textIndent, measurer_);
     const bool numbered = block.kind == BlockKind::Numbered;
     const std::string marker = numbered ? block.marker : "\u2022";
     Lines(lines, look, kContentLeft + textIndent, [&](std::size_t i, double baseline) {
@@ -271,8 +272,8 @@ class Composer {
   }
 
   // Lines in a shaded box that may go on over pages, one box per page.
-  void Boxed(const std::vector<LaidLine>& lines, const InlineLook& look, double inset, double padding,
-             pdf::TColor fill, pdf::TColor bar, pdf::TColor frame) {
+  void Boxed(const std::vector<LaidLine>& lines, const InlineLook& look, double inset, double padding, pdf::TColor fill,
+             pdf::TColor bar, pdf::TColor frame) {
     const LineMetrics m = MetricsOf(look.plain.size);
     Space(2);
     Need(std::min<double>(lines.size(), 3) * m.height + 2 * padding);

@@ -15,7 +15,7 @@
 
 namespace help_guide {
 
-inline constexpr double kPageWidth = 595;   // A4 in points
+inline constexpr double kPageWidth = 595;  // A4 in points
 inline constexpr double kPageHeight = 842;
 inline constexpr double kLeftMargin = 62;
 inline constexpr double kRightMargin = 62;

@@ -21,9 +21,12 @@ void DrawBox(pdf::TPdfCanvas& canvas, const PageBox& box) {
   } else {
     canvas.Rectangle(box.x, box.y, box.width, box.height);
   }
-  if (box.fill >= 0 && box.stroke >= 0) canvas.FillStroke();
-  else if (box.fill >= 0) canvas.Fill();
-  else canvas.Stroke();
+  if (box.fill >= 0 && box.stroke >= 0)
+    canvas.FillStroke();
+  else if (box.fill >= 0)
+    canvas.Fill();
+  else
+    canvas.Stroke();
 }
 
 void DrawRule(pdf::TPdfCanvas& canvas, const PageRule& rule) {
@@ -63,7 +66,8 @@ GuidePictures ReadGuidePictures(const GuideSource& guide, const std::string& fol
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pdf::TPdfBitmap bitmap;
     std::string reason;
-    if (!pdf::ReadPng(bytes, bitmap, reason)) throw GuideError(where + " is not a PNG picture the writer reads: " + reason);
+    if (!pdf::ReadPng(bytes, bitmap, reason))
+      throw GuideError(where + " is not a PNG picture the writer reads: " + reason);
     pictures.emplace(block.picture, std::move(bitmap));
   }
   return pictures;

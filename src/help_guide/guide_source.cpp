@@ -48,7 +48,8 @@ std::vector<std::string> TableCells(std::string_view line) {
   std::string cell;
   std::string_view body = TrimBlanks(line);
   if (!body.empty() && body.front() == '|') body.remove_prefix(1);
-  if (!body.empty() && body.back() == '|' && !(body.size() >= 2 && body[body.size() - 2] == '\\')) body.remove_suffix(1);
+  if (!body.empty() && body.back() == '|' && !(body.size() >= 2 && body[body.size() - 2] == '\\'))
+    body.remove_suffix(1);
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (body[i] == '\\' && i + 1 < body.size() && body[i + 1] == '|') {
       cell += "\\|";
@@ -145,7 +146,9 @@ class Parser {
       while (level < line.size() && line[level] == '#') ++level;
       if (level > 3 || level >= line.size() || line[level] != ' ')
         throw GuideError(Where(file_, number) + ": a heading is #, ## or ### and a blank");
-      Block block = NewBlock(level == 1 ? BlockKind::Chapter : level == 2 ? BlockKind::Section : BlockKind::SubHeading,
+      Block block = NewBlock(level == 1   ? BlockKind::Chapter
+                             : level == 2 ? BlockKind::Section
+                                          : BlockKind::SubHeading,
                              number);
       block.text = ParseInline(TrimBlanks(line.substr(level)), Where(file_, number));
       guide_.blocks.push_back(std::move(block));
@@ -318,7 +321,8 @@ Inline ParseInline(std::string_view text, const std::string& where) {
       i = end + 2;
     } else if (c == '*' || StartsWith(text.substr(i), "]]") || StartsWith(text.substr(i), "}}")) {
       // A lone mark is a typing slip that would print as it stands.
-      throw GuideError(where + ": a stray " + std::string(1, c) + " (write \\" + std::string(1, c) + " for the character)");
+      throw GuideError(where + ": a stray " + std::string(1, c) + " (write \\" + std::string(1, c) +
+                       " for the character)");
     } else {
       plain += c;
       ++i;

@@ -38,13 +38,13 @@ enum class BlockKind { Chapter, Section, SubHeading, Paragraph, Bullet, Numbered
 
 struct Block {
   BlockKind kind = BlockKind::Paragraph;
-  Inline text;                          // headings, paragraphs, items, notes, a picture's caption
-  std::string marker;                   // a numbered item's number as written ("3.")
-  std::vector<std::string> lines;       // fixed-width text, line by line
+  Inline text;                            // headings, paragraphs, items, notes, a picture's caption
+  std::string marker;                     // a numbered item's number as written ("3.")
+  std::vector<std::string> lines;         // fixed-width text, line by line
   std::vector<std::vector<Inline>> rows;  // a table; rows[0] is its heading row
-  std::string picture;                  // a picture's file, relative to the source folder
-  std::string window;                   // the window class the block's texts belong to, or empty
-  std::string file;                     // where the block begins, for messages
+  std::string picture;                    // a picture's file, relative to the source folder
+  std::string window;                     // the window class the block's texts belong to, or empty
+  std::string file;                       // where the block begins, for messages
   int line = 0;
 };
 

@@ -188,7 +188,8 @@ double Measurer::Width(const TextStyle& style, std::string_view utf8) const {
   auto key = std::make_tuple(style.family, style.style, style.fixedPitch);
   auto found = measures_.find(key);
   if (found == measures_.end()) {
-    found = measures_.emplace(key, std::make_unique<pdf::TFontMeasure>(style.family, style.style, style.fixedPitch)).first;
+    found =
+        measures_.emplace(key, std::make_unique<pdf::TFontMeasure>(style.family, style.style, style.fixedPitch)).first;
   }
   return found->second->TextWidth(utf8) * style.size / 1000.0;
 }

@@ -109,107 +109,107 @@ namespace pdf {
 // ---------------------------------------------------------------- constants
 
 enum EmfRecordType : uint32_t {
-    EMR_HEADER = 1,
-    EMR_POLYBEZIER = 2,
-    EMR_POLYGON = 3,
-    EMR_POLYLINE = 4,
-    EMR_POLYBEZIERTO = 5,
-    EMR_POLYLINETO = 6,
-    EMR_POLYPOLYLINE = 7,
-    EMR_POLYPOLYGON = 8,
-    EMR_SETWINDOWEXTEX = 9,
-    EMR_SETWINDOWORGEX = 10,
-    EMR_SETVIEWPORTEXTEX = 11,
-    EMR_SETVIEWPORTORGEX = 12,
-    EMR_SETBRUSHORGEX = 13,
-    EMR_EOF = 14,
-    EMR_SETPIXELV = 15,
-    EMR_SETMAPPERFLAGS = 16,
-    EMR_SETMAPMODE = 17,
-    EMR_SETBKMODE = 18,
-    EMR_SETPOLYFILLMODE = 19,
-    EMR_SETROP2 = 20,
-    EMR_SETSTRETCHBLTMODE = 21,
-    EMR_SETTEXTALIGN = 22,
-    EMR_SETCOLORADJUSTMENT = 23,
-    EMR_SETTEXTCOLOR = 24,
-    EMR_SETBKCOLOR = 25,
-    EMR_OFFSETCLIPRGN = 26,
-    EMR_MOVETOEX = 27,
-    EMR_SETMETARGN = 28,
-    EMR_EXCLUDECLIPRECT = 29,
-    EMR_INTERSECTCLIPRECT = 30,
-    EMR_SCALEVIEWPORTEXTEX = 31,
-    EMR_SCALEWINDOWEXTEX = 32,
-    EMR_SAVEDC = 33,
-    EMR_RESTOREDC = 34,
-    EMR_SETWORLDTRANSFORM = 35,
-    EMR_MODIFYWORLDTRANSFORM = 36,
-    EMR_SELECTOBJECT = 37,
-    EMR_CREATEPEN = 38,
-    EMR_CREATEBRUSHINDIRECT = 39,
-    EMR_DELETEOBJECT = 40,
-    EMR_ANGLEARC = 41,
-    EMR_ELLIPSE = 42,
-    EMR_RECTANGLE = 43,
-    EMR_ROUNDRECT = 44,
-    EMR_ARC = 45,
-    EMR_CHORD = 46,
-    EMR_PIE = 47,
-    EMR_SELECTPALETTE = 48,
-    EMR_CREATEPALETTE = 49,
-    EMR_SETPALETTEENTRIES = 50,
-    EMR_RESIZEPALETTE = 51,
-    EMR_REALIZEPALETTE = 52,
-    EMR_EXTFLOODFILL = 53,
-    EMR_LINETO = 54,
-    EMR_ARCTO = 55,
-    EMR_POLYDRAW = 56,
-    EMR_SETARCDIRECTION = 57,
-    EMR_SETMITERLIMIT = 58,
-    EMR_BEGINPATH = 59,
-    EMR_ENDPATH = 60,
-    EMR_CLOSEFIGURE = 61,
-    EMR_FILLPATH = 62,
-    EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64,
-    EMR_FLATTENPATH = 65,
-    EMR_WIDENPATH = 66,
-    EMR_SELECTCLIPPATH = 67,
-    EMR_ABORTPATH = 68,
-    EMR_GDICOMMENT = 70,
-    EMR_FILLRGN = 71,
-    EMR_FRAMERGN = 72,
-    EMR_INVERTRGN = 73,
-    EMR_PAINTRGN = 74,
-    EMR_EXTSELECTCLIPRGN = 75,
-    EMR_BITBLT = 76,
-    EMR_STRETCHBLT = 77,
-    EMR_MASKBLT = 78,
-    EMR_PLGBLT = 79,
-    EMR_SETDIBITSTODEVICE = 80,
-    EMR_STRETCHDIBITS = 81,
-    EMR_EXTCREATEFONTINDIRECTW = 82,
-    EMR_EXTTEXTOUTA = 83,
-    EMR_EXTTEXTOUTW = 84,
-    EMR_POLYBEZIER16 = 85,
-    EMR_POLYGON16 = 86,
-    EMR_POLYLINE16 = 87,
-    EMR_POLYBEZIERTO16 = 88,
-    EMR_POLYLINETO16 = 89,
-    EMR_POLYPOLYLINE16 = 90,
-    EMR_POLYPOLYGON16 = 91,
-    EMR_POLYDRAW16 = 92,
-    EMR_CREATEMONOBRUSH = 93,
-    EMR_CREATEDIBPATTERNBRUSHPT = 94,
-    EMR_EXTCREATEPEN = 95,
-    EMR_POLYTEXTOUTA = 96,
-    EMR_POLYTEXTOUTW = 97,
-    EMR_SETICMMODE = 98,
-    EMR_SMALLTEXTOUT = 108,
-    EMR_SETLAYOUT = 115,
-    EMR_TRANSPARENTBLT = 116,
-    EMR_GRADIENTFILL = 118,
+  EMR_HEADER = 1,
+  EMR_POLYBEZIER = 2,
+  EMR_POLYGON = 3,
+  EMR_POLYLINE = 4,
+  EMR_POLYBEZIERTO = 5,
+  EMR_POLYLINETO = 6,
+  EMR_POLYPOLYLINE = 7,
+  EMR_POLYPOLYGON = 8,
+  EMR_SETWINDOWEXTEX = 9,
+  EMR_SETWINDOWORGEX = 10,
+  EMR_SETVIEWPORTEXTEX = 11,
+  EMR_SETVIEWPORTORGEX = 12,
+  EMR_SETBRUSHORGEX = 13,
+  EMR_EOF = 14,
+  EMR_SETPIXELV = 15,
+  EMR_SETMAPPERFLAGS = 16,
+  EMR_SETMAPMODE = 17,
+  EMR_SETBKMODE = 18,
+  EMR_SETPOLYFILLMODE = 19,
+  EMR_SETROP2 = 20,
+  EMR_SETSTRETCHBLTMODE = 21,
+  EMR_SETTEXTALIGN = 22,
+  EMR_SETCOLORADJUSTMENT = 23,
+  EMR_SETTEXTCOLOR = 24,
+  EMR_SETBKCOLOR = 25,
+  EMR_OFFSETCLIPRGN = 26,
+  EMR_MOVETOEX = 27,
+  EMR_SETMETARGN = 28,
+  EMR_EXCLUDECLIPRECT = 29,
+  EMR_INTERSECTCLIPRECT = 30,
+  EMR_SCALEVIEWPORTEXTEX = 31,
+  EMR_SCALEWINDOWEXTEX = 32,
+  EMR_SAVEDC = 33,
+  EMR_RESTOREDC = 34,
+  EMR_SETWORLDTRANSFORM = 35,
+  EMR_MODIFYWORLDTRANSFORM = 36,
+  EMR_SELECTOBJECT = 37,
+  EMR_CREATEPEN = 38,
+  EMR_CREATEBRUSHINDIRECT = 39,
+  EMR_DELETEOBJECT = 40,
+  EMR_ANGLEARC = 41,
+  EMR_ELLIPSE = 42,
+  EMR_RECTANGLE = 43,
+  EMR_ROUNDRECT = 44,
+  EMR_ARC = 45,
+  EMR_CHORD = 46,
+  EMR_PIE = 47,
+  EMR_SELECTPALETTE = 48,
+  EMR_CREATEPALETTE = 49,
+  EMR_SETPALETTEENTRIES = 50,
+  EMR_RESIZEPALETTE = 51,
+  EMR_REALIZEPALETTE = 52,
+  EMR_EXTFLOODFILL = 53,
+  EMR_LINETO = 54,
+  EMR_ARCTO = 55,
+  EMR_POLYDRAW = 56,
+  EMR_SETARCDIRECTION = 57,
+  EMR_SETMITERLIMIT = 58,
+  EMR_BEGINPATH = 59,
+  EMR_ENDPATH = 60,
+  EMR_CLOSEFIGURE = 61,
+  EMR_FILLPATH = 62,
+  EMR_STROKEANDFILLPATH = 63,
+  EMR_STROKEPATH = 64,
+  EMR_FLATTENPATH = 65,
+  EMR_WIDENPATH = 66,
+  EMR_SELECTCLIPPATH = 67,
+  EMR_ABORTPATH = 68,
+  EMR_GDICOMMENT = 70,
+  EMR_FILLRGN = 71,
+  EMR_FRAMERGN = 72,
+  EMR_INVERTRGN = 73,
+  EMR_PAINTRGN = 74,
+  EMR_EXTSELECTCLIPRGN = 75,
+  EMR_BITBLT = 76,
+  EMR_STRETCHBLT = 77,
+  EMR_MASKBLT = 78,
+  EMR_PLGBLT = 79,
+  EMR_SETDIBITSTODEVICE = 80,
+  EMR_STRETCHDIBITS = 81,
+  EMR_EXTCREATEFONTINDIRECTW = 82,
+  EMR_EXTTEXTOUTA = 83,
+  EMR_EXTTEXTOUTW = 84,
+  EMR_POLYBEZIER16 = 85,
+  EMR_POLYGON16 = 86,
+  EMR_POLYLINE16 = 87,
+  EMR_POLYBEZIERTO16 = 88,
+  EMR_POLYLINETO16 = 89,
+  EMR_POLYPOLYLINE16 = 90,
+  EMR_POLYPOLYGON16 = 91,
+  EMR_POLYDRAW16 = 92,
+  EMR_CREATEMONOBRUSH = 93,
+  EMR_CREATEDIBPATTERNBRUSHPT = 94,
+  EMR_EXTCREATEPEN = 95,
+  EMR_POLYTEXTOUTA = 96,
+  EMR_POLYTEXTOUTW = 97,
+  EMR_SETICMMODE = 98,
+  EMR_SMALLTEXTOUT = 108,
+  EMR_SETLAYOUT = 115,
+  EMR_TRANSPARENTBLT = 116,
+  EMR_GRADIENTFILL = 118,
 };
 
 inline constexpr uint32_t EMF_SIGNATURE = 0x464D4520;  // " EMF"
@@ -223,8 +223,8 @@ inline constexpr uint32_t BK_TRANSPARENT = 1, BK_OPAQUE = 2;
 // Polygon fill modes.
 inline constexpr uint32_t ALTERNATE = 1, WINDING = 2;
 // Text alignment bits.
-inline constexpr uint32_t TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
-                          TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
+inline constexpr uint32_t TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0,
+                          TA_BOTTOM = 8, TA_BASELINE = 24;
 // Text output options.
 inline constexpr uint32_t ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4, ETO_GLYPH_INDEX = 0x10, ETO_NO_RECT = 0x100,
                           ETO_PDY = 0x2000;
@@ -262,60 +262,59 @@ inline constexpr int EMF_HIMETRIC_PER_INCH = 2540;
 // ---------------------------------------------------------------- plain values
 
 struct EmfPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const EmfPoint&) const = default;
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const EmfPoint&) const = default;
 };
 
 struct EmfSize {
-    int32_t cx = 0;
-    int32_t cy = 0;
-    bool operator==(const EmfSize&) const = default;
+  int32_t cx = 0;
+  int32_t cy = 0;
+  bool operator==(const EmfSize&) const = default;
 };
 
 // Right and bottom are exclusive in drawing records, inclusive in the header's boxes.
 struct EmfRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    bool operator==(const EmfRect&) const = default;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  bool operator==(const EmfRect&) const = default;
 };
 
 struct EmfXForm {
-    float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
-    bool operator==(const EmfXForm&) const = default;
+  float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+  bool operator==(const EmfXForm&) const = default;
 };
 
 // COLORREF: 0x00BBGGRR.
 using EmfColor = uint32_t;
-constexpr EmfColor EmfRgb(uint8_t r, uint8_t g, uint8_t b)
-{
-    return static_cast<EmfColor>(r) | static_cast<EmfColor>(g) << 8 | static_cast<EmfColor>(b) << 16;
+constexpr EmfColor EmfRgb(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<EmfColor>(r) | static_cast<EmfColor>(g) << 8 | static_cast<EmfColor>(b) << 16;
 }
 
 inline constexpr size_t LF_FACESIZE = 32;
 
 struct EmfLogFont {
-    int32_t height = 0;
-    int32_t width = 0;
-    int32_t escapement = 0;
-    int32_t orientation = 0;
-    int32_t weight = 400;
-    uint8_t italic = 0;
-    uint8_t underline = 0;
-    uint8_t strikeOut = 0;
-    uint8_t charSet = 0;
-    uint8_t outPrecision = 0;
-    uint8_t clipPrecision = 0;
-    uint8_t quality = 0;
-    uint8_t pitchAndFamily = 0;
-    std::array<char16_t, LF_FACESIZE> faceName{};
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t escapement = 0;
+  int32_t orientation = 0;
+  int32_t weight = 400;
+  uint8_t italic = 0;
+  uint8_t underline = 0;
+  uint8_t strikeOut = 0;
+  uint8_t charSet = 0;
+  uint8_t outPrecision = 0;
+  uint8_t clipPrecision = 0;
+  uint8_t quality = 0;
+  uint8_t pitchAndFamily = 0;
+  std::array<char16_t, LF_FACESIZE> faceName{};
 
-    // The face name up to its first zero unit.
-    std::u16string FaceName() const;
-    // Cuts at 31 units so that a zero unit always ends the name.
-    void SetFaceName(std::u16string_view name);
+  // The face name up to its first zero unit.
+  std::u16string FaceName() const;
+  // Cuts at 31 units so that a zero unit always ends the name.
+  void SetFaceName(std::u16string_view name);
 };
 
 // ---------------------------------------------------------------- records
@@ -324,44 +323,44 @@ struct EmfLogFont {
 // Handed out by EmfReader only after size >= 8, size % 4 == 0 and the whole record lies inside
 // the buffer were checked.
 struct EmfRecord {
-    uint32_t type = 0;
-    uint32_t size = 0;
-    const uint8_t* bytes = nullptr;
+  uint32_t type = 0;
+  uint32_t size = 0;
+  const uint8_t* bytes = nullptr;
 
-    // Bounds-checked little-endian reads at a byte offset from the record's start. False (and
-    // the value untouched) when the field does not lie wholly inside the record.
-    bool U32(size_t offset, uint32_t& value) const;
-    bool I32(size_t offset, int32_t& value) const;
-    bool U16(size_t offset, uint16_t& value) const;
-    bool F32(size_t offset, float& value) const;
-    bool Point(size_t offset, EmfPoint& value) const;
-    bool Size(size_t offset, EmfSize& value) const;
-    bool Rect(size_t offset, EmfRect& value) const;
-    bool XForm(size_t offset, EmfXForm& value) const;
-    // True when count elements of elementSize bytes starting at offset lie inside the record,
-    // computed without overflow.
-    bool Holds(size_t offset, uint64_t count, uint64_t elementSize) const;
+  // Bounds-checked little-endian reads at a byte offset from the record's start. False (and
+  // the value untouched) when the field does not lie wholly inside the record.
+  bool U32(size_t offset, uint32_t& value) const;
+  bool I32(size_t offset, int32_t& value) const;
+  bool U16(size_t offset, uint16_t& value) const;
+  bool F32(size_t offset, float& value) const;
+  bool Point(size_t offset, EmfPoint& value) const;
+  bool Size(size_t offset, EmfSize& value) const;
+  bool Rect(size_t offset, EmfRect& value) const;
+  bool XForm(size_t offset, EmfXForm& value) const;
+  // True when count elements of elementSize bytes starting at offset lie inside the record,
+  // computed without overflow.
+  bool Holds(size_t offset, uint64_t count, uint64_t elementSize) const;
 };
 
 // Walks the records of a buffer. The buffer must outlive the reader and the records it hands out.
 class EmfReader {
-public:
-    EmfReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+ public:
+  EmfReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-    // The next well-formed record. Reading stops (false) at the end of the buffer, after the
-    // EOF record, and at a record whose size field is below 8, not a multiple of 4 or runs past
-    // the buffer: nothing after it can be trusted to start at a record boundary.
-    bool Next(EmfRecord& record);
-    // Set when reading stopped at a broken size field rather than at EOF or the buffer's end.
-    bool StoppedOnBadSize() const { return badSize_; }
-    size_t Offset() const { return offset_; }
+  // The next well-formed record. Reading stops (false) at the end of the buffer, after the
+  // EOF record, and at a record whose size field is below 8, not a multiple of 4 or runs past
+  // the buffer: nothing after it can be trusted to start at a record boundary.
+  bool Next(EmfRecord& record);
+  // Set when reading stopped at a broken size field rather than at EOF or the buffer's end.
+  bool StoppedOnBadSize() const { return badSize_; }
+  size_t Offset() const { return offset_; }
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-    bool done_ = false;
-    bool badSize_ = false;
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t offset_ = 0;
+  bool done_ = false;
+  bool badSize_ = false;
 };
 
 // ---------------------------------------------------------------- checked views
@@ -369,58 +368,58 @@ private:
 // does not fit inside the record (overflow-checked); the caller then ignores the record.
 
 struct EmfHeader {
-    EmfRect bounds;  // device units, inclusive
-    EmfRect frame;   // 0.01 mm, inclusive
-    uint32_t signature = 0;
-    uint32_t version = 0;
-    uint32_t bytes = 0;
-    uint32_t records = 0;
-    uint16_t handles = 0;
-    EmfSize device;       // reference device in pixels
-    EmfSize millimeters;  // reference device in millimetres
-    // The page in 96-dpi pixels, from the frame (width = (right - left) * 96 / 2540, rounded).
-    int32_t WidthPixels() const;
-    int32_t HeightPixels() const;
+  EmfRect bounds;  // device units, inclusive
+  EmfRect frame;   // 0.01 mm, inclusive
+  uint32_t signature = 0;
+  uint32_t version = 0;
+  uint32_t bytes = 0;
+  uint32_t records = 0;
+  uint16_t handles = 0;
+  EmfSize device;       // reference device in pixels
+  EmfSize millimeters;  // reference device in millimetres
+  // The page in 96-dpi pixels, from the frame (width = (right - left) * 96 / 2540, rounded).
+  int32_t WidthPixels() const;
+  int32_t HeightPixels() const;
 };
 std::optional<EmfHeader> ReadHeader(const EmfRecord& record);
 
 // Points of a poly record, 32-bit or 16-bit, read on access (the count was checked against the
 // record's size, so every index below size() is inside it).
 class EmfPointList {
-public:
-    EmfPointList() = default;
-    EmfPointList(const uint8_t* first, uint32_t count, bool small) : first_(first), count_(count), small_(small) {}
-    uint32_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    EmfPoint operator[](uint32_t index) const;
+ public:
+  EmfPointList() = default;
+  EmfPointList(const uint8_t* first, uint32_t count, bool small) : first_(first), count_(count), small_(small) {}
+  uint32_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  EmfPoint operator[](uint32_t index) const;
 
-private:
-    const uint8_t* first_ = nullptr;
-    uint32_t count_ = 0;
-    bool small_ = false;
+ private:
+  const uint8_t* first_ = nullptr;
+  uint32_t count_ = 0;
+  bool small_ = false;
 };
 
 // POLYBEZIER (1 + 3n points), POLYGON, POLYLINE, POLYBEZIERTO (3n points), POLYLINETO and
 // their 16-bit forms.
 struct EmfPoly {
-    EmfRect bounds;
-    EmfPointList points;
+  EmfRect bounds;
+  EmfPointList points;
 };
 std::optional<EmfPoly> ReadPoly(const EmfRecord& record);
 
 // POLYPOLYLINE, POLYPOLYGON and their 16-bit forms: the counts add up to the points.
 struct EmfPolyPoly {
-    EmfRect bounds;
-    std::vector<uint32_t> counts;
-    EmfPointList points;
+  EmfRect bounds;
+  std::vector<uint32_t> counts;
+  EmfPointList points;
 };
 std::optional<EmfPolyPoly> ReadPolyPoly(const EmfRecord& record);
 
 // POLYDRAW and POLYDRAW16: one type byte per point.
 struct EmfPolyDraw {
-    EmfRect bounds;
-    EmfPointList points;
-    const uint8_t* types = nullptr;
+  EmfRect bounds;
+  EmfPointList points;
+  const uint8_t* types = nullptr;
 };
 std::optional<EmfPolyDraw> ReadPolyDraw(const EmfRecord& record);
 
@@ -437,44 +436,44 @@ std::optional<EmfRect> ReadRectRecord(const EmfRecord& record);
 std::optional<float> ReadMiterLimit(const EmfRecord& record);
 
 struct EmfRoundRect {
-    EmfRect box;
-    EmfSize corner;
+  EmfRect box;
+  EmfSize corner;
 };
 std::optional<EmfRoundRect> ReadRoundRect(const EmfRecord& record);
 
 struct EmfPixel {
-    EmfPoint point;
-    EmfColor color = 0;
+  EmfPoint point;
+  EmfColor color = 0;
 };
 std::optional<EmfPixel> ReadSetPixel(const EmfRecord& record);
 
 // SETWORLDTRANSFORM (mode MWT_SET) and MODIFYWORLDTRANSFORM.
 struct EmfTransform {
-    EmfXForm xform;
-    uint32_t mode = MWT_SET;
+  EmfXForm xform;
+  uint32_t mode = MWT_SET;
 };
 std::optional<EmfTransform> ReadTransform(const EmfRecord& record);
 
 // CREATEPEN and EXTCREATEPEN.
 struct EmfPen {
-    uint32_t handle = 0;
-    uint32_t style = 0;
-    int32_t width = 0;
-    EmfColor color = 0;
+  uint32_t handle = 0;
+  uint32_t style = 0;
+  int32_t width = 0;
+  EmfColor color = 0;
 };
 std::optional<EmfPen> ReadPen(const EmfRecord& record);
 
 struct EmfBrush {
-    uint32_t handle = 0;
-    uint32_t style = 0;
-    EmfColor color = 0;
-    uint32_t hatch = 0;
+  uint32_t handle = 0;
+  uint32_t style = 0;
+  EmfColor color = 0;
+  uint32_t hatch = 0;
 };
 std::optional<EmfBrush> ReadBrush(const EmfRecord& record);
 
 struct EmfFont {
-    uint32_t handle = 0;
-    EmfLogFont font;
+  uint32_t handle = 0;
+  EmfLogFont font;
 };
 // The face name must end (a zero unit) within its 32 units.
 std::optional<EmfFont> ReadFont(const EmfRecord& record);
@@ -483,19 +482,19 @@ std::optional<EmfFont> ReadFont(const EmfRecord& record);
 // converted). dx holds nChars values, or 2 * nChars (x, y pairs) with ETO_PDY; empty when the
 // record carries none.
 struct EmfText {
-    EmfRect bounds;
-    uint32_t graphicsMode = 0;
-    float exScale = 0;
-    float eyScale = 0;
-    EmfPoint reference;
-    uint32_t options = 0;
-    EmfRect rectangle;
-    std::u16string text;
-    std::vector<int32_t> dx;
-    // The x advances of dx (every value, or every even one with ETO_PDY); 64-bit so that no
-    // array of large values can overflow.
-    int64_t AdvanceSum() const;
-    int32_t Advance(size_t index) const;
+  EmfRect bounds;
+  uint32_t graphicsMode = 0;
+  float exScale = 0;
+  float eyScale = 0;
+  EmfPoint reference;
+  uint32_t options = 0;
+  EmfRect rectangle;
+  std::u16string text;
+  std::vector<int32_t> dx;
+  // The x advances of dx (every value, or every even one with ETO_PDY); 64-bit so that no
+  // array of large values can overflow.
+  int64_t AdvanceSum() const;
+  int32_t Advance(size_t index) const;
 };
 std::optional<EmfText> ReadText(const EmfRecord& record);
 
@@ -504,34 +503,34 @@ std::optional<EmfText> ReadText(const EmfRecord& record);
 // header is read by the PDF writer's own bitmap reader (ReadDib), so a picture this view takes
 // is one the walk draws; the largest taken is that reader's bound.
 struct EmfDib {
-    int32_t width = 0;
-    int32_t height = 0;  // negative: rows run from the top
-    uint16_t bitCount = 0;
-    uint32_t compression = BI_RGB;
-    uint32_t masks[3] = {0, 0, 0};  // BI_BITFIELDS (or the 16/32-bit defaults)
-    std::span<const uint8_t> palette;  // 4 bytes per entry (B, G, R, reserved)
-    std::span<const uint8_t> bits;
-    uint32_t usage = DIB_RGB_COLORS;
-    // The whole bitmap info (header and colour table) and all the bits the record holds.
-    std::span<const uint8_t> info;
-    std::span<const uint8_t> allBits;
+  int32_t width = 0;
+  int32_t height = 0;  // negative: rows run from the top
+  uint16_t bitCount = 0;
+  uint32_t compression = BI_RGB;
+  uint32_t masks[3] = {0, 0, 0};     // BI_BITFIELDS (or the 16/32-bit defaults)
+  std::span<const uint8_t> palette;  // 4 bytes per entry (B, G, R, reserved)
+  std::span<const uint8_t> bits;
+  uint32_t usage = DIB_RGB_COLORS;
+  // The whole bitmap info (header and colour table) and all the bits the record holds.
+  std::span<const uint8_t> info;
+  std::span<const uint8_t> allBits;
 };
 std::optional<EmfDib> ReadRecordDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
-                              uint32_t cbBits, uint32_t usage);
+                                    uint32_t cbBits, uint32_t usage);
 
 // BITBLT, STRETCHBLT, STRETCHDIBITS and TRANSPARENTBLT.
 struct EmfBlt {
-    uint32_t type = 0;
-    EmfRect bounds;
-    EmfPoint dest;
-    EmfSize destSize;
-    uint32_t rop = SRCCOPY;
-    EmfPoint source;
-    EmfSize sourceSize;
-    EmfXForm sourceXForm;
-    EmfColor sourceBackground = 0;
-    int64_t transparentColor = -1;  // TRANSPARENTBLT only
-    std::optional<EmfDib> dib;      // absent: no source bitmap (a pattern fill)
+  uint32_t type = 0;
+  EmfRect bounds;
+  EmfPoint dest;
+  EmfSize destSize;
+  uint32_t rop = SRCCOPY;
+  EmfPoint source;
+  EmfSize sourceSize;
+  EmfXForm sourceXForm;
+  EmfColor sourceBackground = 0;
+  int64_t transparentColor = -1;  // TRANSPARENTBLT only
+  std::optional<EmfDib> dib;      // absent: no source bitmap (a pattern fill)
 };
 // Nothing when the fixed part does not fit; a bitmap whose header, palette or bits do not fit
 // (or are not a picture we read) also makes the record unreadable.
@@ -539,34 +538,34 @@ std::optional<EmfBlt> ReadBlt(const EmfRecord& record);
 
 // A region's rectangles (RGNDATA with RDH_RECTANGLES).
 struct EmfRegion {
-    EmfRect bounds;
-    std::vector<EmfRect> rects;
+  EmfRect bounds;
+  std::vector<EmfRect> rects;
 };
 
 struct EmfFillRegion {
-    EmfRect bounds;
-    uint32_t brush = 0;
-    EmfRegion region;
+  EmfRect bounds;
+  uint32_t brush = 0;
+  EmfRegion region;
 };
 std::optional<EmfFillRegion> ReadFillRegion(const EmfRecord& record);
 
 struct EmfClipRegion {
-    uint32_t mode = RGN_COPY;
-    std::optional<EmfRegion> region;  // absent when the record carries no region data
+  uint32_t mode = RGN_COPY;
+  std::optional<EmfRegion> region;  // absent when the record carries no region data
 };
 std::optional<EmfClipRegion> ReadClipRegion(const EmfRecord& record);
 
 struct EmfGradientVertex {
-    int32_t x = 0;
-    int32_t y = 0;
-    uint16_t red = 0, green = 0, blue = 0, alpha = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint16_t red = 0, green = 0, blue = 0, alpha = 0;
 };
 // Vertex indexes are checked to be below the vertex count.
 struct EmfGradient {
-    EmfRect bounds;
-    uint32_t mode = 0;
-    std::vector<EmfGradientVertex> vertices;
-    std::vector<std::array<uint32_t, 3>> shapes;  // rectangles use the first two
+  EmfRect bounds;
+  uint32_t mode = 0;
+  std::vector<EmfGradientVertex> vertices;
+  std::vector<std::array<uint32_t, 3>> shapes;  // rectangles use the first two
 };
 std::optional<EmfGradient> ReadGradient(const EmfRecord& record);
 
@@ -579,126 +578,126 @@ std::optional<std::span<const uint8_t>> ReadComment(const EmfRecord& record);
 // in the header's totals and hands out the bytes. Object slots are reused lowest first after
 // DeleteObject, as GDI does, and the header's handle count covers the highest slot used.
 class EmfWriter {
-public:
-    // A page of widthPixels x heightPixels at 96 dpi.
-    EmfWriter(int32_t widthPixels, int32_t heightPixels);
+ public:
+  // A page of widthPixels x heightPixels at 96 dpi.
+  EmfWriter(int32_t widthPixels, int32_t heightPixels);
 
-    // Objects: each returns its slot for SelectObject and DeleteObject.
-    uint32_t CreatePen(uint32_t style, int32_t width, EmfColor color);
-    uint32_t ExtCreatePen(uint32_t style, int32_t width, EmfColor color);
-    uint32_t CreateBrush(uint32_t style, EmfColor color, uint32_t hatch = 0);
-    uint32_t CreateFont(const EmfLogFont& font);
-    // slot, or STOCK_OBJECT | WHITE_BRUSH ... NULL_PEN.
-    void SelectObject(uint32_t handle);
-    void SelectStockObject(uint32_t stock) { SelectObject(STOCK_OBJECT | stock); }
-    void DeleteObject(uint32_t handle);
+  // Objects: each returns its slot for SelectObject and DeleteObject.
+  uint32_t CreatePen(uint32_t style, int32_t width, EmfColor color);
+  uint32_t ExtCreatePen(uint32_t style, int32_t width, EmfColor color);
+  uint32_t CreateBrush(uint32_t style, EmfColor color, uint32_t hatch = 0);
+  uint32_t CreateFont(const EmfLogFont& font);
+  // slot, or STOCK_OBJECT | WHITE_BRUSH ... NULL_PEN.
+  void SelectObject(uint32_t handle);
+  void SelectStockObject(uint32_t stock) { SelectObject(STOCK_OBJECT | stock); }
+  void DeleteObject(uint32_t handle);
 
-    // State.
-    void SetMapMode(uint32_t mode) { Value(EMR_SETMAPMODE, mode); }
-    void SetBkMode(uint32_t mode) { Value(EMR_SETBKMODE, mode); }
-    void SetBkColor(EmfColor color) { Value(EMR_SETBKCOLOR, color); }
-    void SetTextColor(EmfColor color) { Value(EMR_SETTEXTCOLOR, color); }
-    void SetTextAlign(uint32_t align) { Value(EMR_SETTEXTALIGN, align); }
-    void SetPolyFillMode(uint32_t mode) { Value(EMR_SETPOLYFILLMODE, mode); }
-    void SetStretchBltMode(uint32_t mode) { Value(EMR_SETSTRETCHBLTMODE, mode); }
-    void SetWindowExt(EmfSize size) { SizeRecord(EMR_SETWINDOWEXTEX, size); }
-    void SetWindowOrg(EmfPoint point) { PointRecord(EMR_SETWINDOWORGEX, point); }
-    void SetViewportExt(EmfSize size) { SizeRecord(EMR_SETVIEWPORTEXTEX, size); }
-    void SetViewportOrg(EmfPoint point) { PointRecord(EMR_SETVIEWPORTORGEX, point); }
-    void SetWorldTransform(const EmfXForm& xform);
-    void ModifyWorldTransform(const EmfXForm& xform, uint32_t mode);
-    void SetMiterLimit(float limit);
-    void SaveDC() { Empty(EMR_SAVEDC); }
-    void RestoreDC(int32_t relative) { Value(EMR_RESTOREDC, static_cast<uint32_t>(relative)); }
-    void IntersectClipRect(const EmfRect& rect) { RectRecord(EMR_INTERSECTCLIPRECT, rect); }
-    void SetMetaRgn() { Empty(EMR_SETMETARGN); }
-    // RGN_COPY without a region: back to the whole page.
-    void ResetClip();
-    void SelectClipRects(uint32_t mode, const std::vector<EmfRect>& rects);
+  // State.
+  void SetMapMode(uint32_t mode) { Value(EMR_SETMAPMODE, mode); }
+  void SetBkMode(uint32_t mode) { Value(EMR_SETBKMODE, mode); }
+  void SetBkColor(EmfColor color) { Value(EMR_SETBKCOLOR, color); }
+  void SetTextColor(EmfColor color) { Value(EMR_SETTEXTCOLOR, color); }
+  void SetTextAlign(uint32_t align) { Value(EMR_SETTEXTALIGN, align); }
+  void SetPolyFillMode(uint32_t mode) { Value(EMR_SETPOLYFILLMODE, mode); }
+  void SetStretchBltMode(uint32_t mode) { Value(EMR_SETSTRETCHBLTMODE, mode); }
+  void SetWindowExt(EmfSize size) { SizeRecord(EMR_SETWINDOWEXTEX, size); }
+  void SetWindowOrg(EmfPoint point) { PointRecord(EMR_SETWINDOWORGEX, point); }
+  void SetViewportExt(EmfSize size) { SizeRecord(EMR_SETVIEWPORTEXTEX, size); }
+  void SetViewportOrg(EmfPoint point) { PointRecord(EMR_SETVIEWPORTORGEX, point); }
+  void SetWorldTransform(const EmfXForm& xform);
+  void ModifyWorldTransform(const EmfXForm& xform, uint32_t mode);
+  void SetMiterLimit(float limit);
+  void SaveDC() { Empty(EMR_SAVEDC); }
+  void RestoreDC(int32_t relative) { Value(EMR_RESTOREDC, static_cast<uint32_t>(relative)); }
+  void IntersectClipRect(const EmfRect& rect) { RectRecord(EMR_INTERSECTCLIPRECT, rect); }
+  void SetMetaRgn() { Empty(EMR_SETMETARGN); }
+  // RGN_COPY without a region: back to the whole page.
+  void ResetClip();
+  void SelectClipRects(uint32_t mode, const std::vector<EmfRect>& rects);
 
-    // Drawing.
-    void MoveTo(EmfPoint point) { PointRecord(EMR_MOVETOEX, point); }
-    void LineTo(EmfPoint point) { PointRecord(EMR_LINETO, point); }
-    void Rectangle(const EmfRect& rect) { RectRecord(EMR_RECTANGLE, rect); }
-    void Ellipse(const EmfRect& rect) { RectRecord(EMR_ELLIPSE, rect); }
-    void RoundRect(const EmfRect& rect, EmfSize corner);
-    void SetPixel(EmfPoint point, EmfColor color);
-    // POLYBEZIER ... POLYLINETO; small writes the 16-bit form (coordinates cut to 16 bits).
-    void Poly(uint32_t type, std::span<const EmfPoint> points, bool small = false);
-    // POLYPOLYLINE or POLYPOLYGON.
-    void PolyPoly(uint32_t type, std::span<const std::vector<EmfPoint>> figures, bool small = false);
-    void PolyDraw(std::span<const EmfPoint> points, std::span<const uint8_t> types, bool small = false);
-    void BeginPath() { Empty(EMR_BEGINPATH); }
-    void EndPath() { Empty(EMR_ENDPATH); }
-    void CloseFigure() { Empty(EMR_CLOSEFIGURE); }
-    void AbortPath() { Empty(EMR_ABORTPATH); }
-    void FillPath() { RectRecord(EMR_FILLPATH, {}); }
-    void StrokePath() { RectRecord(EMR_STROKEPATH, {}); }
-    void StrokeAndFillPath() { RectRecord(EMR_STROKEANDFILLPATH, {}); }
-    void FillRegion(uint32_t brush, const std::vector<EmfRect>& rects);
-    void GradientFill(uint32_t mode, std::span<const EmfGradientVertex> vertices,
-                      std::span<const std::array<uint32_t, 3>> shapes);
+  // Drawing.
+  void MoveTo(EmfPoint point) { PointRecord(EMR_MOVETOEX, point); }
+  void LineTo(EmfPoint point) { PointRecord(EMR_LINETO, point); }
+  void Rectangle(const EmfRect& rect) { RectRecord(EMR_RECTANGLE, rect); }
+  void Ellipse(const EmfRect& rect) { RectRecord(EMR_ELLIPSE, rect); }
+  void RoundRect(const EmfRect& rect, EmfSize corner);
+  void SetPixel(EmfPoint point, EmfColor color);
+  // POLYBEZIER ... POLYLINETO; small writes the 16-bit form (coordinates cut to 16 bits).
+  void Poly(uint32_t type, std::span<const EmfPoint> points, bool small = false);
+  // POLYPOLYLINE or POLYPOLYGON.
+  void PolyPoly(uint32_t type, std::span<const std::vector<EmfPoint>> figures, bool small = false);
+  void PolyDraw(std::span<const EmfPoint> points, std::span<const uint8_t> types, bool small = false);
+  void BeginPath() { Empty(EMR_BEGINPATH); }
+  void EndPath() { Empty(EMR_ENDPATH); }
+  void CloseFigure() { Empty(EMR_CLOSEFIGURE); }
+  void AbortPath() { Empty(EMR_ABORTPATH); }
+  void FillPath() { RectRecord(EMR_FILLPATH, {}); }
+  void StrokePath() { RectRecord(EMR_STROKEPATH, {}); }
+  void StrokeAndFillPath() { RectRecord(EMR_STROKEANDFILLPATH, {}); }
+  void FillRegion(uint32_t brush, const std::vector<EmfRect>& rects);
+  void GradientFill(uint32_t mode, std::span<const EmfGradientVertex> vertices,
+                    std::span<const std::array<uint32_t, 3>> shapes);
 
-    // Text: one run at reference, dx the advances in logical units (empty: none recorded; with
-    // ETO_PDY x, y pairs), rectangle for ETO_CLIPPED / ETO_OPAQUE.
-    void ExtTextOutW(EmfPoint reference, uint32_t options, const EmfRect& rectangle, std::u16string_view text,
-                     std::span<const int32_t> dx);
-    // The bytes are Windows-1254.
-    void ExtTextOutA(EmfPoint reference, uint32_t options, const EmfRect& rectangle, std::string_view text,
-                     std::span<const int32_t> dx);
+  // Text: one run at reference, dx the advances in logical units (empty: none recorded; with
+  // ETO_PDY x, y pairs), rectangle for ETO_CLIPPED / ETO_OPAQUE.
+  void ExtTextOutW(EmfPoint reference, uint32_t options, const EmfRect& rectangle, std::u16string_view text,
+                   std::span<const int32_t> dx);
+  // The bytes are Windows-1254.
+  void ExtTextOutA(EmfPoint reference, uint32_t options, const EmfRect& rectangle, std::string_view text,
+                   std::span<const int32_t> dx);
 
-    // Bitmaps: a BITMAPINFOHEADER (with its colour table or masks) and the bits.
-    void StretchDIBits(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
-                       std::span<const uint8_t> bits, uint32_t rop = SRCCOPY);
-    void StretchBlt(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
-                    std::span<const uint8_t> bits, uint32_t rop = SRCCOPY);
-    void TransparentBlt(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
-                        std::span<const uint8_t> bits, EmfColor transparent);
-    // BITBLT without a source: the destination filled with the current brush (PATCOPY).
-    void PatBlt(const EmfRect& dest);
+  // Bitmaps: a BITMAPINFOHEADER (with its colour table or masks) and the bits.
+  void StretchDIBits(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
+                     std::span<const uint8_t> bits, uint32_t rop = SRCCOPY);
+  void StretchBlt(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
+                  std::span<const uint8_t> bits, uint32_t rop = SRCCOPY);
+  void TransparentBlt(const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
+                      std::span<const uint8_t> bits, EmfColor transparent);
+  // BITBLT without a source: the destination filled with the current brush (PATCOPY).
+  void PatBlt(const EmfRect& dest);
 
-    void GdiComment(std::span<const uint8_t> data);
+  void GdiComment(std::span<const uint8_t> data);
 
-    // Any record as it stands (type, then the data after the size field; padded to 4 bytes).
-    // Tests write damaged records with it.
-    void Raw(uint32_t type, std::span<const uint8_t> data);
+  // Any record as it stands (type, then the data after the size field; padded to 4 bytes).
+  // Tests write damaged records with it.
+  void Raw(uint32_t type, std::span<const uint8_t> data);
 
-    uint32_t RecordCount() const { return records_; }
-    // Appends EOF and completes the header. The writer is empty afterwards.
-    std::vector<uint8_t> Finish();
+  uint32_t RecordCount() const { return records_; }
+  // Appends EOF and completes the header. The writer is empty afterwards.
+  std::vector<uint8_t> Finish();
 
-private:
-    void Value(uint32_t type, uint32_t value);
-    void PointRecord(uint32_t type, EmfPoint point);
-    void SizeRecord(uint32_t type, EmfSize size);
-    void RectRecord(uint32_t type, const EmfRect& rect);
-    void Empty(uint32_t type);
-    uint32_t TakeSlot();
-    void Blt(uint32_t type, const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
-             std::span<const uint8_t> bits, uint32_t ropOrTransparent);
-    void Text(uint32_t type, EmfPoint reference, uint32_t options, const EmfRect& rectangle,
-              std::span<const uint8_t> textBytes, uint32_t chars, std::span<const int32_t> dx);
+ private:
+  void Value(uint32_t type, uint32_t value);
+  void PointRecord(uint32_t type, EmfPoint point);
+  void SizeRecord(uint32_t type, EmfSize size);
+  void RectRecord(uint32_t type, const EmfRect& rect);
+  void Empty(uint32_t type);
+  uint32_t TakeSlot();
+  void Blt(uint32_t type, const EmfRect& dest, const EmfRect& source, std::span<const uint8_t> bitmapInfo,
+           std::span<const uint8_t> bits, uint32_t ropOrTransparent);
+  void Text(uint32_t type, EmfPoint reference, uint32_t options, const EmfRect& rectangle,
+            std::span<const uint8_t> textBytes, uint32_t chars, std::span<const int32_t> dx);
 
-    // Record assembly.
-    size_t Begin(uint32_t type);
-    void End(size_t start);
-    void Put32(uint32_t value);
-    void PutI32(int32_t value) { Put32(static_cast<uint32_t>(value)); }
-    void Put16(uint16_t value);
-    void PutF32(float value);
-    void PutRect(const EmfRect& rect);
-    void PutPoint(EmfPoint point, bool small);
-    void PutXForm(const EmfXForm& xform);
-    void PutRegion(const std::vector<EmfRect>& rects);
-    void PutBytes(std::span<const uint8_t> bytes);
-    void Patch32(size_t at, uint32_t value);
+  // Record assembly.
+  size_t Begin(uint32_t type);
+  void End(size_t start);
+  void Put32(uint32_t value);
+  void PutI32(int32_t value) { Put32(static_cast<uint32_t>(value)); }
+  void Put16(uint16_t value);
+  void PutF32(float value);
+  void PutRect(const EmfRect& rect);
+  void PutPoint(EmfPoint point, bool small);
+  void PutXForm(const EmfXForm& xform);
+  void PutRegion(const std::vector<EmfRect>& rects);
+  void PutBytes(std::span<const uint8_t> bytes);
+  void Patch32(size_t at, uint32_t value);
 
-    std::vector<uint8_t> out_;
-    std::vector<bool> slots_;  // slot i in use; slot 0 is the metafile's own
-    uint32_t highestSlot_ = 0;
-    uint32_t records_ = 0;
-    int32_t width_;
-    int32_t height_;
+  std::vector<uint8_t> out_;
+  std::vector<bool> slots_;  // slot i in use; slot 0 is the metafile's own
+  uint32_t highestSlot_ = 0;
+  uint32_t records_ = 0;
+  int32_t width_;
+  int32_t height_;
 };
 
 }  // namespace pdf

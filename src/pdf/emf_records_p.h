@@ -25,10 +25,7 @@ inline constexpr size_t kRegionHeaderSize = 32;
 inline constexpr size_t kGradientSize = 36;
 inline constexpr size_t kBitmapInfoHeaderSize = 40;
 
-inline bool IsSmallPointRecord(uint32_t type)
-{
-    return type >= EMR_POLYBEZIER16 && type <= EMR_POLYDRAW16;
-}
+inline bool IsSmallPointRecord(uint32_t type) { return type >= EMR_POLYBEZIER16 && type <= EMR_POLYDRAW16; }
 
 // The header's frame (0.01 mm) in page pixels, rounded, and back.
 int32_t HimetricToPixels(int64_t himetric);

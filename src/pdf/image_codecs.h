@@ -19,18 +19,18 @@ inline constexpr int kMaxImageSide = 32768;
 // info header of 40 to 124), read and checked once for every reader of one:
 // a bitmap file, a metafile record. Uncompressed and bit-field pictures only.
 struct DibHeader {
-    int64_t width = 0;
-    int64_t height = 0;  // always positive; topDown tells the row order
-    bool topDown = false;
-    uint32_t headerSize = 0;
-    uint32_t bitCount = 0;
-    uint32_t compression = 0;  // 0 (BI_RGB) or 3 (BI_BITFIELDS)
-    uint32_t masks[3] = {0, 0, 0};  // red, green, blue of 16- and 32-bit pixels
-    size_t paletteAt = 0;           // inside the header bytes
-    size_t paletteEntrySize = 4;    // 3 after a core header
-    uint32_t paletteEntries = 0;    // 8 bits and fewer
-    size_t stride = 0;              // bytes of one row, padded to 4
-    size_t BitsSize() const { return stride * static_cast<size_t>(height); }
+  int64_t width = 0;
+  int64_t height = 0;  // always positive; topDown tells the row order
+  bool topDown = false;
+  uint32_t headerSize = 0;
+  uint32_t bitCount = 0;
+  uint32_t compression = 0;       // 0 (BI_RGB) or 3 (BI_BITFIELDS)
+  uint32_t masks[3] = {0, 0, 0};  // red, green, blue of 16- and 32-bit pixels
+  size_t paletteAt = 0;           // inside the header bytes
+  size_t paletteEntrySize = 4;    // 3 after a core header
+  uint32_t paletteEntries = 0;    // 8 bits and fewer
+  size_t stride = 0;              // bytes of one row, padded to 4
+  size_t BitsSize() const { return stride * static_cast<size_t>(height); }
 };
 bool ReadDibHeader(const uint8_t* info, size_t infoSize, DibHeader& header, std::string& reason);
 

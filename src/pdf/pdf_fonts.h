@@ -18,73 +18,73 @@
 namespace pdf {
 
 class TPdfFont : public TPdfDictionaryWrapper {
-public:
-    TPdfFont(TPdfXref* xref, std::string_view baseFont);
-    // Width of a WinAnsi code in 1/1000 em; 0 in the base.
-    virtual int GetAnsiCharWidth(uint8_t) const { return 0; }
+ public:
+  TPdfFont(TPdfXref* xref, std::string_view baseFont);
+  // Width of a WinAnsi code in 1/1000 em; 0 in the base.
+  virtual int GetAnsiCharWidth(uint8_t) const { return 0; }
 
-    std::string baseFont;
-    std::string resourceName;     // "F0", "F1"... once registered
-    int firstChar = -1;
-    int lastChar = -1;
-    int defaultWidth = 0;
-    int ascent = 0;
-    int descent = 0;
-    bool unicode = false;         // a Type0 companion
-    int trueTypeFontsIndex = 0;   // family index + 1; 0 for a font that is not TrueType
-    std::bitset<256> winAnsiUsed;
+  std::string baseFont;
+  std::string resourceName;  // "F0", "F1"... once registered
+  int firstChar = -1;
+  int lastChar = -1;
+  int defaultWidth = 0;
+  int ascent = 0;
+  int descent = 0;
+  bool unicode = false;        // a Type0 companion
+  int trueTypeFontsIndex = 0;  // family index + 1; 0 for a font that is not TrueType
+  std::bitset<256> winAnsiUsed;
 };
 
 class TPdfFontWinAnsi : public TPdfFont {
-public:
-    using TPdfFont::TPdfFont;
-    int GetAnsiCharWidth(uint8_t c) const override;
-    int widths[224] = {};         // codes 32..255
+ public:
+  using TPdfFont::TPdfFont;
+  int GetAnsiCharWidth(uint8_t c) const override;
+  int widths[224] = {};  // codes 32..255
 };
 
 class TPdfFontTrueType : public TPdfFontWinAnsi {
-public:
-    // A WinAnsi font of a face, or (with a parent) the parent's Unicode companion.
-    TPdfFontTrueType(TPdfDocument* document, TPdfFontTrueType* winAnsiParent, const TLogFont& logFont, int style,
-                     TFontFacePtr face);
+ public:
+  // A WinAnsi font of a face, or (with a parent) the parent's Unicode companion.
+  TPdfFontTrueType(TPdfDocument* document, TPdfFontTrueType* winAnsiParent, const TLogFont& logFont, int style,
+                   TFontFacePtr face);
 
-    // The glyph id of a character and its width in 1/1000 em; (0, 0) when the face has none.
-    // The character is remembered as used (for the subset, the widths and the text map).
-    std::pair<int, uint16_t> FindOrAddUsedWideChar(char32_t c);
-    // Marks a WinAnsi byte as used; its glyph must stay in the subset.
-    void MarkAnsiUsed(uint8_t code) { winAnsiFont->winAnsiUsed.set(code); }
-    // A glyph id drawn as it stands (text that came shaped): it is kept in the subset, given its
-    // width and mapped back to the character the face draws with it.
-    void MarkGlyphUsed(uint16_t glyph);
-    // Glyph of the Windows-1252 character of a byte (0 when the face lacks it).
-    uint16_t AnsiGlyph(uint8_t code) const;
-    // The Type0 companion, made on first need.
-    TPdfFontTrueType* UnicodeFont();
-    // Writes widths, descriptor data, the CID font, the text map and the embedded font file.
-    void WriteFontObjectsAtSave();
+  // The glyph id of a character and its width in 1/1000 em; (0, 0) when the face has none.
+  // The character is remembered as used (for the subset, the widths and the text map).
+  std::pair<int, uint16_t> FindOrAddUsedWideChar(char32_t c);
+  // Marks a WinAnsi byte as used; its glyph must stay in the subset.
+  void MarkAnsiUsed(uint8_t code) { winAnsiFont->winAnsiUsed.set(code); }
+  // A glyph id drawn as it stands (text that came shaped): it is kept in the subset, given its
+  // width and mapped back to the character the face draws with it.
+  void MarkGlyphUsed(uint16_t glyph);
+  // Glyph of the Windows-1252 character of a byte (0 when the face lacks it).
+  uint16_t AnsiGlyph(uint8_t code) const;
+  // The Type0 companion, made on first need.
+  TPdfFontTrueType* UnicodeFont();
+  // Writes widths, descriptor data, the CID font, the text map and the embedded font file.
+  void WriteFontObjectsAtSave();
 
-    TPdfDocument* document;
-    TFontFacePtr face;
-    TLogFont logFont;
-    int style = 0;
-    bool fixedWidth = false;
-    bool symbol = false;
-    TPdfDictionary* fontDescriptor = nullptr;
-    TPdfFontTrueType* unicodeFont = nullptr;
-    TPdfFontTrueType* winAnsiFont = nullptr;
-    // Characters outside Windows-1252 in use: character -> (width, glyph).
-    std::map<char32_t, std::pair<int, uint16_t>> usedWide;
-    // Glyphs drawn by id: glyph -> width.
-    std::map<uint16_t, int> usedGlyphs;
+  TPdfDocument* document;
+  TFontFacePtr face;
+  TLogFont logFont;
+  int style = 0;
+  bool fixedWidth = false;
+  bool symbol = false;
+  TPdfDictionary* fontDescriptor = nullptr;
+  TPdfFontTrueType* unicodeFont = nullptr;
+  TPdfFontTrueType* winAnsiFont = nullptr;
+  // Characters outside Windows-1252 in use: character -> (width, glyph).
+  std::map<char32_t, std::pair<int, uint16_t>> usedWide;
+  // Glyphs drawn by id: glyph -> width.
+  std::map<uint16_t, int> usedGlyphs;
 
-private:
-    void WriteWidths();
-    void WriteCidFont();
-    void WriteToUnicode();
-    // The glyphs drawn by id that no drawn character already brought, with their widths.
-    std::vector<std::pair<uint16_t, int>> GlyphsOnlyDrawnById() const;
-    void EmbedFontFile();
-    std::string SubsetTag() const;
+ private:
+  void WriteWidths();
+  void WriteCidFont();
+  void WriteToUnicode();
+  // The glyphs drawn by id that no drawn character already brought, with their widths.
+  std::vector<std::pair<uint16_t, int>> GlyphsOnlyDrawnById() const;
+  void EmbedFontFile();
+  std::string SubsetTag() const;
 };
 
 // Windows-1252 character of a byte (the byte itself for the five codes the code page leaves

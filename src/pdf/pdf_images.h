@@ -10,17 +10,17 @@
 namespace pdf {
 
 class TPdfImage : public TPdfXObject {
-public:
-    // A bitmap; a transparent colour of a 24-bit bitmap becomes a colour-key mask.
-    TPdfImage(TPdfDocument* document, const TPdfBitmap& bitmap, bool dontRegister = true);
-    // A JPEG file, written as DCTDecode data.
-    TPdfImage(TPdfDocument* document, const TPdfJpeg& jpeg, bool dontRegister = true);
+ public:
+  // A bitmap; a transparent colour of a 24-bit bitmap becomes a colour-key mask.
+  TPdfImage(TPdfDocument* document, const TPdfBitmap& bitmap, bool dontRegister = true);
+  // A JPEG file, written as DCTDecode data.
+  TPdfImage(TPdfDocument* document, const TPdfJpeg& jpeg, bool dontRegister = true);
 
-    int width = 0;
-    int height = 0;
-    std::array<uint8_t, 16> digest{};
-    // The pixels (and palette) the image was made from, to confirm a digest match.
-    std::string content;
+  int width = 0;
+  int height = 0;
+  std::array<uint8_t, 16> digest{};
+  // The pixels (and palette) the image was made from, to confirm a digest match.
+  std::string content;
 };
 
 // Digest of a picture's pixels and palette, for finding an image already stored.

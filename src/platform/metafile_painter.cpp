@@ -77,9 +77,7 @@ class PainterSurface final : public pdf::TMetafileSurface {
   void SetRGBStrokeColor(pdf::TColor color) override { state_.stroke = ColourOf(color); }
   void SetLineWidth(double width) override { state_.lineWidth = width; }
   void SetDash(const std::vector<int>& dash, int) override { state_.dash.assign(dash.begin(), dash.end()); }
-  void SetLineCap(int cap) override {
-    state_.cap = cap == 1 ? Qt::RoundCap : cap == 2 ? Qt::SquareCap : Qt::FlatCap;
-  }
+  void SetLineCap(int cap) override { state_.cap = cap == 1 ? Qt::RoundCap : cap == 2 ? Qt::SquareCap : Qt::FlatCap; }
   void SetMiterLimit(double limit) override { state_.miterLimit = limit; }
 
   void MoveTo(double x, double y) override { path_.moveTo(x, y); }
@@ -195,8 +193,7 @@ class PainterSurface final : public pdf::TMetafileSurface {
     auto found = faces_.find(key);
     if (found != faces_.end()) return found->second;
     Face face;
-    face.measure =
-        std::make_unique<pdf::TFontMeasure>(QString::fromStdU16String(faceName).toStdString(), style, fixed);
+    face.measure = std::make_unique<pdf::TFontMeasure>(QString::fromStdU16String(faceName).toStdString(), style, fixed);
     face.family = QString::fromStdString(face.measure->Family());
     face.bold = style & pdf::fsBold;
     face.italic = style & pdf::fsItalic;
@@ -250,7 +247,7 @@ class PainterSurface final : public pdf::TMetafileSurface {
     QVector<quint32> glyphs;
     QVector<QPointF> positions;
     std::vector<std::pair<QPointF, QString>> borrowed;  // characters the face lacks
-    double x = 0;  // points along the baseline, before the scaling
+    double x = 0;                                       // points along the baseline, before the scaling
     if (!glyphIds.empty()) {
       const QVector<quint32> ids(glyphIds.begin(), glyphIds.end());
       const QVector<QPointF> advances = raw.advancesForGlyphIndexes(ids);

@@ -89,9 +89,8 @@ ReleaseCheckConfig ReleaseCheckConfig::FromEnvironment() {
   return config;
 }
 
-void RunReleaseCheck(const ReleaseCheckConfig& config, const ReleaseCheckPaths& paths,
-                     const std::string& versionText, Downloader& downloader,
-                     const Downloader::Progress& progress) {
+void RunReleaseCheck(const ReleaseCheckConfig& config, const ReleaseCheckPaths& paths, const std::string& versionText,
+                     Downloader& downloader, const Downloader::Progress& progress) {
   // Without a release page there is nobody to ask about it: the plea is for
   // a page that fails to answer.
   if (config.pageUrl.empty()) return;

@@ -53,8 +53,7 @@ struct ReleaseCheckPaths {
 };
 
 // The whole check with its messages; it never throws, so closing goes on.
-void RunReleaseCheck(const ReleaseCheckConfig& config, const ReleaseCheckPaths& paths,
-                     const std::string& versionText, Downloader& downloader,
-                     const Downloader::Progress& progress = {});
+void RunReleaseCheck(const ReleaseCheckConfig& config, const ReleaseCheckPaths& paths, const std::string& versionText,
+                     Downloader& downloader, const Downloader::Progress& progress = {});
 
 }  // namespace platform

@@ -108,8 +108,8 @@ void ReportPreview::ZoomToFit() {
   const QSize page = view_->PageSize();
   if (page.isEmpty()) return;
   const QSize room = viewport()->size() - QSize(PageView::kAround, PageView::kAround);
-  const double fit = std::min(static_cast<double>(room.width()) / page.width(),
-                              static_cast<double>(room.height()) / page.height());
+  const double fit =
+      std::min(static_cast<double>(room.width()) / page.width(), static_cast<double>(room.height()) / page.height());
   SetZoom(std::max(1, static_cast<int>(std::floor(fit * 100))));
 }
 

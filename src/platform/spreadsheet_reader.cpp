@@ -116,32 +116,25 @@ std::string SystemReason(int number) {
 
 std::string ReasonText(const std::string& name, const Refused& r) {
   switch (r.kind) {
-    case Refusal::Empty:
-      return name + " dosyası boş, okunamaz";
+    case Refusal::Empty: return name + " dosyası boş, okunamaz";
     case Refusal::Unknown:
       return name + " dosyası bir Excel çalışma kitabı değil (xls, xlsx, HTML veya XML tablosu olmalı), okunamaz";
     case Refusal::Encrypted:
       return name + " dosyası parola ile korunuyor (şifreli), okunamaz. Parolasız kaydedip yeniden deneyin";
-    case Refusal::Broken:
-      return name + " dosyası bozuk, okunamaz" + (r.detail.empty() ? "" : " (" + r.detail + ")");
+    case Refusal::Broken: return name + " dosyası bozuk, okunamaz" + (r.detail.empty() ? "" : " (" + r.detail + ")");
     case Refusal::TooBig:
       return name + " dosyasının " + (r.detail.empty() ? "" : r.detail + " ") + "bölümü 100 MB'tan büyük, okunamaz";
-    case Refusal::TooBigTogether:
-      return name + " dosyasının açılmış bölümleri toplam 100 MB'tan büyük, okunamaz";
-    case Refusal::NoSheet:
-      return name + " dosyasında çalışma sayfası yok";
-    case Refusal::Unreadable:
-      return name + " dosyası açılamadı" + (r.detail.empty() ? "" : " (" + r.detail + ")");
+    case Refusal::TooBigTogether: return name + " dosyasının açılmış bölümleri toplam 100 MB'tan büyük, okunamaz";
+    case Refusal::NoSheet: return name + " dosyasında çalışma sayfası yok";
+    case Refusal::Unreadable: return name + " dosyası açılamadı" + (r.detail.empty() ? "" : " (" + r.detail + ")");
     case Refusal::TooManyCells:
       return name + " dosyası çok büyük, okunamaz (dolu hücre sayısı " + std::to_string(kSpreadsheetCellLimit) +
              " sınırını aşıyor)";
     case Refusal::TooMuchText:
       return name + " dosyası çok büyük, okunamaz (hücrelerdeki metin toplamı " +
              std::to_string(kSpreadsheetTextLimit / (1024 * 1024)) + " MB sınırını aşıyor)";
-    case Refusal::TooMuchMarkup:
-      return name + " dosyası çok büyük, okunamaz (" + r.detail + ")";
-    case Refusal::OutOfMemory:
-      return name + " dosyası çok büyük, okunamaz (okumaya bellek yetmedi)";
+    case Refusal::TooMuchMarkup: return name + " dosyası çok büyük, okunamaz (" + r.detail + ")";
+    case Refusal::OutOfMemory: return name + " dosyası çok büyük, okunamaz (okumaya bellek yetmedi)";
   }
   return name + " dosyası okunamaz";
 }
@@ -172,10 +165,14 @@ std::optional<unsigned> HexQuad(std::string_view s) {
   unsigned v = 0;
   for (char c : s) {
     v <<= 4;
-    if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      v |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      v |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      v |= static_cast<unsigned>(c - 'A' + 10);
+    else
+      return std::nullopt;
   }
   return v;
 }
@@ -257,10 +254,10 @@ std::string IsoDateText(std::string_view iso) {
   };
   if (!digits(0, 4) || iso.size() < 10 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' || !digits(8, 2))
     return std::string(iso);
-  std::string out = std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
-                    std::string(iso.substr(0, 4));
-  if (iso.size() >= 19 && (iso[10] == ' ' || iso[10] == 'T') && digits(11, 2) && iso[13] == ':' &&
-      digits(14, 2) && iso[16] == ':' && digits(17, 2)) {
+  std::string out =
+      std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." + std::string(iso.substr(0, 4));
+  if (iso.size() >= 19 && (iso[10] == ' ' || iso[10] == 'T') && digits(11, 2) && iso[13] == ':' && digits(14, 2) &&
+      iso[16] == ':' && digits(17, 2)) {
     std::string_view time = iso.substr(11, 8);
     if (time != "00:00:00") out += " " + std::string(time);
   }
@@ -477,8 +474,8 @@ std::string PartFolder(const std::string& part) {
 }
 
 std::string ResolveTarget(const std::string& folder, std::string_view target) {
-  std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
-                                                                 : folder + std::string(target);
+  std::string joined =
+      !target.empty() && target.front() == '/' ? std::string(target.substr(1)) : folder + std::string(target);
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= joined.size()) {
@@ -746,7 +743,8 @@ core::TextGrid ReadSpreadsheetMl(pugi::xml_node workbook) {
       const int at = column;
       // A merged cell covers the columns to its right; the next cell comes after them.
       if (const char* across = AttributeLocal(c, "MergeAcross")) {
-        if (auto m = ReadWhole(across); m && *m > 0) column = static_cast<int>(std::min<long>(column + *m, kMaxColumns));
+        if (auto m = ReadWhole(across); m && *m > 0)
+          column = static_cast<int>(std::min<long>(column + *m, kMaxColumns));
       }
       if (at >= kMaxColumns) continue;
       pugi::xml_node data = Child(c, "Data");
@@ -852,10 +850,9 @@ core::TextGrid ReadHtml(std::string_view bytes) {
       break;
     }
   }
-  const bool utf16 = bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                                            static_cast<unsigned char>(bytes[1]) == 0xFE) ||
-                                           (static_cast<unsigned char>(bytes[0]) == 0xFE &&
-                                            static_cast<unsigned char>(bytes[1]) == 0xFF));
+  const bool utf16 = bytes.size() >= 2 &&
+                     ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
+                      (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF));
   if (!declared && !utf16) {
     bool valid = true;
     for (std::size_t i = 0; i < bytes.size() && valid;) {
@@ -1040,12 +1037,8 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
       if (freexl_get_cell_value(xls.handle_, r, c, &value) != FREEXL_OK) continue;
       std::string text;
       switch (value.type) {
-        case FREEXL_CELL_INT:
-          text = std::to_string(value.value.int_value);
-          break;
-        case FREEXL_CELL_DOUBLE:
-          text = SpreadsheetNumberText(value.value.double_value);
-          break;
+        case FREEXL_CELL_INT: text = std::to_string(value.value.int_value); break;
+        case FREEXL_CELL_DOUBLE: text = SpreadsheetNumberText(value.value.double_value); break;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
           // A shared string is counted at every use, before it is copied.
@@ -1061,8 +1054,7 @@ core::TextGrid ReadXlsAt(const std::string& path, std::string_view bytes) {
         case FREEXL_CELL_TIME:
           if (value.value.text_value != nullptr) text = IsoDateText(value.value.text_value);
           break;
-        default:
-          break;
+        default: break;
       }
       if (text.empty()) continue;
       budget.Take(text.size());
@@ -1092,8 +1084,8 @@ core::TextGrid ReadXlsBytes(std::string_view bytes) {
 
 std::string_view SkipMarkAndBlanks(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' ||
-                            bytes.front() == '\n'))
+  while (!bytes.empty() &&
+         (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n'))
     bytes.remove_prefix(1);
   return bytes;
 }
@@ -1133,14 +1125,10 @@ core::TextGrid ReadByFormat(std::string_view bytes, const std::string* xlsPath) 
   if (bytes.empty()) Refuse(Refusal::Empty);
   if (bytes.size() > kSpreadsheetPartLimit) Refuse(Refusal::TooBig);
   switch (DetectSpreadsheetFormat(bytes)) {
-    case SpreadsheetFormat::Xls:
-      return xlsPath != nullptr ? ReadXlsAt(*xlsPath, bytes) : ReadXlsBytes(bytes);
-    case SpreadsheetFormat::Xlsx:
-      return ReadXlsx(bytes);
-    case SpreadsheetFormat::Markup:
-      return ReadMarkup(bytes);
-    case SpreadsheetFormat::Unknown:
-      break;
+    case SpreadsheetFormat::Xls: return xlsPath != nullptr ? ReadXlsAt(*xlsPath, bytes) : ReadXlsBytes(bytes);
+    case SpreadsheetFormat::Xlsx: return ReadXlsx(bytes);
+    case SpreadsheetFormat::Markup: return ReadMarkup(bytes);
+    case SpreadsheetFormat::Unknown: break;
   }
   Refuse(Refusal::Unknown);
 }

@@ -113,8 +113,8 @@ ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limi
     pollfd p{answerFd, POLLIN, 0};
     const int ready = ::poll(&p, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;       // the pipe cannot be waited on: what came is all there is
-    if (ready == 0) continue;   // the deadline is looked at again above
+    if (ready < 0) break;      // the pipe cannot be waited on: what came is all there is
+    if (ready == 0) continue;  // the deadline is looked at again above
     const ssize_t n = ::read(answerFd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
@@ -124,7 +124,8 @@ ReaderEnd RunReader(pid_t pid, int answerFd, const SpreadsheetReaderLimits& limi
       break;
     } else {
       taken += static_cast<std::size_t>(n);
-      if (!end.answerGarbled) end.answerGarbled = !end.answer.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+      if (!end.answerGarbled)
+        end.answerGarbled = !end.answer.Take(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
   }
   // With its answer given the reader ends at once; one that holds on past the
@@ -218,21 +219,15 @@ bool WriteSpreadsheetAnswer(const SpreadsheetRead& read, const std::function<boo
 
 std::size_t SpreadsheetAnswerReader::Needed() const {
   switch (step_) {
-    case Step::Head:
-      return kMagic.size() + 1;
+    case Step::Head: return kMagic.size() + 1;
     case Step::Count:
-    case Step::ReasonLength:
-      return 4;
-    case Step::CellHead:
-      return 12;
+    case Step::ReasonLength: return 4;
+    case Step::CellHead: return 12;
     case Step::ReasonText:
-    case Step::CellText:
-      return length_;
-    case Step::Tail:
-      return kEnd.size();
+    case Step::CellText: return length_;
+    case Step::Tail: return kEnd.size();
     case Step::Done:
-    case Step::Refused:
-      break;
+    case Step::Refused: break;
   }
   return 0;
 }
@@ -247,9 +242,7 @@ SpreadsheetAnswerReader::Step SpreadsheetAnswerReader::Next(std::string_view pie
     case Step::ReasonLength:
       length_ = Get32(piece);
       return length_ == 0 || length_ > kMaxReasonBytes ? Step::Refused : Step::ReasonText;
-    case Step::ReasonText:
-      read_.reason.assign(piece);
-      return Step::Tail;
+    case Step::ReasonText: read_.reason.assign(piece); return Step::Tail;
     case Step::Count:
       cellsLeft_ = Get32(piece);
       if (cellsLeft_ > kSpreadsheetCellLimit) return Step::Refused;
@@ -272,11 +265,9 @@ SpreadsheetAnswerReader::Step SpreadsheetAnswerReader::Next(std::string_view pie
       // In order, each place once: as the reader's grid holds them.
       if (!read_.grid.Append(row_, column_, piece)) return Step::Refused;
       return --cellsLeft_ == 0 ? Step::Tail : Step::CellHead;
-    case Step::Tail:
-      return piece == kEnd ? Step::Done : Step::Refused;
+    case Step::Tail: return piece == kEnd ? Step::Done : Step::Refused;
     case Step::Done:
-    case Step::Refused:
-      break;
+    case Step::Refused: break;
   }
   return Step::Refused;
 }
@@ -328,8 +319,7 @@ std::optional<std::string> SpreadsheetReaderProgramIn(const std::string& folder)
   if (folder.empty()) return std::nullopt;
   const std::string path = (std::filesystem::path(folder) / kSpreadsheetReaderProgramName).string();
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
-    return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0) return std::nullopt;
   return path;
 }
 
@@ -368,7 +358,7 @@ SpreadsheetRead ReadSpreadsheetInReader(const std::string& program, const std::s
   const std::string seconds = "--seconds=" + std::to_string(limits.seconds);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(memory.c_str()),
                              const_cast<char*>(seconds.c_str()), const_cast<char*>("--"),
-                             const_cast<char*>(path.c_str()), nullptr};
+                             const_cast<char*>(path.c_str()),    nullptr};
   pid_t pid = -1;
   const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -63,9 +63,7 @@ bool PaintLines(QPrinter& printer, const std::vector<std::string>& lines, const 
 
 }  // namespace
 
-std::string PrinterFailedMessage(const std::string& printerName) {
-  return printerName + " yazıcısına yazdırılamadı.";
-}
+std::string PrinterFailedMessage(const std::string& printerName) { return printerName + " yazıcısına yazdırılamadı."; }
 
 bool DefaultPrinterTextPrinter::PrintLines(const std::vector<std::string>& lines, const std::string& documentName) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();

@@ -58,9 +58,8 @@ bool PdfViewer::Open(const QString& pdfPath) {
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
   process_->start(program_, {pdfPath});
   if (process_->waitForStarted(5000)) return true;
-  failureReason_ = named + (isFile || !QStandardPaths::findExecutable(program_).isEmpty()
-                                ? " programı başlatılamadı."
-                                : " programı bulunamadı.");
+  failureReason_ = named + (isFile || !QStandardPaths::findExecutable(program_).isEmpty() ? " programı başlatılamadı."
+                                                                                          : " programı bulunamadı.");
   return false;
 }
 

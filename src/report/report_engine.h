@@ -148,7 +148,7 @@ class ReportDataError : public std::runtime_error {
 };
 
 struct PreparedReport {
-  int width = 0;   // page size in 96-dpi pixels
+  int width = 0;  // page size in 96-dpi pixels
   int height = 0;
   std::vector<std::vector<uint8_t>> pages;  // one metafile per page
   std::string error;                        // when not empty: nothing was prepared

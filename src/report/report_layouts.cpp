@@ -21,15 +21,27 @@ constexpr const char* kZeroPay = " UCRET SIFIR, Banka listesine alınmadı";
 constexpr const char* kZeroBase = " MATRAH SIFIR";
 
 const ReportMember kMembers[] = {
-    {ReportKind::Schedule, "TfQR1", "fQR1: Çizelge",
+    {ReportKind::Schedule,
+     "TfQR1",
+     "fQR1: Çizelge",
      "Çizelge hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod               Dosya: ",
-     {Paper::A3, Orientation::Landscape, {15, 15, 25, 10}}, "A3", "ÇİZELGE.pdf"},
-    {ReportKind::Payroll, "TfQR2", "fQR2: Bordro",
+     {Paper::A3, Orientation::Landscape, {15, 15, 25, 10}},
+     "A3",
+     "ÇİZELGE.pdf"},
+    {ReportKind::Payroll,
+     "TfQR2",
+     "fQR2: Bordro",
      "Bordro hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod               Dosya: ",
-     {Paper::A3, Orientation::Landscape, {15, 15, 25, 15}}, "A3", "BORDRO.pdf"},
-    {ReportKind::BankList, "TfQR5", "fQR5: Maliye Banka Listesi Ek-1",
+     {Paper::A3, Orientation::Landscape, {15, 15, 25, 15}},
+     "A3",
+     "BORDRO.pdf"},
+    {ReportKind::BankList,
+     "TfQR5",
+     "fQR5: Maliye Banka Listesi Ek-1",
      "Banka Listesi hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod            Dosya: ",
-     {Paper::A4, Orientation::Portrait, {15, 15, 15, 5}}, "A4", "BANKALİSTESİ.pdf"},
+     {Paper::A4, Orientation::Portrait, {15, 15, 15, 5}},
+     "A4",
+     "BANKALİSTESİ.pdf"},
 };
 
 // ------------------------------------------------------------------ row values
@@ -137,9 +149,9 @@ bool RemarkIsWarning(const core::Record& row, int accrualMonth) {
 
 // The row's remark, broken into lines as its column needs, red when the clerk must look at it.
 Cell RemarkCell(int left, int width, int height, int font, int accrualMonth) {
-  Cell remark = Value(left, 0, width, height,
-                      [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); }, font,
-                      Align::Left, true);
+  Cell remark = Value(
+      left, 0, width, height, [accrualMonth](const PrintContext& ctx) { return RowRemark(*ctx.row, accrualMonth); },
+      font, Align::Left, true);
   remark.fit = Fit::Wrap;
   remark.onPrint = [accrualMonth](const PrintContext& ctx, CellStyle& style) {
     if (ctx.row && RemarkIsWarning(*ctx.row, accrualMonth)) style.text = kRed;
@@ -150,8 +162,9 @@ Cell RemarkCell(int left, int width, int height, int font, int accrualMonth) {
 // The running row number of a layout's state (every row counts, printed or not).
 template <typename State>
 Cell RowNumberCell(const std::shared_ptr<State>& state, int width, int height, int font) {
-  return Value(0, 0, width, height, [state](const PrintContext&) { return std::to_string(state->rowNumber); }, font,
-               Align::Right, true);
+  return Value(
+      0, 0, width, height, [state](const PrintContext&) { return std::to_string(state->rowNumber); }, font,
+      Align::Right, true);
 }
 
 // Every row is numbered and printed.
@@ -166,11 +179,12 @@ std::function<bool(const core::Record&)> CountEveryRow(const std::shared_ptr<Sta
 // The page number and the print date in the page header's top right corner.
 void PageAndPrintDate(std::vector<Cell>& cells, const ReportInput& in, int contentWidth, int width, int font) {
   const int left = contentWidth - width;
-  cells.push_back(Value(left, 0, width, 14,
-                        [](const PrintContext& ctx) {
-                          return "Sayfa: " + std::to_string(ctx.page) + "/" + std::to_string(ctx.pageCount);
-                        },
-                        font, Align::Right));
+  cells.push_back(Value(
+      left, 0, width, 14,
+      [](const PrintContext& ctx) {
+        return "Sayfa: " + std::to_string(ctx.page) + "/" + std::to_string(ctx.pageCount);
+      },
+      font, Align::Right));
   cells.push_back(Text(left, 14, width, 14, "Basım: " + in.printDate, font, Align::Right));
 }
 
@@ -226,7 +240,7 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   d.page = MemberOf(ReportKind::Schedule).page;
   const int W = d.page.ContentWidth();
   enum { Body, Bold, Title, Heading, Small, CaptionFont };
-  d.fonts = {{"Arial", 7, false}, {"Arial", 7, true}, {"Arial", 13, true},
+  d.fonts = {{"Arial", 7, false}, {"Arial", 7, true},  {"Arial", 13, true},
              {"Arial", 9, true},  {"Arial", 8, false}, {"Arial", 6.5, true}};
   auto state = std::make_shared<ScheduleState>();
   const int accrualMonth = in.calendar.AccrualMonth;
@@ -279,12 +293,11 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   // Carry: the footer's totals of the page before.
   auto totalsRow = [&](Band& band, const char* label, int top) {
     band.cells.push_back(Text(xName, top, wName + wKind, 16, label, Bold, Align::Left, true));
-    band.cells.push_back(
-        Value(xHours, top, wHours, 16, [state](const PrintContext&) { return state->HoursText(); }, Bold, Align::Right,
-              true));
-    band.cells.push_back(
-        Value(xPay, top, wPay, 16, [state](const PrintContext&) { return state->AmountText(); }, Bold, Align::Right,
-              true));
+    band.cells.push_back(Value(
+        xHours, top, wHours, 16, [state](const PrintContext&) { return state->HoursText(); }, Bold, Align::Right,
+        true));
+    band.cells.push_back(Value(
+        xPay, top, wPay, 16, [state](const PrintContext&) { return state->AmountText(); }, Bold, Align::Right, true));
   };
   d.carry.height = 16;
   d.carry.printIf = NotOnFirstPage();
@@ -295,9 +308,9 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   auto& dc = d.detail.cells;
   dc.push_back(RowNumberCell(state, wRow, 28, Body));
   dc.push_back(Value(xSicil, 0, wSicil, 28, Field("Sicilno"), Body, Align::Center, true));
-  dc.push_back(Value(xName, 0, wName, 14,
-                     [](const PrintContext& ctx) { return ctx.row->Get("Adi") + "  " + ctx.row->Get("Soyadi"); }, Bold,
-                     Align::Left, true));
+  dc.push_back(Value(
+      xName, 0, wName, 14, [](const PrintContext& ctx) { return ctx.row->Get("Adi") + "  " + ctx.row->Get("Soyadi"); },
+      Bold, Align::Left, true));
   dc.push_back(Value(xName, 14, wName, 14, Field("Unvani"), Body, Align::Left, true));
   dc.push_back(Text(xKind, 0, wKind, 14, "Teorik", Body, Align::Left, true));
   dc.push_back(Text(xKind, 14, wKind, 14, "Diğer", Body, Align::Left, true));
@@ -312,8 +325,9 @@ ReportDefinition ScheduleLayout(const ReportInput& in) {
   for (int line = 0; line < 2; ++line) {
     for (int day = 1; day <= 31; ++day) {
       const std::string* field = &kDayFields[static_cast<size_t>(line * 31 + day - 1)];
-      Cell cell = Value(xDays + (day - 1) * wDay, line * 14, wDay, 14,
-                        [field](const PrintContext& ctx) { return ctx.row->Get(*field); }, Body, Align::Center, true);
+      Cell cell = Value(
+          xDays + (day - 1) * wDay, line * 14, wDay, 14,
+          [field](const PrintContext& ctx) { return ctx.row->Get(*field); }, Body, Align::Center, true);
       if (shaded(day)) cell.style.background = cell.style.text = kSilver;
       // Hours standing on a day that is not worked are not paid (the totals leave them out):
       // they keep the silver of their column rather than read as paid lessons in black. A
@@ -375,15 +389,15 @@ struct PayrollState {
   std::array<core::Amount, 5> totals{};
 };
 
-constexpr std::array<const char*, 5> kPayrollTotals = {"Ucrettoplami", "Gelirvergisi", "Damgavergisi",
-                                                       "KesintiToplami", "Netelegecen"};
+constexpr std::array<const char*, 5> kPayrollTotals = {"Ucrettoplami", "Gelirvergisi", "Damgavergisi", "KesintiToplami",
+                                                       "Netelegecen"};
 
 ReportDefinition PayrollLayout(const ReportInput& in) {
   ReportDefinition d;
   d.page = MemberOf(ReportKind::Payroll).page;
   const int W = d.page.ContentWidth();
   enum { Body, Bold, Title, Heading, Small, CaptionFont };
-  d.fonts = {{"Arial", 8, false}, {"Arial", 8, true}, {"Arial", 14, true},
+  d.fonts = {{"Arial", 8, false}, {"Arial", 8, true},  {"Arial", 14, true},
              {"Arial", 9, true},  {"Arial", 8, false}, {"Arial", 7, true}};
   auto state = std::make_shared<PayrollState>();
   const int accrualMonth = in.calendar.AccrualMonth;
@@ -430,11 +444,10 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
     band.cells.push_back(Text(X(0), top, X(5) - X(0), 18, label, Bold, Align::Right, true));
     for (int k = 0; k < 5; ++k) {
       const int column = totalColumn[k];
-      band.cells.push_back(Value(X(column), top, Wd(column), 18,
-                                 [state, k](const PrintContext&) {
-                                   return state->totals[static_cast<size_t>(k)].Text();
-                                 },
-                                 Bold, Align::Right, true));
+      band.cells.push_back(Value(
+          X(column), top, Wd(column), 18,
+          [state, k](const PrintContext&) { return state->totals[static_cast<size_t>(k)].Text(); }, Bold, Align::Right,
+          true));
     }
   };
   d.carry.height = 18;
@@ -447,9 +460,9 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
   dc.push_back(Value(X(1), 0, Wd(1), 18, Field("Sicilno"), Body, Align::Center, true));
   dc.push_back(Value(X(2), 0, Wd(2), 18, Field("VergiKimlikNo"), Body, Align::Center, true));
   dc.push_back(Value(X(3), 0, Wd(3), 18, Field("Unvani"), Body, Align::Left, true));
-  dc.push_back(Value(X(4), 0, Wd(4), 18,
-                     [](const PrintContext& ctx) { return ctx.row->Get("Adi") + " " + ctx.row->Get("Soyadi"); }, Body,
-                     Align::Left, true));
+  dc.push_back(Value(
+      X(4), 0, Wd(4), 18, [](const PrintContext& ctx) { return ctx.row->Get("Adi") + " " + ctx.row->Get("Soyadi"); },
+      Body, Align::Left, true));
   Cell gross = Value(X(5), 0, Wd(5), 18, Field("Ucrettoplami"), Body, Align::Right, true);
   RedWhen(gross, ZeroPay);
   dc.push_back(std::move(gross));
@@ -457,7 +470,8 @@ ReportDefinition PayrollLayout(const ReportInput& in) {
   RedWhen(base, [accrualMonth](const core::Record& row) { return ZeroBase(row, accrualMonth); });
   dc.push_back(std::move(base));
   const char* amounts[] = {"Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen"};
-  for (int k = 0; k < 4; ++k) dc.push_back(Value(X(7 + k), 0, Wd(7 + k), 18, Field(amounts[k]), Body, Align::Right, true));
+  for (int k = 0; k < 4; ++k)
+    dc.push_back(Value(X(7 + k), 0, Wd(7 + k), 18, Field(amounts[k]), Body, Align::Right, true));
   dc.push_back(RemarkCell(xRemark, wRemark, 18, Small, accrualMonth));
 
   d.reset = [state] { *state = PayrollState(); };
@@ -531,16 +545,17 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   // The net total so far, in the last two columns.
   auto netTotal = [&](Band& band, const char* label, int top) {
     band.cells.push_back(Text(X(4), top, widths[4], 18, label, Bold, Align::Right, true));
-    band.cells.push_back(Value(X(5), top, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); },
-                               Bold, Align::Right, true));
+    band.cells.push_back(Value(
+        X(5), top, widths[5], 18, [state](const PrintContext&) { return state->net.Text(); }, Bold, Align::Right,
+        true));
   };
 
   // Column header with the carry of the page before ("0.00" on the first page).
   d.columnHeader.height = 64;
   auto& ch = d.columnHeader.cells;
   ch.push_back(Caption(0, 0, W, 16, "ALACAKLININ", CaptionFont));
-  const char* captions[] = {"Sıra", "T.C. Kimlik no", "Adı-Soyadı", "Unvanı", "Banka Hesap No/IBAN",
-                            "Ödenecek net tutar     TL"};
+  const char* captions[] = {"Sıra",   "T.C. Kimlik no",      "Adı-Soyadı",
+                            "Unvanı", "Banka Hesap No/IBAN", "Ödenecek net tutar     TL"};
   for (int i = 0; i < 6; ++i) ch.push_back(Caption(X(i), 16, widths[i], 30, captions[i], CaptionFont));
   netTotal(d.columnHeader, "NAKİL: ", 46);
 
@@ -548,13 +563,15 @@ ReportDefinition BankListLayout(const ReportInput& in) {
   auto& dc = d.detail.cells;
   dc.push_back(RowNumberCell(state, widths[0], 18, Body));
   dc.push_back(Value(X(1), 0, widths[1], 18, Field("VergiKimlikNo"), Body, Align::Center, true));
-  dc.push_back(Value(X(2), 0, widths[2], 18,
-                     [](const PrintContext& ctx) { return ctx.row->Get("Adi") + " " + ctx.row->Get("Soyadi"); }, Body,
-                     Align::Left, true));
+  dc.push_back(Value(
+      X(2), 0, widths[2], 18,
+      [](const PrintContext& ctx) { return ctx.row->Get("Adi") + " " + ctx.row->Get("Soyadi"); }, Body, Align::Left,
+      true));
   dc.push_back(Value(X(3), 0, widths[3], 18, Field("Unvani"), Body, Align::Left, true));
-  dc.push_back(Value(X(4), 0, widths[4], 18,
-                     [](const PrintContext& ctx) { return ctx.row->Get("Bankano") + " / " + ctx.row->Get("Banno"); },
-                     Body, Align::Left, true));
+  dc.push_back(Value(
+      X(4), 0, widths[4], 18,
+      [](const PrintContext& ctx) { return ctx.row->Get("Bankano") + " / " + ctx.row->Get("Banno"); }, Body,
+      Align::Left, true));
   dc.push_back(Value(X(5), 0, widths[5], 18, Field("Netelegecen"), Body, Align::Right, true));
 
   d.reset = [state] { *state = BankState(); };

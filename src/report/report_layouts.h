@@ -36,7 +36,7 @@ struct ReportInput {
   std::string originCaption;      // its line naming the included lecturer origins
   std::string monthName;          // its month label
   std::string budgetYear;
-  std::string printDate;          // after "Basım: "
+  std::string printDate;  // after "Basım: "
   std::vector<core::Record> rows;
 };
 

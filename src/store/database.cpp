@@ -100,8 +100,8 @@ void CreateTableOn(sqlite3* db, const TableDef& def) {
     sql += QuoteName(def.fields[i].name) + " " + Declaration(def.fields[i]);
   }
   for (const std::string& key : def.uniqueFields) {
-    const bool known = std::any_of(def.fields.begin(), def.fields.end(),
-                                   [&](const FieldDef& f) { return f.name == key; });
+    const bool known =
+        std::any_of(def.fields.begin(), def.fields.end(), [&](const FieldDef& f) { return f.name == key; });
     if (!known) throw StoreError("Anahtar alan tabloda yok: " + def.name + "." + key);
     sql += ", UNIQUE(" + QuoteName(key) + ")";
   }

@@ -68,7 +68,8 @@ std::optional<Float> FloatOf(const DecimalText& number) {
   const auto end = std::to_chars(exponent, exponent + sizeof exponent, number.exponent).ptr;
   plain.append(exponent, end);
   Float value = 0;
-  const auto [last, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+  const auto [last, error] =
+      std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     // Below the smallest value the type holds is zero; beyond the largest is no value.
     if (number.exponent > 0) return std::nullopt;

@@ -139,11 +139,11 @@ class Database {
   std::string path_;
   sqlite3* db_ = nullptr;
   int transactionDepth_ = 0;
-  std::uint64_t device_ = 0;          // which file this connection holds, to notice
-  std::uint64_t inode_ = 0;           // a file replaced under the same name
-  bool rollbackOnly_ = false;         // an inner scope ended without Commit, or a write failed
-  std::string failure_;               // why the running transaction can no longer commit
-  std::vector<Table*> openTables_;    // reloaded after a rollback
+  std::uint64_t device_ = 0;        // which file this connection holds, to notice
+  std::uint64_t inode_ = 0;         // a file replaced under the same name
+  bool rollbackOnly_ = false;       // an inner scope ended without Commit, or a write failed
+  std::string failure_;             // why the running transaction can no longer commit
+  std::vector<Table*> openTables_;  // reloaded after a rollback
 };
 
 // Every multi-row change runs inside one of these: Commit makes it stick, and
@@ -376,7 +376,7 @@ class Table {
   // text would tell, without making a copy: a walk that writes only what
   // changed asks it of every field.
   bool Holds(std::size_t field, std::string_view text) const;
-  std::int64_t AsInteger(const std::string& field) const;            // raises when not a number
+  std::int64_t AsInteger(const std::string& field) const;  // raises when not a number
   void SetInteger(const std::string& field, std::int64_t value);
   double AsFloat(const std::string& field) const;
   void SetFloat(const std::string& field, double value);

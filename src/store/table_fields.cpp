@@ -158,7 +158,8 @@ void Table::SetText(std::size_t field, const std::string& value) {
     }
     case FieldType::Boolean: {
       bool on = false;
-      if (!TextAsBoolean(value, on)) throw StoreError("Doğru/yanlış değeri değil: \"" + value + "\" (" + def.name + ")");
+      if (!TextAsBoolean(value, on))
+        throw StoreError("Doğru/yanlış değeri değil: \"" + value + "\" (" + def.name + ")");
       return m.SetAt(field, std::int64_t{on ? 1 : 0});
     }
   }
@@ -231,8 +232,6 @@ void Table::SetBoolean(const std::string& field, bool value) {
   m.Set(field, std::int64_t{value ? 1 : 0});
 }
 
-bool Table::IsNull(const std::string& field) const {
-  return std::holds_alternative<std::monostate>(impl_->Get(field));
-}
+bool Table::IsNull(const std::string& field) const { return std::holds_alternative<std::monostate>(impl_->Get(field)); }
 
 }  // namespace store

@@ -124,9 +124,9 @@ std::int64_t Table::Impl::WriteInsert() {
       names += (names.empty() ? "" : ", ") + QuoteName(fields[i].name);
       marks += marks.empty() ? "?" : ", ?";
     }
-    const std::string sql =
-        names.empty() ? "INSERT INTO " + QuoteName(storedName) + " DEFAULT VALUES"
-                      : "INSERT INTO " + QuoteName(storedName) + " (" + names + ") VALUES (" + marks + ")";
+    const std::string sql = names.empty()
+                                ? "INSERT INTO " + QuoteName(storedName) + " DEFAULT VALUES"
+                                : "INSERT INTO " + QuoteName(storedName) + " (" + names + ") VALUES (" + marks + ")";
     insert = std::make_unique<Statement>(db->Handle(), sql);
   }
   int n = 1;
@@ -234,7 +234,9 @@ void Table::Delete() {
     m.CheckBrowseMode();
     if (m.walk.empty()) throw StoreError("Silinecek kayıt yok: " + m.tableName);
   }
-  if (!m.erase) m.erase = std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
+  if (!m.erase)
+    m.erase =
+        std::make_unique<Statement>(m.db->Handle(), "DELETE FROM " + QuoteName(m.storedName) + " WHERE rowid = ?");
   {
     const bool known = m.RowsKnown();
     const ResetAfterStep reset{*m.erase};

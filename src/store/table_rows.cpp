@@ -159,7 +159,8 @@ bool Table::Locate(const std::string& field, const std::string& value, LocateOpt
     const std::string text = m.TextOf(m.rows[m.walk[j]].values[k], m.fields[k]);
     bool match;
     if (options.partialKey) {
-      match = options.caseInsensitive ? TurkishStartsWithCaseBlind(text, value) : text.compare(0, value.size(), value) == 0;
+      match =
+          options.caseInsensitive ? TurkishStartsWithCaseBlind(text, value) : text.compare(0, value.size(), value) == 0;
     } else {
       match = options.caseInsensitive ? TurkishEqualsCaseBlind(text, value) : text == value;
     }
@@ -176,7 +177,8 @@ bool Table::Locate(const std::string& field, const std::string& value, LocateOpt
 std::string Table::RowText(int row, std::size_t field) const {
   const Impl& m = *impl_;
   m.EnsureRows();
-  if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
+  if (field >= m.fields.size())
+    throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
   if (!m.active || row < 0 || static_cast<std::size_t>(row) >= m.walk.size()) return {};
   return m.TextOf(m.RowValue(static_cast<std::size_t>(row), field), m.fields[field]);
 }
@@ -186,7 +188,8 @@ std::string Table::RowText(int row, const std::string& field) const { return Row
 std::vector<int> Table::RowsWhere(std::size_t field, const std::function<bool(std::string_view)>& wanted) const {
   const Impl& m = *impl_;
   m.EnsureRows();
-  if (field >= m.fields.size()) throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
+  if (field >= m.fields.size())
+    throw StoreError("Alan sırası tabloda yok: " + std::to_string(field) + " (" + m.tableName + ")");
   std::vector<int> found;
   if (!m.active) return found;
   for (std::size_t j = 0; j < m.walk.size(); ++j) {

@@ -44,8 +44,7 @@ Decoded DecodeAt(std::string_view s, std::size_t i) {
     if (!IsContinuation(b1) || !IsContinuation(b2) || !IsContinuation(b3)) return raw;
     if (b0 == 0xF0 && b1 < 0x90) return raw;   // overlong
     if (b0 == 0xF4 && b1 >= 0x90) return raw;  // beyond U+10FFFF
-    return {static_cast<char32_t>(((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F)),
-            4};
+    return {static_cast<char32_t>(((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F)), 4};
   }
   return raw;
 }
@@ -121,16 +120,37 @@ constexpr std::u32string_view kAlphabet = U"abc\u00e7defg\u011fh\u0131ijklmno\u0
 // Base letter of an accented lower-case letter that is not in the alphabet.
 char32_t BaseLetter(char32_t c) {
   switch (c) {
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5: case 0xE6: return U'a';
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB: return U'e';
-    case 0xEC: case 0xED: case 0xEE: case 0xEF: return U'i';
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE4:
+    case 0xE5:
+    case 0xE6: return U'a';
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
+    case 0xEB: return U'e';
+    case 0xEC:
+    case 0xED:
+    case 0xEE:
+    case 0xEF: return U'i';
     case 0xF0: return U'd';
     case 0xF1: return U'n';
-    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF8: case 0x153: return U'o';
-    case 0xF9: case 0xFA: case 0xFB: return U'u';
-    case 0xFD: case 0xFF: return U'y';
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF8:
+    case 0x153: return U'o';
+    case 0xF9:
+    case 0xFA:
+    case 0xFB: return U'u';
+    case 0xFD:
+    case 0xFF: return U'y';
     case 0xFE: return U't';
-    case 0xDF: case 0x161: return U's';
+    case 0xDF:
+    case 0x161: return U's';
     case 0x17E: return U'z';
     default: return 0;
   }
@@ -234,9 +254,7 @@ int TurkishCompare(std::string_view a, std::string_view b) {
   return tie;
 }
 
-bool TurkishEqualsCaseBlind(std::string_view a, std::string_view b) {
-  return TurkishLower(a) == TurkishLower(b);
-}
+bool TurkishEqualsCaseBlind(std::string_view a, std::string_view b) { return TurkishLower(a) == TurkishLower(b); }
 
 bool TurkishStartsWithCaseBlind(std::string_view s, std::string_view prefix) {
   // Lower-casing maps each code point to one code point; the prefix must

@@ -30,11 +30,11 @@ bool HexToBytes(std::string_view text, std::string& bytes);
 // ---------------------------------------------------------------- GUIDs
 
 struct TGuid {
-    uint32_t d1 = 0;
-    uint16_t d2 = 0;
-    uint16_t d3 = 0;
-    uint8_t d4[8] = {};
-    bool operator==(const TGuid&) const = default;
+  uint32_t d1 = 0;
+  uint16_t d2 = 0;
+  uint16_t d3 = 0;
+  uint8_t d4[8] = {};
+  bool operator==(const TGuid&) const = default;
 };
 // 8-4-4-4-12 upper-case groups: "3F2504E0-4F89-11D3-9A0C-0305E82C3301".
 std::string GuidToText(const TGuid& guid);
@@ -57,11 +57,11 @@ bool ReadVarUInt64(const uint8_t*& p, const uint8_t* end, uint64_t& value);
 // Leading bytes 0x01-0x20 skipped, then "-" or "+" followed by optional spaces, then decimal
 // digits. What follows the digits is reported in rest (empty: the text was all number).
 struct IntegerText {
-    bool negative = false;
-    bool digits = false;      // at least one digit was read
-    bool overflow = false;    // the magnitude passed 2^64 - 1
-    uint64_t magnitude = 0;
-    std::string_view rest;
+  bool negative = false;
+  bool digits = false;    // at least one digit was read
+  bool overflow = false;  // the magnitude passed 2^64 - 1
+  uint64_t magnitude = 0;
+  std::string_view rest;
 };
 IntegerText ScanIntegerText(std::string_view text);
 

@@ -10,13 +10,12 @@ void RegisterCleanup(std::function<void()> release);
 
 // Stores object into global and frees it (clearing the global) at shutdown.
 template <class T>
-void RegisterGlobalForCleanup(T*& global, T* object)
-{
-    global = object;
-    RegisterCleanup([&global] {
-        delete global;
-        global = nullptr;
-    });
+void RegisterGlobalForCleanup(T*& global, T* object) {
+  global = object;
+  RegisterCleanup([&global] {
+    delete global;
+    global = nullptr;
+  });
 }
 
 // Runs every registered release action once, newest first, and empties the list.

@@ -32,111 +32,111 @@ std::string Cp1254ToUtf8(std::string_view cp1254);
 // One engine per code page. The general engine uses the C library's iconv for code pages other
 // than 1250-1258, 1200 and 65001.
 class TAnsiConvert {
-public:
-    explicit TAnsiConvert(uint32_t codePage);
-    TAnsiConvert(const TAnsiConvert&) = delete;
-    TAnsiConvert& operator=(const TAnsiConvert&) = delete;
-    virtual ~TAnsiConvert() = default;
+ public:
+  explicit TAnsiConvert(uint32_t codePage);
+  TAnsiConvert(const TAnsiConvert&) = delete;
+  TAnsiConvert& operator=(const TAnsiConvert&) = delete;
+  virtual ~TAnsiConvert() = default;
 
-    virtual const char* ClassName() const { return "TAnsiConvert"; }
+  virtual const char* ClassName() const { return "TAnsiConvert"; }
 
-    // Appends the code-page bytes to the writer as UTF-8, escaped as asked.
-    virtual void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const;
+  // Appends the code-page bytes to the writer as UTF-8, escaped as asked.
+  virtual void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const;
 
-    // Writes a zero unit after the output. dest must hold bytes + 1 units.
-    virtual char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const;
-    // Writes a zero byte after the output. dest must hold 3 * bytes + 1 bytes.
-    virtual char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const;
-    // UTF-16LE bytes plus one extra zero byte (with the string's own terminator: a zero unit).
-    virtual std::string AnsiBufferToRawWide(const char* source, size_t bytes) const;
-    virtual std::string AnsiTextToUtf8(std::string_view text) const;
-    virtual std::string AnsiBufferToUtf8Text(const char* buffer, size_t bytes) const;
-    // No terminator. dest must hold MaxBytesPerWideUnit() * units + 2 bytes.
-    virtual char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const;
-    // No terminator. dest must hold MaxBytesPerWideUnit() * bytes + 2 bytes.
-    virtual char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const;
-    virtual std::string Utf8BufferToAnsiString(const char* source, size_t bytes) const;
-    virtual std::string Utf8TextToAnsi(std::string_view text) const;
+  // Writes a zero unit after the output. dest must hold bytes + 1 units.
+  virtual char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const;
+  // Writes a zero byte after the output. dest must hold 3 * bytes + 1 bytes.
+  virtual char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const;
+  // UTF-16LE bytes plus one extra zero byte (with the string's own terminator: a zero unit).
+  virtual std::string AnsiBufferToRawWide(const char* source, size_t bytes) const;
+  virtual std::string AnsiTextToUtf8(std::string_view text) const;
+  virtual std::string AnsiBufferToUtf8Text(const char* buffer, size_t bytes) const;
+  // No terminator. dest must hold MaxBytesPerWideUnit() * units + 2 bytes.
+  virtual char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const;
+  // No terminator. dest must hold MaxBytesPerWideUnit() * bytes + 2 bytes.
+  virtual char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const;
+  virtual std::string Utf8BufferToAnsiString(const char* source, size_t bytes) const;
+  virtual std::string Utf8TextToAnsi(std::string_view text) const;
 
-    // The engine of a code page; 0 means the system code page. Engines live until shutdown.
-    static TAnsiConvert* ForCodePage(uint32_t codePage);
-    static std::string Utf8BufferToAnsiText(const TAnsiConvert* engine, const char* source, size_t bytes);
-    static std::string WideBufferToAnsiText(const TAnsiConvert* engine, const char16_t* source, size_t units);
+  // The engine of a code page; 0 means the system code page. Engines live until shutdown.
+  static TAnsiConvert* ForCodePage(uint32_t codePage);
+  static std::string Utf8BufferToAnsiText(const TAnsiConvert* engine, const char* source, size_t bytes);
+  static std::string WideBufferToAnsiText(const TAnsiConvert* engine, const char16_t* source, size_t units);
 
-    uint32_t CodePage() const { return codePage_; }
-    uint8_t CharShift() const { return charShift_; }
-    // Most code-page bytes one UTF-16 unit can need with this engine.
-    virtual size_t MaxBytesPerWideUnit() const { return 4; }
+  uint32_t CodePage() const { return codePage_; }
+  uint8_t CharShift() const { return charShift_; }
+  // Most code-page bytes one UTF-16 unit can need with this engine.
+  virtual size_t MaxBytesPerWideUnit() const { return 4; }
 
-protected:
-    uint32_t codePage_;
-    uint8_t charShift_ = 1;
-    // Bytes 0x01-0x7F are ASCII here, so they may be copied without asking the system (not so
-    // in the EBCDIC code pages, where "a" is 0x81).
-    bool keepsAscii_ = true;
+ protected:
+  uint32_t codePage_;
+  uint8_t charShift_ = 1;
+  // Bytes 0x01-0x7F are ASCII here, so they may be copied without asking the system (not so
+  // in the EBCDIC code pages, where "a" is 0x81).
+  bool keepsAscii_ = true;
 };
 
 // Table-driven engine for the single-byte Windows code pages 1250-1258.
 class TAnsiFixedWidth : public TAnsiConvert {
-public:
-    explicit TAnsiFixedWidth(uint32_t codePage);
-    // Builds the engine from the 128 characters of bytes 0x80-0xFF (FixedWidthHighTable's form).
-    TAnsiFixedWidth(uint32_t codePage, const char16_t* highTable);
-    const char* ClassName() const override { return "TAnsiFixedWidth"; }
+ public:
+  explicit TAnsiFixedWidth(uint32_t codePage);
+  // Builds the engine from the 128 characters of bytes 0x80-0xFF (FixedWidthHighTable's form).
+  TAnsiFixedWidth(uint32_t codePage, const char16_t* highTable);
+  const char* ClassName() const override { return "TAnsiFixedWidth"; }
 
-    void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
+  void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
 
-    char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
-    char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
-    std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
-    char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
-    char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
-    size_t MaxBytesPerWideUnit() const override { return 1; }
+  char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
+  char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
+  std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
+  char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
+  char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
+  size_t MaxBytesPerWideUnit() const override { return 1; }
 
-    // The byte of a code point, or -1 when the code page has none ("?" itself gives -1).
-    static int WideCharToAnsiByte(const TAnsiFixedWidth* engine, uint32_t codePoint);
-    // True when every character of the zero-terminated UTF-8 text keeps its own number here.
-    static bool IsRepresentableUtf8(const TAnsiFixedWidth* engine, const char* utf8);
+  // The byte of a code point, or -1 when the code page has none ("?" itself gives -1).
+  static int WideCharToAnsiByte(const TAnsiFixedWidth* engine, uint32_t codePoint);
+  // True when every character of the zero-terminated UTF-8 text keeps its own number here.
+  static bool IsRepresentableUtf8(const TAnsiFixedWidth* engine, const char* utf8);
 
-    const std::vector<char16_t>& ByteToWide() const { return byteToWide_; }
-    const std::vector<uint8_t>& WideToByte() const { return wideToByte_; }
+  const std::vector<char16_t>& ByteToWide() const { return byteToWide_; }
+  const std::vector<uint8_t>& WideToByte() const { return wideToByte_; }
 
-private:
-    std::vector<char16_t> byteToWide_;  // 256 entries
-    std::vector<uint8_t> wideToByte_;   // 65536 entries, "?" where the code page has none
+ private:
+  std::vector<char16_t> byteToWide_;  // 256 entries
+  std::vector<uint8_t> wideToByte_;   // 65536 entries, "?" where the code page has none
 };
 
 class TAnsiUTF8 : public TAnsiConvert {
-public:
-    explicit TAnsiUTF8(uint32_t codePage);
-    const char* ClassName() const override { return "TAnsiUTF8"; }
+ public:
+  explicit TAnsiUTF8(uint32_t codePage);
+  const char* ClassName() const override { return "TAnsiUTF8"; }
 
-    void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
+  void AnsiBufferToTextWriter(const char* source, size_t bytes, TextEscape escape, TTextWriter& writer) const override;
 
-    char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
-    char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
-    std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
-    std::string AnsiTextToUtf8(std::string_view text) const override;
-    std::string AnsiBufferToUtf8Text(const char* buffer, size_t bytes) const override;
-    char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
-    char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
-    std::string Utf8BufferToAnsiString(const char* source, size_t bytes) const override;
-    std::string Utf8TextToAnsi(std::string_view text) const override;
-    size_t MaxBytesPerWideUnit() const override { return 3; }
+  char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
+  char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
+  std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
+  std::string AnsiTextToUtf8(std::string_view text) const override;
+  std::string AnsiBufferToUtf8Text(const char* buffer, size_t bytes) const override;
+  char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
+  char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
+  std::string Utf8BufferToAnsiString(const char* source, size_t bytes) const override;
+  std::string Utf8TextToAnsi(std::string_view text) const override;
+  size_t MaxBytesPerWideUnit() const override { return 3; }
 };
 
 // "Code-page text" is UTF-16LE bytes.
 class TAnsiUTF16 : public TAnsiConvert {
-public:
-    explicit TAnsiUTF16(uint32_t codePage);
-    const char* ClassName() const override { return "TAnsiUTF16"; }
+ public:
+  explicit TAnsiUTF16(uint32_t codePage);
+  const char* ClassName() const override { return "TAnsiUTF16"; }
 
-    char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
-    char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
-    std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
-    char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
-    char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
-    size_t MaxBytesPerWideUnit() const override { return 2; }
+  char16_t* AnsiBufferToWideBuffer(char16_t* dest, const char* source, size_t bytes) const override;
+  char* AnsiBufferToUtf8Buffer(char* dest, const char* source, size_t bytes) const override;
+  std::string AnsiBufferToRawWide(const char* source, size_t bytes) const override;
+  char* WideBufferToAnsiBuffer(char* dest, const char16_t* source, size_t units) const override;
+  char* Utf8BufferToAnsiBuffer(char* dest, const char* source, size_t bytes) const override;
+  size_t MaxBytesPerWideUnit() const override { return 2; }
 };
 
 // The three engines in constant use (created on first use, owned by the registry).

@@ -18,12 +18,11 @@ namespace support {
 
 // The document variant's own failures (wrong member name, index out of range, ...).
 class EDocVariant : public ESupportException {
-public:
-    using ESupportException::ESupportException;
-    static EDocVariant CreateFormatted(std::string_view format, std::initializer_list<PercentArg> args)
-    {
-        return EDocVariant(FormatPercentText(format, args));
-    }
+ public:
+  using ESupportException::ESupportException;
+  static EDocVariant CreateFormatted(std::string_view format, std::initializer_list<PercentArg> args) {
+    return EDocVariant(FormatPercentText(format, args));
+  }
 };
 
 // Options of a document (one byte, kept by the document and handed to the ones it creates).
@@ -41,102 +40,102 @@ enum class VariantType : uint8_t { Empty, Null, Boolean, Int32, Int64, Currency,
 class TDocVariantData;
 
 class TVariant {
-public:
-    TVariant() = default;
-    static TVariant Null();
-    static TVariant FromBoolean(bool value);
-    static TVariant FromInt32(int32_t value);
-    static TVariant FromInt64(int64_t value);
-    static TVariant FromCurrency(Currency value);
-    static TVariant FromDouble(double value);
-    static TVariant FromDateTime(double value);
-    static TVariant FromText(std::string text);
-    static TVariant FromDocument(TDocVariantData document);
+ public:
+  TVariant() = default;
+  static TVariant Null();
+  static TVariant FromBoolean(bool value);
+  static TVariant FromInt32(int32_t value);
+  static TVariant FromInt64(int64_t value);
+  static TVariant FromCurrency(Currency value);
+  static TVariant FromDouble(double value);
+  static TVariant FromDateTime(double value);
+  static TVariant FromText(std::string text);
+  static TVariant FromDocument(TDocVariantData document);
 
-    // A document is copied deeply, unless its options say dvoValueCopiedByReference: then the
-    // copy shares its names and values.
-    TVariant(const TVariant& other);
-    TVariant& operator=(const TVariant& other);
-    TVariant(TVariant&&) noexcept = default;
-    TVariant& operator=(TVariant&&) noexcept = default;
-    ~TVariant();
+  // A document is copied deeply, unless its options say dvoValueCopiedByReference: then the
+  // copy shares its names and values.
+  TVariant(const TVariant& other);
+  TVariant& operator=(const TVariant& other);
+  TVariant(TVariant&&) noexcept = default;
+  TVariant& operator=(TVariant&&) noexcept = default;
+  ~TVariant();
 
-    VariantType Type() const { return type_; }
-    bool IsEmptyOrNull() const { return type_ == VariantType::Empty || type_ == VariantType::Null; }
-    bool Boolean() const { return integer_ != 0; }
-    int64_t Integer() const { return integer_; }  // Int32, Int64, Boolean
-    Currency CurrencyValue() const { return Currency{integer_}; }
-    double Double() const { return double_; }  // Double, DateTime
-    const std::string& Text() const { return text_; }
-    // The document (nullptr for any other type).
-    TDocVariantData* Document() const { return document_.get(); }
+  VariantType Type() const { return type_; }
+  bool IsEmptyOrNull() const { return type_ == VariantType::Empty || type_ == VariantType::Null; }
+  bool Boolean() const { return integer_ != 0; }
+  int64_t Integer() const { return integer_; }  // Int32, Int64, Boolean
+  Currency CurrencyValue() const { return Currency{integer_}; }
+  double Double() const { return double_; }  // Double, DateTime
+  const std::string& Text() const { return text_; }
+  // The document (nullptr for any other type).
+  TDocVariantData* Document() const { return document_.get(); }
 
-    bool operator==(const TVariant& other) const;
+  bool operator==(const TVariant& other) const;
 
-private:
-    static TVariant Scalar(VariantType type, int64_t integer = 0, double real = 0);
+ private:
+  static TVariant Scalar(VariantType type, int64_t integer = 0, double real = 0);
 
-    VariantType type_ = VariantType::Empty;
-    int64_t integer_ = 0;
-    double double_ = 0;
-    std::string text_;
-    std::shared_ptr<TDocVariantData> document_;
+  VariantType type_ = VariantType::Empty;
+  int64_t integer_ = 0;
+  double double_ = 0;
+  std::string text_;
+  std::shared_ptr<TDocVariantData> document_;
 };
 
 class TDocVariantData {
-public:
-    TDocVariantData() = default;
-    explicit TDocVariantData(uint8_t options) : options_(options) {}
+ public:
+  TDocVariantData() = default;
+  explicit TDocVariantData(uint8_t options) : options_(options) {}
 
-    void InitObject(uint8_t options = 0);
-    void InitArray(uint8_t options = 0);
-    // Parses an object or an array (or "null": an empty object). False, with the document left
-    // empty, for anything malformed or for nesting past JsonMaxDepth.
-    bool InitJSON(std::string_view json, uint8_t options = 0);
-    // The same, in place: the cursor moves past the value.
-    bool InitJSONInPlace(JsonCursor& c, uint8_t options);
+  void InitObject(uint8_t options = 0);
+  void InitArray(uint8_t options = 0);
+  // Parses an object or an array (or "null": an empty object). False, with the document left
+  // empty, for anything malformed or for nesting past JsonMaxDepth.
+  bool InitJSON(std::string_view json, uint8_t options = 0);
+  // The same, in place: the cursor moves past the value.
+  bool InitJSONInPlace(JsonCursor& c, uint8_t options);
 
-    uint8_t Options() const { return options_; }
-    void SetOptions(uint8_t options) { options_ = options; }
-    TDocVariantKind Kind() const { return kind_; }
-    int Count() const { return static_cast<int>(values_.size()); }
-    const std::vector<std::string>& Names() const { return names_; }
-    const std::vector<TVariant>& Values() const { return values_; }
+  uint8_t Options() const { return options_; }
+  void SetOptions(uint8_t options) { options_ = options; }
+  TDocVariantKind Kind() const { return kind_; }
+  int Count() const { return static_cast<int>(values_.size()); }
+  const std::vector<std::string>& Names() const { return names_; }
+  const std::vector<TVariant>& Values() const { return values_; }
 
-    // Object: adds a member (an empty document becomes an object). On an array it raises
-    // "Unexpected \"%\" property name in an array".
-    int AddValue(std::string_view name, TVariant value);
-    // Array: adds an item (an empty document becomes an array). On an object it raises
-    // "Unexpected array item added to an object".
-    int AddItem(TVariant value);
-    // Index of the member, -1 when absent; names compare without case for ASCII letters unless
-    // dvoNameCaseSensitive.
-    int NameIndex(std::string_view name) const;
-    bool Exists(std::string_view name) const { return NameIndex(name) >= 0; }
-    // The member's value; a missing one raises "Unexpected \"%\" property" unless
-    // dvoReturnNullForUnknownProperty (then null).
-    TVariant Value(std::string_view name) const;
-    // The item's value; outside 0..count-1 it raises "Out of range [%] (count=%)" unless
-    // dvoReturnNullForOutOfRangeIndex (then null).
-    TVariant Value(int index) const;
-    std::string Name(int index) const;
-    bool Delete(int index);
-    bool Delete(std::string_view name);
-    void Clear();
+  // Object: adds a member (an empty document becomes an object). On an array it raises
+  // "Unexpected \"%\" property name in an array".
+  int AddValue(std::string_view name, TVariant value);
+  // Array: adds an item (an empty document becomes an array). On an object it raises
+  // "Unexpected array item added to an object".
+  int AddItem(TVariant value);
+  // Index of the member, -1 when absent; names compare without case for ASCII letters unless
+  // dvoNameCaseSensitive.
+  int NameIndex(std::string_view name) const;
+  bool Exists(std::string_view name) const { return NameIndex(name) >= 0; }
+  // The member's value; a missing one raises "Unexpected \"%\" property" unless
+  // dvoReturnNullForUnknownProperty (then null).
+  TVariant Value(std::string_view name) const;
+  // The item's value; outside 0..count-1 it raises "Out of range [%] (count=%)" unless
+  // dvoReturnNullForOutOfRangeIndex (then null).
+  TVariant Value(int index) const;
+  std::string Name(int index) const;
+  bool Delete(int index);
+  bool Delete(std::string_view name);
+  void Clear();
 
-    // Compact JSON: members in insertion order, no blanks.
-    std::string ToJSON() const;
-    void AddJSON(TTextWriter& writer) const;
+  // Compact JSON: members in insertion order, no blanks.
+  std::string ToJSON() const;
+  void AddJSON(TTextWriter& writer) const;
 
-    bool operator==(const TDocVariantData& other) const;
+  bool operator==(const TDocVariantData& other) const;
 
-private:
-    bool ParseMembers(JsonCursor& c, bool object);
+ private:
+  bool ParseMembers(JsonCursor& c, bool object);
 
-    uint8_t options_ = 0;
-    TDocVariantKind kind_ = TDocVariantKind::None;
-    std::vector<std::string> names_;
-    std::vector<TVariant> values_;
+  uint8_t options_ = 0;
+  TDocVariantKind kind_ = TDocVariantKind::None;
+  std::vector<std::string> names_;
+  std::vector<TVariant> values_;
 };
 
 // One JSON value to a variant. text is absent for a text that ended. With document options, a

@@ -11,23 +11,23 @@ namespace support {
 inline constexpr int JsonMaxDepth = 512;
 
 struct JsonCursor {
-    char* p = nullptr;  // nullptr: the text has ended (or was absent)
-    char* end = nullptr;
-    int depth = 0;
+  char* p = nullptr;  // nullptr: the text has ended (or was absent)
+  char* end = nullptr;
+  int depth = 0;
 
-    JsonCursor() = default;
-    JsonCursor(char* begin, char* finish) : p(begin), end(finish) {}
-    bool AtEnd() const { return !p || p >= end; }
+  JsonCursor() = default;
+  JsonCursor(char* begin, char* finish) : p(begin), end(finish) {}
+  bool AtEnd() const { return !p || p >= end; }
 };
 
 enum class JsonValueKind { String, Number, True, False, Null, Object, Array };
 
 struct JsonValue {
-    JsonValueKind kind = JsonValueKind::Null;
-    // Strings: the unescaped text (in the buffer); objects and arrays: their JSON text as it
-    // stands; numbers and the three words: their text.
-    std::string_view text;
-    bool WasString() const { return kind == JsonValueKind::String; }
+  JsonValueKind kind = JsonValueKind::Null;
+  // Strings: the unescaped text (in the buffer); objects and arrays: their JSON text as it
+  // stands; numbers and the three words: their text.
+  std::string_view text;
+  bool WasString() const { return kind == JsonValueKind::String; }
 };
 
 // Blanks are the bytes 0x01-0x20 (a zero byte is not a blank: it is data).

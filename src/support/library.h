@@ -13,40 +13,40 @@
 namespace support {
 
 class TFileVersion {
-public:
-    // Version numbers of a file; Linux executables carry no version block, so the numbers given
-    // are kept and the build date is the file's modification date.
-    TFileVersion(const std::string& fileName, int major, int minor, int release);
+ public:
+  // Version numbers of a file; Linux executables carry no version block, so the numbers given
+  // are kept and the build date is the file's modification date.
+  TFileVersion(const std::string& fileName, int major, int minor, int release);
 
-    uint32_t Version32() const;
+  uint32_t Version32() const;
 
-    std::string DetailedText;  // major.minor.release.build
-    double BuildDateTime = 0;  // 0 when not known
-    int Major = 0;
-    int Minor = 0;
-    int Release = 0;
-    int Build = 0;
-    uint16_t BuildYear = 0;
-    std::string MainText;  // major.minor
+  std::string DetailedText;  // major.minor.release.build
+  double BuildDateTime = 0;  // 0 when not known
+  int Major = 0;
+  int Minor = 0;
+  int Release = 0;
+  int Build = 0;
+  uint16_t BuildYear = 0;
+  std::string MainText;  // major.minor
 };
 
 struct ExecutableInfo {
-    std::string ProgramFullPath;   // full path of the executable
-    std::string ProgramFolder;   // its folder, with the trailing "/"
-    std::string ModuleFileName;   // the module's own path (the executable: we link statically)
-    std::string ProgramName;       // file name without extension
-    std::string Host;              // "unknown" when the system gives none
-    std::string User;              // "unknown" when the system gives none
-    std::string Version;           // "<path> <detailed version> (<build date-time>)"
-    std::shared_ptr<TFileVersion> FileVersion;
+  std::string ProgramFullPath;  // full path of the executable
+  std::string ProgramFolder;    // its folder, with the trailing "/"
+  std::string ModuleFileName;   // the module's own path (the executable: we link statically)
+  std::string ProgramName;      // file name without extension
+  std::string Host;             // "unknown" when the system gives none
+  std::string User;             // "unknown" when the system gives none
+  std::string Version;          // "<path> <detailed version> (<build date-time>)"
+  std::shared_ptr<TFileVersion> FileVersion;
 };
 
 class SupportLibrary {
-public:
-    SupportLibrary();
-    ~SupportLibrary();
-    SupportLibrary(const SupportLibrary&) = delete;
-    SupportLibrary& operator=(const SupportLibrary&) = delete;
+ public:
+  SupportLibrary();
+  ~SupportLibrary();
+  SupportLibrary(const SupportLibrary&) = delete;
+  SupportLibrary& operator=(const SupportLibrary&) = delete;
 };
 
 // Filled by SupportLibrary (or on first call) with version 0.0.0.

@@ -23,116 +23,120 @@ inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)
 
 }  // namespace
 
-void MD5Transform(uint32_t state[4], const uint8_t block[64])
-{
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
-               uint32_t(block[4 * i + 3]) << 24;
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        const int round = i / 16;
-        uint32_t f;
-        int g;
-        switch (round) {
-        case 0: f = (b & c) | (~b & d); g = i; break;
-        case 1: f = (d & b) | (~d & c); g = (5 * i + 1) % 16; break;
-        case 2: f = b ^ c ^ d; g = (3 * i + 5) % 16; break;
-        default: f = c ^ (b | ~d); g = (7 * i) % 16; break;
-        }
-        const uint32_t next = b + RotateLeft(a + f + kSine[i] + x[g], kShift[round][i % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
+void MD5Transform(uint32_t state[4], const uint8_t block[64]) {
+  uint32_t x[16];
+  for (int i = 0; i < 16; ++i)
+    x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
+           uint32_t(block[4 * i + 3]) << 24;
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  for (int i = 0; i < 64; ++i) {
+    const int round = i / 16;
+    uint32_t f;
+    int g;
+    switch (round) {
+      case 0:
+        f = (b & c) | (~b & d);
+        g = i;
+        break;
+      case 1:
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) % 16;
+        break;
+      case 2:
+        f = b ^ c ^ d;
+        g = (3 * i + 5) % 16;
+        break;
+      default:
+        f = c ^ (b | ~d);
+        g = (7 * i) % 16;
+        break;
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
+    const uint32_t next = b + RotateLeft(a + f + kSine[i] + x[g], kShift[round][i % 4]);
+    a = d;
+    d = c;
+    c = b;
+    b = next;
+  }
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
 }
 
-void MD5Init(TMD5Context& context)
-{
-    context.state[0] = 0x67452301;
-    context.state[1] = 0xefcdab89;
-    context.state[2] = 0x98badcfe;
-    context.state[3] = 0x10325476;
-    context.count[0] = context.count[1] = 0;
-    std::memset(context.block, 0, sizeof context.block);
+void MD5Init(TMD5Context& context) {
+  context.state[0] = 0x67452301;
+  context.state[1] = 0xefcdab89;
+  context.state[2] = 0x98badcfe;
+  context.state[3] = 0x10325476;
+  context.count[0] = context.count[1] = 0;
+  std::memset(context.block, 0, sizeof context.block);
 }
 
-void MD5Update(TMD5Context& context, const void* data, size_t length)
-{
-    if (!data || length == 0) return;
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t used = context.count[0] & 63;
-    const uint64_t total = (uint64_t(context.count[1]) << 32 | context.count[0]) + length;
-    context.count[0] = static_cast<uint32_t>(total);
-    context.count[1] = static_cast<uint32_t>(total >> 32);
-    if (used) {
-        const size_t take = std::min<size_t>(64 - used, length);
-        std::memcpy(context.block + used, p, take);
-        p += take;
-        length -= take;
-        used += take;
-        if (used < 64) return;
-        MD5Transform(context.state, context.block);
-    }
-    for (; length >= 64; p += 64, length -= 64)
-        MD5Transform(context.state, p);
-    std::memcpy(context.block, p, length);
-}
-
-TMD5Digest MD5Final(TMD5Context& context)
-{
-    const uint64_t bits = (uint64_t(context.count[1]) << 32 | context.count[0]) * 8;
-    size_t used = context.count[0] & 63;
-    context.block[used++] = 0x80;
-    if (used > 56) {
-        std::memset(context.block + used, 0, 64 - used);
-        MD5Transform(context.state, context.block);
-        used = 0;
-    }
-    std::memset(context.block + used, 0, 56 - used);
-    for (int i = 0; i < 8; ++i) context.block[56 + i] = static_cast<uint8_t>(bits >> (8 * i));
+void MD5Update(TMD5Context& context, const void* data, size_t length) {
+  if (!data || length == 0) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t used = context.count[0] & 63;
+  const uint64_t total = (uint64_t(context.count[1]) << 32 | context.count[0]) + length;
+  context.count[0] = static_cast<uint32_t>(total);
+  context.count[1] = static_cast<uint32_t>(total >> 32);
+  if (used) {
+    const size_t take = std::min<size_t>(64 - used, length);
+    std::memcpy(context.block + used, p, take);
+    p += take;
+    length -= take;
+    used += take;
+    if (used < 64) return;
     MD5Transform(context.state, context.block);
-    TMD5Digest digest;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k) digest[static_cast<size_t>(4 * i + k)] = static_cast<uint8_t>(context.state[i] >> (8 * k));
-    std::memset(&context, 0, sizeof context);
-    return digest;
+  }
+  for (; length >= 64; p += 64, length -= 64) MD5Transform(context.state, p);
+  std::memcpy(context.block, p, length);
 }
 
-void MD5Full(TMD5Context& context, const void* data, size_t length, TMD5Digest& digest)
-{
-    MD5Init(context);
-    MD5Update(context, data, length);
-    digest = MD5Final(context);
+TMD5Digest MD5Final(TMD5Context& context) {
+  const uint64_t bits = (uint64_t(context.count[1]) << 32 | context.count[0]) * 8;
+  size_t used = context.count[0] & 63;
+  context.block[used++] = 0x80;
+  if (used > 56) {
+    std::memset(context.block + used, 0, 64 - used);
+    MD5Transform(context.state, context.block);
+    used = 0;
+  }
+  std::memset(context.block + used, 0, 56 - used);
+  for (int i = 0; i < 8; ++i) context.block[56 + i] = static_cast<uint8_t>(bits >> (8 * i));
+  MD5Transform(context.state, context.block);
+  TMD5Digest digest;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 4; ++k)
+      digest[static_cast<size_t>(4 * i + k)] = static_cast<uint8_t>(context.state[i] >> (8 * k));
+  std::memset(&context, 0, sizeof context);
+  return digest;
 }
 
-void MD5Buf(const void* data, size_t length, TMD5Digest& digest)
-{
-    TMD5Context context;
-    MD5Full(context, data, length, digest);
+void MD5Full(TMD5Context& context, const void* data, size_t length, TMD5Digest& digest) {
+  MD5Init(context);
+  MD5Update(context, data, length);
+  digest = MD5Final(context);
 }
 
-TMD5Digest MD5Buf(const void* data, size_t length)
-{
-    TMD5Digest digest;
-    MD5Buf(data, length, digest);
-    return digest;
+void MD5Buf(const void* data, size_t length, TMD5Digest& digest) {
+  TMD5Context context;
+  MD5Full(context, data, length, digest);
 }
 
-std::string MD5DigestToString(const TMD5Digest& digest)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text(32, '0');
-    for (size_t i = 0; i < 16; ++i) {
-        text[2 * i] = kHex[digest[i] >> 4];
-        text[2 * i + 1] = kHex[digest[i] & 15];
-    }
-    return text;
+TMD5Digest MD5Buf(const void* data, size_t length) {
+  TMD5Digest digest;
+  MD5Buf(data, length, digest);
+  return digest;
+}
+
+std::string MD5DigestToString(const TMD5Digest& digest) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text(32, '0');
+  for (size_t i = 0; i < 16; ++i) {
+    text[2 * i] = kHex[digest[i] >> 4];
+    text[2 * i + 1] = kHex[digest[i] & 15];
+  }
+  return text;
 }
 
 }  // namespace support

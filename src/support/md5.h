@@ -11,9 +11,9 @@ namespace support {
 using TMD5Digest = std::array<uint8_t, 16>;
 
 struct TMD5Context {
-    uint32_t state[4];
-    uint32_t count[2];  // bytes fed, low word then high word
-    uint8_t block[64];
+  uint32_t state[4];
+  uint32_t count[2];  // bytes fed, low word then high word
+  uint8_t block[64];
 };
 
 void MD5Init(TMD5Context& context);

@@ -15,7 +15,7 @@ class TVariant;
 
 // Money as a count of ten-thousandths (1.5 is 15000).
 struct Currency {
-    int64_t tenThousandths = 0;
+  int64_t tenThousandths = 0;
 };
 
 // Digit writers: write backwards so that the text ends just before `end`, return its first
@@ -41,47 +41,59 @@ std::string FloatToUtf8(double value, int significantDigits = 15);
 
 // One argument of FormatPercentText. Texts are referenced, not copied: keep them alive for the call.
 class PercentArg {
-public:
-    enum class Kind { Integer, Unsigned, Boolean, Character, Float, Text, WideText, Pointer, ClassName, Currency, Variant };
+ public:
+  enum class Kind {
+    Integer,
+    Unsigned,
+    Boolean,
+    Character,
+    Float,
+    Text,
+    WideText,
+    Pointer,
+    ClassName,
+    Currency,
+    Variant
+  };
 
-    PercentArg(int value) : kind_(Kind::Integer), integer_(value) {}
-    PercentArg(long value) : kind_(Kind::Integer), integer_(value) {}
-    PercentArg(long long value) : kind_(Kind::Integer), integer_(value) {}
-    PercentArg(unsigned value) : kind_(Kind::Integer), integer_(value) {}
-    PercentArg(unsigned long value) : kind_(Kind::Unsigned), unsigned_(value) {}
-    PercentArg(unsigned long long value) : kind_(Kind::Unsigned), unsigned_(value) {}
-    PercentArg(bool value) : kind_(Kind::Boolean), integer_(value) {}
-    PercentArg(char value) : kind_(Kind::Character), integer_(static_cast<unsigned char>(value)) {}
-    PercentArg(char16_t value) : kind_(Kind::WideText), wideChar_(value) { wide_ = std::u16string_view(&wideChar_, 1); }
-    PercentArg(double value) : kind_(Kind::Float), float_(value) {}
-    PercentArg(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}
-    PercentArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
-    PercentArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
-    PercentArg(const char16_t* text) : kind_(Kind::WideText), wide_(text ? text : u"") {}
-    PercentArg(const std::u16string& text) : kind_(Kind::WideText), wide_(text) {}
-    PercentArg(std::u16string_view text) : kind_(Kind::WideText), wide_(text) {}
-    PercentArg(const void* pointer) : kind_(Kind::Pointer), pointer_(pointer) {}
-    PercentArg(Currency value) : kind_(Kind::Currency), integer_(value.tenThousandths) {}
-    // The variant's text (VariantToUtf8).
-    PercentArg(const TVariant& value) : kind_(Kind::Variant), pointer_(&value) {}
-    // An object stands for its class name (empty for none).
-    template <class T>
-        requires requires(const T* object) { object->ClassName(); }
-    PercentArg(const T* object) : kind_(Kind::ClassName), text_(object ? object->ClassName() : "") {}
-    PercentArg(const PercentArg& other) { *this = other; }
-    PercentArg& operator=(const PercentArg& other);
+  PercentArg(int value) : kind_(Kind::Integer), integer_(value) {}
+  PercentArg(long value) : kind_(Kind::Integer), integer_(value) {}
+  PercentArg(long long value) : kind_(Kind::Integer), integer_(value) {}
+  PercentArg(unsigned value) : kind_(Kind::Integer), integer_(value) {}
+  PercentArg(unsigned long value) : kind_(Kind::Unsigned), unsigned_(value) {}
+  PercentArg(unsigned long long value) : kind_(Kind::Unsigned), unsigned_(value) {}
+  PercentArg(bool value) : kind_(Kind::Boolean), integer_(value) {}
+  PercentArg(char value) : kind_(Kind::Character), integer_(static_cast<unsigned char>(value)) {}
+  PercentArg(char16_t value) : kind_(Kind::WideText), wideChar_(value) { wide_ = std::u16string_view(&wideChar_, 1); }
+  PercentArg(double value) : kind_(Kind::Float), float_(value) {}
+  PercentArg(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}
+  PercentArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
+  PercentArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
+  PercentArg(const char16_t* text) : kind_(Kind::WideText), wide_(text ? text : u"") {}
+  PercentArg(const std::u16string& text) : kind_(Kind::WideText), wide_(text) {}
+  PercentArg(std::u16string_view text) : kind_(Kind::WideText), wide_(text) {}
+  PercentArg(const void* pointer) : kind_(Kind::Pointer), pointer_(pointer) {}
+  PercentArg(Currency value) : kind_(Kind::Currency), integer_(value.tenThousandths) {}
+  // The variant's text (VariantToUtf8).
+  PercentArg(const TVariant& value) : kind_(Kind::Variant), pointer_(&value) {}
+  // An object stands for its class name (empty for none).
+  template <class T>
+  requires requires(const T* object) { object->ClassName(); }
+  PercentArg(const T* object) : kind_(Kind::ClassName), text_(object ? object->ClassName() : "") {}
+  PercentArg(const PercentArg& other) { *this = other; }
+  PercentArg& operator=(const PercentArg& other);
 
-    std::string Text() const;
+  std::string Text() const;
 
-private:
-    Kind kind_;
-    int64_t integer_ = 0;
-    uint64_t unsigned_ = 0;
-    double float_ = 0;
-    const void* pointer_ = nullptr;
-    std::string_view text_;
-    std::u16string_view wide_;
-    char16_t wideChar_ = 0;
+ private:
+  Kind kind_;
+  int64_t integer_ = 0;
+  uint64_t unsigned_ = 0;
+  double float_ = 0;
+  const void* pointer_ = nullptr;
+  std::string_view text_;
+  std::u16string_view wide_;
+  char16_t wideChar_ = 0;
 };
 
 // Each "%" takes the text of the next argument; a "%" after the last argument is dropped and the
@@ -98,9 +110,9 @@ double EncodeDateDays(int year, int month, int day);
 
 // Compares. A null text counts as the empty text in all four.
 int CompareUtf8Ordinal(const char* a, const char* b);
-int CompareUtf8Buffers(const char* a, const char* b);      // a-z folded to A-Z
+int CompareUtf8Buffers(const char* a, const char* b);  // a-z folded to A-Z
 int CompareWideBuffers(const char16_t* a, const char16_t* b);
-int CompareUtf8NoCase(const char* a, const char* b);       // accent-folding, é equals E
+int CompareUtf8NoCase(const char* a, const char* b);  // accent-folding, é equals E
 bool SameUtf8NoCase(const char* a, const char* b);
 bool StartsWithUpperText(const char* text, const char* upperPattern);
 size_t WideTextLength(const char16_t* text);
@@ -130,8 +142,8 @@ int FindSortedText(const char* const* entries, int lastIndex, const char* value,
 void SortTextArray(const char** entries, int count, int32_t* parallel = nullptr, TextCompare compare = nullptr);
 
 struct TSortedWordArray {
-    std::vector<uint16_t> values;  // length is the capacity
-    int count = 0;
+  std::vector<uint16_t> values;  // length is the capacity
+  int count = 0;
 };
 // Index of the new value, or -(index + 1) of the equal one already present.
 int InsertSortedWord(TSortedWordArray& array, uint16_t value);

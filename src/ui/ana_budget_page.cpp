@@ -108,8 +108,8 @@ void TFAna::MonthStep(int position) {
 
 void TFAna::YearStep(int position) {
   if (!anaveriler_.Active() || anaveriler_.IsEmpty()) return;
-  const core::BudgetYearStep step = core::BudgetYearFromUpDown(position, anaveriler_.Text("Ogretimyili"),
-                                                               core::AllowedYears(core::CurrentClock()));
+  const core::BudgetYearStep step =
+      core::BudgetYearFromUpDown(position, anaveriler_.Text("Ogretimyili"), core::AllowedYears(core::CurrentClock()));
   anaveriler_.Edit();
   anaveriler_.SetText("Butceyili", step.Butceyili);
   PostMaster();
@@ -145,9 +145,9 @@ void TFAna::RebuildDayList() {
 
 void TFAna::ShowClock() {
   const QDateTime now = QDateTime::currentDateTime();
-  const QString parts[] = {now.toString(QStringLiteral("dd")), now.toString(QStringLiteral("MM")),
+  const QString parts[] = {now.toString(QStringLiteral("dd")),   now.toString(QStringLiteral("MM")),
                            now.toString(QStringLiteral("yyyy")), now.toString(QStringLiteral("HH")),
-                           now.toString(QStringLiteral("mm")), now.toString(QStringLiteral("ss"))};
+                           now.toString(QStringLiteral("mm")),   now.toString(QStringLiteral("ss"))};
   for (std::size_t i = 0; i < clockLabels_.size(); ++i) clockLabels_[i]->setText(parts[i]);
 }
 

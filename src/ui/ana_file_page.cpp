@@ -69,9 +69,13 @@ QWidget* TFAna::BuildFirstPage() {
   previewCount_ = MakeLabel(preview_, "LabelIlkYukSayisi");
   previewCount_->setToolTip(QText("İlk yüklerde kayıtlı kişi sayısı"));
   std::vector<GridColumn> columns;
-  for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
-           {"Sicilno", "Sicil No"}, {"VergiKimlikNo", "Kimlik no"}, {"Unvani", "Unvan"}, {"Adi", "Ad"},
-           {"Soyadi", "Soyad"}, {"NeredenGeliyor", "Nereden geliyor ?"}}) {
+  for (const auto& [field, caption] :
+       std::vector<std::pair<const char*, const char*>>{{"Sicilno", "Sicil No"},
+                                                        {"VergiKimlikNo", "Kimlik no"},
+                                                        {"Unvani", "Unvan"},
+                                                        {"Adi", "Ad"},
+                                                        {"Soyadi", "Soyad"},
+                                                        {"NeredenGeliyor", "Nereden geliyor ?"}}) {
     GridColumn column;
     column.field = field;
     column.caption = caption;
@@ -134,7 +138,9 @@ QWidget* TFAna::BuildFirstPage() {
   // Coefficient, indicators, multipliers, surcharge and the rate preview.
   auto* rateBox = Group(page, "GroupBoxUcret", "Memur katsayısı, göstergeler, çarpanlar ve saat ücretleri");
   auto* rates = new QGridLayout(rateBox);
-  const auto exitChecks = [this](QLineEdit* edit) { connect(edit, &QLineEdit::editingFinished, this, &TFAna::DBEdit35Exit); };
+  const auto exitChecks = [this](QLineEdit* edit) {
+    connect(edit, &QLineEdit::editingFinished, this, &TFAna::DBEdit35Exit);
+  };
   rates->addWidget(MakeLabel(rateBox, "LabelKatsayi", QText("Memur katsayısı:")), 0, 0);
   BoundEdit* coefficient = Edit(rateBox, "DBEdit35", "Memurkatsayisi");
   exitChecks(coefficient);
@@ -142,8 +148,13 @@ QWidget* TFAna::BuildFirstPage() {
   coefficientButton_ = WarningButton(rateBox, "BitBtnKatsayi");
   rates->addWidget(coefficientButton_, 0, 2, 1, 2);
 
-  const char* headings[] = {"Unvan", "Ders göstergesi", "Sınav göstergesi", "Zamsız ücret", "Zamlı ücret",
-                            "Şehir dışından gelenin zamsız ücreti", "Şehir dışından gelenin zamlı ücreti"};
+  const char* headings[] = {"Unvan",
+                            "Ders göstergesi",
+                            "Sınav göstergesi",
+                            "Zamsız ücret",
+                            "Zamlı ücret",
+                            "Şehir dışından gelenin zamsız ücreti",
+                            "Şehir dışından gelenin zamlı ücreti"};
   for (int c = 0; c < 7; ++c) {
     auto* heading = MakeLabel(rateBox, "", QText(headings[c]));
     heading->setWordWrap(true);
@@ -151,7 +162,8 @@ QWidget* TFAna::BuildFirstPage() {
   }
   // Today's assistant professor is paid on the indicator of the title he replaced.
   const char* titles[] = {"Prof.", "Doç.", "Dr. Öğr. Üyesi / Yrd. Doç.", "Öğr. Gör.", "Okutman"};
-  const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman"};
+  const char* indicatorFields[] = {"Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor",
+                                   "Gostergeokutman"};
   for (int t = 0; t < 5; ++t) {
     rates->addWidget(MakeLabel(rateBox, "", QText(titles[t])), 2 + t, 0);
     const std::string name = t == 0 ? "DBEdit36" : std::string("DBEdit") + indicatorFields[t];
@@ -175,8 +187,8 @@ QWidget* TFAna::BuildFirstPage() {
   }
 
   auto* multipliers = new QGridLayout;
-  multipliers->addWidget(
-      MakeLabel(rateBox, "", QText("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0, 0);
+  multipliers->addWidget(MakeLabel(rateBox, "", QText("Öğretim türü çarpanları (Normal, II. Öğretim, Yaz Okulu):")), 0,
+                         0);
   const char* firstFields[] = {"Carp11", "Carp12", "Carp13"};
   for (int i = 0; i < 3; ++i) {
     const std::string name = std::string("DBEdit") + firstFields[i];

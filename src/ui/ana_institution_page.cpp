@@ -86,11 +86,13 @@ QWidget* TFAna::BuildInstitutionPage() {
 
   auto* bank = Group(page, "GroupBoxMuhasebe", "Muhasebe ve banka bilgileri (değiştirilemez)");
   auto* bankLayout = new QGridLayout(bank);
-  const std::pair<const char*, const char*> bankFields[] = {
-      {"Muhasebebirimininadi", "Muhasebe biriminin adı:"}, {"Muhasebebirimininkodu", "Muhasebe biriminin kodu:"},
-      {"Harcamabirimininkodu", "Harcama biriminin kodu:"}, {"Bankaadi", "Banka:"},
-      {"Bankasubeadi", "Banka şubesi:"},                   {"Banno", "IBAN:"},
-      {"Bankasubekodu", "Şube no-Hesap no:"}};
+  const std::pair<const char*, const char*> bankFields[] = {{"Muhasebebirimininadi", "Muhasebe biriminin adı:"},
+                                                            {"Muhasebebirimininkodu", "Muhasebe biriminin kodu:"},
+                                                            {"Harcamabirimininkodu", "Harcama biriminin kodu:"},
+                                                            {"Bankaadi", "Banka:"},
+                                                            {"Bankasubeadi", "Banka şubesi:"},
+                                                            {"Banno", "IBAN:"},
+                                                            {"Bankasubekodu", "Şube no-Hesap no:"}};
   int bankRow = 0;
   for (const auto& [field, caption] : bankFields) {
     bankLayout->addWidget(MakeLabel(bank, "", QText(caption)), bankRow, 0);

@@ -122,8 +122,7 @@ QWidget* TFAna::BuildLecturerPage() {
   registerGrid_->whereToType = [](int column) { return core::WhereToTypeInRegister(column); };
   registerGrid_->setMinimumHeight(320);
   registerGrid_->installEventFilter(this);
-  connect(registerModel_, &TableModel::currentRowChanged, registerGrid_->viewport(),
-          qOverload<>(&QWidget::update));
+  connect(registerModel_, &TableModel::currentRowChanged, registerGrid_->viewport(), qOverload<>(&QWidget::update));
   connect(registerGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             RegisterColumnChanged(previous.isValid() ? previous.column() : -1, current.column());
@@ -140,8 +139,8 @@ QWidget* TFAna::BuildLecturerPage() {
   titleMenu_->setObjectName(QStringLiteral("PopupMenuUnvan"));
   originMenu_ = new QMenu(this);
   originMenu_->setObjectName(QStringLiteral("PopupMenuNereden"));
-  for (const auto& [menu, items] : {std::pair{titleMenu_, core::TitleMenuItems()},
-                                    std::pair{originMenu_, core::OriginMenuItems()}}) {
+  for (const auto& [menu, items] :
+       {std::pair{titleMenu_, core::TitleMenuItems()}, std::pair{originMenu_, core::OriginMenuItems()}}) {
     for (const auto& item : items) {
       QAction* action = menu->addAction(QText(item.caption));
       action->setCheckable(true);
@@ -165,8 +164,7 @@ std::optional<bool> TFAna::LecturerPageEvent(QObject* watched, QEvent* event) {
   // leaving, nor is a message box taking the focus (the refusal of this very
   // row would be said again and again).
   if (watched == registerGrid_ && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-      isAncestorOf(QApplication::focusWidget()) &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isAncestorOf(QApplication::focusWidget()) &&
       !registerGrid_->isAncestorOf(QApplication::focusWidget()) && hocalar_.Active() &&
       hocalar_.State() != store::TableState::Browse) {
     registerModel_->PostRow();

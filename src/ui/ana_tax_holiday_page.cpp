@@ -93,8 +93,9 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   holidayLayout->addWidget(MakeLabel(holidays, "", QText("Başlangıç")), 0, 1);
   holidayLayout->addWidget(MakeLabel(holidays, "", QText("Bitiş")), 0, 2);
   holidayLayout->addWidget(MakeLabel(holidays, "", QText("Süre")), 0, 3);
-  const char* captions[] = {"Ramazan bayramı:", "Kurban bayramı:", "1. öngörülmemiş tatil:", "2. öngörülmemiş tatil:",
-                            "1. ara sınav haftası:", "2. ara sınav haftası:", "Final sınavları:"};
+  const char* captions[] = {
+      "Ramazan bayramı:",      "Kurban bayramı:",       "1. öngörülmemiş tatil:", "2. öngörülmemiş tatil:",
+      "1. ara sınav haftası:", "2. ara sınav haftası:", "Final sınavları:"};
   for (int kind = 1; kind <= 7; ++kind) {
     const auto fields = core::HolidayFields(kind);
     holidayLayout->addWidget(MakeLabel(holidays, "", QText(captions[kind - 1])), kind, 0);
@@ -121,7 +122,7 @@ QWidget* TFAna::BuildTaxHolidayPage() {
   }
   auto* national = MakeLabel(holidays, "LabelMilliBayramlar",
                              QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 15 Temmuz, "
-                               "30 Ağustos, 29 Ekim; 28 Ekim yarım gün."));
+                                   "30 Ağustos, 29 Ekim; 28 Ekim yarım gün."));
   national->setWordWrap(true);
   holidayLayout->addWidget(national, 8, 0, 1, 5);
   grid->addWidget(holidays, 0, 1, 2, 1);

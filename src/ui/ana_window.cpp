@@ -158,8 +158,8 @@ void TFAna::FormCreate() {
 
   pages_ = new QTabWidget(content);
   pages_->setObjectName(QStringLiteral("PageControl1"));
-  QWidget* built[] = {BuildFirstPage(), BuildInstitutionPage(), BuildBudgetPage(),
-                      BuildTaxHolidayPage(), BuildLecturerPage(), BuildAboutPage()};
+  QWidget* built[] = {BuildFirstPage(),      BuildInstitutionPage(), BuildBudgetPage(),
+                      BuildTaxHolidayPage(), BuildLecturerPage(),    BuildAboutPage()};
   for (std::size_t i = 0; i < std::size(built); ++i) {
     built[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
     pages_->addTab(built[i], QText(core::kMasterDataPageCaptions[i]));
@@ -199,12 +199,12 @@ QWidget* TFAna::BuildAboutPage() {
   auto* about = MakeLabel(
       page, "LabelHakkinda",
       QText("BORVEK2000\n\n"
-        "Öğretim elemanlarının aylık ek ders ücretlerini hesaplar; ücret çizelgesi, bordro ve banka listesini "
-        "hazırlar, banka ve vergi matrahı dosyalarını USB belleğe yazar.\n\n"
-        "Ana veriler sayfalarında sırasıyla çalışma dosyası, öğretim türü ve ücret katsayıları; kurum ve "
-        "yetkililer; bütçe ayı ve yılı; vergi dilimleri, tatiller ve sınav haftaları; öğretim elemanları "
-        "girilir. Her sayfadan çıkılırken girilenler denetlenir ve kaydedilir.\n\n"
-        "Kayalan Vareli Üniversitesi - Ror Izizirovi Varozizod"));
+            "Öğretim elemanlarının aylık ek ders ücretlerini hesaplar; ücret çizelgesi, bordro ve banka listesini "
+            "hazırlar, banka ve vergi matrahı dosyalarını USB belleğe yazar.\n\n"
+            "Ana veriler sayfalarında sırasıyla çalışma dosyası, öğretim türü ve ücret katsayıları; kurum ve "
+            "yetkililer; bütçe ayı ve yılı; vergi dilimleri, tatiller ve sınav haftaları; öğretim elemanları "
+            "girilir. Her sayfadan çıkılırken girilenler denetlenir ve kaydedilir.\n\n"
+            "Kayalan Vareli Üniversitesi - Ror Izizirovi Varozizod"));
   about->setWordWrap(true);
   about->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   layout->addWidget(about);
@@ -286,8 +286,8 @@ void TFAna::PageLeft(int page) {
       break;
     }
     case kBudget: {
-      const core::Record changes = core::BudgetPageLeaveChanges(
-          MasterRecord(anaveriler_), core::kInstitutionUnitCode, core::AllowedYears(core::CurrentClock()));
+      const core::Record changes = core::BudgetPageLeaveChanges(MasterRecord(anaveriler_), core::kInstitutionUnitCode,
+                                                                core::AllowedYears(core::CurrentClock()));
       if (!changes.Fields().empty()) {
         anaveriler_.Edit();
         changes.WriteTo(anaveriler_);
@@ -302,19 +302,14 @@ void TFAna::PageLeft(int page) {
       core::WriteHolidayFile(values.WorkFolder, MasterRecord(anaveriler_));
       CheckHolidayPeriods(true);
       break;
-    case kLecturers:
-      registerModel_->PostRow();
-      break;
-    default:
-      break;
+    case kLecturers: registerModel_->PostRow(); break;
+    default: break;
   }
 }
 
 void TFAna::PageShown(int page) {
   switch (page) {
-    case kFirst:
-      DBEdit35Exit();
-      break;
+    case kFirst: DBEdit35Exit(); break;
     case kInstitution:
       clock_->stop();
       if (anaveriler_.Active() && !anaveriler_.IsEmpty()) {
@@ -350,8 +345,7 @@ void TFAna::PageShown(int page) {
       clock_->stop();
       LecturerPageShown();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -426,8 +420,8 @@ bool TFAna::CloseQuery() {
     DenetleClick();
     TFHocaDenetle* list = TFHocaDenetle::Instance();
     if (list && list->isVisible()) {
-      if (core::TurkishMessageBox("Öğretim elemanları bilgilerinde Hata/Uyarı var, çıkayım mı?", "SORU:",
-                                  "EvetHayırSoru2") == "H") {
+      if (core::TurkishMessageBox("Öğretim elemanları bilgilerinde Hata/Uyarı var, çıkayım mı?",
+                                  "SORU:", "EvetHayırSoru2") == "H") {
         return false;
       }
       list->hide();

@@ -46,8 +46,8 @@ using core::KeyFilter;
 // text is thus cut only after the filter dropped what it refuses, as typed
 // keys are.
 struct EntryRule {
-  KeyFilter filter;                              // none: every character
-  int width = 0;                                 // in characters; 0: no limit
+  KeyFilter filter;                             // none: every character
+  int width = 0;                                // in characters; 0: no limit
   std::function<bool(std::string_view)> whole;  // none: any text
 };
 

@@ -229,9 +229,7 @@ std::vector<std::string> CheckListWindow::PrintLines() const {
   return core::CheckListPrintLines(heading_, dashCount_, lines_);
 }
 
-bool CheckListWindow::BitBtn1Click() {
-  return platform::CurrentTextPrinter().PrintLines(PrintLines(), heading_);
-}
+bool CheckListWindow::BitBtn1Click() { return platform::CurrentTextPrinter().PrintLines(PrintLines(), heading_); }
 
 void CheckListWindow::BitBtn4Click() { hide(); }
 

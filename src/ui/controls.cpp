@@ -74,8 +74,7 @@ class PanelDragger : public QObject {
         if (!dragging_) return false;
         dragging_ = false;
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -119,14 +118,9 @@ class SurnameSearch : public QObject {
         if (findAsTyped_) find_();
         return true;
       }
-      case QEvent::MouseButtonDblClick:
-        find_();
-        return true;
-      case QEvent::MouseButtonRelease:
-        edit_->selectAll();
-        return false;
-      default:
-        return false;
+      case QEvent::MouseButtonDblClick: find_(); return true;
+      case QEvent::MouseButtonRelease: edit_->selectAll(); return false;
+      default: return false;
     }
   }
 
@@ -262,7 +256,8 @@ void KeepOnScreen(QWidget* window) {
   // what a desktop adds above it.
   const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
   const QSize room = area.size() - QSize(0, titleBar);
-  if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
+  if (window->width() > room.width() || window->height() > room.height())
+    window->resize(window->size().boundedTo(room));
   const int x = std::clamp(window->x(), area.left(), area.right() + 1 - window->width());
   const int y = std::clamp(window->y(), area.top(), area.bottom() + 1 - window->height() - titleBar);
   // A window that fills the area has one place only; left to the desktop,

@@ -106,8 +106,9 @@ void TFGiTRB::BitBtn3Click() {
   hataUyari_->hide();
   SetPanel1Enabled(false);
   TintForDeleting(true);
-  if (core::TurkishMessageBox(core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
-                              "SORU:", "EvetHayırSoru2") == "E") {
+  if (core::TurkishMessageBox(
+          core::DeleteEarlierMonthsQuestion(options_.calendar, options_.anaveriler.Get("Butceyili")),
+          "SORU:", "EvetHayırSoru2") == "E") {
     SortBy(0);
     ShowAllRecords();
     try {

@@ -129,9 +129,8 @@ bool TFGiTRB::MakeUpRow() const {
 
 void TFGiTRB::FillDayLists() {
   if (!table1_.Active()) return;
-  const std::vector<std::string> days =
-      core::DayListOf(table1_.IsEmpty() ? "" : table1_.Text("Ay"), table1_.IsEmpty() ? "" : table1_.Text("Yil"),
-                      options_.calendar);
+  const std::vector<std::string> days = core::DayListOf(
+      table1_.IsEmpty() ? "" : table1_.Text("Ay"), table1_.IsEmpty() ? "" : table1_.Text("Yil"), options_.calendar);
   for (int i : {kFirstDayList, kLastDayList}) dbComboBoxes_[static_cast<std::size_t>(i)]->SetItems(days);
   // A make-up lasts one day: its last day follows the first.
   dbComboBoxes_[kLastDayList]->setEnabled(!MakeUpRow());
@@ -142,7 +141,8 @@ void TFGiTRB::FillDayLists() {
 }
 
 void TFGiTRB::ApplyRowColours() {
-  const core::Record current = table1_.Active() && !table1_.IsEmpty() ? core::Record::FromTable(table1_) : core::Record{};
+  const core::Record current =
+      table1_.Active() && !table1_.IsEmpty() ? core::Record::FromTable(table1_) : core::Record{};
   const core::DayRecordPaint paint = core::DayRecordPaintOf(current, accrual_);
   const bool inserting = Inserting();
   const auto colour = [inserting](core::Rgb c) {
@@ -177,7 +177,7 @@ void TFGiTRB::ShowCurrentPerson() {
   const core::Record current = core::Record::FromTable(table1_);
   personLabel_->setText(QText(core::CurrentPersonText(current)));
   const core::Rgb colour = current.Get("Kontrol").rfind(">", 0) == 0 ? core::RgbOf(core::PaintColour::Blue)
-                                                                      : core::RgbOf(core::PaintColour::Red);
+                                                                     : core::RgbOf(core::PaintColour::Red);
   QPalette palette = personLabel_->palette();
   palette.setColor(QPalette::WindowText, ColourOf(colour));
   personLabel_->setPalette(palette);

@@ -121,10 +121,9 @@ QWidget* TFGiTRB::BuildPanel1() {
   filterGroup_->button(0)->setChecked(true);
   layout->addWidget(filter, 1, 0);
   auto* switches = new QHBoxLayout;
+  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false));
   switches->addWidget(
-      MakeRadioGroup(panel1_, "RadioGroup3", "Veri girişi", {"Açık", "Kapalı"}, entryGroup_, false));
-  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"},
-                                     placementGroup_, false));
+      MakeRadioGroup(panel1_, "RadioGroup4", "Boş satır nereye eklensin", {"Araya", "Sona"}, placementGroup_, false));
   layout->addLayout(switches, 0, 1);
   entryGroup_->button(1)->setChecked(true);
   placementGroup_->button(1)->setChecked(true);
@@ -166,8 +165,8 @@ QWidget* TFGiTRB::BuildPanel1() {
 
 void TFGiTRB::ShowOpened() {
   SortBy(0);
-  const auto captions = core::DayRecordFilterCaptions(options_.calendar.AccrualMonthName,
-                                                      options_.calendar.BudgetYearText);
+  const auto captions =
+      core::DayRecordFilterCaptions(options_.calendar.AccrualMonthName, options_.calendar.BudgetYearText);
   for (int i = 0; i < 4; ++i) filterGroup_->button(i)->setText(QText(captions[static_cast<std::size_t>(i)]));
   filterGroup_->button(0)->setChecked(true);
   deleteEarlier_->setText(

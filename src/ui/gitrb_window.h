@@ -7,7 +7,6 @@
 // engine's (core/day_record_checks, core/day_record_list); this window binds.
 #pragma once
 
-
 #include <array>
 #include <memory>
 #include <string>

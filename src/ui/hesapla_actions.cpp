@@ -152,8 +152,8 @@ void TFHesapla::BitBtn7Click() {
   for (int i = 0; i < problems_->rowCount(); ++i) {
     const QTableWidgetItem* key = problems_->item(i, 0);
     const QTableWidgetItem* message = problems_->item(i, 1);
-    lines.push_back({key ? key->text().toStdString() : std::string(),
-                     message ? message->text().toStdString() : std::string()});
+    lines.push_back(
+        {key ? key->text().toStdString() : std::string(), message ? message->text().toStdString() : std::string()});
   }
   platform::CurrentTextPrinter().PrintLines(report::ProblemListPrintLines(lines), "HESAPLA HATA/UYARI");
 }

@@ -424,7 +424,8 @@ void TFHesapla::showEvent(QShowEvent* event) {
     // The start-up asks and warns: the window is on the screen first. A click may come in
     // between; the controls wait for the start-up (Ready), and a window closed meanwhile
     // never runs it.
-    QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FormShow(); }, Qt::QueuedConnection);
   }
 }
 

@@ -125,9 +125,9 @@ class TFHesapla : public QDialog {
   QListWidget* conditions_ = nullptr;     // ListBox1
   QSplitter* splitter_ = nullptr;         // the list and, beside it, side_
   QWidget* side_ = nullptr;
-  QGroupBox* problemPanel_ = nullptr;     // GroupBox1
-  QTableWidget* problems_ = nullptr;      // ValueListEditor1
-  QGroupBox* orphanPanel_ = nullptr;      // GroupBox2
+  QGroupBox* problemPanel_ = nullptr;  // GroupBox1
+  QTableWidget* problems_ = nullptr;   // ValueListEditor1
+  QGroupBox* orphanPanel_ = nullptr;   // GroupBox2
   QPlainTextEdit* orphans_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* universityLabel_ = nullptr;

@@ -89,8 +89,8 @@ void TFilkyukler::BitBtn8Click() {
   if (!EntryGate() || !StoredRowWithStaffNumber()) return;
   TintForDeleting(true);
   setWindowOpacity(150.0 / 255.0);
-  if (core::TurkishMessageBox(core::DeleteAllInitialLoadsQuestion(table1_.RecordCount()), "UYARI:",
-                              "EvetHayırUyarı2") == "E" &&
+  if (core::TurkishMessageBox(core::DeleteAllInitialLoadsQuestion(table1_.RecordCount()),
+                              "UYARI:", "EvetHayırUyarı2") == "E" &&
       core::TypedWordConfirms(core::TurkishInputBox("SON UYARI:", "SİL yazarak onaylayınız"), "SİL")) {
     try {
       core::DeleteAllInitialLoads(table1_, TaskProgress(progress_));
@@ -112,9 +112,7 @@ void TFilkyukler::BitBtn4Click() {
   grid_->setFocus();
 }
 
-void TFilkyukler::BitBtn3Click() {
-  ClearProblems();
-}
+void TFilkyukler::BitBtn3Click() { ClearProblems(); }
 
 void TFilkyukler::BitBtn7Click() {
   platform::CurrentTextPrinter().PrintLines(
@@ -151,9 +149,7 @@ void TFilkyukler::Button1Click() {
   }
   ShowBesideList(listAndProblems_, problemPanel_, false);
   core::TaxBaseImportHooks hooks;
-  hooks.showLabel = [this](const std::string& label) {
-    usbLabel_->setText(QText(core::UsbLabelText(label)));
-  };
+  hooks.showLabel = [this](const std::string& label) { usbLabel_->setText(QText(core::UsbLabelText(label))); };
   hooks.busy = [this](bool on) {
     SetPanel1Enabled(!on);
     busy_ = on;

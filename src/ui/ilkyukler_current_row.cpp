@@ -133,8 +133,7 @@ QWidget* TFilkyukler::BuildCurrentRowPanel() {
     for (int d = 6; d <= 7; ++d) {
       QWidget* edit = dbEdits_[static_cast<std::size_t>(kFirstWeeklyEdit + 7 * kind + d - 1)];
       QPalette palette = edit->palette();
-      palette.setColor(QPalette::Base,
-                       ColourOf(*core::DayMarkColour(d == 6 ? core::kSaturday : core::kHoliday)));
+      palette.setColor(QPalette::Base, ColourOf(*core::DayMarkColour(d == 6 ? core::kSaturday : core::kHoliday)));
       edit->setPalette(palette);
     }
   }

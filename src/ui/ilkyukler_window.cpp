@@ -159,10 +159,9 @@ QWidget* TFilkyukler::BuildPanel1() {
   // The search and the switches on the first line, the counts on the next.
   auto* switches = new QHBoxLayout;
   switches->addWidget(MakeSearch(panel1_, "DBEdit32", false));
+  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false));
   switches->addWidget(
-      MakeRadioGroup(panel1_, "RadioGroup3", " Veri girişi ", {"Açık", "Kapalı"}, entryGroup_, false));
-  switches->addWidget(MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"},
-                                     placementGroup_, false));
+      MakeRadioGroup(panel1_, "RadioGroup2", " Boş satır nereye eklensin ", {"Araya", "Sona"}, placementGroup_, false));
   switches->addWidget(MakeSortGroup(panel1_, " Sırala ", false), 1);
   layout->addLayout(switches, 0, 0, 1, 8);
   placementGroup_->button(1)->setChecked(true);
@@ -172,15 +171,14 @@ QWidget* TFilkyukler::BuildPanel1() {
   layout->addWidget(onlySelected_, 1, 7);
 
   auto* buttons = MakeButtonRow(
-      panel1_,
-      {{"BitBtn4", "Denetle-hata belirle", "Bütün satırlar denetlenir", [this] { BitBtn4Click(); }},
-       {"BitBtn2", "Aktif satırı sil", "Seçili satır silinir", [this] { BitBtn2Click(); }},
-       {"BitBtn8", "Tüm kayıtları sil", "Listenin tamamı silinir", [this] { BitBtn8Click(); }},
-       {"Button1", "Rektörlükten gelen matrahı oku",
-        "Matrahları sıfırlar, rektörlükten gelen matrahları USB bellekten okur", [this] { Button1Click(); }},
-       {"BitBtn24", "VRÜBS den oku", "İlk yükler VRÜBS Excel dosyasından okunur", [this] { BitBtn24Click(); }},
-       {"BitBtn11", "Yazdır", "Liste yazdırılır", [this] { BitBtn11Click(); }},
-       {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
+      panel1_, {{"BitBtn4", "Denetle-hata belirle", "Bütün satırlar denetlenir", [this] { BitBtn4Click(); }},
+                {"BitBtn2", "Aktif satırı sil", "Seçili satır silinir", [this] { BitBtn2Click(); }},
+                {"BitBtn8", "Tüm kayıtları sil", "Listenin tamamı silinir", [this] { BitBtn8Click(); }},
+                {"Button1", "Rektörlükten gelen matrahı oku",
+                 "Matrahları sıfırlar, rektörlükten gelen matrahları USB bellekten okur", [this] { Button1Click(); }},
+                {"BitBtn24", "VRÜBS den oku", "İlk yükler VRÜBS Excel dosyasından okunur", [this] { BitBtn24Click(); }},
+                {"BitBtn11", "Yazdır", "Liste yazdırılır", [this] { BitBtn11Click(); }},
+                {"BitBtn1", "Çık", "Pencere kapatılır", [this] { BitBtn1Click(); }}});
   layout->addWidget(buttons, 2, 0, 1, 8);
 
   progress_ = MakeProgressBar(panel1_);
@@ -213,12 +211,11 @@ void TFilkyukler::BuildProblemPanel(QWidget* host) {
   layout->addWidget(print, 3, 0, 1, 2);
   layout->addWidget(close, 3, 2, 1, 2);
   problemPanel_->hide();
-
 }
 
 void TFilkyukler::ShowOpened() {
-  const core::InitialLoadTexts texts = core::InitialLoadTextsOf(options_.anaveriler, options_.calendar,
-                                                                options_.workDatabase);
+  const core::InitialLoadTexts texts =
+      core::InitialLoadTextsOf(options_.anaveriler, options_.calendar, options_.workDatabase);
   setWindowTitle(QText(texts.windowCaption));
   captionLabels_[0]->setText(QText(texts.universityFaculty));
   captionLabels_[1]->setText(QText(texts.monthName));
@@ -239,9 +236,7 @@ void TFilkyukler::ShowOpened() {
   if (empty) placementGroup_->button(1)->setChecked(true);
 }
 
-void TFilkyukler::ShowUsbLabel() {
-  usbLabel_->setText(QText(core::LookForUsbDisk()));
-}
+void TFilkyukler::ShowUsbLabel() { usbLabel_->setText(QText(core::LookForUsbDisk())); }
 
 bool TFilkyukler::Showing() const { return isVisible(); }
 

@@ -8,7 +8,6 @@
 // this window binds them to controls.
 #pragma once
 
-
 #include <array>
 #include <memory>
 #include <string>
@@ -72,14 +71,14 @@ class TFilkyukler : public ListTaskWindow, public InitialLoadImportTarget {
   bool Showing() const override;
 
  public slots:
-  void BitBtn2Click();              // "Aktif satırı sil"
-  void BitBtn8Click();              // "Tüm kayıtları sil"
-  void BitBtn4Click();              // "Denetle-hata belirle"
-  void BitBtn3Click();              // "Kapat" of the problem panel
-  void BitBtn7Click();              // prints the problem list
-  void BitBtn11Click();             // prints the list
-  void Button1Click();              // "Rektörlükten gelen matrahı oku"
-  void BitBtn24Click();             // "VRÜBS den oku"
+  void BitBtn2Click();   // "Aktif satırı sil"
+  void BitBtn8Click();   // "Tüm kayıtları sil"
+  void BitBtn4Click();   // "Denetle-hata belirle"
+  void BitBtn3Click();   // "Kapat" of the problem panel
+  void BitBtn7Click();   // prints the problem list
+  void BitBtn11Click();  // prints the list
+  void Button1Click();   // "Rektörlükten gelen matrahı oku"
+  void BitBtn24Click();  // "VRÜBS den oku"
   void ValueListEditor1Click();
 
  protected:

@@ -26,8 +26,7 @@ void QuietMessage(j_common_ptr) {}
 
 // Every C++ object lives outside the function that calls setjmp, so a jump
 // back never skips a destructor.
-bool DecodeInto(const unsigned char* data, std::size_t size, std::vector<unsigned char>& rgb, int& width,
-                int& height) {
+bool DecodeInto(const unsigned char* data, std::size_t size, std::vector<unsigned char>& rgb, int& width, int& height) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.base);

@@ -61,8 +61,7 @@ ListTaskWindow::~ListTaskWindow() {
 QVBoxLayout* ListTaskWindow::BuildScrollingContent() { return MakeScrollingContent(this, scroll_); }
 
 QGroupBox* ListTaskWindow::MakeRadioGroup(QWidget* parent, const char* name, const char* title,
-                                          const std::vector<std::string>& items, QButtonGroup*& group,
-                                          bool vertical) {
+                                          const std::vector<std::string>& items, QButtonGroup*& group, bool vertical) {
   auto* box = new QGroupBox(QString::fromUtf8(title), parent);
   box->setObjectName(QString::fromUtf8(name));
   QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
@@ -108,7 +107,8 @@ QWidget* ListTaskWindow::MakeSearch(QWidget* parent, const char* editName, bool 
   search_->setObjectName(QString::fromUtf8(editName));
   search_->setMaxLength(25);
   search_->setToolTip(QString::fromUtf8("Aranan soyadı"));
-  MakeSurnameSearch(search_, [this] { Button3Click(); }, findAsTyped);
+  MakeSurnameSearch(
+      search_, [this] { Button3Click(); }, findAsTyped);
   connect(search_, &QLineEdit::textChanged, this,
           [](const QString& text) { core::SharedValues().SearchedSurname = StdText(text); });
   auto* find = MakeButton(box, "Button3", QStringLiteral("BUL"), QString::fromUtf8("Soyadı aranır"));
@@ -389,8 +389,7 @@ void ListTaskWindow::AddRow() {
   try {
     // New rows are placed in the order the rows were given.
     SortBy(0);
-    newRowKey_ =
-        core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
+    newRowKey_ = core::NewRowOrderKey(table1_, before ? core::RowPlacement::InsertBefore : core::RowPlacement::Append);
     if (before) {
       table1_.Insert();
     } else {
@@ -480,7 +479,9 @@ void ListTaskWindow::RadioGroup1Click(int item) {
 
 void ListTaskWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!formShown_) QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+  if (!formShown_)
+    QMetaObject::invokeMethod(
+        this, [this] { FormShow(); }, Qt::QueuedConnection);
 }
 
 bool ListTaskWindow::eventFilter(QObject* watched, QEvent* event) {

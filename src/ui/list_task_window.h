@@ -64,8 +64,8 @@ class ListTaskWindow : public QDialog {
   // The content under the window's scroll area, laid out top to bottom.
   QVBoxLayout* BuildScrollingContent();
   // A titled group of radio buttons (`name` + "Item" + index), the first checked.
-  QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const char* title,
-                            const std::vector<std::string>& items, QButtonGroup*& group, bool vertical);
+  QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const char* title, const std::vector<std::string>& items,
+                            QButtonGroup*& group, bool vertical);
   // The sort group ("RadioGroup1") over the list's sort orders, turning the sort when clicked.
   QGroupBox* MakeSortGroup(QWidget* parent, const char* title, bool vertical);
   struct ButtonSpec {
@@ -168,7 +168,7 @@ class ListTaskWindow : public QDialog {
   QScrollArea* scroll_ = nullptr;
   std::vector<BoundEdit*> panelBoxes_;  // every box MakePanelEdits made
   TableModel* model_ = nullptr;
-  TableGrid* grid_ = nullptr;  // DBCtrlGrid1
+  TableGrid* grid_ = nullptr;               // DBCtrlGrid1
   RegisterPickPanel* pickPanel_ = nullptr;  // GroupBox2
   BoundEdit* surnameEdit_ = nullptr;        // DBEdit3
   QLineEdit* search_ = nullptr;

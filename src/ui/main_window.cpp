@@ -167,14 +167,16 @@ TFBORVEK2000::TFBORVEK2000(MainWindowOptions options, QWidget* parent)
   label0->setObjectName(QStringLiteral("Label0"));
   label0->hide();
 
-  auto* bitBtn2 = PlacedButton(this, "BitBtn2", "-Hesapla", "Ücretler hesaplanır , raporlar, yazdırılır, USB disk hazırlanır",
-                             QRect(90, 35, 95, 24));
-  auto* bitBtn4 = PlacedButton(this, "BitBtn4", "-Ana veriler", "Yapılması gereken ilk ayarlardır", QRect(188, 35, 95, 24));
-  auto* bitBtn5 = PlacedButton(this, "BitBtn5", "-İlk yükler",
-                             "Dönem içinde ders veren öğretim elemanlarının haftalık yükleri verilir",
-                             QRect(90, 62, 95, 24));
+  auto* bitBtn2 =
+      PlacedButton(this, "BitBtn2", "-Hesapla", "Ücretler hesaplanır , raporlar, yazdırılır, USB disk hazırlanır",
+                   QRect(90, 35, 95, 24));
+  auto* bitBtn4 =
+      PlacedButton(this, "BitBtn4", "-Ana veriler", "Yapılması gereken ilk ayarlardır", QRect(188, 35, 95, 24));
+  auto* bitBtn5 =
+      PlacedButton(this, "BitBtn5", "-İlk yükler",
+                   "Dönem içinde ders veren öğretim elemanlarının haftalık yükleri verilir", QRect(90, 62, 95, 24));
   auto* bitBtn3 = PlacedButton(this, "BitBtn3", "-Görev-İzin...", "Görev, İzin, Rapor, Telafi... bilgileri verilir",
-                             QRect(188, 62, 95, 24));
+                               QRect(188, 62, 95, 24));
   bitBtn6_ = PlacedButton(this, "BitBtn6", "Yardım", "Yardım sayfasını görüntüler", QRect(286, 35, 87, 24));
   bitBtn6_->setCursor(Qt::WhatsThisCursor);
   auto* bitBtn1 = PlacedButton(this, "BitBtn1", "Çık", "Program kapatılır", QRect(286, 62, 87, 24));
@@ -267,10 +269,8 @@ bool TFBORVEK2000::FormShow() {
   const core::StartupReport report =
       core::RunStartup(options_.programHome, core::MainTables(), values, core::AccrualCalendar());
   switch (report.status) {
-    case core::StartupStatus::Running:
-      return true;
-    case core::StartupStatus::MissingRequiredFile:
-      return false;
+    case core::StartupStatus::Running: return true;
+    case core::StartupStatus::MissingRequiredFile: return false;
     case core::StartupStatus::Failed:
       // The reason first, so the clerk can mend it before the next start.
       if (!report.failure.empty()) Show(report.failure, "HATA:", "TamamHata1");
@@ -495,8 +495,9 @@ void TFBORVEK2000::closeEvent(QCloseEvent* event) {
     paths.workFolder = core::SharedValues().WorkFolder;
     paths.downloadFolder = options_.programHome + "/Borvek2000SonSürüm";
     progressBar1_->show();
-    platform::RunReleaseCheck(options_.releaseCheck, paths, kVersion, downloader,
-                              [this](std::int64_t received, std::int64_t total) { ShowDownloadProgress(received, total); });
+    platform::RunReleaseCheck(
+        options_.releaseCheck, paths, kVersion, downloader,
+        [this](std::int64_t received, std::int64_t total) { ShowDownloadProgress(received, total); });
     progressBar1_->hide();
   }
   event->accept();

@@ -262,7 +262,8 @@ void TFrapor_USBdisk::showEvent(QShowEvent* event) {
   label17_->setText(QText(texts.year));
   label20_->setText(QText(texts.load));
   // The look may ask and warn: the window is on the screen first.
-  QMetaObject::invokeMethod(this, [this] { ShowUsbDiskContents(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { ShowUsbDiskContents(); }, Qt::QueuedConnection);
 }
 
 void TFrapor_USBdisk::keyPressEvent(QKeyEvent* event) {
@@ -315,8 +316,7 @@ void TFrapor_USBdisk::Button6Click() {
   busy_ = true;
   static const std::vector<core::Record> kNoRows;
   const std::vector<core::Record>& rows = options_.rows ? options_.rows() : kNoRows;
-  const core::AddResult result =
-      core::AddComputation(rows, Settings(), options_.workFolder, options_.workDatabase);
+  const core::AddResult result = core::AddComputation(rows, Settings(), options_.workFolder, options_.workDatabase);
   busy_ = false;
   label23_->setText(QText(result.label));
   // Whatever became of the files, the stick changed: the lists show it as it

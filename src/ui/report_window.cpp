@@ -95,9 +95,9 @@ TReportWindow::TReportWindow(report::ReportKind kind, Options options, QWidget* 
   setWindowTitle(QString::fromUtf8(report::MemberOf(kind_).designCaption));
   if (options_.printDate.empty()) {
     const std::chrono::year_month_day today = core::CurrentClock().Today();
-    options_.printDate = report::PrintDateText(static_cast<int>(static_cast<unsigned>(today.day())),
-                                               static_cast<int>(static_cast<unsigned>(today.month())),
-                                               static_cast<int>(today.year()));
+    options_.printDate =
+        report::PrintDateText(static_cast<int>(static_cast<unsigned>(today.day())),
+                              static_cast<int>(static_cast<unsigned>(today.month())), static_cast<int>(today.year()));
   }
   FormCreate();
 }
@@ -144,9 +144,9 @@ void TReportWindow::FormCreate() {
   label1_->setStyleSheet(QStringLiteral("color: red"));
   label1_->setMinimumWidth(40);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{bitBtn_[1], spinEdit2_, bitBtn_[2], bitBtn_[7], bitBtn_[8],
-                                                    bitBtn_[9], bitBtn_[10], bitBtn_[3], bitBtn_[4], bitBtn_[11],
-                                                    bitBtn_[5], label1_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{bitBtn_[1], spinEdit2_, bitBtn_[2], bitBtn_[7], bitBtn_[8], bitBtn_[9],
+                                       bitBtn_[10], bitBtn_[3], bitBtn_[4], bitBtn_[11], bitBtn_[5], label1_}) {
     row->addWidget(w);
   }
   row->addStretch(1);
@@ -203,7 +203,8 @@ void TReportWindow::FormShow() {
   ReadPrinterPaperSize();
   timer1_->start();
   // The window stands on the screen first; the pages follow.
-  QMetaObject::invokeMethod(this, [this] { BitBtn5Click(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { BitBtn5Click(); }, Qt::QueuedConnection);
 }
 
 void TReportWindow::ReadPrinterPaperSize() {
@@ -315,8 +316,8 @@ void TReportWindow::BitBtn4Click() {
     printer_->setPageOrientation(orientation);
     printer_->setDocName(QString::fromUtf8(report::MemberOf(kind_).designCaption));
     if (!platform::PrintMetafilePages(*printer_, prepared_.pages, first, last)) {
-      core::TurkishMessageBox(platform::PrinterFailedMessage(printer_->printerName().toStdString()), "HATA:",
-                              "TamamHata1");
+      core::TurkishMessageBox(platform::PrinterFailedMessage(printer_->printerName().toStdString()),
+                              "HATA:", "TamamHata1");
     }
   }
   busy_ = false;
@@ -347,9 +348,7 @@ void TReportWindow::BitBtn11Click() {
   }
 }
 
-std::string TReportWindow::PdfPath() const {
-  return options_.workFolder + "/" + report::MemberOf(kind_).pdfFileName;
-}
+std::string TReportWindow::PdfPath() const { return options_.workFolder + "/" + report::MemberOf(kind_).pdfFileName; }
 
 void TReportWindow::BitBtn6Click() { reject(); }
 
@@ -401,7 +400,8 @@ TfQR5::TfQR5(Options options, QWidget* parent)
   printers->setObjectName(QStringLiteral("Button1"));
   printers->setAutoDefault(false);
   printers->setToolTip(QString::fromUtf8("Bu bilgisayarda tanımlı yazıcılar"));
-  if (auto* row = qobject_cast<QHBoxLayout*>(printers->parentWidget()->layout())) row->insertWidget(row->count() - 2, printers);
+  if (auto* row = qobject_cast<QHBoxLayout*>(printers->parentWidget()->layout()))
+    row->insertWidget(row->count() - 2, printers);
   connect(printers, &QPushButton::clicked, this, &TfQR5::Button1Click);
 }
 

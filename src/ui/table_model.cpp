@@ -225,8 +225,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         if (const std::string hint = hint_(table_, row, column); !hint.empty()) return QText(hint);
       }
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -508,8 +507,8 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
       model_->AppendRow();
       return;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        model_->Table().Active() && model_->Table().State() != store::TableState::Browse) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && model_->Table().Active() &&
+        model_->Table().State() != store::TableState::Browse) {
       model_->CancelRow();
       return;
     }

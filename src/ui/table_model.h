@@ -120,7 +120,7 @@ class TableModel : public QAbstractTableModel {
   store::Table& table_;
   std::vector<GridColumn> columns_;
   std::vector<std::size_t> fieldIndexes_;  // resolved at each reset
-  int rows_ = 0;  // as at the last reset: a view must not see the count change unannounced
+  int rows_ = 0;                           // as at the last reset: a view must not see the count change unannounced
   EntryGate gate_;
   Painter painter_;
   Hint hint_;
@@ -183,7 +183,7 @@ class TableGrid : public QTableView {
   int KeptWidth() const;
 
   TableModel* model_;
-  bool following_ = false;  // the grid is moving to the cursor's row: no move back
+  bool following_ = false;      // the grid is moving to the cursor's row: no move back
   QTableView* kept_ = nullptr;  // the columns kept in sight, over the grid's first ones
   int keptCount_ = 0;
   bool captionsFitted_ = false;  // the columns stand at their captions and widths in characters

@@ -12,10 +12,11 @@ TVRBS* gInstance = nullptr;
 }
 
 TVRBS::TVRBS(QWidget* parent)
-    : ExcelImportWindow(kCaption,
-                        {"UYARI:", "1-Borvek2000 de tanımlı öğretim elemanlarının ilk yükleri Excel dosyasından okunacak",
-                         "2-Excel dosyası bu öğretim dönemine ait olmalı"},
-                        "Yükü okunan kişi sayısı:", parent) {
+    : ExcelImportWindow(
+          kCaption,
+          {"UYARI:", "1-Borvek2000 de tanımlı öğretim elemanlarının ilk yükleri Excel dosyasından okunacak",
+           "2-Excel dosyası bu öğretim dönemine ait olmalı"},
+          "Yükü okunan kişi sayısı:", parent) {
   setObjectName(QStringLiteral("VRBS"));
   if (!gInstance) gInstance = this;
 }
@@ -29,8 +30,8 @@ TVRBS* TVRBS::Instance() { return gInstance; }
 int TVRBS::Open(InitialLoadImportTarget& target, QWidget* owner) {
   target_ = &target;
   // The initial-loads window found the workbook; the window looks in its folder again for its date.
-  SetSource({std::filesystem::path(target.WorkbookPath()).parent_path().string(),
-             target.MasterData().Get("Butceyili")});
+  SetSource(
+      {std::filesystem::path(target.WorkbookPath()).parent_path().string(), target.MasterData().Get("Butceyili")});
   const int answer = ExecOver(owner);
   target_ = nullptr;
   return answer;
@@ -44,8 +45,7 @@ void TVRBS::BitBtn1Click() {
   }
   target_->ClearProblems();
   const core::InitialLoadImportResult result =
-      core::ImportInitialLoads(Grid(), target_->InitialLoads(), target_->Register(), target_->MasterData(),
-                               Progress());
+      core::ImportInitialLoads(Grid(), target_->InitialLoads(), target_->Register(), target_->MasterData(), Progress());
   target_->Reload();
   SetResultCount(result.count);
   if (!result.failure.empty()) {

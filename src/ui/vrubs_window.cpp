@@ -234,12 +234,12 @@ void ExcelImportWindow::SetResultCount(int n) { resultLabel_->setText(QString::n
 // ---------------------------------------------------------------------------
 
 TVRUBS::TVRUBS(QWidget* parent)
-    : ExcelImportWindow(kCaption,
-                        {"UYARI:", "1-Excel dosyasından öğretim elemanı Sicil no, Ad,.. bilgileri okunacak ",
-                         "2-Borvek2000  öğretim elemanları listesinde olmayanlara eklenecek",
-                         "3-IBAN, Nereden geliyor gibi bilgileri eksik kalacak",
-                         "4-Eksik bilgileri tamamlamanız gerekir"},
-                        "Eklenen kişi sayısı:", parent) {
+    : ExcelImportWindow(
+          kCaption,
+          {"UYARI:", "1-Excel dosyasından öğretim elemanı Sicil no, Ad,.. bilgileri okunacak ",
+           "2-Borvek2000  öğretim elemanları listesinde olmayanlara eklenecek",
+           "3-IBAN, Nereden geliyor gibi bilgileri eksik kalacak", "4-Eksik bilgileri tamamlamanız gerekir"},
+          "Eklenen kişi sayısı:", parent) {
   setObjectName(QStringLiteral("VRUBS"));
   if (!gInstance) gInstance = this;
 }

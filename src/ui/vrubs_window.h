@@ -78,12 +78,12 @@ class ExcelImportWindow : public QDialog {
   Source source_;
   core::TextGrid grid_;
   std::string path_;
-  QLabel* pathLabel_ = nullptr;     // after "Dosya adı:"
-  QLabel* dateLabel_ = nullptr;     // after "Dosya tarihi: "
-  QLabel* personLabel_ = nullptr;   // after "Excel dosyasındaki kişi sayısı:"
-  QLabel* yearNotice_ = nullptr;    // "UYARI: Bütçe yılına ait değil"
-  QLabel* resultLabel_ = nullptr;   // after "Eklenen kişi sayısı:" / "Yükü okunan kişi sayısı:"
-  QTableView* sheet_ = nullptr;     // StringGrid1
+  QLabel* pathLabel_ = nullptr;    // after "Dosya adı:"
+  QLabel* dateLabel_ = nullptr;    // after "Dosya tarihi: "
+  QLabel* personLabel_ = nullptr;  // after "Excel dosyasındaki kişi sayısı:"
+  QLabel* yearNotice_ = nullptr;   // "UYARI: Bütçe yılına ait değil"
+  QLabel* resultLabel_ = nullptr;  // after "Eklenen kişi sayısı:" / "Yükü okunan kişi sayısı:"
+  QTableView* sheet_ = nullptr;    // StringGrid1
   SheetModel* sheetModel_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* bitBtn1_ = nullptr;  // "Oku"

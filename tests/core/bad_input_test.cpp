@@ -59,13 +59,14 @@ void Rebuild(const std::string& path, const store::TableDef& full, const std::st
   db->Execute("DROP TABLE kopya");
 }
 
-void AddDayRecord(const WorkFolder& folder, const std::string& kind, const std::string& month,
-                  const std::string& first, const std::string& last, const std::string& makeUp = "0") {
+void AddDayRecord(const WorkFolder& folder, const std::string& kind, const std::string& month, const std::string& first,
+                  const std::string& last, const std::string& makeUp = "0") {
   Sql(folder.File("GiTRB.mdb"),
       "INSERT INTO GiTRB (Sirano, Sicilno, Unvani, Adi, Soyadi, NeredenGeliyor, GiTRB, OgretimTuru, Yil, Ay, "
       "BasladigiGun, BittigiGun, TeorikZamsiz, TeorikZamli, DigerZamsiz, DigerZamli, Kontrol) VALUES "
-      "(1, '00001', 'Doç. Dr.', 'Ali', 'VELİ', 'Fi', '" + kind + "', 'NÖ', '2024', '" + month + "', '" + first +
-          "', '" + last + "', '" + makeUp + "', '0', '0', '0', '>')");
+      "(1, '00001', 'Doç. Dr.', 'Ali', 'VELİ', 'Fi', '" +
+          kind + "', 'NÖ', '2024', '" + month + "', '" + first + "', '" + last + "', '" + makeUp +
+          "', '0', '0', '0', '>')");
 }
 
 std::string Utf16Le(const std::vector<std::string>& lines) {
@@ -112,7 +113,8 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       // Master data the rates are read from.
       {"coefficient not a number", master("Memurkatsayisi", "ab"), Expect::Failed,
        "ana verilerde Memurkatsayisi \"ab\" okunamadı"},
-      {"coefficient empty", master("Memurkatsayisi", ""), Expect::Failed, "ana verilerde Memurkatsayisi \"\" okunamadı"},
+      {"coefficient empty", master("Memurkatsayisi", ""), Expect::Failed,
+       "ana verilerde Memurkatsayisi \"\" okunamadı"},
       {"coefficient too large", master("Memurkatsayisi", "1e309"), Expect::Failed, "Ucret yazılamadı, tutar çok büyük"},
       {"coefficient with a thousands separator", master("Memurkatsayisi", "1,000.50"), Expect::Failed,
        "Memurkatsayisi \"1,000.50\""},
@@ -125,10 +127,12 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
       {"bracket rate not a number", master("Yuzde1", "ab"), Expect::Failed, "Yuzde1 \"ab\""},
       {"unknown teaching type", master("Ogretimturu", "Gece"), Expect::RowError, "HATA:Ücret"},
       {"unknown load type", master("YukTuru", "Ek"), Expect::Refused, "Yük türü \"Ek\" okunamadı"},
-      {"load type NULL", [](const WorkFolder& f, Record& a) {
+      {"load type NULL",
+       [](const WorkFolder& f, Record& a) {
          Sql(f.File(hesapla_fixture::kDatabase), "UPDATE anaveriler SET YukTuru = NULL");
          a = f.StoredMaster();
-       }, Expect::Refused, "Yük türü \"\" okunamadı"},
+       },
+       Expect::Refused, "Yük türü \"\" okunamadı"},
       // The accrual month and the holidays.
       {"month 13", master("Aitolduguay", "13"), Expect::Refused, "okunamadı"},
       {"month 0", master("Aitolduguay", "0"), Expect::Refused, "okunamadı"},
@@ -162,18 +166,22 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
          }
        },
        Expect::RowError, "HATA:Değişmiş kayıt"},
-      {"initial-load table without a day", [](const WorkFolder& f, Record&) {
-         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "T15");
-       }, Expect::Refused, "Alan bulunamadı: T15"},
-      {"initial-load table without the tax base", [](const WorkFolder& f, Record&) {
+      {"initial-load table without a day",
+       [](const WorkFolder& f, Record&) { Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "T15"); },
+       Expect::Refused, "Alan bulunamadı: T15"},
+      {"initial-load table without the tax base",
+       [](const WorkFolder& f, Record&) {
          Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Matrahi");
-       }, Expect::Refused, "Alan bulunamadı: Matrahi (ilkyükler, "},
-      {"initial-load table without the IBAN", [](const WorkFolder& f, Record&) {
-         Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Banno");
-       }, Expect::Refused, "Alan bulunamadı: Banno (ilkyükler, "},
-      {"working database that is not a database", [](const WorkFolder& f, Record&) {
+       },
+       Expect::Refused, "Alan bulunamadı: Matrahi (ilkyükler, "},
+      {"initial-load table without the IBAN",
+       [](const WorkFolder& f, Record&) { Rebuild(f.File(hesapla_fixture::kDatabase), IlkyuklerTableDef(), "Banno"); },
+       Expect::Refused, "Alan bulunamadı: Banno (ilkyükler, "},
+      {"working database that is not a database",
+       [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File(hesapla_fixture::kDatabase), "bu bir veritabanı değil");
-       }, Expect::Refused, "veritabanı değil"},
+       },
+       Expect::Refused, "veritabanı değil"},
       // The day records.
       {"record of month 0", [](const WorkFolder& f, Record&) { AddDayRecord(f, "Görevli", "0- Ocak", "2", "2"); },
        Expect::RowError, "HATA:G2-2 ay hatalı: 0- Ocak"},
@@ -185,44 +193,52 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
        Expect::RowError, "HATA:G-1-2 başladığı-bittiği gün"},
       {"make-up load a", [](const WorkFolder& f, Record&) { AddDayRecord(f, "Telafi", "4- Nisan", "6", "6", "a"); },
        Expect::RowError, "HATA:T6-6Ta+0D0+0 NÖ telafi yükü hatalı"},
-      {"day-record file that is not a database", [](const WorkFolder& f, Record&) {
-         test_folder::WriteFile(f.File("GiTRB.mdb"), "bu bir veritabanı değil");
-       }, Expect::Computed, "GiTRB.mdb veri tabanı bulunamadı veya hatalı"},
+      {"day-record file that is not a database",
+       [](const WorkFolder& f, Record&) { test_folder::WriteFile(f.File("GiTRB.mdb"), "bu bir veritabanı değil"); },
+       Expect::Computed, "GiTRB.mdb veri tabanı bulunamadı veya hatalı"},
       // The register.
-      {"register that is not a database", [](const WorkFolder& f, Record&) {
-         test_folder::WriteFile(f.File("hocalar.mdb"), "bu bir veritabanı değil");
-       }, Expect::Refused, "veritabanı değil"},
+      {"register that is not a database",
+       [](const WorkFolder& f, Record&) { test_folder::WriteFile(f.File("hocalar.mdb"), "bu bir veritabanı değil"); },
+       Expect::Refused, "veritabanı değil"},
       {"register missing", [](const WorkFolder& f, Record&) { std::filesystem::remove(f.File("hocalar.mdb")); },
        Expect::Refused, "bulunamadı"},
-      {"register without staff numbers", [](const WorkFolder& f, Record&) {
-         Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Sicilno");
-       }, Expect::Refused, "Alan bulunamadı: Sicilno"},
+      {"register without staff numbers",
+       [](const WorkFolder& f, Record&) { Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Sicilno"); },
+       Expect::Refused, "Alan bulunamadı: Sicilno"},
       // A file without a column the month reads is refused by name, not
       // blamed on every row.
-      {"register without titles", [](const WorkFolder& f, Record&) {
-         Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Unvani");
-       }, Expect::Refused, "Alan bulunamadı: Unvani (Hocalar, "},
+      {"register without titles",
+       [](const WorkFolder& f, Record&) { Rebuild(f.File("hocalar.mdb"), HocalarTableDef(), "Unvani"); },
+       Expect::Refused, "Alan bulunamadı: Unvani (Hocalar, "},
       // The signatory file.
-      {"signatories saved as Unicode", [](const WorkFolder& f, Record&) {
-         test_folder::WriteFile(f.File("yetkililer.txt"), Utf16Le({"Harcama yetkilileri:", hesapla_fixture::kHead,
-                                                                  hesapla_fixture::kSecretary,
-                                                                  hesapla_fixture::kAccrualOfficer}));
-       }, Expect::Computed, ""},
-      {"signatories saved as UTF-8 with its mark", [](const WorkFolder& f, Record&) {
-         test_folder::WriteFile(f.File("yetkililer.txt"), std::string("\xEF\xBB\xBF") + hesapla_fixture::kHead +
-                                                               "\r\n" + hesapla_fixture::kSecretary + "\r\n" +
-                                                               hesapla_fixture::kAccrualOfficer + "\r\n");
-       }, Expect::Computed, ""},
-      {"signatories with CR line ends", [](const WorkFolder& f, Record&) {
+      {"signatories saved as Unicode",
+       [](const WorkFolder& f, Record&) {
          test_folder::WriteFile(f.File("yetkililer.txt"),
-                                support::Utf8ToCp1254(std::string(hesapla_fixture::kHead) + "\r" +
-                                                      hesapla_fixture::kSecretary + "\r" +
-                                                      hesapla_fixture::kAccrualOfficer));
-       }, Expect::Computed, ""},
-      {"signatory file that is a folder", [](const WorkFolder& f, Record&) {
+                                Utf16Le({"Harcama yetkilileri:", hesapla_fixture::kHead, hesapla_fixture::kSecretary,
+                                         hesapla_fixture::kAccrualOfficer}));
+       },
+       Expect::Computed, ""},
+      {"signatories saved as UTF-8 with its mark",
+       [](const WorkFolder& f, Record&) {
+         test_folder::WriteFile(f.File("yetkililer.txt"), std::string("\xEF\xBB\xBF") + hesapla_fixture::kHead +
+                                                              "\r\n" + hesapla_fixture::kSecretary + "\r\n" +
+                                                              hesapla_fixture::kAccrualOfficer + "\r\n");
+       },
+       Expect::Computed, ""},
+      {"signatories with CR line ends",
+       [](const WorkFolder& f, Record&) {
+         test_folder::WriteFile(
+             f.File("yetkililer.txt"),
+             support::Utf8ToCp1254(std::string(hesapla_fixture::kHead) + "\r" + hesapla_fixture::kSecretary + "\r" +
+                                   hesapla_fixture::kAccrualOfficer));
+       },
+       Expect::Computed, ""},
+      {"signatory file that is a folder",
+       [](const WorkFolder& f, Record&) {
          std::filesystem::remove(f.File("yetkililer.txt"));
          std::filesystem::create_directory(f.File("yetkililer.txt"));
-       }, Expect::Refused, "yetkililer.txt bir klasör; bu adda bir dosya olmalıdır."},
+       },
+       Expect::Refused, "yetkililer.txt bir klasör; bu adda bir dosya olmalıdır."},
       // A file that cannot be written: the month is computed, not one row
       // stored, and the file's own reason is told, not a lecturer blamed.
       {"working database that may only be read", [](const WorkFolder&, Record&) {}, Expect::Failed, "salt okunur"},
@@ -321,8 +337,7 @@ TEST(BadInput, TheComputationNeverEscapesNorWritesHalfAMonth) {
             EXPECT_TRUE(AnyShownContains(*box, c.text));
           }
           break;
-        case Expect::Refused:
-          break;
+        case Expect::Refused: break;
       }
     } catch (const std::exception& escaped) {
       ADD_FAILURE() << "escaped: " << escaped.what();
@@ -378,14 +393,14 @@ TEST(BadInput, StartupLeavesABrokenWorkingDatabaseAsItWas) {
       {"not a database", [](const std::string& f) { test_folder::WriteFile(f, "bu bir veritabanı değil"); }, true,
        CalendarStatus::Built},
       {"an empty file", [](const std::string& f) { test_folder::WriteFile(f, ""); }, true, CalendarStatus::Built},
-      {"two master-data records", [](const std::string& f) {
-         Sql(f, "INSERT INTO anaveriler SELECT * FROM anaveriler");
-       }, false, CalendarStatus::Built},
+      {"two master-data records",
+       [](const std::string& f) { Sql(f, "INSERT INTO anaveriler SELECT * FROM anaveriler"); }, false,
+       CalendarStatus::Built},
       {"year 0016", [](const std::string& f) { Sql(f, "UPDATE anaveriler SET Butceyili = '0016'"); }, false,
        CalendarStatus::MonthUnreadable},
-      {"month and year NULL", [](const std::string& f) {
-         Sql(f, "UPDATE anaveriler SET Aitolduguay = NULL, Butceyili = NULL");
-       }, false, CalendarStatus::MonthUnreadable},
+      {"month and year NULL",
+       [](const std::string& f) { Sql(f, "UPDATE anaveriler SET Aitolduguay = NULL, Butceyili = NULL"); }, false,
+       CalendarStatus::MonthUnreadable},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,13 +458,14 @@ TEST(BadInput, LecturerCheckGivesEveryBadRowItsVerdict) {
   const std::chrono::year_month_day today{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{15}};
   struct LecturerCase {
     std::string name;
-    std::string sql;  // run on the register
+    std::string sql;      // run on the register
     std::string verdict;  // of row 00001; empty: the check is refused
   };
   const std::vector<LecturerCase> cases = {
-      {"every field NULL", "UPDATE Hocalar SET Soyadi = NULL, VergiKimlikNo = NULL, Adi = NULL, Unvani = NULL, "
-                           "Banno = NULL, Bankano = NULL, Neredengeliyor = NULL, iseBaslamaTarihi = NULL, "
-                           "Kontrol = NULL",
+      {"every field NULL",
+       "UPDATE Hocalar SET Soyadi = NULL, VergiKimlikNo = NULL, Adi = NULL, Unvani = NULL, "
+       "Banno = NULL, Bankano = NULL, Neredengeliyor = NULL, iseBaslamaTarihi = NULL, "
+       "Kontrol = NULL",
        "HATA:Kimlik no"},
       {"identity number of 20 digits", "UPDATE Hocalar SET VergiKimlikNo = '99999999999999999999'", "HATA:Kimlik no"},
       {"identity number of letters", "UPDATE Hocalar SET VergiKimlikNo = 'ab'", "HATA:Kimlik no"},
@@ -603,23 +619,26 @@ TEST(BadInput, NoFileOfTheWorkingFolderIsFollowedOutOfIt) {
   const std::vector<Case> cases = {
       {"hocalar.mdb", "the register the lecturer import writes",
        [&](const std::string&, const std::string& work) { return storeOpen(work, "hocalar.mdb", "Hocalar"); }},
-      {"GiTRB.mdb", "the day records", [&](const std::string&, const std::string& work) {
-         return storeOpen(work, "GiTRB.mdb", "GiTRB");
-       }},
-      {"tatiller.txt", "the holidays read into a new month", [](const std::string&, const std::string& work) {
+      {"GiTRB.mdb", "the day records",
+       [&](const std::string&, const std::string& work) { return storeOpen(work, "GiTRB.mdb", "GiTRB"); }},
+      {"tatiller.txt", "the holidays read into a new month",
+       [](const std::string&, const std::string& work) {
          Record dates;
          ReadHolidayFile(work, dates);
          return std::string();
        }},
-      {"tatiller.txt", "the holidays written back", [](const std::string&, const std::string& work) {
+      {"tatiller.txt", "the holidays written back",
+       [](const std::string&, const std::string& work) {
          WriteHolidayFile(work, Record{});
          return std::string();
        }},
-      {"yetkililer.txt", "the signatories of the institution page", [](const std::string&, const std::string& work) {
+      {"yetkililer.txt", "the signatories of the institution page",
+       [](const std::string&, const std::string& work) {
          ReadSignatoryFile(work);
          return std::string();
        }},
-      {"yetkililer.txt", "the signatories the computation checks", [](const std::string&, const std::string& work) {
+      {"yetkililer.txt", "the signatories the computation checks",
+       [](const std::string&, const std::string& work) {
          CheckHesaplaFiles(work, Record{});
          return std::string();
        }},

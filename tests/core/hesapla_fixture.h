@@ -44,14 +44,26 @@ struct Lecturer {
 // Clean rows of the month: Monday 2+1 and Wednesday 2 hours.
 inline Lecturer Clean(std::string sicil, std::string adi, std::string soyadi, std::string unvan = "Doç. Dr.",
                       std::string origin = "Fi") {
-  return {std::move(sicil), std::move(adi), std::move(soyadi), std::move(unvan), std::move(origin),
-          {{"T01", "2+1"}, {"T03", "2"}}, true, ""};
+  return {std::move(sicil),
+          std::move(adi),
+          std::move(soyadi),
+          std::move(unvan),
+          std::move(origin),
+          {{"T01", "2+1"}, {"T03", "2"}},
+          true,
+          ""};
 }
 
 // 98 hours in April 2024 with 20 a week: the warning "çok fazla".
 inline Lecturer Busy(std::string sicil, std::string adi, std::string soyadi) {
-  return {std::move(sicil), std::move(adi), std::move(soyadi), "Prof. Dr.", "Fi",
-          {{"T01", "9"}, {"D01", "9"}, {"T02", "2"}}, true, ""};
+  return {std::move(sicil),
+          std::move(adi),
+          std::move(soyadi),
+          "Prof. Dr.",
+          "Fi",
+          {{"T01", "9"}, {"D01", "9"}, {"T02", "2"}},
+          true,
+          ""};
 }
 
 inline core::Record Master() {
@@ -88,8 +100,8 @@ inline core::Record LecturerRow(const Lecturer& l, int sirano) {
       {"Adi", l.Adi},
       {"Soyadi", l.Soyadi},
       {"Unvani", l.Unvani},
-      {"VergiKimlikNo", "12345678" + std::to_string(sirano % 10) +
-                            core::IdentityCheckDigits("12345678" + std::to_string(sirano % 10))},
+      {"VergiKimlikNo",
+       "12345678" + std::to_string(sirano % 10) + core::IdentityCheckDigits("12345678" + std::to_string(sirano % 10))},
       {"Banno", "TR510001000000012341234567"},
       {"Bankano", "1234-1234567"},
       {"Matrahi", "0"},

@@ -31,14 +31,22 @@ constexpr std::chrono::year_month_day kToday{std::chrono::year{2016}, std::chron
 // keeps him and as the computation left him: every check passes him.
 Record GoodRow() {
   Record row{
-      {"Sicilno", "20001"},         {"Sirano", "1"},
-      {"Adi", "Ali"},               {"Soyadi", "VELİ"},
-      {"Unvani", "Öğr.Gör."},       {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR120006100519778645784132"}, {"Bankano", "7864-5784132"},
-      {"NeredenGeliyor", "Fi"},     {"iseBaslamaTarihi", ""},
-      {"Matrahi", "0.00"},          {"Kontrol", ">"},
-      {"Sinavyuku", ""},            {"Teoriktoplam", "80+0"},
-      {"Digertoplam", "0+0"},       {"Ucret", "56.72"},
+      {"Sicilno", "20001"},
+      {"Sirano", "1"},
+      {"Adi", "Ali"},
+      {"Soyadi", "VELİ"},
+      {"Unvani", "Öğr.Gör."},
+      {"VergiKimlikNo", "10000000146"},
+      {"Banno", "TR120006100519778645784132"},
+      {"Bankano", "7864-5784132"},
+      {"NeredenGeliyor", "Fi"},
+      {"iseBaslamaTarihi", ""},
+      {"Matrahi", "0.00"},
+      {"Kontrol", ">"},
+      {"Sinavyuku", ""},
+      {"Teoriktoplam", "80+0"},
+      {"Digertoplam", "0+0"},
+      {"Ucret", "56.72"},
       {"Ucretzamli", "90.75"},
   };
   for (int k = 1; k <= 7; ++k) {
@@ -114,28 +122,43 @@ TEST(LecturerRules, TheIbanThroughEveryCheck) {
   const std::string who = "20001 Ali VELİ: ";
   RunCases({
       {"the IBAN of the branch and account", "TR120006100519778645784132", "7864-5784132", kPassed},
-      {"25 characters", "TR33000610051977864578413", "7864-5784132",
+      {"25 characters",
+       "TR33000610051977864578413",
+       "7864-5784132",
        {"HATA:IBAN", "HATA:IBAN veya banka no", "HATA:IBAN",
         who + "IBAN 26 karakter olmalı: \"TR33000610051977864578413\""}},
-      {"empty", "", "7864-5784132",
+      {"empty",
+       "",
+       "7864-5784132",
        {"HATA:IBAN", "HATA:IBAN veya banka no", "HATA:IBAN", who + "IBAN 26 karakter olmalı: \"\""}},
       // A German IBAN of 26 characters whose check digits hold: the bank takes
       // it, no lecturer's register may hold it.
-      {"not Turkish", "DE980006100519778645784132", "7864-5784132",
+      {"not Turkish",
+       "DE980006100519778645784132",
+       "7864-5784132",
        {"HATA:IBAN", "HATA:IBAN veya banka no", "HATA:IBAN", ""}},
-      {"check digits mistyped", "TR130006100519778645784132", "7864-5784132",
+      {"check digits mistyped",
+       "TR130006100519778645784132",
+       "7864-5784132",
        {"HATA:IBAN", "HATA:IBAN veya banka no", "HATA:IBAN",
         who + "IBAN hatalı, kontrol basamakları tutmuyor: \"TR130006100519778645784132\""}},
       // Its check digits hold, but its last eleven are another account.
-      {"another account", "TR820006100519778645784133", "7864-5784132",
+      {"another account",
+       "TR820006100519778645784133",
+       "7864-5784132",
        {"HATA:IBAN veya Şube no-Hesap no", "HATA:IBAN veya banka no", "HATA:IBAN", ""}},
       // The list and the computation read the digits after "TR" as a number:
       // a letter among them is a value they cannot read.
-      {"a letter among the digits", "TR33X006100519778645784132", "7864-5784132",
-       {"HATA:IBAN", "HATA:Nedeni belirlenemedi: Banno \"TR33X006100519778645784132\" okunamadı", "HATA:Nedeni Belirlenemedi",
+      {"a letter among the digits",
+       "TR33X006100519778645784132",
+       "7864-5784132",
+       {"HATA:IBAN", "HATA:Nedeni belirlenemedi: Banno \"TR33X006100519778645784132\" okunamadı",
+        "HATA:Nedeni Belirlenemedi",
         who + "IBAN hatalı, kontrol basamakları tutmuyor: \"TR33X006100519778645784132\""}},
       // A sign reads as a number, so there the IBAN is merely wrong.
-      {"a sign after TR", "TR+20006100519778645784132", "7864-5784132",
+      {"a sign after TR",
+       "TR+20006100519778645784132",
+       "7864-5784132",
        {"HATA:IBAN", "HATA:IBAN veya banka no", "HATA:IBAN",
         who + "IBAN hatalı, kontrol basamakları tutmuyor: \"TR+20006100519778645784132\""}},
   });
@@ -146,27 +169,39 @@ TEST(LecturerRules, TheBranchAndAccountThroughEveryCheck) {
   const std::string rule = "şube no-hesap no en çok 4 rakam, \"-\", en çok 7 rakam olmalı: ";
   RunCases({
       {"four digits, dash, seven digits", "TR120006100519778645784132", "7864-5784132", kPassed},
-      {"dash fourth", "TR120006100519778645784132", "786-45784132",
-       {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no",
-        who + rule + "\"786-45784132\""}},
-      {"no dash", "TR120006100519778645784132", "786445784132",
-       {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no",
-        who + rule + "\"786445784132\""}},
-      {"11 characters", "TR120006100519778645784132", "7864-578413",
+      {"dash fourth",
+       "TR120006100519778645784132",
+       "786-45784132",
+       {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no", who + rule + "\"786-45784132\""}},
+      {"no dash",
+       "TR120006100519778645784132",
+       "786445784132",
+       {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no", who + rule + "\"786445784132\""}},
+      {"11 characters",
+       "TR120006100519778645784132",
+       "7864-578413",
        {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no", ""}},
-      {"empty", "TR120006100519778645784132", "",
+      {"empty",
+       "TR120006100519778645784132",
+       "",
        {"HATA:Şube no-hesap no", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no", who + rule + "\"\""}},
       // Branch 0000 is no branch for the list and the computation; the
       // register asks only that the IBAN ends in the same digits.
-      {"branch 0", "TR200006100519700005784132", "0000-5784132",
+      {"branch 0",
+       "TR200006100519700005784132",
+       "0000-5784132",
        {">", "HATA:Şube no-hesap no", "HATA:Şube no-hesap no", ""}},
       // An account that is not a number: the list cannot read it, the
       // computation names the field, the register finds it differs from the IBAN.
-      {"a letter in the account", "TR120006100519778645784132", "7864-57841x2",
-       {"HATA:IBAN veya Şube no-Hesap no", "HATA:Nedeni belirlenemedi: Bankano \"7864-57841x2\" okunamadı", "HATA:Şube no-hesap no",
-        who + rule + "\"7864-57841x2\""}},
+      {"a letter in the account",
+       "TR120006100519778645784132",
+       "7864-57841x2",
+       {"HATA:IBAN veya Şube no-Hesap no", "HATA:Nedeni belirlenemedi: Bankano \"7864-57841x2\" okunamadı",
+        "HATA:Şube no-hesap no", who + rule + "\"7864-57841x2\""}},
       // A blank reads with the number, so only the IBAN's ending tells it.
-      {"a blank in the branch", "TR120006100519778645784132", "786 -5784132",
+      {"a blank in the branch",
+       "TR120006100519778645784132",
+       "786 -5784132",
        {"HATA:IBAN veya Şube no-Hesap no", "HATA:IBAN veya banka no", "HATA:IBAN", ""}},
   });
 }
@@ -182,11 +217,13 @@ TEST(LecturerRules, TheStartDateThroughEveryCheck) {
   const DateCase cases[] = {
       {"none", "", kPassed},
       {"a day of the past", "01.09.2010", kPassed},
-      {"without leading zeros", "1.9.2010",
+      {"without leading zeros",
+       "1.9.2010",
        {shape, shape, shape, who + "işe başlama tarihi gg.aa.yyyy olmalı: \"1.9.2010\""}},
       {"dashes", "01-09-2010", {shape, shape, shape, who + "işe başlama tarihi gg.aa.yyyy olmalı: \"01-09-2010\""}},
       // The list and the computation look at the dots alone.
-      {"letters between the dots", "ab.cd.efgh",
+      {"letters between the dots",
+       "ab.cd.efgh",
        {shape, ">", ">", who + "işe başlama tarihi gg.aa.yyyy olmalı: \"ab.cd.efgh\""}},
       // Only the register asks for a day of the calendar up to today.
       {"31 February", "31.02.2016", {shape + "-gün veya ay veya yıl hatalı", ">", ">", ""}},
@@ -207,11 +244,16 @@ TEST(LecturerRules, TheStartDateThroughEveryCheck) {
 
 // The register row of a lecturer, every field of his identity set.
 Record Registered() {
-  return Record{{"Sicilno", "20001"},          {"Soyadi", "VELİ"},
-                {"VergiKimlikNo", "10000000146"}, {"Adi", "Ali"},
-                {"Unvani", "Öğr.Gör."},         {"Banno", "TR120006100519778645784132"},
-                {"Bankano", "7864-5784132"},    {"Neredengeliyor", "ŞidÜ"},
-                {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", ">"}};
+  return Record{{"Sicilno", "20001"},
+                {"Soyadi", "VELİ"},
+                {"VergiKimlikNo", "10000000146"},
+                {"Adi", "Ali"},
+                {"Unvani", "Öğr.Gör."},
+                {"Banno", "TR120006100519778645784132"},
+                {"Bankano", "7864-5784132"},
+                {"Neredengeliyor", "ŞidÜ"},
+                {"iseBaslamaTarihi", "01.09.2010"},
+                {"Kontrol", ">"}};
 }
 
 // What the initial loads, a day record and the ledger take of the register,
@@ -236,9 +278,9 @@ TEST(LecturerRules, EveryCopyTakesTheRegistersIdentity) {
                                                 {"iseBaslamaTarihi", "01.09.2010"}}));
 
   const Record day = core::NewDayRecord(Registered(), 1, pay_month_fixture::Master(), core::DayRecordFilter::All);
-  for (const auto& [field, value] : {std::pair{"Sicilno", "20001"}, std::pair{"Unvani", "Öğr.Gör."},
-                                     std::pair{"Adi", "Ali"}, std::pair{"Soyadi", "VELİ"},
-                                     std::pair{"NeredenGeliyor", "ŞidÜ"}}) {
+  for (const auto& [field, value] :
+       {std::pair{"Sicilno", "20001"}, std::pair{"Unvani", "Öğr.Gör."}, std::pair{"Adi", "Ali"},
+        std::pair{"Soyadi", "VELİ"}, std::pair{"NeredenGeliyor", "ŞidÜ"}}) {
     EXPECT_EQ(day.Get(field), value) << field;
   }
   for (const char* notKept : {"VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi", "Neredengeliyor"}) {
@@ -262,8 +304,8 @@ TEST(LecturerRules, EveryCopyTakesTheRegistersIdentity) {
     const char* field;
     bool dayRecordKeepsIt;
   };
-  const Change changes[] = {{"Unvani", true},  {"VergiKimlikNo", false}, {"Adi", true},
-                            {"Soyadi", true},  {"Banno", false},         {"Bankano", false},
+  const Change changes[] = {{"Unvani", true},         {"VergiKimlikNo", false},   {"Adi", true},
+                            {"Soyadi", true},         {"Banno", false},           {"Bankano", false},
                             {"Neredengeliyor", true}, {"iseBaslamaTarihi", false}};
   const auto month = core::PrepareMonthComputation(pay_month_fixture::Master(), pay_month_fixture::Calendar(30, 1));
   for (const Change& c : changes) {

@@ -14,8 +14,7 @@ namespace valid_numbers {
 // state's check digits of the nine before them.
 inline std::string IdentityNumber(std::uint32_t serial) {
   std::string rest = std::to_string(serial % 100000000u);
-  const std::string firstNine =
-      std::to_string(1 + serial / 100000000u % 9u) + std::string(8 - rest.size(), '0') + rest;
+  const std::string firstNine = std::to_string(1 + serial / 100000000u % 9u) + std::string(8 - rest.size(), '0') + rest;
   return firstNine + core::IdentityCheckDigits(firstNine);
 }
 

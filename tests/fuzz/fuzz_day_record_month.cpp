@@ -113,8 +113,7 @@ void CheckApplication(FuzzedDataProvider& in) {
   const int count = in.ConsumeIntegralInRange(1, 3);
   for (int i = 0; i < count; ++i) {
     const bool anyKind = in.ConsumeBool();
-    core::Record r{{"Sicilno", "12345"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"}, {"Soyadi", "VELİ"},
-                   {"Yil", "2016"}};
+    core::Record r{{"Sicilno", "12345"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"}, {"Soyadi", "VELİ"}, {"Yil", "2016"}};
     r.Set("GiTRB", anyKind ? in.ConsumeRandomLengthString(8) : kKinds[in.ConsumeIntegralInRange(0, 4)]);
     r.Set("OgretimTuru", in.ConsumeBool() ? "NÖ" : in.ConsumeRandomLengthString(8));
     r.Set("Ay", in.ConsumeBool() ? "10- Ekim" : in.ConsumeRandomLengthString(12));

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<int> kept = core::ApplyHolidayFileText(text, dates);
   if (kept.size() > 7) __builtin_trap();
   for (int kind = 1; kind <= 7; ++kind) {
-    if (!IsDateForm(dates.Get(core::HolidayFields(kind).from)) || !IsDateForm(dates.Get(core::HolidayFields(kind).to))) {
+    if (!IsDateForm(dates.Get(core::HolidayFields(kind).from)) ||
+        !IsDateForm(dates.Get(core::HolidayFields(kind).to))) {
       __builtin_trap();
     }
     // Whatever the dates, checking them never raises, and a wrong pair is

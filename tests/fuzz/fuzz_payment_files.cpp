@@ -11,8 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const core::BankFileView bank = core::ReadBankFile(bytes);
-  if (!bank.empty && !bank.faulty &&
-      (bank.trailerCount != bank.detailCount || bank.trailerTotal != bank.detailSum)) {
+  if (!bank.empty && !bank.faulty && (bank.trailerCount != bank.detailCount || bank.trailerTotal != bank.detailSum)) {
     __builtin_trap();
   }
   core::ReadTaxBaseFile(bytes);

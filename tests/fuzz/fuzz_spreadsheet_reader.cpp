@@ -37,23 +37,46 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& pa
     const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
     const unsigned long offset = out.size();
     out += "PK\x03\x04";
-    Put16(out, 20); Put16(out, 0); Put16(out, 0); Put16(out, 0); Put16(out, 0);
-    Put32(out, crc); Put32(out, data.size()); Put32(out, data.size());
-    Put16(out, static_cast<unsigned>(name.size())); Put16(out, 0);
+    Put16(out, 20);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, crc);
+    Put32(out, data.size());
+    Put32(out, data.size());
+    Put16(out, static_cast<unsigned>(name.size()));
+    Put16(out, 0);
     out += name + data;
     central += "PK\x01\x02";
-    Put16(central, 20); Put16(central, 20); Put16(central, 0); Put16(central, 0); Put16(central, 0);
-    Put16(central, 0); Put32(central, crc); Put32(central, data.size()); Put32(central, data.size());
-    Put16(central, static_cast<unsigned>(name.size())); Put16(central, 0); Put16(central, 0); Put16(central, 0);
-    Put16(central, 0); Put32(central, 0); Put32(central, offset);
+    Put16(central, 20);
+    Put16(central, 20);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put32(central, crc);
+    Put32(central, data.size());
+    Put32(central, data.size());
+    Put16(central, static_cast<unsigned>(name.size()));
+    Put16(central, 0);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put32(central, 0);
+    Put32(central, offset);
     central += name;
   }
   const unsigned long centralAt = out.size();
   out += central;
   out += "PK\x05\x06";
-  Put16(out, 0); Put16(out, 0);
-  Put16(out, static_cast<unsigned>(parts.size())); Put16(out, static_cast<unsigned>(parts.size()));
-  Put32(out, central.size()); Put32(out, centralAt); Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, static_cast<unsigned>(parts.size()));
+  Put16(out, static_cast<unsigned>(parts.size()));
+  Put32(out, central.size());
+  Put32(out, centralAt);
+  Put16(out, 0);
   return out;
 }
 
@@ -89,22 +112,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bytes = Package(rest, "<sst><si><t>a</t></si></sst>", "<styleSheet/>");
       break;
     case 2:  // its shared strings and styles, the sheet pointing into them
-      bytes = Package("<worksheet><sheetData><row><c t=\"s\"><v>0</v></c><c s=\"1\"><v>41897</v></c>"
-                      "<c t=\"s\"><v>1</v></c></row></sheetData></worksheet>",
-                      rest.substr(0, rest.size() / 2), rest.substr(rest.size() / 2));
+      bytes = Package(
+          "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c><c s=\"1\"><v>41897</v></c>"
+          "<c t=\"s\"><v>1</v></c></row></sheetData></worksheet>",
+          rest.substr(0, rest.size() / 2), rest.substr(rest.size() / 2));
       break;
     case 3:  // a package's workbook part: its sheets and their relationships
       bytes = StoredZip({{"_rels/.rels", kRels},
                          {"xl/_rels/workbook.xml.rels", std::string(rest.substr(0, rest.size() / 2))},
                          {"xl/workbook.xml", std::string(rest.substr(rest.size() / 2))},
-                         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData>"
-                                                      "</worksheet>"}});
+                         {"xl/worksheets/sheet1.xml",
+                          "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData>"
+                          "</worksheet>"}});
       break;
     case 4:  // a page
       bytes = "<table><tr><td>" + std::string(rest);
       break;
     case 5:  // SpreadsheetML
-      bytes = "<Workbook><Worksheet><Table><Row><Cell>" + std::string(rest) + "</Cell></Row></Table></Worksheet></Workbook>";
+      bytes = "<Workbook><Worksheet><Table><Row><Cell>" + std::string(rest) +
+              "</Cell></Row></Table></Worksheet></Workbook>";
       break;
     default:  // a package whose own parts are the input
       bytes = StoredZip({{"_rels/.rels", std::string(rest)}});

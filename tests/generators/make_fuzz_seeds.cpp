@@ -59,9 +59,7 @@ std::string FileBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Win1254(const std::string& utf8) {
-  return support::TAnsiConvert::ForCodePage(1254)->Utf8TextToAnsi(utf8);
-}
+std::string Win1254(const std::string& utf8) { return support::TAnsiConvert::ForCodePage(1254)->Utf8TextToAnsi(utf8); }
 
 std::string Utf16Le(const std::string& utf8) {
   const std::u16string wide = support::Utf8ToWideText(utf8);
@@ -125,9 +123,10 @@ void SpreadsheetSeeds(const fs::path& scratch) {
        "t=\"str\"><v>a_x000D_b</v></c></row><row><c><v>12345678901</v></c><c t=\"d\"><v>2024-04-30T10:00:00</v>"
        "</c><c t=\"e\"><v>#N/A</v></c></row></sheetData></worksheet>");
   Seed("fuzz_spreadsheet_reader", "shared_and_styles.xml",
-       std::string("\x02") + "<sst><si><t>Sicil No</t></si><si><r><t>Ü</t></r><r><t>nvan</t></r><rPh><t>x</t></rPh>"
-       "</si></sst><styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy;@\"/></numFmts><cellXfs>"
-       "<xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
+       std::string("\x02") +
+           "<sst><si><t>Sicil No</t></si><si><r><t>Ü</t></r><r><t>nvan</t></r><rPh><t>x</t></rPh>"
+           "</si></sst><styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy;@\"/></numFmts><cellXfs>"
+           "<xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
   // 3: a workbook part's relationships, then the part, in equal halves.
   std::string rels =
       "<Relationships><Relationship Id=\"rId7\" Type=\"x/chartsheet\" Target=\"charts/c.xml\"/><Relationship "
@@ -142,7 +141,8 @@ void SpreadsheetSeeds(const fs::path& scratch) {
   Seed("fuzz_spreadsheet_reader", "workbook_part.xml", "\x03" + rels + workbook);
   // 4: the rest of a page after "<table><tr><td>"; 5: of a SpreadsheetML cell.
   Seed("fuzz_spreadsheet_reader", "page_cells.html",
-       "\x04" "12345</td><td colspan=\"2\">Ayşe&nbsp;<b>ÇELİK</b></td></tr><tr><td rowspan=\"2\">1</td><td>2<br>3"
+       "\x04"
+       "12345</td><td colspan=\"2\">Ayşe&nbsp;<b>ÇELİK</b></td></tr><tr><td rowspan=\"2\">1</td><td>2<br>3"
        "</td><td><table><tr><td>iç</td></tr></table></td></tr><tr><td>4</td></tr></table>");
   Seed("fuzz_spreadsheet_reader", "spreadsheetml_cells.xml",
        "\x05<Data ss:Type=\"Number\">12</Data></Cell><Cell ss:Index=\"4\" ss:MergeAcross=\"2\"><Data "
@@ -154,8 +154,8 @@ void AnswerSeeds() {
   platform::SpreadsheetRead read = platform::ReadSpreadsheetBytes(HtmlTable(ExportRows()), "vrubs.xls");
   platform::SpreadsheetRead refused;
   refused.reason = "/home/ali/.local/share/borvek2000/fbe/VRUBS.xls dosyası bozuk, okunamaz (xls yapısı okunamadı)";
-  for (const auto& [name, answer] : {std::pair<const char*, const platform::SpreadsheetRead*>{"grid", &read},
-                                     {"reason", &refused}}) {
+  for (const auto& [name, answer] :
+       {std::pair<const char*, const platform::SpreadsheetRead*>{"grid", &read}, {"reason", &refused}}) {
     std::string bytes;
     platform::WriteSpreadsheetAnswer(*answer, [&](std::string_view piece) {
       bytes += piece;
@@ -202,7 +202,9 @@ void PaymentFileSeeds() {
   Seed("fuzz_payment_files", "Aktarilanlar.txt",
        Win1254("FEN BİLİMLERİ ENSTİTÜSÜ nisan2024 Nisan/2024 2 kişi 1620.75 TL\r\n"));
   Seed("fuzz_tax_base_file", "RektorlukMatrah.txt", Win1254("10001     1520.75\r\n10002     980.00\r\n 10003 0\r\n"));
-  Seed("fuzz_tax_base_file", "utf8_with_mark.txt", "\xEF\xBB\xBF" "10001\t.5\n10001 0.50\n10004 0012\n");
+  Seed("fuzz_tax_base_file", "utf8_with_mark.txt",
+       "\xEF\xBB\xBF"
+       "10001\t.5\n10001 0.50\n10004 0012\n");
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
@@ -232,8 +234,9 @@ void LedgerSeeds(const fs::path& scratch) {
       Exec(db, sql);
       sqlite3_free(sql);
     }
-    Exec(db, "INSERT INTO aktarilanlar (Anahtar, Satir) VALUES ('FEN BİLİMLERİ ENSTİTÜSÜ nisan2024', "
-             "'FEN BİLİMLERİ ENSTİTÜSÜ nisan2024 Nisan/2024 2 kişi 2600.75 TL')");
+    Exec(db,
+         "INSERT INTO aktarilanlar (Anahtar, Satir) VALUES ('FEN BİLİMLERİ ENSTİTÜSÜ nisan2024', "
+         "'FEN BİLİMLERİ ENSTİTÜSÜ nisan2024 Nisan/2024 2 kişi 2600.75 TL')");
     if (pending) Exec(db, "UPDATE durum SET Dosyalar = 'bekliyor'");
     Exec(db, "PRAGMA page_size = 512");
     Exec(db, "VACUUM");
@@ -355,15 +358,15 @@ void TrueTypeSeeds() {
                           Be16(0x130) + Be16(1491) + BeS16(-431) + Be16(307) + Be16(1854) + Be16(434) + Be32(1) +
                           Be32(0) + Be16(1062) + Be16(1467) + Be16(0) + Be16(0x20) + Be16(0);
   // post version 3: italic angle -12, underline, not fixed pitch.
-  const std::string post = Be32(0x00030000) + Be32(0xFFF40000ul) + BeS16(-217) + Be16(150) + Be32(0) +
-                           std::string(16, '\0');
+  const std::string post =
+      Be32(0x00030000) + Be32(0xFFF40000ul) + BeS16(-217) + Be16(150) + Be32(0) + std::string(16, '\0');
   // name: family (1) and PostScript name (6), Windows Unicode.
   const std::string family = Utf16Be("Tohum Sans");
   const std::string postScript = Utf16Be("TohumSans-Bold");
   const std::string name = Be16(0) + Be16(2) + Be16(6 + 12 * 2) + Be16(3) + Be16(1) + Be16(0x409) + Be16(1) +
-                     Be16(static_cast<unsigned>(family.size())) + Be16(0) + Be16(3) + Be16(1) + Be16(0x409) + Be16(6) +
-                     Be16(static_cast<unsigned>(postScript.size())) + Be16(static_cast<unsigned>(family.size())) +
-                     family + postScript;
+                           Be16(static_cast<unsigned>(family.size())) + Be16(0) + Be16(3) + Be16(1) + Be16(0x409) +
+                           Be16(6) + Be16(static_cast<unsigned>(postScript.size())) +
+                           Be16(static_cast<unsigned>(family.size())) + family + postScript;
   const std::vector<const std::string*> tables = {&cmap, &head, &hhea, &hmtx, &os2, &post, &name};
   std::string input;
   for (const std::string* t : tables) input += Be16(static_cast<unsigned>(t->size()));
@@ -374,15 +377,15 @@ void TrueTypeSeeds() {
 // -- inputs written by hand --------------------------------------------------
 
 void HandWrittenSeeds() {
-  for (const auto& [name, text] : std::vector<std::pair<const char*, std::string>>{
-           {"amount", "1620.75"},
-           {"negative", "-0.05"},
-           {"exponent", "1.5e3"},
-           {"long_digits", "123456789012345.678"},
-           {"load_pair", "2+1"},
-           {"make_up", "3T0"},
-           {"message_box_spec", "EvetHayırSoru2"},
-           {"ok_box_spec", "Tamamİnformation1"}}) {
+  for (const auto& [name, text] :
+       std::vector<std::pair<const char*, std::string>>{{"amount", "1620.75"},
+                                                        {"negative", "-0.05"},
+                                                        {"exponent", "1.5e3"},
+                                                        {"long_digits", "123456789012345.678"},
+                                                        {"load_pair", "2+1"},
+                                                        {"make_up", "3T0"},
+                                                        {"message_box_spec", "EvetHayırSoru2"},
+                                                        {"ok_box_spec", "Tamamİnformation1"}}) {
     Seed("fuzz_amount_text", name, text);
   }
 
@@ -397,8 +400,9 @@ void HandWrittenSeeds() {
   Seed("fuzz_day_record_month", "october_duty",
        std::string("10- Ekim\\a2+1\\a") + "Görevli\\aNÖ\\a10- Ekim\\a3\\a4\\a1\\a0\\a2\\a1\\a" +
            std::string("\x01\x00\x02\x01\x03\x00\x01\x04\x02\x00\x01\x01\x05\x00\x02", 15));
-  Seed("fuzz_day_record_month", "exam_load", std::string("1- Ocak\\a0T1\\a\\a\\a12\\a") +
-                                                 std::string("\x03\x02\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07", 12));
+  Seed(
+      "fuzz_day_record_month", "exam_load",
+      std::string("1- Ocak\\a0T1\\a\\a\\a12\\a") + std::string("\x03\x02\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07", 12));
 
   Seed("fuzz_json_reader", "record",
        R"({"Sicilno":"10001","Adi":"Ayşe","Tutar":1620.75,"Liste":[1,-2,3e2],"Var":true,"Yok":null,)"
@@ -435,8 +439,15 @@ void HandWrittenSeeds() {
        "<html><body>\n<p>FBE son sürüm</p>\n<a href=\"/indir/Borvek2000_FBE_2024_05.zip\">indir</a>\n"
        "<p>MMF son s\xFCr\xFCm</p>\n<a href=\"/indir/Borvek2000_MMF_2024_04.zip\">indir</a>\n</body></html>\n");
 
-  Seed("fuzz_turkish_text", "names", "\x07" "Şükrü ÇELİK" "ığdır İSTANBUL" "Iİıi çÇ ğĞ öÖ");
-  Seed("fuzz_turkish_text", "mixed_bytes", "\x03" "abcABC\xC3\x28\xE2\x82" "ÇAĞRI\xF0\x9F\x98\x80");
+  Seed("fuzz_turkish_text", "names",
+       "\x07"
+       "Şükrü ÇELİK"
+       "ığdır İSTANBUL"
+       "Iİıi çÇ ğĞ öÖ");
+  Seed("fuzz_turkish_text", "mixed_bytes",
+       "\x03"
+       "abcABC\xC3\x28\xE2\x82"
+       "ÇAĞRI\xF0\x9F\x98\x80");
 
   Seed("fuzz_guide_source", "table_and_picture.md",
        "# Bölüm\n\n<!-- pencere: TFHesapla -->\nBir **kalın** ve `sabit` metin, [[Hesapla]] ve {{Toplam kayıt:}}.\n\n"

@@ -19,9 +19,10 @@ GuideSource LongGuide() {
   std::string text = "% Deneme\n# Birinci bölüm\n";
   for (int i = 0; i < 40; ++i) {
     text += "## Kısım " + std::to_string(i) + "\n";
-    text += "Bu paragraf [[Denetle-hata belirle]] düğmesini ve {{HATA:Değişmiş kayıt}} iletisini anlatır; "
-            "satırlar sayfanın genişliğini aşmamalı ve sayfa sonunda yalnız bir satır kalmamalıdır. "
-            "Bir kez daha: `~/.local/share/borvek2000/fbe` klasörüne bakın.\n\n";
+    text +=
+        "Bu paragraf [[Denetle-hata belirle]] düğmesini ve {{HATA:Değişmiş kayıt}} iletisini anlatır; "
+        "satırlar sayfanın genişliğini aşmamalı ve sayfa sonunda yalnız bir satır kalmamalıdır. "
+        "Bir kez daha: `~/.local/share/borvek2000/fbe` klasörüne bakın.\n\n";
     if (i % 7 == 3) {
       text += "| ileti | ne yapmalı |\n|---|---|\n";
       for (int r = 0; r < 25; ++r)

@@ -15,10 +15,8 @@ TEST(GuideInline, MarksBecomeRunsAndEscapesStayCharacters) {
   };
   const Case cases[] = {
       {"düz metin", {{RunStyle::Plain, "düz metin"}}},
-      {"bir **kalın** söz",
-       {{RunStyle::Plain, "bir "}, {RunStyle::Bold, "kalın"}, {RunStyle::Plain, " söz"}}},
-      {"[[Yardım]]'a basın",
-       {{RunStyle::Button, "Yardım"}, {RunStyle::Plain, "'a basın"}}},
+      {"bir **kalın** söz", {{RunStyle::Plain, "bir "}, {RunStyle::Bold, "kalın"}, {RunStyle::Plain, " söz"}}},
+      {"[[Yardım]]'a basın", {{RunStyle::Button, "Yardım"}, {RunStyle::Plain, "'a basın"}}},
       {"{{… dosyası bulunamadı}}", {{RunStyle::ProgramText, "… dosyası bulunamadı"}}},
       // Inside fixed-width text nothing is markup.
       {"`*.xls` ve `[x]`", {{RunStyle::Mono, "*.xls"}, {RunStyle::Plain, " ve "}, {RunStyle::Mono, "[x]"}}},
@@ -33,8 +31,7 @@ TEST(GuideInline, MarksBecomeRunsAndEscapesStayCharacters) {
 }
 
 TEST(GuideInline, UnclosedOrStrayMarksAreRefusedWithTheirPlace) {
-  for (const char* source : {"**kalın", "`kod", "[[Yardım", "{{ileti", "tek * yıldız", "kapanış ]] yalnız",
-                             "[[]]"}) {
+  for (const char* source : {"**kalın", "`kod", "[[Yardım", "{{ileti", "tek * yıldız", "kapanış ]] yalnız", "[[]]"}) {
     SCOPED_TRACE(source);
     try {
       ParseInline(source, "07-ilk-yukler.md:12");

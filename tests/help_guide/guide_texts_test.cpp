@@ -31,7 +31,8 @@ TEST(ProgramTexts, LiteralsAreReadAsTheCompilerJoinsThem) {
       {"const char* k = \"USB bellek yok\\r\\n\"\n    \"USB belleği takın\"; // \"yorum\"",
        {"USB bellek yok\r\nUSB belleği takın"}},
       {"x = 'a'; y = '\"'; z = 1'000; /* \"değil\" */ w = u8\"Çık\";", {"Çık"}},
-      {"#include \"core/x.h\"\nauto r = R\"(ham \"metin\")\"; auto e = \"\\x41\\101\\u00C7\";", {"ham \"metin\"", "AAÇ"}},
+      {"#include \"core/x.h\"\nauto r = R\"(ham \"metin\")\"; auto e = \"\\x41\\101\\u00C7\";",
+       {"ham \"metin\"", "AAÇ"}},
       {"QStringLiteral(\"Yardım\") + QString::fromUtf8(\"Kapat\")", {"Yardım", "Kapat"}},
   };
   for (const Case& c : cases) {
@@ -75,8 +76,9 @@ TEST(HelpGuideTexts, ACaptionOrMessageTheProgramDoesNotHaveIsCaught) {
   };
   int unchecked = 0;
   const std::vector<std::string> missing = program_texts::Missing(words, sources, unchecked);
-  EXPECT_EQ(missing, (std::vector<std::string>{"a.md:2: [[Kaydet]]", "a.md:3: [[USB belleğe]]",
-                                               "a.md:7: {{… dosyası bulunamadığı için}}: \"dosyası bulunamadığı için\""}));
+  EXPECT_EQ(missing,
+            (std::vector<std::string>{"a.md:2: [[Kaydet]]", "a.md:3: [[USB belleğe]]",
+                                      "a.md:7: {{… dosyası bulunamadığı için}}: \"dosyası bulunamadığı için\""}));
   EXPECT_EQ(unchecked, 1);
 }
 

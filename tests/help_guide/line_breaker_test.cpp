@@ -50,7 +50,8 @@ TEST(LineBreaker, LinesFitTheirWidthAndKeepEveryWord) {
   const Measurer measurer;
   const InlineLook look = Look();
   std::string whole;
-  for (const help_guide::Run& run : kText) whole += run.style == RunStyle::ProgramText ? "\u201C" + run.text + "\u201D" : run.text;
+  for (const help_guide::Run& run : kText)
+    whole += run.style == RunStyle::ProgramText ? "\u201C" + run.text + "\u201D" : run.text;
   // Every width holds the widest word, so lines end only at blanks.
   const double widest = WidestWord(kText, look, measurer);
   ASSERT_GE(widest, measurer.Width(look.mono, "~/.local/share/borvek2000/fbe"));

@@ -200,7 +200,7 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 struct ProgramSources {
-  std::set<std::string> literals;   // normalized
+  std::set<std::string> literals;       // normalized
   std::set<std::string> windowClasses;  // classes declared in src/ui
 };
 

@@ -1,10 +1,9 @@
 // The include rules of the source tree. A layer includes only itself and the
 // layers it links, directly or through another (the link graph the CMake lists
 // make; each folder's README says the same), only the public headers of a layer
-// that names them, and the layers that build without Qt include none of it. The engine's folders include only themselves
-// and the folders before them in kEngineFolders, the order src/core/README.md
-// gives. An include that runs the other way is a circle waiting to close, so
-// every build's test run stops it.
+// that names them, and the layers that build without Qt include none of it. The engine's folders include only
+// themselves and the folders before them in kEngineFolders, the order src/core/README.md gives. An include that runs
+// the other way is a circle waiting to close, so every build's test run stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,8 +41,8 @@ const std::map<std::string, std::set<std::string>> kPublicHeaders = {
 // The fuzz build and a build without the windows have no Qt.
 const std::set<std::string> kWithoutQt = {"support", "pdf", "store", "core", "report", "help_guide"};
 // The engine's folders from the bottom up.
-const std::vector<std::string> kEngineFolders = {"base", "files", "master_data", "run",
-                                                 "tables", "pay", "lists", "stick"};
+const std::vector<std::string> kEngineFolders = {"base",   "files", "master_data", "run",
+                                                 "tables", "pay",   "lists",       "stick"};
 
 struct Breach {
   std::string file;  // from the root, "/" between folders

@@ -209,7 +209,8 @@ TEST(PdfViewer, AViewerVariableThatNamesNoProgramSaysWhy) {
       {"evince --fullscreen",
        "BORVEK2000_PDF_VIEWER değişkenindeki \"evince --fullscreen\" bir program adı değil: bu değişken yalnız bir "
        "programın adını ya da yolunu tutmalıdır, seçenek eklenemez."},
-      {"boyle-bir-gosterici-yok", "BORVEK2000_PDF_VIEWER değişkenindeki \"boyle-bir-gosterici-yok\" programı bulunamadı."},
+      {"boyle-bir-gosterici-yok",
+       "BORVEK2000_PDF_VIEWER değişkenindeki \"boyle-bir-gosterici-yok\" programı bulunamadı."},
   };
   const std::string root = TempFolder();
   fs::create_directories(root + "/Yardım");
@@ -301,7 +302,8 @@ TEST(TextPrinter, LinesComeBackFromThePdfInTheFixedWidthFont) {
                                     "12345 Ali VELİ  HATA:Kimlik no"};
   for (int i = 0; i < 120; ++i) lines.push_back("satır " + std::to_string(i));
   ASSERT_TRUE(printer.PrintLines(lines, "Denetle"));
-  const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf), QStringLiteral("-")});
+  const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"),
+                                                                QString::fromStdString(pdf), QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QString::fromUtf8("Öğretim elemanları HATA/UYARI:"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString(29, QLatin1Char('-')))) << text.left(300).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("12345 Ali VELİ  HATA:Kimlik no"))) << text.left(300).toStdString();

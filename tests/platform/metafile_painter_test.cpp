@@ -212,8 +212,9 @@ bool Near(const QRect& a, const QRect& b) {
 }
 
 std::string Text(const QRect& r) {
-  return r.isEmpty() ? "nothing" : std::to_string(r.left()) + "," + std::to_string(r.top()) + " .. " +
-                                       std::to_string(r.right()) + "," + std::to_string(r.bottom());
+  return r.isEmpty() ? "nothing"
+                     : std::to_string(r.left()) + "," + std::to_string(r.top()) + " .. " + std::to_string(r.right()) +
+                           "," + std::to_string(r.bottom());
 }
 
 // A 2 x 2 bitmap: its top row red, its bottom row blue (rows stored from the bottom).
@@ -268,7 +269,9 @@ TEST(MetafilePainter, DrawsEveryKindOfRecordWhereThePdfHasIt) {
          w.ExtTextOutW({20, 60}, pdf::ETO_OPAQUE | pdf::ETO_CLIPPED, {15, 40, 120, 70}, u"Öğretim", {});
        }},
       {"a bitmap keeps its top row on top",
-       [&](EmfWriter& w) { w.StretchDIBits({40, 20, 120, 100}, {0, 0, 2, 2}, TwoRowBitmapInfo(), kTwoRowBits); }},
+       [&](EmfWriter& w) {
+         w.StretchDIBits({40, 20, 120, 100}, {0, 0, 2, 2}, TwoRowBitmapInfo(), kTwoRowBits);
+       }},
       {"a world transform doubles and moves",
        [&](EmfWriter& w) {
          w.SetWorldTransform({2, 0, 0, 2, 10, 5});

@@ -102,7 +102,8 @@ TEST_F(ReleaseCheckTest, NewReleaseIsDownloadedIntoTheDownloadFolder) {
   box_->QueueAnswer("E");
   platform::RunReleaseCheck(config_, paths_, "Sürüm:1997-10 Haziran 2016", downloader_);
   ASSERT_EQ(box_->Shown().size(), 2u);
-  EXPECT_EQ(box_->Shown()[0].message, "Borvek2000 programının yeni sürümü var: Borvek2000-12 Kasim 2016.exe\rİndirilsin mi?");
+  EXPECT_EQ(box_->Shown()[0].message,
+            "Borvek2000 programının yeni sürümü var: Borvek2000-12 Kasim 2016.exe\rİndirilsin mi?");
   EXPECT_EQ(box_->Shown()[0].layout.spec, "EvetHayırSoru2");
   const std::string target = paths_.downloadFolder + "/Borvek2000-12 Kasim 2016.exe";
   EXPECT_TRUE(fs::exists(target));
@@ -120,8 +121,9 @@ TEST_F(ReleaseCheckTest, DeclinedReleaseNamesTheMakersPage) {
   box_->QueueAnswer("H");
   platform::RunReleaseCheck(config_, paths_, "Sürüm:1997-10 Haziran 2016", downloader_);
   ASSERT_EQ(box_->Shown().size(), 2u);
-  EXPECT_EQ(box_->Shown()[1].message,
-            "Son sürüm  Borvek2000-12 Kasim 2016.exe  indirilemedi.\r\rhttps://ornek/\r\rsayfasından indirebilirsiniz.");
+  EXPECT_EQ(
+      box_->Shown()[1].message,
+      "Son sürüm  Borvek2000-12 Kasim 2016.exe  indirilemedi.\r\rhttps://ornek/\r\rsayfasından indirebilirsiniz.");
   EXPECT_EQ(box_->Shown()[1].title, "BİLGİ");
   EXPECT_FALSE(fs::exists(paths_.downloadFolder));
 }

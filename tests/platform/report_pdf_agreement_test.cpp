@@ -68,7 +68,8 @@ TEST(ReportPdfAgreement, PreviewAndPdfOfFirstAndLastPagesAgree) {
   rows[2].Set("Netelegecen", "0.00");
   rows[3].Set("Kontrol", "UYARI:İ:7 izinli; telafi 12 günü 2 saat, bir satıra sığmayacak kadar uzun bir açıklama");
   const report::ReportInput input = report_fixture::Input(rows);
-  for (report::ReportKind kind : {report::ReportKind::Schedule, report::ReportKind::Payroll, report::ReportKind::BankList}) {
+  for (report::ReportKind kind :
+       {report::ReportKind::Schedule, report::ReportKind::Payroll, report::ReportKind::BankList}) {
     SCOPED_TRACE(report::MemberOf(kind).pdfFileName);
     const report::PreparedReport prepared = report::PrepareReport(kind, input);
     ASSERT_GE(prepared.PageCount(), 2);
@@ -88,7 +89,8 @@ TEST(ReportPdfAgreement, PreviewAndPdfOfFirstAndLastPagesAgree) {
       EXPECT_LE(std::abs(pdf.height() - preview.height()), 1);
       const Difference d = Compare(preview, pdf);
       EXPECT_LT(d.Share(), 0.005) << d.differing << " of " << d.total << " pixels differ";
-      std::printf("%s page %d: %ld of %ld pixels differ\n", report::MemberOf(kind).windowClass, page, d.differing, d.total);
+      std::printf("%s page %d: %ld of %ld pixels differ\n", report::MemberOf(kind).windowClass, page, d.differing,
+                  d.total);
     }
   }
 }

@@ -125,8 +125,10 @@ TEST(SpreadsheetReaderProcess, DamagedXlsIsBrokenAndTheNextFileReads) {
     const char* before;
     std::string kept;
     ~Restore() {
-      if (before != nullptr) ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
-      else ::unsetenv("ASAN_OPTIONS");
+      if (before != nullptr)
+        ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
+      else
+        ::unsetenv("ASAN_OPTIONS");
     }
   } restore{before, kept};
 #endif
@@ -275,8 +277,7 @@ TEST(SpreadsheetReaderProcess, AReaderThatFailsGivesTheReasonNamingTheFile) {
       {"ends with a failure", "exit 1", 30, " dosyası bozuk, okunamaz (Excel okuyucusu dosyayı okurken çöktü)"},
       {"runs out of memory where it cannot say so", "exit 3", 30,
        " dosyası çok büyük, okunamaz (okumaya 256 MB bellek yetmedi)"},
-      {"never ends", "exec sleep 30", 1,
-       " dosyası okunamadı: okuma 1 saniyede bitmedi (dosya çok büyük veya bozuk)"},
+      {"never ends", "exec sleep 30", 1, " dosyası okunamadı: okuma 1 saniyede bitmedi (dosya çok büyük veya bozuk)"},
       {"answers and holds on", "printf 'BVKT\\001R\\001\\000\\000\\000xEND' >&3; exec 3>&-; exec sleep 30", 1,
        " dosyası okunamadı: okuma 1 saniyede bitmedi (dosya çok büyük veya bozuk)"},
       {"says nothing", "exit 0", 30, " dosyası okunamadı: Excel okuyucusunun yanıtı hatalı"},

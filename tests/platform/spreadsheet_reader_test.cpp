@@ -38,17 +38,18 @@ std::vector<std::vector<std::string>> AllRows(const core::TextGrid& grid) {
 TEST(SpreadsheetReader, EveryFormatGivesTheSameTexts) {
   Rows rows = {HeaderRow(),
                {N(12345), std::string("Prof.Dr."), std::string("Ayşe"), std::string("ÇELİK"), N(12345678950.0),
-                std::string("NÖ_T"), std::string("Normal Teorik"), N(2.0), std::string(""), N(1.5), N(0), N(3),
-                N(0.25), std::string("")},
+                std::string("NÖ_T"), std::string("Normal Teorik"), N(2.0), std::string(""), N(1.5), N(0), N(3), N(0.25),
+                std::string("")},
                {std::string("01234"), std::string("Öğr.Gör."), std::string("İsmail"), std::string("IŞIK"),
                 std::string("12345678950"), std::string("İÖ_PM"), std::string("İkinci Uygulama"), N(9)}};
-  const std::vector<std::string> expectHeader = {"Sicil No", "Ünvan", "Ad",    "Soyad", "TCNO",  "Kısa Veri T.",
-                                                 "Veri Tipi Mal.", "Pztesi", "Salı", "Çarş", "Perş", "Cuma",
-                                                 "Ctesi", "Pazar"};
-  const std::vector<std::string> expectLine1 = {"12345", "Prof.Dr.", "Ayşe", "ÇELİK", "12345678950", "NÖ_T",
-                                                "Normal Teorik", "2", "", "1.5", "0", "3", "0.25", ""};
-  const std::vector<std::string> expectLine2 = {"01234", "Öğr.Gör.", "İsmail", "IŞIK", "12345678950", "İÖ_PM",
-                                                "İkinci Uygulama", "9", "", "", "", "", "", ""};
+  const std::vector<std::string> expectHeader = {"Sicil No",     "Ünvan",          "Ad",     "Soyad", "TCNO",
+                                                 "Kısa Veri T.", "Veri Tipi Mal.", "Pztesi", "Salı",  "Çarş",
+                                                 "Perş",         "Cuma",           "Ctesi",  "Pazar"};
+  const std::vector<std::string> expectLine1 = {"12345",         "Prof.Dr.", "Ayşe", "ÇELİK", "12345678950", "NÖ_T",
+                                                "Normal Teorik", "2",        "",     "1.5",   "0",           "3",
+                                                "0.25",          ""};
+  const std::vector<std::string> expectLine2 = {
+      "01234", "Öğr.Gör.", "İsmail", "IŞIK", "12345678950", "İÖ_PM", "İkinci Uygulama", "9", "", "", "", "", "", ""};
   TempFolder folder("borvek-sheet");
   struct Case {
     const char* name;
@@ -216,46 +217,56 @@ TEST(SpreadsheetReader, HandMadePackagesReadAsExcelReadsThem) {
   const std::vector<Case> cases = {
       {"rows and cells without references follow each other",
        Sheet("<row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>1</v></c></row>"
-                     "<row r=\"3\"><c><v>2</v></c><c r=\"D3\"><v>3</v></c><c><v>4</v></c></row>"
-                     "<row><c><v>5</v></c></row>"),
+             "<row r=\"3\"><c><v>2</v></c><c r=\"D3\"><v>3</v></c><c><v>4</v></c></row>"
+             "<row><c><v>5</v></c></row>"),
        {{"a", "1", "", "", ""}, {"", "", "", "", ""}, {"2", "", "", "3", "4"}, {"5", "", "", "", ""}}},
       {"exponent numbers written out in full",
        Sheet("<row r=\"1\"><c r=\"A1\"><v>1.2345678901E10</v></c><c r=\"B1\"><v>2.0</v></c>"
-                     "<c r=\"C1\"><v>1E-7</v></c><c r=\"D1\"><v>1.5E15</v></c><c r=\"E1\"><v>-0</v></c>"
-                     "<c r=\"F1\"><v>123456789012345678</v></c></row>"),
+             "<c r=\"C1\"><v>1E-7</v></c><c r=\"D1\"><v>1.5E15</v></c><c r=\"E1\"><v>-0</v></c>"
+             "<c r=\"F1\"><v>123456789012345678</v></c></row>"),
        {{"12345678901", "2", "0.0000001", "1500000000000000", "0", "123456789012346000"}}},
       {"strict namespaces",
-       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>7</v></c></row>").Shared("<si><t>Sicil No</t></si>").Strict(),
+       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>7</v></c></row>")
+           .Shared("<si><t>Sicil No</t></si>")
+           .Strict(),
        {{"Sicil No", "7"}}},
       {"prefixed element names",
-       Sheet("<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c></x:row>").Shared("<x:si><x:r><x:t>Ünv</x:t></x:r><x:r><x:t>an</x:t></x:r></x:si>").Prefixed("x:"),
+       Sheet("<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c></x:row>")
+           .Shared("<x:si><x:r><x:t>Ünv</x:t></x:r><x:r><x:t>an</x:t></x:r></x:si>")
+           .Prefixed("x:"),
        {{"Ünvan"}}},
       {"phonetic runs are not part of the text",
-       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>").Shared("<si><t>Ad</t><rPh sb=\"0\" eb=\"1\"><t>アド</t></rPh><phoneticPr fontId=\"1\"/></si>"),
+       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>")
+           .Shared("<si><t>Ad</t><rPh sb=\"0\" eb=\"1\"><t>アド</t></rPh><phoneticPr fontId=\"1\"/></si>"),
        {{"Ad"}}},
       {"escaped characters decoded, an escaped escape kept",
-       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"str\"><v>a_x0009_b</v></c></row>").Shared("<si><t>Cuma_x000D__x000A_2 _x005F_x0041_ _xD83D__xDE00_</t></si>"),
+       Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"str\"><v>a_x0009_b</v></c></row>")
+           .Shared("<si><t>Cuma_x000D__x000A_2 _x005F_x0041_ _xD83D__xDE00_</t></si>"),
        {{"Cuma\r\n2 _x0041_ \U0001F600", "a\tb"}}},
       {"the extent ends at the last value, not at the dimension",
        Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"0\"/></row>"
-                     "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t></t></is></c></row>"
-                     "<row r=\"500\"><c r=\"Z500\" s=\"0\"/></row>"),
+             "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t></t></is></c></row>"
+             "<row r=\"500\"><c r=\"Z500\" s=\"0\"/></row>"),
        {{"1"}}},
       {"a blank is a value",
        Sheet("<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> </t></is></c></row>"),
        {{"", " "}}},
       {"dates by custom and built-in formats, and the 1900 leap day",
        Sheet("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>41897</v></c><c r=\"B1\" s=\"2\"><v>60</v></c>"
-                     "<c r=\"C1\" s=\"2\"><v>59</v></c><c r=\"D1\" s=\"0\"><v>41897</v></c>"
-                     "<c r=\"E1\" s=\"9\"><v>41897</v></c></row>").Styled(kDateStyles),
+             "<c r=\"C1\" s=\"2\"><v>59</v></c><c r=\"D1\" s=\"0\"><v>41897</v></c>"
+             "<c r=\"E1\" s=\"9\"><v>41897</v></c></row>")
+           .Styled(kDateStyles),
        {{"15.09.2014", "29.02.1900", "28.02.1900", "41897", "41897"}}},
       {"dates of the 1904 system",
-       Sheet("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>40435</v></c></row>").Styled(kDateStyles).Pr("<workbookPr date1904=\"1\"/>"),
+       Sheet("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>40435</v></c></row>")
+           .Styled(kDateStyles)
+           .Pr("<workbookPr date1904=\"1\"/>"),
        {{"15.09.2014"}}},
       {"booleans, errors, ISO dates and a lost shared string",
        Sheet("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"e\"><v>#N/A</v></c>"
-                     "<c r=\"C1\" t=\"d\"><v>2014-09-15T00:00:00</v></c><c r=\"D1\" t=\"s\"><v>7</v></c>"
-                     "<c r=\"E1\" t=\"s\"><v>0</v></c></row>").Shared("<si><t>x</t></si>"),
+             "<c r=\"C1\" t=\"d\"><v>2014-09-15T00:00:00</v></c><c r=\"D1\" t=\"s\"><v>7</v></c>"
+             "<c r=\"E1\" t=\"s\"><v>0</v></c></row>")
+           .Shared("<si><t>x</t></si>"),
        {{"True", "#N/A", "15.09.2014", "", "x"}}},
   };
   for (const auto& c : cases) {
@@ -272,8 +283,8 @@ TEST(SpreadsheetReader, AStrayCellFarAwayCostsOneCell) {
   TempFolder folder("borvek-sheet");
   const std::string path = folder / "uzak.xlsx";
   WriteZip(path, PackageParts(Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
-                                            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c>"
-                                            "<c r=\"XFE1048576\"><v>3</v></c></row>")));
+                                    "<row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c>"
+                                    "<c r=\"XFE1048576\"><v>3</v></c></row>")));
   SpreadsheetRead read = ReadSpreadsheetFile(path);
   ASSERT_TRUE(read.Ok()) << read.reason;
   EXPECT_EQ(read.grid.Rows(), 1048576);
@@ -383,15 +394,20 @@ TEST(SpreadsheetReader, RefusesWhatItCannotReadWithAReasonNamingTheFile) {
        },
        "XML hatalı"},
       {"a compound file that is no workbook",
-       [](const std::string& p) { WriteBytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')); },
+       [](const std::string& p) {
+         WriteBytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+       },
        "bozuk"},
-      {"protected .xls", [](const std::string& p) { WriteXls(p, {{std::string("gizli")}}, 0x2F, std::string("\0\0\x12\x34\x56\x78", 6)); },
+      {"protected .xls",
+       [](const std::string& p) {
+         WriteXls(p, {{std::string("gizli")}}, 0x2F, std::string("\0\0\x12\x34\x56\x78", 6));
+       },
        "parola ile korunuyor"},
       {"protected .xlsx", [](const std::string& p) { WriteEncryptedPackage(p); }, "parola ile korunuyor"},
       {"a part over 100 MB unpacked",
        [](const std::string& p) {
-         Package package = Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" +
-                                 std::string(platform::kSpreadsheetPartLimit, ' '));
+         Package package =
+             Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(platform::kSpreadsheetPartLimit, ' '));
          WriteZip(p, PackageParts(package));
        },
        "100 MB"},

@@ -16,8 +16,8 @@ TEST(TextPrinter, ContinuesALineWiderThanThePaperIndentedOnTheNext) {
   test_folder::TempFolder folder("borvek-wrap");
   const std::string pdf = folder / "liste.pdf";
   // 255 characters: the head, a long middle and a tail that only fits on a later line.
-  const std::string line = "1    00001 Doç. Dr.    Ali             VELİ            Fi   HATA:" + std::string(170, 'x') +
-                           "SONU";
+  const std::string line =
+      "1    00001 Doç. Dr.    Ali             VELİ            Fi   HATA:" + std::string(170, 'x') + "SONU";
   platform::PdfFileTextPrinter printer(pdf);
   ASSERT_TRUE(printer.PrintLines({"", "HESAPLA:", line, "sonraki satır"}, "HESAPLA"));
   const std::string text = referees::Run({"pdftotext", "-layout", pdf, "-"}).out;

@@ -28,10 +28,11 @@ inline Value N(double v) { return v; }
 
 // The export's header row.
 inline std::vector<Value> HeaderRow() {
-  return {std::string("Sicil No"), std::string("Ünvan"), std::string("Ad"), std::string("Soyad"),
-          std::string("TCNO"), std::string("Kısa Veri T."), std::string("Veri Tipi Mal."),
-          std::string("Pztesi"), std::string("Salı"), std::string("Çarş"), std::string("Perş"),
-          std::string("Cuma"), std::string("Ctesi"), std::string("Pazar")};
+  return {std::string("Sicil No"),       std::string("Ünvan"),  std::string("Ad"),
+          std::string("Soyad"),          std::string("TCNO"),   std::string("Kısa Veri T."),
+          std::string("Veri Tipi Mal."), std::string("Pztesi"), std::string("Salı"),
+          std::string("Çarş"),           std::string("Perş"),   std::string("Cuma"),
+          std::string("Ctesi"),          std::string("Pazar")};
 }
 
 // A course line of the export: a lecturer with two hours on Monday.
@@ -73,7 +74,8 @@ inline void WriteXlsx(const std::string& path, const Rows& rows, const std::vect
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
   WriteCells(ws, rows);
   for (const Stray& s : strays) {
-    worksheet_write_string(ws, static_cast<lxw_row_t>(s.row), static_cast<lxw_col_t>(s.column), s.text.c_str(), nullptr);
+    worksheet_write_string(ws, static_cast<lxw_row_t>(s.row), static_cast<lxw_col_t>(s.column), s.text.c_str(),
+                           nullptr);
   }
   Close(wb);
 }
@@ -112,8 +114,8 @@ inline void RunPython(const std::string& script, const std::string& folderFile) 
 
 // extraRecord: a BIFF record put right after the workbook's first record
 // (type, then data bytes), to make files xlwt itself never writes.
-inline void WriteXls(const std::string& path, const Rows& rows, int extraType = -1,
-                     const std::string& extraData = {}, bool dateCell = false) {
+inline void WriteXls(const std::string& path, const Rows& rows, int extraType = -1, const std::string& extraData = {},
+                     bool dateCell = false) {
   std::ostringstream py;
   py << "import xlwt, struct, datetime\n"
      << "from xlwt import CompoundDoc\n"
@@ -184,18 +186,38 @@ inline void WriteZip(const std::string& path, const std::vector<std::pair<std::s
 // The smallest package Excel opens: one worksheet with the given sheetData
 // body, with the namespaces of the transitional form unless strict.
 struct Package {
-  std::string sheetData;           // the rows, "<row>...</row>"
-  std::string sharedStrings;       // "<si>...</si>" items; no part when empty
-  std::string styles;              // whole styles part; none when empty
-  std::string workbookPr;          // e.g. "<workbookPr date1904=\"1\"/>"
+  std::string sheetData;      // the rows, "<row>...</row>"
+  std::string sharedStrings;  // "<si>...</si>" items; no part when empty
+  std::string styles;         // whole styles part; none when empty
+  std::string workbookPr;     // e.g. "<workbookPr date1904=\"1\"/>"
   bool strict = false;
-  std::string prefix;              // element prefix for the main namespace, e.g. "x:"
+  std::string prefix;  // element prefix for the main namespace, e.g. "x:"
 
-  Package Shared(std::string items) const { Package p = *this; p.sharedStrings = std::move(items); return p; }
-  Package Styled(std::string part) const { Package p = *this; p.styles = std::move(part); return p; }
-  Package Pr(std::string element) const { Package p = *this; p.workbookPr = std::move(element); return p; }
-  Package Strict() const { Package p = *this; p.strict = true; return p; }
-  Package Prefixed(std::string x) const { Package p = *this; p.prefix = std::move(x); return p; }
+  Package Shared(std::string items) const {
+    Package p = *this;
+    p.sharedStrings = std::move(items);
+    return p;
+  }
+  Package Styled(std::string part) const {
+    Package p = *this;
+    p.styles = std::move(part);
+    return p;
+  }
+  Package Pr(std::string element) const {
+    Package p = *this;
+    p.workbookPr = std::move(element);
+    return p;
+  }
+  Package Strict() const {
+    Package p = *this;
+    p.strict = true;
+    return p;
+  }
+  Package Prefixed(std::string x) const {
+    Package p = *this;
+    p.prefix = std::move(x);
+    return p;
+  }
 };
 
 inline Package Sheet(std::string sheetData) {
@@ -210,7 +232,8 @@ inline std::vector<std::pair<std::string, std::string>> PackageParts(const Packa
   const std::string rel = p.strict ? "http://purl.oclc.org/ooxml/officeDocument/relationships"
                                    : "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   const std::string x = p.prefix;
-  const std::string ns = x.empty() ? "xmlns=\"" + main + "\"" : "xmlns:" + x.substr(0, x.size() - 1) + "=\"" + main + "\"";
+  const std::string ns =
+      x.empty() ? "xmlns=\"" + main + "\"" : "xmlns:" + x.substr(0, x.size() - 1) + "=\"" + main + "\"";
   std::vector<std::pair<std::string, std::string>> parts;
   parts.emplace_back("[Content_Types].xml",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
@@ -218,11 +241,13 @@ inline std::vector<std::pair<std::string, std::string>> PackageParts(const Packa
   parts.emplace_back("_rels/.rels",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-                     "Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+                     "Id=\"rId1\" Type=\"" +
+                         rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
   std::string wbRels =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
   if (!p.sharedStrings.empty())
     wbRels += "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
   if (!p.styles.empty()) wbRels += "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
@@ -230,14 +255,14 @@ inline std::vector<std::pair<std::string, std::string>> PackageParts(const Packa
   parts.emplace_back("xl/_rels/workbook.xml.rels", wbRels);
   parts.emplace_back("xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + x + "workbook " + ns +
                                             " xmlns:r=\"" + rel + "\">" + p.workbookPr + "<" + x + "sheets><" + x +
-                                            "sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></" + x +
-                                            "sheets></" + x + "workbook>");
-  parts.emplace_back("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + x + "worksheet " +
-                                                     ns + "><" + x + "sheetData>" + p.sheetData + "</" + x +
-                                                     "sheetData></" + x + "worksheet>");
+                                            "sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></" + x + "sheets></" +
+                                            x + "workbook>");
+  parts.emplace_back("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + x + "worksheet " + ns +
+                                                     "><" + x + "sheetData>" + p.sheetData + "</" + x + "sheetData></" +
+                                                     x + "worksheet>");
   if (!p.sharedStrings.empty())
-    parts.emplace_back("xl/sharedStrings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + x + "sst " + ns +
-                                                   ">" + p.sharedStrings + "</" + x + "sst>");
+    parts.emplace_back("xl/sharedStrings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + x + "sst " + ns + ">" +
+                                                   p.sharedStrings + "</" + x + "sst>");
   if (!p.styles.empty()) parts.emplace_back("xl/styles.xml", p.styles);
   return parts;
 }
@@ -263,10 +288,14 @@ inline std::string CellText(const Value& v) {
 inline std::string XmlEscaped(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
@@ -290,8 +319,8 @@ inline std::string SpreadsheetMl(const Rows& rows) {
     out += "<Row>";
     for (const auto& v : row) {
       const bool number = std::holds_alternative<double>(v);
-      out += std::string("<Cell><Data ss:Type=\"") + (number ? "Number" : "String") + "\">" +
-             XmlEscaped(CellText(v)) + "</Data></Cell>";
+      out += std::string("<Cell><Data ss:Type=\"") + (number ? "Number" : "String") + "\">" + XmlEscaped(CellText(v)) +
+             "</Data></Cell>";
     }
     out += "</Row>";
   }

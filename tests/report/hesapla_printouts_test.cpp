@@ -11,8 +11,12 @@
 namespace {
 
 core::Record Lecturer(std::string soyadi, std::string kontrol) {
-  return core::Record{{"Sirano", "12"},     {"Sicilno", "10001"},       {"Unvani", "Dr. Öğr. Üyesi"},
-                      {"Adi", "Ayşe"},       {"Soyadi", std::move(soyadi)}, {"NeredenGeliyor", "ŞddÜ"},
+  return core::Record{{"Sirano", "12"},
+                      {"Sicilno", "10001"},
+                      {"Unvani", "Dr. Öğr. Üyesi"},
+                      {"Adi", "Ayşe"},
+                      {"Soyadi", std::move(soyadi)},
+                      {"NeredenGeliyor", "ŞddÜ"},
                       {"Kontrol", std::move(kontrol)}};
 }
 
@@ -37,8 +41,8 @@ TEST(HesaplaPrintouts, EachStartsWithAnEmptyLineItsHeadingAndDashes) {
 }
 
 TEST(HesaplaPrintouts, ProblemLinesAreKeyTwoBlanksAndMessage) {
-  const auto lines = report::ProblemListPrintLines(
-      {{"10001 Ayşe ÇİFTÇİ", "HATA:Yük yok"}, {"10002 Ali VELİ", "UYARI:Çok fazla"}});
+  const auto lines =
+      report::ProblemListPrintLines({{"10001 Ayşe ÇİFTÇİ", "HATA:Yük yok"}, {"10002 Ali VELİ", "UYARI:Çok fazla"}});
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "10001 Ayşe ÇİFTÇİ  HATA:Yük yok");
   EXPECT_EQ(lines[4], "10002 Ali VELİ  UYARI:Çok fazla");

@@ -278,7 +278,8 @@ TEST(ReportEngine, MeasuresTextAsThePdfWriterDoes) {
     EXPECT_EQ(sum, m.width);
     pdf::TPdfDocument doc;
     doc.AddPage();
-    doc.Canvas().SetFont(c.font.family, c.em * 0.75, (c.font.bold ? pdf::fsBold : 0) | (c.font.italic ? pdf::fsItalic : 0));
+    doc.Canvas().SetFont(c.font.family, c.em * 0.75,
+                         (c.font.bold ? pdf::fsBold : 0) | (c.font.italic ? pdf::fsItalic : 0));
     const double points = doc.Canvas().UnicodeTextWidth(std::string_view(c.text));
     EXPECT_NEAR(m.width * 0.75, points, 0.75);
     EXPECT_GT(m.ascent, 0);

@@ -123,12 +123,24 @@ TEST(ScheduleDayCell, RedForDayRecordLettersAndMakeUpDays) {
 }
 
 TEST(ReportPages, HoldOnlyTheListedRecordsOnTheReportsPaper) {
-  const std::set<uint32_t> allowed = {
-      pdf::EMR_HEADER,         pdf::EMR_EOF,          pdf::EMR_SETMAPMODE, pdf::EMR_SETBKMODE,
-      pdf::EMR_SETTEXTALIGN,   pdf::EMR_SETTEXTCOLOR, pdf::EMR_EXTCREATEFONTINDIRECTW,
-      pdf::EMR_CREATEPEN,      pdf::EMR_CREATEBRUSHINDIRECT, pdf::EMR_SELECTOBJECT, pdf::EMR_DELETEOBJECT,
-      pdf::EMR_MOVETOEX,       pdf::EMR_LINETO,       pdf::EMR_RECTANGLE,  pdf::EMR_INTERSECTCLIPRECT,
-      pdf::EMR_SAVEDC,         pdf::EMR_RESTOREDC,    pdf::EMR_EXTTEXTOUTW};
+  const std::set<uint32_t> allowed = {pdf::EMR_HEADER,
+                                      pdf::EMR_EOF,
+                                      pdf::EMR_SETMAPMODE,
+                                      pdf::EMR_SETBKMODE,
+                                      pdf::EMR_SETTEXTALIGN,
+                                      pdf::EMR_SETTEXTCOLOR,
+                                      pdf::EMR_EXTCREATEFONTINDIRECTW,
+                                      pdf::EMR_CREATEPEN,
+                                      pdf::EMR_CREATEBRUSHINDIRECT,
+                                      pdf::EMR_SELECTOBJECT,
+                                      pdf::EMR_DELETEOBJECT,
+                                      pdf::EMR_MOVETOEX,
+                                      pdf::EMR_LINETO,
+                                      pdf::EMR_RECTANGLE,
+                                      pdf::EMR_INTERSECTCLIPRECT,
+                                      pdf::EMR_SAVEDC,
+                                      pdf::EMR_RESTOREDC,
+                                      pdf::EMR_EXTTEXTOUTW};
   struct Case {
     ReportKind kind;
     int width;
@@ -272,7 +284,8 @@ TEST(Schedule, ShadesSundaysHolidaysAndMissingDaysSilver) {
   // Day 7 is a Sunday, 10-12 holidays, 31 does not exist in April; 8 is a working Monday.
   auto shadedAt = [&page](int x, int y) {
     for (const auto& f : page.fills) {
-      if (f.colour == report::kSilver && x >= f.box.left && x < f.box.right - 1 && y >= f.box.top && y < f.box.bottom - 1)
+      if (f.colour == report::kSilver && x >= f.box.left && x < f.box.right - 1 && y >= f.box.top &&
+          y < f.box.bottom - 1)
         return true;
     }
     return false;
@@ -309,8 +322,9 @@ TEST(Schedule, SumsHoursBeyondSixteenBitsAndWritesTheSummarySentence) {
   // 20001 + 12767 + 1 = 32769 hours: past what 16 bits hold.
   EXPECT_FALSE(pages[0].Find("32769").empty());
   EXPECT_TRUE(pages[0].Has("Yukarıda adları belirtilen öğretim elemanlarınca"));
-  EXPECT_TRUE(pages[0].Has("Nisan 2024 ayında toplam 32769 saat ders okutulmuş ve 2000.00 TL toplam ücret tahakkuk "
-                           "ettirilmiştir.  ..... /..... /2024"));
+  EXPECT_TRUE(
+      pages[0].Has("Nisan 2024 ayında toplam 32769 saat ders okutulmuş ve 2000.00 TL toplam ücret tahakkuk "
+                   "ettirilmiştir.  ..... /..... /2024"));
 }
 
 TEST(Payroll, EndsWithTheGrossTotalInWords) {
@@ -365,8 +379,8 @@ TEST(BankList, LeavesOutZeroNetRowsWhileTheirNumbersAdvance) {
   Row third;
   third.sicil = "10003";
   third.adi = "Üçüncü";
-  const auto pages = Pages(
-      PrepareReport(ReportKind::BankList, Input({Computed(first, 1), Computed(zero, 2), Computed(third, 3)})));
+  const auto pages =
+      Pages(PrepareReport(ReportKind::BankList, Input({Computed(first, 1), Computed(zero, 2), Computed(third, 3)})));
   ASSERT_EQ(pages.size(), 1u);
   const auto& page = pages[0];
   EXPECT_TRUE(page.Containing("Sıfır").empty());
@@ -374,10 +388,11 @@ TEST(BankList, LeavesOutZeroNetRowsWhileTheirNumbersAdvance) {
   EXPECT_EQ(page.LineOf(name).front()->text, "3");
   EXPECT_TRUE(page.Has("1234-1234567 / TR510001000000012341234567"));
   EXPECT_FALSE(page.Has("2"));
-  for (const char* text : {"Muhasebe biriminin adı :", "Kuzey Muhasebe", "Harcama biriminin kodu :", "1234567",
-                           "Aylığın ait olduğu ay :", "Nisan", "Bordro kayıtlarına uygundur.", "Gerçekleştirme görevlisi",
-                           "Sevgi KALKAN", "Enstitü Sekreteri", "Harcama yetkilisi", "Prof. Dr. Nevin ARICAN", "Müdür",
-                           "Kontrol edilmiştir.", "Muhasebe yetkilisi", "İmza", "BANKA LİSTESİ    EK-1"}) {
+  for (const char* text :
+       {"Muhasebe biriminin adı :", "Kuzey Muhasebe", "Harcama biriminin kodu :", "1234567",
+        "Aylığın ait olduğu ay :", "Nisan", "Bordro kayıtlarına uygundur.", "Gerçekleştirme görevlisi", "Sevgi KALKAN",
+        "Enstitü Sekreteri", "Harcama yetkilisi", "Prof. Dr. Nevin ARICAN", "Müdür", "Kontrol edilmiştir.",
+        "Muhasebe yetkilisi", "İmza", "BANKA LİSTESİ    EK-1"}) {
     EXPECT_TRUE(page.Has(text)) << text;
   }
 }

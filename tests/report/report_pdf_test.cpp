@@ -76,7 +76,8 @@ TEST(ReportPdf, RefereesAcceptTheThreeReports) {
     const Saved s = SaveOne(c.kind, folder);
     EXPECT_EQ(referees::Complaints(s.path), std::vector<std::string>{});
     EXPECT_EQ(PdfPages(s.path), s.prepared.PageCount());
-    EXPECT_NE(referees::Run({"pdfinfo", s.path}).out.find("Page size:       " + std::string(c.size)), std::string::npos);
+    EXPECT_NE(referees::Run({"pdfinfo", s.path}).out.find("Page size:       " + std::string(c.size)),
+              std::string::npos);
     const auto fonts = referees::Fonts(s.path);
     ASSERT_FALSE(fonts.empty());
     for (const auto& font : fonts) {
@@ -108,7 +109,8 @@ TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
       double start = x;
       for (size_t i = 0; i <= wide.size(); ++i) {
         if (i == wide.size() || wide[i] == u' ') {
-          if (!word.empty()) recorded.emplace(support::WideToUtf8Text(word), std::make_pair(start * 0.75, t.reference.y * 0.75));
+          if (!word.empty())
+            recorded.emplace(support::WideToUtf8Text(word), std::make_pair(start * 0.75, t.reference.y * 0.75));
           word.clear();
           if (i < wide.size()) x += t.dx[i];
           start = x;
@@ -119,7 +121,8 @@ TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
       }
     }
     const std::string bbox = referees::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", s.path, "-"}).out;
-    const std::regex wordPattern(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const std::regex wordPattern(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
     int words = 0;
     int matched = 0;
     for (std::sregex_iterator it(bbox.begin(), bbox.end(), wordPattern), end; it != end; ++it) {
@@ -149,7 +152,8 @@ TEST(ReportPdf, WordsStandWhereThePageRecordedThem) {
 // Each text of a page as a PDF reader draws it (mutool's trace), with the colour it is filled
 // with: the colour the page set before that text.
 std::vector<std::pair<std::string, std::array<int, 3>>> FilledTexts(const std::string& pdfPath, int page) {
-  const std::string trace = referees::Run({"mutool", "draw", "-F", "trace", "-o", "-", pdfPath, std::to_string(page)}).out;
+  const std::string trace =
+      referees::Run({"mutool", "draw", "-F", "trace", "-o", "-", pdfPath, std::to_string(page)}).out;
   std::vector<std::pair<std::string, std::array<int, 3>>> texts;
   const std::regex fill(R"re(<fill_text [^>]*color="([0-9.]+) ([0-9.]+) ([0-9.]+)"[^>]*>([\s\S]*?)</fill_text>)re");
   const std::regex glyph(R"re(<g unicode="([^"]*)")re");
@@ -158,7 +162,8 @@ std::vector<std::pair<std::string, std::array<int, 3>>> FilledTexts(const std::s
     std::string text;
     for (std::sregex_iterator g(body.begin(), body.end(), glyph); g != end; ++g) text += (*g)[1];
     std::array<int, 3> rgb{};
-    for (int i = 0; i < 3; ++i) rgb[static_cast<size_t>(i)] = static_cast<int>(std::lround(std::stod((*it)[i + 1]) * 255));
+    for (int i = 0; i < 3; ++i)
+      rgb[static_cast<size_t>(i)] = static_cast<int>(std::lround(std::stod((*it)[i + 1]) * 255));
     texts.emplace_back(text, rgb);
   }
   return texts;
@@ -211,14 +216,12 @@ TEST(ReportPdf, TheSavedFileFollowsTheUmaskAndKeepsTheReplacedFilesMode) {
     test_folder::ScopedUmask umask(077);
     ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
   }
-  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms(0600));
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
   {
     test_folder::ScopedUmask umask(022);
     ASSERT_TRUE(report::SaveReportPdf(prepared, path, error)) << error;
   }
-  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms(0600));
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
   EXPECT_EQ(referees::ReadWhole(path).rfind("%PDF-", 0), 0u);
 
   const std::string longest = folder / (std::string(246, 'B') + ".pdf");

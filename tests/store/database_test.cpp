@@ -34,8 +34,7 @@ TEST_F(Database_, MissingFileRaisesAndCreatesNothing) {
       {"Database::Open", [&] { Database::Open(missing); }},
       {"OpenConnection", [&] { Database::OpenConnection(BuildConnectionString(dir_.string(), "yok.mdb")); }},
       {"Table::Open by path", [&] { OpenTable(missing); }},
-      {"Table::Open by connection text",
-       [&] { OpenTable(BuildConnectionString(dir_.string(), "yok.mdb")); }},
+      {"Table::Open by connection text", [&] { OpenTable(BuildConnectionString(dir_.string(), "yok.mdb")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,8 +151,16 @@ TEST(ConnectionText, DataSourcePartBecomesAPath) {
 // connection text carries it whole, and the database in it opens.
 TEST_F(Database_, AFolderOfAnyNameReachesTheStoreWhole) {
   const std::vector<std::string> names = {
-      "a;b",        "Data Source=x;Persist Security Info=True", "x=y",         "o'brien",   "\"tırnak\"",
-      " baştaki",   "sondaki ",                                  "ters\\bölü", "şİğüÇöı",   "'a;b'",
+      "a;b",
+      "Data Source=x;Persist Security Info=True",
+      "x=y",
+      "o'brien",
+      "\"tırnak\"",
+      " baştaki",
+      "sondaki ",
+      "ters\\bölü",
+      "şİğüÇöı",
+      "'a;b'",
       std::string(200, 'k'),
   };
   for (const std::string& name : names) {
@@ -189,7 +196,8 @@ TEST_F(Database_, AFileOrJournalLeadingOutOfItsFolderIsNotOpened) {
     fs::path path;
     std::string refusal;  // empty: opens
   };
-  const std::string kept = "\r\rÇalışma dosyaları yalnız " + work.string() + " klasöründe ve alt klasörlerinde tutulur.";
+  const std::string kept =
+      "\r\rÇalışma dosyaları yalnız " + work.string() + " klasöründe ve alt klasörlerinde tutulur.";
   const std::vector<Case> cases = {
       {"a link out", work / "HOCALAR.MDB",
        (work / "hocalar.mdb").string() + " çalışma klasörünün dışına, " + fs::canonical(outside / "dis.mdb").string() +
@@ -236,13 +244,10 @@ TEST_F(Database_, FileNamesAreResolvedCaseBlindButNotTheFolder) {
     std::string given, expected;
   };
   const std::vector<Case> cases = {
-      {folder + "/GiTRB.mdb", folder + "/GiTRB.mdb"},
-      {folder + "/gitrb.mdb", folder + "/GiTRB.mdb"},
-      {folder + "/GITRB.MDB", folder + "/GiTRB.mdb"},
-      {folder + "/GİTRB.mdb", folder + "/GiTRB.mdb"},
+      {folder + "/GiTRB.mdb", folder + "/GiTRB.mdb"},       {folder + "/gitrb.mdb", folder + "/GiTRB.mdb"},
+      {folder + "/GITRB.MDB", folder + "/GiTRB.mdb"},       {folder + "/GİTRB.mdb", folder + "/GiTRB.mdb"},
       {lowFolder + "/GiTRB.mdb", lowFolder + "/GiTRB.mdb"},  // the folder is never guessed
-      {folder + "/gitrb.md", folder + "/gitrb.md"},
-      {folder + "/", folder + "/"},
+      {folder + "/gitrb.md", folder + "/gitrb.md"},         {folder + "/", folder + "/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
@@ -405,9 +410,10 @@ TEST_F(Transactions, AnInnerScopeLeftWithoutCommitDoomsTheOuter) {
 }
 
 TEST_F(Transactions, TwoTablesOfOneFileShareTheTransaction) {
-  const std::string path = MakeFile(
-      "GiTRB.mdb", {{"1", "Ak"}},
-      {testing::LecturerTable(), TableDef{"GiTRB", {{"Sicilno", FieldType::Text, 5}, {"Turu", FieldType::Text, 1}}, {}}});
+  const std::string path =
+      MakeFile("GiTRB.mdb", {{"1", "Ak"}},
+               {testing::LecturerTable(),
+                TableDef{"GiTRB", {{"Sicilno", FieldType::Text, 5}, {"Turu", FieldType::Text, 1}}, {}}});
   auto lecturers = OpenTable(PathOf("gitrb.mdb"));
   auto records = OpenTable(BuildConnectionString(dir_.string(), "GITRB.MDB"), "GiTRB");
   ASSERT_EQ(lecturers->GetDatabase().get(), records->GetDatabase().get());
@@ -465,7 +471,7 @@ TEST_F(Database_, OpeningByAnotherSpellingNeverCreatesAFile) {
       {BuildConnectionString(dir_.string(), "bos.mdb "), true},
       {BuildConnectionString((dir_ / "Bos").string(), "Bos.mdb"), false},  // a folder of that name holds nothing
       {BuildConnectionString((dir_ / "BOS").string(), "Bos.mdb"), false},  // the folder is not guessed
-      {BuildConnectionString(dir_.string(), "Bos"), false},                 // a folder is no database
+      {BuildConnectionString(dir_.string(), "Bos"), false},                // a folder is no database
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.connection);
@@ -525,8 +531,7 @@ TEST_F(Transactions, AFailedWriteEndsTheTransactionWhateverTheCallerDoesNext) {
   };
   int writes = 0;
   const std::vector<Case> cases = {
-      {"disk full",
-       [](Database& db) { db.Execute("PRAGMA max_page_count = " + std::to_string(PageCount(db) + 3)); },
+      {"disk full", [](Database& db) { db.Execute("PRAGMA max_page_count = " + std::to_string(PageCount(db) + 3)); },
        [](Database& db) { db.Execute("PRAGMA max_page_count = 1000000"); }, "Diskte yer kalmadı"},
       {"one write fails",
        [&](Database&) {

@@ -144,8 +144,8 @@ class RefusingVfs {
 TEST_F(ErrorText_, FailuresWithoutACommonNameGiveTheFileAndTheCodeOnly) {
   struct Case {
     const char* name;
-    std::string expected;       // the whole message
-    std::string logged;         // a part of the error output: SQLite's words or its code
+    std::string expected;  // the whole message
+    std::string logged;    // a part of the error output: SQLite's words or its code
     std::function<void()> fail;
   };
   const std::string changed = MakeFile("hocalar.mdb", {{"1", "Ak"}});

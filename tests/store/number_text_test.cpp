@@ -21,13 +21,13 @@ TEST(NumberText, ReadsOnlyPlainDecimalNumbers) {
     long double value;
   };
   const Case cases[] = {
-      {"12", true, 12},     {"-1.5", true, -1.5L}, {".5", true, 0.5L},   {"5.", true, 5},
-      {" 7 ", true, 7},     {"1E3", true, 1000},   {"+2", true, 2},      {"0.088817", true, 0.088817L},
-      {"\t-.5e1 ", true, -5}, {"5.E2", true, 500}, {"1e-5000", true, 0},
-      {"", false, 0},       {" ", false, 0},       {"1,5", false, 0},    {"1.2.3", false, 0},
-      {"inf", false, 0},    {"nan", false, 0},     {"0x1A", false, 0},   {"-", false, 0},
-      {".", false, 0},      {"1e", false, 0},      {"12a", false, 0},    {"1 000", false, 0},
-      {"+-5", false, 0},    {"--5", false, 0},     {"e5", false, 0},     {"1e5000", false, 0},
+      {"12", true, 12},       {"-1.5", true, -1.5L}, {".5", true, 0.5L},   {"5.", true, 5},
+      {" 7 ", true, 7},       {"1E3", true, 1000},   {"+2", true, 2},      {"0.088817", true, 0.088817L},
+      {"\t-.5e1 ", true, -5}, {"5.E2", true, 500},   {"1e-5000", true, 0}, {"", false, 0},
+      {" ", false, 0},        {"1,5", false, 0},     {"1.2.3", false, 0},  {"inf", false, 0},
+      {"nan", false, 0},      {"0x1A", false, 0},    {"-", false, 0},      {".", false, 0},
+      {"1e", false, 0},       {"12a", false, 0},     {"1 000", false, 0},  {"+-5", false, 0},
+      {"--5", false, 0},      {"e5", false, 0},      {"1e5000", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -44,10 +44,18 @@ TEST(NumberText, ReadsOnlyPlainDecimalNumbers) {
 // of six decimals, nineteen-digit texts at the edge of the short way, and
 // texts with leading zeros.
 TEST(NumberText, ShortDecimalsReadToTheValueTheLibraryGives) {
-  std::vector<std::string> texts = {"0.354507",           "88.62",          "141.80",
-                                    "0.00759",            "9999999999999999999", "1.000000000000000001",
-                                    "0000000000000000001", "10000000000000000000", "9007199254740993",
-                                    "0.1",                "123456789.123456789", "4200000.50",
+  std::vector<std::string> texts = {"0.354507",
+                                    "88.62",
+                                    "141.80",
+                                    "0.00759",
+                                    "9999999999999999999",
+                                    "1.000000000000000001",
+                                    "0000000000000000001",
+                                    "10000000000000000000",
+                                    "9007199254740993",
+                                    "0.1",
+                                    "123456789.123456789",
+                                    "4200000.50",
                                     "00.0100"};
   std::mt19937_64 random(13616);
   for (int i = 0; i < 20000; ++i) {
@@ -133,14 +141,26 @@ TEST(NumberText, ReadsCountsWrittenInDigitsOnly) {
   constexpr Blanks kAllowed = Blanks::Allowed;
   constexpr Blanks kRefused = Blanks::Refused;
   const Case cases[] = {
-      {"23", 9, kAllowed, 23},           {" 7 ", 9, kAllowed, 7},          {"007", 9, kAllowed, 7},
-      {"999999999", 9, kAllowed, 999999999}, {"2016", 4, kAllowed, 2016}, {" 31  ", 4, kAllowed, 31},
-      {"", 9, kAllowed, std::nullopt},   {"   ", 9, kAllowed, std::nullopt}, {"+7", 9, kAllowed, std::nullopt},
-      {"-1", 9, kAllowed, std::nullopt}, {"7.0", 9, kAllowed, std::nullopt}, {"1 0", 9, kAllowed, std::nullopt},
-      {"\t5", 9, kAllowed, std::nullopt}, {"1000000000", 9, kAllowed, std::nullopt},
-      {"12345", 4, kAllowed, std::nullopt}, {"99999999999", 20, kAllowed, std::nullopt},
+      {"23", 9, kAllowed, 23},
+      {" 7 ", 9, kAllowed, 7},
+      {"007", 9, kAllowed, 7},
+      {"999999999", 9, kAllowed, 999999999},
+      {"2016", 4, kAllowed, 2016},
+      {" 31  ", 4, kAllowed, 31},
+      {"", 9, kAllowed, std::nullopt},
+      {"   ", 9, kAllowed, std::nullopt},
+      {"+7", 9, kAllowed, std::nullopt},
+      {"-1", 9, kAllowed, std::nullopt},
+      {"7.0", 9, kAllowed, std::nullopt},
+      {"1 0", 9, kAllowed, std::nullopt},
+      {"\t5", 9, kAllowed, std::nullopt},
+      {"1000000000", 9, kAllowed, std::nullopt},
+      {"12345", 4, kAllowed, std::nullopt},
+      {"99999999999", 20, kAllowed, std::nullopt},
       // The day of "5 .07.2016" is a typing fault, not a five.
-      {"05", 2, kRefused, 5},            {"5 ", 2, kRefused, std::nullopt}, {" 5", 2, kRefused, std::nullopt},
+      {"05", 2, kRefused, 5},
+      {"5 ", 2, kRefused, std::nullopt},
+      {" 5", 2, kRefused, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -17,10 +17,15 @@ using TableHooks = StoreTest;
 // Counts every call of every hook of a table.
 struct HookCounter {
   explicit HookCounter(Table& t) {
-    for (auto [name, hook] : std::initializer_list<std::pair<const char*, Hook*>>{
-             {"BeforeInsert", &t.BeforeInsert}, {"AfterInsert", &t.AfterInsert}, {"BeforePost", &t.BeforePost},
-             {"AfterPost", &t.AfterPost},       {"BeforeDelete", &t.BeforeDelete}, {"AfterDelete", &t.AfterDelete},
-             {"AfterScroll", &t.AfterScroll},   {"AfterCancel", &t.AfterCancel},  {"AfterRefresh", &t.AfterRefresh}}) {
+    for (auto [name, hook] : std::initializer_list<std::pair<const char*, Hook*>>{{"BeforeInsert", &t.BeforeInsert},
+                                                                                  {"AfterInsert", &t.AfterInsert},
+                                                                                  {"BeforePost", &t.BeforePost},
+                                                                                  {"AfterPost", &t.AfterPost},
+                                                                                  {"BeforeDelete", &t.BeforeDelete},
+                                                                                  {"AfterDelete", &t.AfterDelete},
+                                                                                  {"AfterScroll", &t.AfterScroll},
+                                                                                  {"AfterCancel", &t.AfterCancel},
+                                                                                  {"AfterRefresh", &t.AfterRefresh}}) {
       listening.emplace_back(*hook, [this, name = std::string(name)](Table&) { ++calls[name]; });
     }
   }
@@ -40,10 +45,9 @@ std::vector<std::string> Column(const Table& t, const std::string& field) {
 }
 
 TEST_F(TableRows, ReadRowsInTheCurrentOrderAndFilterWithoutTouchingTheEditedRow) {
-  const std::string path = MakeFile("hocalar.mdb", {{"1", "Dağ", 10, 0, true},
-                                                    {"2", "Çelik", 2.5, 0, false},
-                                                    {"3", "Ak", 7, 0, true},
-                                                    {"4", "Işık", 1, 0, true}});
+  const std::string path = MakeFile(
+      "hocalar.mdb",
+      {{"1", "Dağ", 10, 0, true}, {"2", "Çelik", 2.5, 0, false}, {"3", "Ak", 7, 0, true}, {"4", "Işık", 1, 0, true}});
   auto t = OpenTable(path);
   t->SetIndexFieldNames("Soyadi");
   t->SetOnFilterRecord([](const Table& row) { return row.AsBoolean("Aktif"); });
@@ -231,28 +235,34 @@ TEST_F(TableHooks, RefreshIsHeardWheneverTheVisibleRowsMayHaveChanged) {
       {"filter on", [](Table& table) { table.SetFiltered(true); }, 1},
       {"filter off", [](Table& table) { table.SetFiltered(false); }, 1},
       {"refresh", [](Table& table) { table.Refresh(); }, 1},
-      {"a freeze ends once", [](Table& table) {
+      {"a freeze ends once",
+       [](Table& table) {
          table.DisableControls();
          table.DisableControls();
          table.Next();
          table.EnableControls();
          table.EnableControls();
          table.EnableControls();  // one too many changes nothing
-       }, 1},
-      {"a rollback reloads", [](Table& table) {
+       },
+       1},
+      {"a rollback reloads",
+       [](Table& table) {
          Transaction transaction(*table.GetDatabase());
          table.Append();
          table.SetText("Sicilno", "3");
          table.Post();
-       }, 1},
-      {"moves, posts and deletes are heard elsewhere", [](Table& table) {
+       },
+       1},
+      {"moves, posts and deletes are heard elsewhere",
+       [](Table& table) {
          table.First();
          table.Edit();
          table.SetText("Soyadi", "Al");
          table.Post();
          table.Next();
          table.Delete();
-       }, 0},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);

@@ -284,11 +284,15 @@ TEST_F(Table_, TextIsCutToTheFieldWidthInCharacters) {
       {"ğüşiöçĞÜŞİÖÇ", "ğüşiö"},
       {"12345678", "12345"},
       {"İŞ", "İŞ"},
-      {"ab\xF0\x9F\x98\x80" "cdef", "ab\xF0\x9F\x98\x80" "cd"},
+      {"ab\xF0\x9F\x98\x80"
+       "cdef",
+       "ab\xF0\x9F\x98\x80"
+       "cd"},
       // "Şükrü Işık" with its letters decomposed: a mark stays on its letter.
       {"S\u0327u\u0308kru\u0308 Is\u0327\u0131k", "S\u0327u\u0308kru\u0308"},
       {"abcdI\u0307stanbul", "abcdI\u0307"},
-      {"\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F", "\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F"},
+      {"\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F",
+       "\U0001D54F\U0001D54F\U0001D54F\U0001D54F\U0001D54F"},
   };
   auto t = OpenTable(path);
   for (const auto& c : cases) {
@@ -347,7 +351,7 @@ TEST_F(Table_, ARowWhoseWriteFailsStaysAsTypedAndTheFileAsItWas) {
     std::function<void(Table& t, Table& other)> type;
     std::function<void(Table& t)> write;
     TableState pending;
-    std::string shown;  // the current row's surname after the failure
+    std::string shown;                  // the current row's surname after the failure
     std::vector<std::string> surnames;  // on the disk once the write went through
   };
   const auto post = [](Table& t) { t.Post(); };
@@ -358,7 +362,11 @@ TEST_F(Table_, ARowWhoseWriteFailsStaysAsTypedAndTheFileAsItWas) {
     t.SetFloat("Tutar", 7);
   };
   const std::vector<Case> cases = {
-      {"edit of a row the table knows", [&](Table& t, Table&) { editFirst(t); }, post, TableState::Edit, "Yeni",
+      {"edit of a row the table knows",
+       [&](Table& t, Table&) { editFirst(t); },
+       post,
+       TableState::Edit,
+       "Yeni",
        {"Yeni", "Bal"}},
       {"edit after another table changed the file",
        [&](Table& t, Table& other) {
@@ -368,15 +376,25 @@ TEST_F(Table_, ARowWhoseWriteFailsStaysAsTypedAndTheFileAsItWas) {
          other.Post();
          editFirst(t);
        },
-       post, TableState::Edit, "Yeni", {"Yeni", "Öteki"}},
+       post,
+       TableState::Edit,
+       "Yeni",
+       {"Yeni", "Öteki"}},
       {"new row",
        [](Table& t, Table&) {
          t.Append();
          t.SetText("Sicilno", "3");
          t.SetText("Soyadi", "Cem");
        },
-       post, TableState::Insert, "Cem", {"Ak", "Bal", "Cem"}},
-      {"deleted row", [](Table& t, Table&) { t.First(); }, [](Table& t) { t.Delete(); }, TableState::Browse, "Ak",
+       post,
+       TableState::Insert,
+       "Cem",
+       {"Ak", "Bal", "Cem"}},
+      {"deleted row",
+       [](Table& t, Table&) { t.First(); },
+       [](Table& t) { t.Delete(); },
+       TableState::Browse,
+       "Ak",
        {"Bal"}},
   };
   int file = 0;
@@ -388,9 +406,8 @@ TEST_F(Table_, ARowWhoseWriteFailsStaysAsTypedAndTheFileAsItWas) {
     c.type(*t, *other);
     const std::vector<std::string> before = OnDisk(path, "Soyadi");
     const int count = t->RecordCount();
-    const WriteFaultHook previous = SetWriteFaultHook([](const std::string&) {
-      throw StoreError("Sınama: yazılamadı");
-    });
+    const WriteFaultHook previous =
+        SetWriteFaultHook([](const std::string&) { throw StoreError("Sınama: yazılamadı"); });
     std::string refusal;
     try {
       c.write(*t);
@@ -560,11 +577,26 @@ TEST_F(Table_, HooksAreCalledAroundEachStep) {
   };
   const std::vector<Case> cases = {
       {"Append", [](Table& t) { t.Append(); }, {"BeforeInsert", "AfterInsert", "AfterScroll"}},
-      {"Post", [](Table& t) { t.SetText("Sicilno", "3"); t.Post(); }, {"BeforePost", "AfterPost"}},
-      {"Edit and move", [](Table& t) { t.Edit(); t.SetText("Soyadi", "X"); t.First(); },
+      {"Post",
+       [](Table& t) {
+         t.SetText("Sicilno", "3");
+         t.Post();
+       },
+       {"BeforePost", "AfterPost"}},
+      {"Edit and move",
+       [](Table& t) {
+         t.Edit();
+         t.SetText("Soyadi", "X");
+         t.First();
+       },
        {"BeforePost", "AfterPost", "AfterScroll"}},
       {"Next", [](Table& t) { t.Next(); }, {"AfterScroll"}},
-      {"Next past the end", [](Table& t) { t.Last(); t.Next(); }, {"AfterScroll"}},
+      {"Next past the end",
+       [](Table& t) {
+         t.Last();
+         t.Next();
+       },
+       {"AfterScroll"}},
       {"Delete", [](Table& t) { t.Delete(); }, {"BeforeDelete", "AfterDelete", "AfterScroll"}},
       {"Insert", [](Table& t) { t.Insert(); }, {"BeforeInsert", "AfterInsert", "AfterScroll"}},
       {"Cancel", [](Table& t) { t.Cancel(); }, {"AfterScroll"}},
@@ -672,8 +704,8 @@ TEST_F(Table_, NumberAndBooleanAccess) {
     bool isFloat;
   };
   const std::vector<Case> cases = {
-      {"7", true, true},   {" 7 ", true, true}, {"-3", true, true}, {"2.5", false, true},
-      {"1,5", false, false}, {"", false, false}, {"12a", false, false}, {"inf", false, false},
+      {"7", true, true},     {" 7 ", true, true}, {"-3", true, true},    {"2.5", false, true},
+      {"1,5", false, false}, {"", false, false},  {"12a", false, false}, {"inf", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("\"" + c.text + "\"");
@@ -842,7 +874,6 @@ TEST_F(Table_, RefreshSeesWhatAnotherCursorPosted) {
   EXPECT_EQ(Walk(*reader, "Soyadi"), (std::vector<std::string>{"Bal", ""}));
 }
 
-
 // Callers test Bof() && Eof() for "no rows", and loop on Eof(); on a table of
 // one row neither may mistake the row for an empty table.
 TEST_F(Table_, WalkEndsOnEmptyAndOneRowTables) {
@@ -862,19 +893,66 @@ TEST_F(Table_, WalkEndsOnEmptyAndOneRowTables) {
       {"empty: Last", none, [](Table& t) { t.Last(); }, true, true, 0},
       {"empty: Next", none, [](Table& t) { t.Next(); }, true, true, 0},
       {"empty: Prior", none, [](Table& t) { t.Prior(); }, true, true, 0},
-      {"empty: MoveBy", none, [](Table& t) { EXPECT_EQ(t.MoveBy(3), 0); EXPECT_EQ(t.MoveBy(-3), 0); }, true, true, 0},
+      {"empty: MoveBy", none,
+       [](Table& t) {
+         EXPECT_EQ(t.MoveBy(3), 0);
+         EXPECT_EQ(t.MoveBy(-3), 0);
+       },
+       true, true, 0},
       {"one: open", one, [](Table&) {}, true, false, 1},
       {"one: First", one, [](Table& t) { t.First(); }, true, false, 1},
       {"one: Last", one, [](Table& t) { t.Last(); }, false, true, 1},
-      {"one: First Next", one, [](Table& t) { t.First(); t.Next(); }, false, true, 1},
-      {"one: Last Prior", one, [](Table& t) { t.Last(); t.Prior(); }, true, false, 1},
-      {"one: Next Prior", one, [](Table& t) { t.Next(); t.Prior(); }, true, false, 1},
+      {"one: First Next", one,
+       [](Table& t) {
+         t.First();
+         t.Next();
+       },
+       false, true, 1},
+      {"one: Last Prior", one,
+       [](Table& t) {
+         t.Last();
+         t.Prior();
+       },
+       true, false, 1},
+      {"one: Next Prior", one,
+       [](Table& t) {
+         t.Next();
+         t.Prior();
+       },
+       true, false, 1},
       {"one: MoveBy 1", one, [](Table& t) { EXPECT_EQ(t.MoveBy(1), 0); }, false, true, 1},
-      {"one: MoveBy 1 then -1", one, [](Table& t) { EXPECT_EQ(t.MoveBy(1), 0); EXPECT_EQ(t.MoveBy(-1), 0); }, true, false, 1},
-      {"one: First Prior", one, [](Table& t) { t.First(); t.Prior(); }, true, false, 1},
-      {"two: Next Next", two, [](Table& t) { t.Next(); t.Next(); }, false, true, 2},
-      {"two: Last Prior Prior", two, [](Table& t) { t.Last(); t.Prior(); t.Prior(); }, true, false, 1},
-      {"two: Last Next Prior", two, [](Table& t) { t.Last(); t.Next(); t.Prior(); }, false, false, 1},
+      {"one: MoveBy 1 then -1", one,
+       [](Table& t) {
+         EXPECT_EQ(t.MoveBy(1), 0);
+         EXPECT_EQ(t.MoveBy(-1), 0);
+       },
+       true, false, 1},
+      {"one: First Prior", one,
+       [](Table& t) {
+         t.First();
+         t.Prior();
+       },
+       true, false, 1},
+      {"two: Next Next", two,
+       [](Table& t) {
+         t.Next();
+         t.Next();
+       },
+       false, true, 2},
+      {"two: Last Prior Prior", two,
+       [](Table& t) {
+         t.Last();
+         t.Prior();
+         t.Prior();
+       },
+       true, false, 1},
+      {"two: Last Next Prior", two,
+       [](Table& t) {
+         t.Last();
+         t.Next();
+         t.Prior();
+       },
+       false, false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moves);
@@ -1097,7 +1175,6 @@ TEST_F(Table_, MalformedNumbersRaiseWithTheTextAndTheField) {
   EXPECT_EQ(OnDisk(path, "Soyadi"), std::vector<std::string>{"abc"});
 }
 
-
 // The insert windows lock their control pane while a row is inserted and
 // unlock it in the after-cancel hook, so the hook must also come when a move
 // drops an untouched new row, not only on an explicit Cancel.
@@ -1117,18 +1194,58 @@ TEST_F(Table_, AfterCancelComesWheneverAnEditOrInsertIsGivenUp) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"Cancel of an insert", [](Table& t) { t.Insert(); t.Cancel(); }, {"AfterScroll", "AfterCancel", "AfterScroll"}},
-      {"Cancel of an edit", [](Table& t) { t.Edit(); t.SetText("Soyadi", "X"); t.Cancel(); }, {"AfterCancel"}},
+      {"Cancel of an insert",
+       [](Table& t) {
+         t.Insert();
+         t.Cancel();
+       },
+       {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"Cancel of an edit",
+       [](Table& t) {
+         t.Edit();
+         t.SetText("Soyadi", "X");
+         t.Cancel();
+       },
+       {"AfterCancel"}},
       {"Cancel while browsing", [](Table& t) { t.Cancel(); }, {}},
-      {"moving off an untouched insert", [](Table& t) { t.Append(); t.First(); },
+      {"moving off an untouched insert",
+       [](Table& t) {
+         t.Append();
+         t.First();
+       },
        {"AfterScroll", "AfterCancel", "AfterScroll"}},
-      {"moving off an untouched edit", [](Table& t) { t.Edit(); t.Next(); }, {"AfterCancel", "AfterScroll"}},
-      {"locating off an untouched insert", [](Table& t) { t.Append(); t.Locate("Sicilno", "1"); },
+      {"moving off an untouched edit",
+       [](Table& t) {
+         t.Edit();
+         t.Next();
+       },
+       {"AfterCancel", "AfterScroll"}},
+      {"locating off an untouched insert",
+       [](Table& t) {
+         t.Append();
+         t.Locate("Sicilno", "1");
+       },
        {"AfterScroll", "AfterCancel", "AfterScroll"}},
-      {"Delete of a new row", [](Table& t) { t.Append(); t.Delete(); }, {"AfterScroll", "AfterCancel", "AfterScroll"}},
-      {"moving off a changed row posts instead", [](Table& t) { t.Edit(); t.SetText("Soyadi", "Can"); t.First(); },
+      {"Delete of a new row",
+       [](Table& t) {
+         t.Append();
+         t.Delete();
+       },
+       {"AfterScroll", "AfterCancel", "AfterScroll"}},
+      {"moving off a changed row posts instead",
+       [](Table& t) {
+         t.Edit();
+         t.SetText("Soyadi", "Can");
+         t.First();
+       },
        {"AfterPost", "AfterScroll"}},
-      {"Close drops quietly", [](Table& t) { t.Edit(); t.Close(); t.Open(); }, {"AfterScroll"}},
+      {"Close drops quietly",
+       [](Table& t) {
+         t.Edit();
+         t.Close();
+         t.Open();
+       },
+       {"AfterScroll"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);

@@ -19,15 +19,17 @@ TEST(TurkishText, LengthCountsCharactersNotBytes) {
       {"abc", 3},
       {"ğüşiöçĞÜŞİÖÇ", 12},
       {"€", 1},
-      {"\xF0\x9F\x98\x80", 1},   // four-byte character
-      {"a\xFF" "b", 3},          // a stray byte counts as one character
-      {"\xC4", 1},               // a lead byte with nothing after it
-      {"\xE2\x82", 2},           // a cut three-byte character: two stray bytes
-      {"\xC0\xAF", 2},           // overlong form is not a character
-      {"S\u0327ule", 4},          // a combining mark belongs to its letter
+      {"\xF0\x9F\x98\x80", 1},  // four-byte character
+      {"a\xFF"
+       "b",
+       3},                // a stray byte counts as one character
+      {"\xC4", 1},        // a lead byte with nothing after it
+      {"\xE2\x82", 2},    // a cut three-byte character: two stray bytes
+      {"\xC0\xAF", 2},    // overlong form is not a character
+      {"S\u0327ule", 4},  // a combining mark belongs to its letter
       {"I\u0307stanbul", 8},
-      {"e\u0301\u0302x", 2},      // two marks on one letter
-      {"\u0301a", 2},             // a mark with no letter before it stands alone
+      {"e\u0301\u0302x", 2},        // two marks on one letter
+      {"\u0301a", 2},               // a mark with no letter before it stands alone
       {"\U0001F1F9\U0001F1F7", 2},  // four-byte characters, no marks
   };
   for (const auto& c : cases) {
@@ -47,7 +49,9 @@ TEST(TurkishText, CutNeverSplitsACharacter) {
       {"ğüşiöç", 0, ""},
       {"abc", 10, "abc"},
       {"aç", 2, "aç"},
-      {"a\xFF" "bc", 2, "a\xFF"},
+      {"a\xFF"
+       "bc",
+       2, "a\xFF"},
       {"İstanbul", 1, "İ"},
       {"I\u0307stanbul", 1, "I\u0307"},
       {"S\u0327ule", 1, "S\u0327"},
@@ -67,14 +71,10 @@ TEST(TurkishText, CaseFollowsTurkishRules) {
     std::string upper;
   };
   const std::vector<Case> cases = {
-      {"i", "İ"},
-      {"ı", "I"},
-      {"işçi", "İŞÇİ"},
-      {"ılık", "ILIK"},
-      {"ğüşöç", "ĞÜŞÖÇ"},
-      {"âîûéàñ", "ÂÎÛÉÀÑ"},
-      {"ÿšœ", "ŸŠŒ"},
-      {"àáâãäåæçèéêëìíîïñòóôõöøùúûüÿšœğış", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜŸŠŒĞIŞ"},
+      {"i", "İ"},           {"ı", "I"},
+      {"işçi", "İŞÇİ"},     {"ılık", "ILIK"},
+      {"ğüşöç", "ĞÜŞÖÇ"},   {"âîûéàñ", "ÂÎÛÉÀÑ"},
+      {"ÿšœ", "ŸŠŒ"},       {"àáâãäåæçèéêëìíîïñòóôõöøùúûüÿšœğış", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜŸŠŒĞIŞ"},
       {"a1 -.b", "A1 -.B"},
   };
   for (const auto& c : cases) {
@@ -97,11 +97,10 @@ TEST(TurkishText, CompareFollowsTurkishAlphabet) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"Cemal", "Çelik"}, {"Çelik", "Dağ"},   {"Işık", "İnce"}, {"ılık", "iri"},
-      {"Ağa", "Ahmet"},   {"Ağ", "Ağa"},      {"Oya", "Ödül"},  {"Ödül", "Pınar"},
-      {"Sema", "Şule"},   {"Şule", "Tuna"},   {"Uğur", "Ümit"}, {"Ümit", "Veli"},
-      {"Zz", "zzz"},      {"1", "a"},         {"", "a"},        {"Ali Veli", "Alican"},
-      {"Acar", "Âdem"},   {"Âdem", "Aydın"},  {"Yılmaz", "Zeki"}, {"gül", "Güler"},
+      {"Cemal", "Çelik"},     {"Çelik", "Dağ"}, {"Işık", "İnce"},  {"ılık", "iri"},    {"Ağa", "Ahmet"},
+      {"Ağ", "Ağa"},          {"Oya", "Ödül"},  {"Ödül", "Pınar"}, {"Sema", "Şule"},   {"Şule", "Tuna"},
+      {"Uğur", "Ümit"},       {"Ümit", "Veli"}, {"Zz", "zzz"},     {"1", "a"},         {"", "a"},
+      {"Ali Veli", "Alican"}, {"Acar", "Âdem"}, {"Âdem", "Aydın"}, {"Yılmaz", "Zeki"}, {"gül", "Güler"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before + " < " + c.after);
@@ -120,7 +119,8 @@ TEST(TurkishText, SortsANameList) {
   std::vector<std::string> names = {"Dağ", "İnce", "Çelik", "Işık", "Cemal", "ılık", "iri", "Zehra", "Ülkü", "Uslu"};
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return TurkishCompare(a, b) < 0; });
-  const std::vector<std::string> expected = {"Cemal", "Çelik", "Dağ", "ılık", "Işık", "İnce", "iri", "Uslu", "Ülkü", "Zehra"};
+  const std::vector<std::string> expected = {"Cemal", "Çelik", "Dağ",  "ılık", "Işık",
+                                             "İnce",  "iri",   "Uslu", "Ülkü", "Zehra"};
   EXPECT_EQ(names, expected);
 }
 

@@ -212,7 +212,7 @@ TEST_F(AnaWindowTest, EveryPageIsShownAndLeftWithItsEngineAnswers) {
   auto* days = Find<QListWidget>("ListBox1");
   ASSERT_EQ(days->count(), 31);
   EXPECT_EQ(days->item(0)->text(), QString::fromUtf8("1-Cuma"));
-  EXPECT_EQ(days->item(4)->background().color(), QColor(255, 0, 0));   // Ramazan
+  EXPECT_EQ(days->item(4)->background().color(), QColor(255, 0, 0));    // Ramazan
   EXPECT_EQ(days->item(1)->background().color(), QColor(255, 153, 0));  // Saturday
   EXPECT_EQ(Text("EditIlkGun"), QString::fromUtf8("Cuma"));
   EXPECT_EQ(Text("LabelAyYil"), QString::fromUtf8("Temmuz 2016"));
@@ -414,8 +414,9 @@ TEST_F(AnaWindowTest, TabGoesThroughTheBracketTableWhichIsCheckedOnLeaving) {
   first->setFocus();
   first->selectAll();
   box_->Clear();
-  const std::vector<std::pair<const char*, const char*>> rows = {
-      {"190000", "15"}, {"400000", "20"}, {"1000000", "27"}, {"3000000", "35"}, {"5000000", "40"}, {"9999999999", "45"}};
+  const std::vector<std::pair<const char*, const char*>> rows = {{"190000", "15"},  {"400000", "20"},
+                                                                 {"1000000", "27"}, {"3000000", "35"},
+                                                                 {"5000000", "40"}, {"9999999999", "45"}};
   for (std::size_t k = 0; k < rows.size(); ++k) {
     SCOPED_TRACE(k + 1);
     for (const char* typed : {rows[k].first, rows[k].second}) {
@@ -529,8 +530,9 @@ TEST_F(AnaWindowTest, ANewWorkingFileIsMadeAndOpened) {
   EXPECT_EQ(Find<QLineEdit>("DBEditGostergeYrdDoc")->text(), QStringLiteral("205"));
   EXPECT_FALSE(Find<QWidget>("BitBtnKatsayi")->isVisible());
   ASSERT_EQ(box_->Shown().size(), 2u);
-  EXPECT_EQ(box_->Shown()[1].message, work_ + "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
-                                               "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
+  EXPECT_EQ(box_->Shown()[1].message, work_ +
+                                          "/agustos2016 veri dosyası hazırlandı.\n\rAna verileri gözden "
+                                          "geçiriniz ve\n\rgerekli düzeltmeleri yapınız");
   // The combo refuses a blank.
   box_->Clear();
   QTest::keyClick(combo->lineEdit(), Qt::Key_Space);
@@ -677,8 +679,7 @@ TEST_F(AnaWindowTest, TheRegisterIsKeptAndCheckedOnItsPage) {
   box_->QueueAnswer("E");
   window.SilClick();
   EXPECT_EQ(window.Table1().RecordCount(), 0);
-  EXPECT_EQ(Messages(),
-            std::vector<std::string>{"12345 ALİ ÖZTÜRK\n\rKayıtlardan silinecek, devam edeyim mi?"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"12345 ALİ ÖZTÜRK\n\rKayıtlardan silinecek, devam edeyim mi?"});
 }
 
 // The first key typed on a cell opens its editor; the rest go to the editor.
@@ -798,11 +799,11 @@ TEST_F(AnaWindowTest, TheTitleMenuOffersTodaysAssistantProfessor) {
   window.SetActivePage(4);
   store::Table& hocalar = window.Table1();
   hocalar.Append();
-  for (const auto& [field, value] : {std::pair{"Sicilno", "54321"}, std::pair{"VergiKimlikNo", "10000000146"},
-                                     std::pair{"Unvani", "Yrd.Doç.Dr."}, std::pair{"Adi", "AYŞE"},
-                                     std::pair{"Soyadi", "KAYA"}, std::pair{"Banno", "TR410006100000012345678901"},
-                                     std::pair{"Bankano", "1234-5678901"}, std::pair{"Neredengeliyor", "Fi"},
-                                     std::pair{"iseBaslamaTarihi", "01.09.2010"}}) {
+  for (const auto& [field, value] :
+       {std::pair{"Sicilno", "54321"}, std::pair{"VergiKimlikNo", "10000000146"}, std::pair{"Unvani", "Yrd.Doç.Dr."},
+        std::pair{"Adi", "AYŞE"}, std::pair{"Soyadi", "KAYA"}, std::pair{"Banno", "TR410006100000012345678901"},
+        std::pair{"Bankano", "1234-5678901"}, std::pair{"Neredengeliyor", "Fi"},
+        std::pair{"iseBaslamaTarihi", "01.09.2010"}}) {
     hocalar.SetText(field, value);
   }
   hocalar.Post();

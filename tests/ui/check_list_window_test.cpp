@@ -34,7 +34,9 @@ QString Label(const QWidget& window, const char* name) {
   return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
-QTableWidget* List(const QWidget& window) { return window.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1")); }
+QTableWidget* List(const QWidget& window) {
+  return window.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"));
+}
 
 // The highest a window may start for its title bar and its lowest buttons to
 // stay on the screen.

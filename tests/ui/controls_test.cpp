@@ -39,9 +39,11 @@ class BoundControlsTest : public ::testing::Test {
     ui::testing::App();
     folder_ = ui::testing::MakeTempFolder("borvek-controls");
     path_ = folder_ + "/hocalar.mdb";
-    auto db = store::Database::Create(
-        path_, {{"Hocalar", {{"Sicilno", store::FieldType::Text, 5}, {"Soyadi", store::FieldType::Text, 8},
-                             {"Sira", store::FieldType::Integer, 0}}, {"Sicilno"}}});
+    auto db = store::Database::Create(path_, {{"Hocalar",
+                                               {{"Sicilno", store::FieldType::Text, 5},
+                                                {"Soyadi", store::FieldType::Text, 8},
+                                                {"Sira", store::FieldType::Integer, 0}},
+                                               {"Sicilno"}}});
     table_.SetDatabase(db);
     table_.SetTableName("Hocalar");
     table_.Open();
@@ -174,19 +176,49 @@ TEST(EntryValidator, FilterFirstThenTheWidthCutsWhatCameLast) {
     int cursorAfter;
   };
   const Case cases[] = {
-      {"a pasted IBAN with blanks", {iban, 26, {}}, QStringLiteral("tr33 0006 1005 1978 6457 8413 26"), 32,
-       QValidator::Acceptable, QStringLiteral("TR330006100519786457841326"), 26},
-      {"a key in a full box", {iban, 26, {}}, QStringLiteral("TR3300061005197864578413269"), 27, QValidator::Acceptable,
-       QStringLiteral("TR330006100519786457841326"), 26},
+      {"a pasted IBAN with blanks",
+       {iban, 26, {}},
+       QStringLiteral("tr33 0006 1005 1978 6457 8413 26"),
+       32,
+       QValidator::Acceptable,
+       QStringLiteral("TR330006100519786457841326"),
+       26},
+      {"a key in a full box",
+       {iban, 26, {}},
+       QStringLiteral("TR3300061005197864578413269"),
+       27,
+       QValidator::Acceptable,
+       QStringLiteral("TR330006100519786457841326"),
+       26},
       // "5 6789" pasted after "TR12" of "TR1234".
-      {"a paste in the middle of a box", {iban, 8, {}}, QStringLiteral("TR125 678934"), 10, QValidator::Acceptable,
-       QStringLiteral("TR125634"), 6},
-      {"a paste in the middle, too long", {{}, 6, {}}, QStringLiteral("ab123456cd"), 8, QValidator::Acceptable,
-       QStringLiteral("ab12cd"), 4},
-      {"a text the rule refuses", {{}, 0, loadCell}, QStringLiteral("2+x"), 3, QValidator::Invalid,
-       QStringLiteral("2+x"), 3},
-      {"the width before the rule", {{}, 3, loadCell}, QStringLiteral("2+11"), 4, QValidator::Acceptable,
-       QStringLiteral("2+1"), 3},
+      {"a paste in the middle of a box",
+       {iban, 8, {}},
+       QStringLiteral("TR125 678934"),
+       10,
+       QValidator::Acceptable,
+       QStringLiteral("TR125634"),
+       6},
+      {"a paste in the middle, too long",
+       {{}, 6, {}},
+       QStringLiteral("ab123456cd"),
+       8,
+       QValidator::Acceptable,
+       QStringLiteral("ab12cd"),
+       4},
+      {"a text the rule refuses",
+       {{}, 0, loadCell},
+       QStringLiteral("2+x"),
+       3,
+       QValidator::Invalid,
+       QStringLiteral("2+x"),
+       3},
+      {"the width before the rule",
+       {{}, 3, loadCell},
+       QStringLiteral("2+11"),
+       4,
+       QValidator::Acceptable,
+       QStringLiteral("2+1"),
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

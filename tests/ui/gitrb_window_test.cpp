@@ -42,10 +42,10 @@ using hesapla_fixture::WorkFolder;
 
 // A duty trip of Doç. Dr. Ali VELİ (00001) on 15-16 April 2024, the accrual month.
 core::Record Duty(const std::string& sirano) {
-  return {{"Sirano", sirano},        {"Sicilno", "00001"},   {"Unvani", "Doç. Dr."},  {"Adi", "Ali"},
-          {"Soyadi", "VELİ"},        {"NeredenGeliyor", "Fi"}, {"GiTRB", "Görevli"},   {"OgretimTuru", "NÖ/İÖ/YO"},
-          {"Yil", "2024"},           {"Ay", "4- Nisan"},     {"BasladigiGun", "15"},  {"BittigiGun", "16"},
-          {"TeorikZamsiz", "0"},     {"TeorikZamli", "0"},   {"DigerZamsiz", "0"},    {"DigerZamli", "0"},
+  return {{"Sirano", sirano},    {"Sicilno", "00001"},     {"Unvani", "Doç. Dr."}, {"Adi", "Ali"},
+          {"Soyadi", "VELİ"},    {"NeredenGeliyor", "Fi"}, {"GiTRB", "Görevli"},   {"OgretimTuru", "NÖ/İÖ/YO"},
+          {"Yil", "2024"},       {"Ay", "4- Nisan"},       {"BasladigiGun", "15"}, {"BittigiGun", "16"},
+          {"TeorikZamsiz", "0"}, {"TeorikZamli", "0"},     {"DigerZamsiz", "0"},   {"DigerZamli", "0"},
           {"Kontrol", ">"}};
 }
 
@@ -93,8 +93,11 @@ TEST_F(GiTRBWindowTest, FillsTheRunningCheckListWhoseLinesReachTheirExactRecord)
   WorkFolder folder("gitrb-full");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
   Records(folder, {Duty("1"), With(Duty("1.5"), {{"Yil", "2016"}}), With(Duty("10"), {{"GiTRB", "Xyz"}}),
-                   With(Duty("2"), {{"GiTRB", "Telafi"}, {"OgretimTuru", "NÖ"}, {"BasladigiGun", "17"},
-                                    {"BittigiGun", "17"}, {"TeorikZamsiz", "2"}})});
+                   With(Duty("2"), {{"GiTRB", "Telafi"},
+                                    {"OgretimTuru", "NÖ"},
+                                    {"BasladigiGun", "17"},
+                                    {"BittigiGun", "17"},
+                                    {"TeorikZamsiz", "2"}})});
   auto window = Opened(folder);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Görev-İzin-Telafi-Rapor-Başka-KAVÜ: Ror Izizirovi Varozizod"));
   const auto& lines = hataUyari_->Lines();
@@ -116,8 +119,7 @@ TEST_F(GiTRBWindowTest, FillsTheRunningCheckListWhoseLinesReachTheirExactRecord)
   hataUyari_->SelectLine(1);
   hataUyari_->ValueListEditor1Click();
   EXPECT_EQ(window->Table1().Text("Sirano"), "10");
-  EXPECT_EQ(StoredKeys(folder, "Kontrol"),
-            (std::vector<std::string>{">", "HATA:Yıl", ">", "HATA:GiTRB seçeneği"}));
+  EXPECT_EQ(StoredKeys(folder, "Kontrol"), (std::vector<std::string>{">", "HATA:Yıl", ">", "HATA:GiTRB seçeneği"}));
   // Closing lets the list go: a later click reaches no closed window.
   box_->QueueAnswer("E");
   window->reject();
@@ -133,8 +135,11 @@ TEST_F(GiTRBWindowTest, AnExamMonthWarnsThatItsDayRecordsAreNotApplied) {
   WorkFolder folder("gitrb-exam");
   folder.Write(hesapla_fixture::ExamMaster(), {Clean("00001", "Ali", "VELİ")});
   Records(folder, {With(Duty("1"), {{"GiTRB", "Raporlu"}, {"BasladigiGun", "16"}, {"BittigiGun", "16"}}),
-                   With(Duty("2"), {{"GiTRB", "Telafi"}, {"OgretimTuru", "NÖ"}, {"BasladigiGun", "18"},
-                                    {"BittigiGun", "18"}, {"TeorikZamsiz", "2"}}),
+                   With(Duty("2"), {{"GiTRB", "Telafi"},
+                                    {"OgretimTuru", "NÖ"},
+                                    {"BasladigiGun", "18"},
+                                    {"BittigiGun", "18"},
+                                    {"TeorikZamsiz", "2"}}),
                    With(Duty("3"), {{"Ay", "3- Mart"}})});
   auto window = Opened(folder);
   const std::string told = core::ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
@@ -275,8 +280,9 @@ TEST_F(GiTRBWindowTest, DeletingEverythingNeedsSilAndTheCountersTellWhatIsLeft) 
 TEST_F(GiTRBWindowTest, EarlierMonthsGoAndTheAccrualMonthStays) {
   WorkFolder folder("gitrb-earlier");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ")});
-  Records(folder, {Duty("1"), With(Duty("2"), {{"Ay", "3- Mart"}}), With(Duty("3"), {{"Yil", "2023"}, {"Ay", "12- Aralık"}}),
-                   With(Duty("4"), {{"Ay", "Mart"}}), With(Duty("5"), {{"Ay", "5- Mayıs"}})});
+  Records(folder,
+          {Duty("1"), With(Duty("2"), {{"Ay", "3- Mart"}}), With(Duty("3"), {{"Yil", "2023"}, {"Ay", "12- Aralık"}}),
+           With(Duty("4"), {{"Ay", "Mart"}}), With(Duty("5"), {{"Ay", "5- Mayıs"}})});
   auto window = Opened(folder);
   Choose(*window, "RadioGroup3", 0);
   box_->Clear();
@@ -333,11 +339,21 @@ TEST_F(GiTRBWindowTest, PrintsTheCheckedList) {
   folder.Write(hesapla_fixture::Master(),
                {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA"), Clean("00003", "Can", "DEMİR")});
   Records(folder, {Duty("1"), With(Duty("2"), {{"Yil", "2016"}}),
-                   With(Duty("3"), {{"Sicilno", "00002"}, {"Adi", "Ayşe"}, {"Soyadi", "KAYA"}, {"GiTRB", "İzinli"},
-                                    {"BasladigiGun", "8"}, {"BittigiGun", "9"}}),
-                   With(Duty("4"), {{"Sicilno", "00003"}, {"Adi", "Can"}, {"Soyadi", "DEMİR"}, {"GiTRB", "Telafi"},
-                                    {"OgretimTuru", "NÖ"}, {"BasladigiGun", "13"}, {"BittigiGun", "13"},
-                                    {"TeorikZamsiz", "2"}, {"DigerZamli", "1"}})});
+                   With(Duty("3"), {{"Sicilno", "00002"},
+                                    {"Adi", "Ayşe"},
+                                    {"Soyadi", "KAYA"},
+                                    {"GiTRB", "İzinli"},
+                                    {"BasladigiGun", "8"},
+                                    {"BittigiGun", "9"}}),
+                   With(Duty("4"), {{"Sicilno", "00003"},
+                                    {"Adi", "Can"},
+                                    {"Soyadi", "DEMİR"},
+                                    {"GiTRB", "Telafi"},
+                                    {"OgretimTuru", "NÖ"},
+                                    {"BasladigiGun", "13"},
+                                    {"BittigiGun", "13"},
+                                    {"TeorikZamsiz", "2"},
+                                    {"DigerZamli", "1"}})});
   auto window = Opened(folder);
   Click(*window, "BitBtn25");
   ASSERT_EQ(printer_->printed.size(), 1u);

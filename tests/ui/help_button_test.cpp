@@ -151,8 +151,7 @@ TEST_F(HelpButtons, AGuidePlacedByHandIsKeptWhenNewerAndReplacedWhenOlder) {
     fs::file_time_type::duration age;  // from the program's time
     bool replaced;
   };
-  const Case cases[] = {{"placed after the program was installed", 1h, false},
-                        {"left by an older program", -1h, true}};
+  const Case cases[] = {{"placed after the program was installed", 1h, false}, {"left by an older program", -1h, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(home_);

@@ -43,10 +43,10 @@ TEST_F(HesaplaPrintButtons, PrintTheProblemsTheTableAndTheRecordsWithoutALecture
   folder.Write(hesapla_fixture::Master(),
                {Clean("00001", "Ali", "VELİ"), Busy("00002", "Ayşe", "KARAMUSTAFAPAŞALI"), gone});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
-  const core::Record stranger{{"Sirano", "1"},      {"Sicilno", "00009"},   {"Unvani", "Doç. Dr."},
-                              {"Adi", "Can"},       {"Soyadi", "YOK"},      {"NeredenGeliyor", "Fi"},
-                              {"GiTRB", "Görevli"}, {"OgretimTuru", "NÖ"},  {"Yil", "2024"},
-                              {"Ay", "4- Nisan"},   {"BasladigiGun", "3"},  {"BittigiGun", "4"}};
+  const core::Record stranger{{"Sirano", "1"},      {"Sicilno", "00009"},  {"Unvani", "Doç. Dr."},
+                              {"Adi", "Can"},       {"Soyadi", "YOK"},     {"NeredenGeliyor", "Fi"},
+                              {"GiTRB", "Görevli"}, {"OgretimTuru", "NÖ"}, {"Yil", "2024"},
+                              {"Ay", "4- Nisan"},   {"BasladigiGun", "3"}, {"BittigiGun", "4"}};
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {stranger});
 
   TFHesapla window(folder.Month());
@@ -76,8 +76,7 @@ TEST_F(HesaplaPrintButtons, PrintTheProblemsTheTableAndTheRecordsWithoutALecture
   Click(window, "BitBtn11");
   ASSERT_EQ(printer_->printed.size(), 3u);
   const std::vector<std::string> table = {
-      "", "HESAPLA:", std::string(24, '-'),
-      "1    00001 Doç. Dr.    Ali             VELİ            Fi   ",
+      "", "HESAPLA:", std::string(24, '-'), "1    00001 Doç. Dr.    Ali             VELİ            Fi   ",
       // The surname is cut to 15 characters; a row's check message follows the columns.
       "2    00002 Prof. Dr.   Ayşe            KARAMUSTAFAPAŞA Fi   ",
       "3    00003 Doç. Dr.    Can             DEMİR           Fi   HATA:Silinmiş kayıt"};

@@ -44,7 +44,6 @@ using hesapla_fixture::WorkFolder;
 
 class HesaplaWindowTest : public ui::testing::WindowTest {
  protected:
-
   static std::vector<std::pair<std::string, std::string>> ProblemLines(TFHesapla& window) {
     auto* list = window.findChild<QTableWidget*>(QStringLiteral("ValueListEditor1"));
     std::vector<std::pair<std::string, std::string>> lines;
@@ -84,8 +83,7 @@ TEST_F(HesaplaWindowTest, ListsTheProblemsAndRefusesTheReportsWhileAnErrorStands
   // The window goes to the lecturer of the first problem line.
   EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00002"));
   EXPECT_EQ(TextOf(window, "DBEdit75"), QStringLiteral("10209.60"));
-  EXPECT_EQ(window.windowTitle(),
-            QString::fromUtf8("Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024"));
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024"));
 
   box_->Clear();
   box_->QueueAnswer("E");  // would be the answer to a question, which must not come
@@ -172,7 +170,6 @@ TEST_F(HesaplaWindowTest, ClosesAtOnceWhenNobodyHasALoad) {
   EXPECT_NE(said.find("\r00001 Ali VELİ"), std::string::npos) << said;
 }
 
-
 // What the window showed in its caption and heading when each box came up.
 class WatchingMessageBox : public core::ScriptedMessageBox {
  public:
@@ -222,10 +219,10 @@ TEST_F(HesaplaWindowTest, AnExamMonthWithADayRecordWarns) {
   examiner.Sinavyuku = "12";
   folder.Write(hesapla_fixture::ExamMaster(), {examiner});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
-  const core::Record sick{{"Sirano", "1"},          {"Sicilno", "00001"},        {"Unvani", "Doç. Dr."},
-                          {"Adi", "Ali"},           {"Soyadi", "VELİ"},          {"NeredenGeliyor", "Fi"},
-                          {"GiTRB", "Raporlu"},     {"OgretimTuru", "NÖ/İÖ/YO"}, {"Yil", "2024"},
-                          {"Ay", "4- Nisan"},       {"BasladigiGun", "16"},      {"BittigiGun", "16"}};
+  const core::Record sick{{"Sirano", "1"},      {"Sicilno", "00001"},        {"Unvani", "Doç. Dr."},
+                          {"Adi", "Ali"},       {"Soyadi", "VELİ"},          {"NeredenGeliyor", "Fi"},
+                          {"GiTRB", "Raporlu"}, {"OgretimTuru", "NÖ/İÖ/YO"}, {"Yil", "2024"},
+                          {"Ay", "4- Nisan"},   {"BasladigiGun", "16"},      {"BittigiGun", "16"}};
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {sick});
 
   TFHesapla window(folder.Month());
@@ -250,10 +247,9 @@ TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
   WorkFolder folder("window-day-record");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
-  const core::Record leave{{"Sirano", "1"},        {"Sicilno", "00001"},  {"Unvani", "Doç. Dr."},
-                           {"Adi", "Ali"},         {"Soyadi", "VELİ"},    {"NeredenGeliyor", "Fi"},
-                           {"GiTRB", "İzin"},      {"OgretimTuru", "NÖ"}, {"Yil", "2024"},
-                           {"Ay", "4- Nisan"},     {"BasladigiGun", "5"}, {"BittigiGun", "3"}};
+  const core::Record leave{{"Sirano", "1"},    {"Sicilno", "00001"},     {"Unvani", "Doç. Dr."}, {"Adi", "Ali"},
+                           {"Soyadi", "VELİ"}, {"NeredenGeliyor", "Fi"}, {"GiTRB", "İzin"},      {"OgretimTuru", "NÖ"},
+                           {"Yil", "2024"},    {"Ay", "4- Nisan"},       {"BasladigiGun", "5"},  {"BittigiGun", "3"}};
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {core::GiTRBTableDef()}, "GiTRB", {leave});
 
   auto watching = std::make_shared<WatchingMessageBox>();
@@ -268,9 +264,10 @@ TEST_F(HesaplaWindowTest, FaultyDayRecordIsListedAndKeepsTheReportsRefused) {
     window.show();
     ASSERT_TRUE(window.FormShow());
 
-    const std::string header = "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024|"
-                               "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük "
-                               "bilgileri";
+    const std::string header =
+        "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024|"
+        "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük "
+        "bilgileri";
     bool periodShown = false;
     for (const auto& [message, shownHeader] : watching->seen) {
       SCOPED_TRACE(message);
@@ -380,8 +377,8 @@ TEST_F(HesaplaWindowTest, AClickBeforeTheStartUpHasRunDoesNothing) {
     const char* button;
     bool paneEnabledFirst;  // by a double click on the control pane, as it allows
   };
-  const Case cases[] = {{"BitBtn8", false}, {"BitBtn3", false}, {"BitBtn11", false}, {"BitBtn8", true},
-                        {"BitBtn3", true}};
+  const Case cases[] = {
+      {"BitBtn8", false}, {"BitBtn3", false}, {"BitBtn11", false}, {"BitBtn8", true}, {"BitBtn3", true}};
   for (const auto& [button, paneEnabledFirst] : cases) {
     SCOPED_TRACE(std::string(button) + (paneEnabledFirst ? " after a double click on the pane" : ""));
     WorkFolder folder(std::string("window-early-") + button + (paneEnabledFirst ? "-pane" : ""));
@@ -549,16 +546,15 @@ TEST_F(HesaplaWindowTest, SortOrderWaitsForTheRecalculation) {
     bySurname->click();
   };
   QMetaObject::invokeMethod(
-      &window, [&] { QMetaObject::invokeMethod(&window, clickBySurname, Qt::QueuedConnection); },
-      Qt::QueuedConnection);
+      &window, [&] { QMetaObject::invokeMethod(&window, clickBySurname, Qt::QueuedConnection); }, Qt::QueuedConnection);
   window.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
   EXPECT_TRUE(box_->Shown().empty());
   EXPECT_EQ(window.Engine().SortOrder(), 0);
   EXPECT_FALSE(bySurname->isChecked());
   // Every lecturer keeps his own row.
   const auto stored = folder.StoredRows();
-  for (const auto& [sicil, sirano, adi] : {std::tuple{"00001", "2", "Ali"}, std::tuple{"00002", "3", "Ayşe"},
-                                           std::tuple{"00003", "1", "Can"}}) {
+  for (const auto& [sicil, sirano, adi] :
+       {std::tuple{"00001", "2", "Ali"}, std::tuple{"00002", "3", "Ayşe"}, std::tuple{"00003", "1", "Can"}}) {
     SCOPED_TRACE(sicil);
     EXPECT_EQ(stored.at(sicil).Get("Sirano"), sirano);
     EXPECT_EQ(stored.at(sicil).Get("Adi"), adi);
@@ -590,8 +586,8 @@ TEST_F(HesaplaWindowTest, ExamMonthWithoutExamWeekClosesAtOnce) {
 // the report run has computed them.
 TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer) {
   WorkFolder folder("window-list");
-  folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA"),
-                                           Clean("00003", "Can", "DEMİR")});
+  folder.Write(hesapla_fixture::Master(),
+               {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ayşe", "KAYA"), Clean("00003", "Can", "DEMİR")});
   TFHesapla window(folder.Month());
   window.openRemovableDisk = [](TFHesapla&) {};
   window.show();
@@ -610,8 +606,7 @@ TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer
   EXPECT_EQ(caption("Netelegecen"), QString::fromUtf8("Net Ele Geçen TL"));
 
   // The clerk picks a lecturer in the list: the panel shows him.
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    grid->visualRect(model->index(2, column("Adi"))).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(2, column("Adi"))).center());
   EXPECT_EQ(TextOf(window, "DBEdit1"), QStringLiteral("00003"));
   EXPECT_EQ(TextOf(window, "LabelKisi"), QString::fromUtf8("Doç. Dr. Can DEMİR"));
   // The search moves the table: the list follows.
@@ -626,7 +621,8 @@ TEST_F(HesaplaWindowTest, TheListReadsAsTheReportsDoAndFollowsTheCurrentLecturer
   window.findChild<QPushButton*>(QStringLiteral("BitBtn8"))->click();
   const auto stored = folder.StoredRows();
   for (int row = 0; row < model->rowCount(); ++row) {
-    const std::string sicilno = model->data(model->index(row, column("Sicilno")), Qt::DisplayRole).toString().toStdString();
+    const std::string sicilno =
+        model->data(model->index(row, column("Sicilno")), Qt::DisplayRole).toString().toStdString();
     SCOPED_TRACE(sicilno);
     for (const char* field : {"Gelirvergisi", "Damgavergisi", "Netelegecen"}) {
       const QString shown = model->data(model->index(row, column(field)), Qt::DisplayRole).toString();

@@ -86,7 +86,8 @@ TEST_F(IlkyuklerWindowTest, OpensAFullListCheckedAndLeadsToTheFirstProblem) {
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), badCell, gone});
 
   auto window = Opened(folder);
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("İlk Yükler-KAVÜ: Ror Izizirovi Varozizod              nisan2024"));
+  EXPECT_EQ(window->windowTitle(),
+            QString::fromUtf8("İlk Yükler-KAVÜ: Ror Izizirovi Varozizod              nisan2024"));
   EXPECT_EQ(Find<QTableView>(*window, "DBCtrlGrid1")->model()->rowCount(), 3);
   const std::vector<core::CheckListLine> expected = {
       {"00002 Ayşe KAYA", "HATA:Çarşamba günü ilk yükü"},
@@ -98,7 +99,7 @@ TEST_F(IlkyuklerWindowTest, OpensAFullListCheckedAndLeadsToTheFirstProblem) {
   EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
   EXPECT_EQ(Find<QLabel>(*window, "LabelSorunluKayit")->text(), QStringLiteral("2"));
   EXPECT_EQ(Text(*window, "DBEdit1"), QStringLiteral("00002"));  // the first problem's lecturer
-  EXPECT_FALSE(window->DataEntryOpen());  // a list with rows opens closed
+  EXPECT_FALSE(window->DataEntryOpen());                         // a list with rows opens closed
   // Eve of the Ramazan feast on 9 April: its loads must not be forgotten.
   EXPECT_EQ(Shown(core::kEveReminder), 1);
   const auto stored = folder.StoredRows();
@@ -328,9 +329,10 @@ TEST_F(IlkyuklerWindowTest, TaxBasesAreReadRightAfterTheWorkbookImport) {
   folder.Write(hesapla_fixture::Master(), {});
   WriteRegister(folder, {Registered(Clean("00001", "Ali", "VELİ"), 1),
                          Registered(Clean("00002", "Ayşe", "KAYA", "Prof. Dr.", "ÜdF"), 2)});
-  workbook_fixture::WriteXlsx(folder.File("vrubs.xlsx"),
-                              {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("00001", "Doç.Dr.", "Ali", "VELİ"),
-                               workbook_fixture::CourseLine("00002", "Prof.Dr.", "Ayşe", "KAYA", "NÖ_P")});
+  workbook_fixture::WriteXlsx(
+      folder.File("vrubs.xlsx"),
+      {workbook_fixture::HeaderRow(), workbook_fixture::CourseLine("00001", "Doç.Dr.", "Ali", "VELİ"),
+       workbook_fixture::CourseLine("00002", "Prof.Dr.", "Ayşe", "KAYA", "NÖ_P")});
   const std::string stick = folder.File("stick");
   std::filesystem::create_directories(stick);
   test_folder::WriteFile(stick + "/RektorlukMatrah.txt", "00001   1520.755\r\n00002 2000\r\n");
@@ -466,9 +468,8 @@ TEST_F(IlkyuklerWindowTest, PrintsTheCheckedListAndTheProblemList) {
   window->BitBtn4Click();
   Click(*window, "BitBtn7");
   ASSERT_EQ(printer_->printed.size(), 2u);
-  EXPECT_EQ(printer_->printed[1].lines,
-            (std::vector<std::string>{"", "İLK YÜKLER HATA/UYARI:", std::string(22, '-'),
-                                      "00003 Can DEMİR  HATA:Silinmiş kayıt"}));
+  EXPECT_EQ(printer_->printed[1].lines, (std::vector<std::string>{"", "İLK YÜKLER HATA/UYARI:", std::string(22, '-'),
+                                                                  "00003 Can DEMİR  HATA:Silinmiş kayıt"}));
 }
 
 TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
@@ -477,7 +478,7 @@ TEST_F(IlkyuklerWindowTest, ACleanListShowsEveryLecturersWeekTotalsAndFees) {
   Lecturer outside = Clean("00005", "Mehmet", "ŞAHİN", "Öğr.Gör.", "ŞddÜ");
   outside.weekly["T06"] = "2+1";  // Saturday: all three hours surcharged
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ", "Prof. Dr."), Clean("00002", "Ayşe", "KAYA"),
-                                          Clean("00003", "Can", "DEMİR", "Okutman", "ÜdF"), busy, outside});
+                                           Clean("00003", "Can", "DEMİR", "Okutman", "ÜdF"), busy, outside});
   auto window = Opened(folder);
   EXPECT_TRUE(window->ProblemLines().empty());
   EXPECT_FALSE(Find<QGroupBox>(*window, "GroupBox1")->isVisible());
@@ -518,7 +519,7 @@ TEST_F(IlkyuklerWindowTest, TheTotalsFollowTheKeysAndTheExamLoadStaysAsTyped) {
   monday->selectAll();
   QTest::keyClicks(monday, "3+2");
   EXPECT_EQ(monday->text(), QStringLiteral("3+2"));
-  EXPECT_EQ(Text(*window, "DBEdit25"), QStringLiteral("5+2"));  // Monday 3+2 and Wednesday 2
+  EXPECT_EQ(Text(*window, "DBEdit25"), QStringLiteral("5+2"));    // Monday 3+2 and Wednesday 2
   EXPECT_EQ(Text(*window, "DBEdit27"), QStringLiteral("88.62"));  // Doç. Dr.: 250 x 0.354507
   EXPECT_EQ(window->InitialLoads().Text("Sinavyuku"), "0");
   EXPECT_EQ(exam->text(), QStringLiteral("0"));

@@ -96,9 +96,7 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
 
-  QString Panel(int i) const {
-    return window_->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i))->text();
-  }
+  QString Panel(int i) const { return window_->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i))->text(); }
 
   bool Shown(const std::string& message) {
     for (const auto& shown : box_->Shown()) {
@@ -152,7 +150,8 @@ TEST_F(MainWindowTest, FirstStartPreparesTheHomeAndShowsTheMonth) {
   EXPECT_EQ(Panel(2), QStringLiteral("test"));
   EXPECT_EQ(Panel(3), QStringLiteral("0"));
   EXPECT_FALSE(Panel(4).isEmpty());
-  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label4"))->text(), QString::fromUtf8("Sürüm:1997-10 Haziran 2016"));
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+            QString::fromUtf8("Sürüm:1997-10 Haziran 2016"));
   const QLabel* image3 = window.findChild<QLabel*>(QStringLiteral("Image3"));
   ASSERT_NE(image3, nullptr);
   EXPECT_EQ(image3->pixmap().size(), QSize(81, 81));
@@ -161,8 +160,8 @@ TEST_F(MainWindowTest, FirstStartPreparesTheHomeAndShowsTheMonth) {
   const struct {
     const char* name;
     const char* caption;
-  } buttons[] = {{"BitBtn2", "-Hesapla"}, {"BitBtn4", "-Ana veriler"}, {"BitBtn5", "-İlk yükler"},
-                 {"BitBtn3", "-Görev-İzin..."}, {"BitBtn1", "Çık"},      {"BitBtn6", "Yardım"}};
+  } buttons[] = {{"BitBtn2", "-Hesapla"},       {"BitBtn4", "-Ana veriler"}, {"BitBtn5", "-İlk yükler"},
+                 {"BitBtn3", "-Görev-İzin..."}, {"BitBtn1", "Çık"},          {"BitBtn6", "Yardım"}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.name);
     const auto* button = window.findChild<QPushButton*>(QString::fromLatin1(b.name));

@@ -76,8 +76,7 @@ std::vector<std::string> WindowsLines(const fs::path& path) {
 // Keys as typed on a Turkish keyboard: each character its own key.
 void TypeText(QWidget* widget, const QString& text) {
   for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
   }
 }
 
@@ -259,8 +258,9 @@ class MonthRoadTest : public ::testing::TestWithParam<Home> {
   // other hour on Thursday.
   void WriteWorkbook() {
     const auto line = [](const char* kind, std::vector<double> days) {
-      std::vector<Value> cells = {std::string("10002"), std::string("Doç.Dr."), std::string("Mehmet"),
-                                  std::string("Öztürk"), N(23456789060.0), std::string(kind), std::string("Ders")};
+      std::vector<Value> cells = {std::string("10002"),  std::string("Doç.Dr."), std::string("Mehmet"),
+                                  std::string("Öztürk"), N(23456789060.0),       std::string(kind),
+                                  std::string("Ders")};
       days.resize(7, 0);
       for (double d : days) cells.push_back(N(d));
       return cells;
@@ -281,9 +281,12 @@ class MonthRoadTest : public ::testing::TestWithParam<Home> {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(core::SharedValues().WorkDatabase.str(), std::string(file) + ".mdb");
 
-    const char* rates[][2] = {{"DBEdit35", "0.354507"},      {"DBEdit36", "300"},
-                              {"DBEditGostergedoc", "250"},    {"DBEditGostergeYrdDoc", "200"},
-                              {"DBEditGostergeogrgor", "160"}, {"DBEditGostergeokutman", "140"},
+    const char* rates[][2] = {{"DBEdit35", "0.354507"},
+                              {"DBEdit36", "300"},
+                              {"DBEditGostergedoc", "250"},
+                              {"DBEditGostergeYrdDoc", "200"},
+                              {"DBEditGostergeogrgor", "160"},
+                              {"DBEditGostergeokutman", "140"},
                               {"DBEditZam", "60"}};
     for (const auto& [name, text] : rates) TypeInto(w, name, text);
     for (int i = 1; i <= 5; ++i) {
@@ -296,14 +299,25 @@ class MonthRoadTest : public ::testing::TestWithParam<Home> {
     Pick(w, "DBComboBoxDonem", "Bahar Yarıyılı");
     w.SetActivePage(2);
     w.SetActivePage(3);
-    const char* taxes[][2] = {{"DBEdit47", "110000"},       {"DBEditYuzde1", "15"},     {"DBEditDilim2", "230000"},
-                              {"DBEditYuzde2", "20"},       {"DBEditDilim3", "870000"}, {"DBEditYuzde3", "27"},
-                              {"DBEditDilim4", "3000000"},  {"DBEditYuzde4", "35"},     {"DBEditDilim5", "4000000"},
-                              {"DBEditYuzde5", "40"},       {"DBEditDilim6", "9999999999"},
-                              {"DBEditYuzde6", "45"},       {"DBEdit41", "0.00759"},
-                              {"DBEditTatiller61", "10.04.2024"}, {"DBEditTatiller62", "12.04.2024"},
-                              {"DBEditTatiller71", "16.06.2024"}, {"DBEditTatiller72", "19.06.2024"},
-                              {"DBEditTatiller121", finalFrom},   {"DBEditTatiller122", finalTo}};
+    const char* taxes[][2] = {{"DBEdit47", "110000"},
+                              {"DBEditYuzde1", "15"},
+                              {"DBEditDilim2", "230000"},
+                              {"DBEditYuzde2", "20"},
+                              {"DBEditDilim3", "870000"},
+                              {"DBEditYuzde3", "27"},
+                              {"DBEditDilim4", "3000000"},
+                              {"DBEditYuzde4", "35"},
+                              {"DBEditDilim5", "4000000"},
+                              {"DBEditYuzde5", "40"},
+                              {"DBEditDilim6", "9999999999"},
+                              {"DBEditYuzde6", "45"},
+                              {"DBEdit41", "0.00759"},
+                              {"DBEditTatiller61", "10.04.2024"},
+                              {"DBEditTatiller62", "12.04.2024"},
+                              {"DBEditTatiller71", "16.06.2024"},
+                              {"DBEditTatiller72", "19.06.2024"},
+                              {"DBEditTatiller121", finalFrom},
+                              {"DBEditTatiller122", finalTo}};
     for (const auto& [name, text] : taxes) TypeInto(w, name, text);
     Find<QLineEdit>(w, "DBEdit41")->setFocus();
     if (exam) {
@@ -643,8 +657,7 @@ TEST_P(MonthRoadTest, AprilFromAnEmptyHomeToTheBankFile) {
   main.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Homes, MonthRoadTest,
-                         ::testing::Values(Home{"Plain", false}, Home{"OfAnyName", true}),
+INSTANTIATE_TEST_SUITE_P(Homes, MonthRoadTest, ::testing::Values(Home{"Plain", false}, Home{"OfAnyName", true}),
                          [](const ::testing::TestParamInfo<Home>& info) { return std::string(info.param.what); });
 
 }  // namespace

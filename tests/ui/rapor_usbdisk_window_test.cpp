@@ -83,8 +83,8 @@ TEST_F(TransferWindow, EveryControlOfTheLayoutIsThereByItsName) {
                            "Label8", "Label12", "Label4", "Label6"}) {
     Find<QLabel>(*window, name);
   }
-  for (const char* name : {"Button4", "Button1", "Button5", "BitBtn2", "Button6", "BitBtn1", "BitBtn26", "BitBtn3",
-                           "BitBtn4"}) {
+  for (const char* name :
+       {"Button4", "Button1", "Button5", "BitBtn2", "Button6", "BitBtn1", "BitBtn26", "BitBtn3", "BitBtn4"}) {
     QPushButton* button = Find<QPushButton>(*window, name);
     EXPECT_FALSE(button->autoDefault()) << name << ": Enter must press nothing";
   }
@@ -239,7 +239,8 @@ class KeepActiveAsItShows : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
-      QMetaObject::invokeMethod(&active_, [this] { QApplication::setActiveWindow(&active_); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &active_, [this] { QApplication::setActiveWindow(&active_); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
   }
@@ -329,7 +330,8 @@ TEST_F(TransferWindow, ABoxRaisedAsTheWindowOpensStandsInFrontOfIt) {
   }
 
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("USB bellekteki bilgiler bu aya ait değil"))) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("USB bellekteki bilgiler bu aya ait değil")))
+      << boxes[0].text.toStdString();
   EXPECT_TRUE(boxes[0].shown);
   EXPECT_TRUE(boxes[0].ownerIsTheTransferWindow) << "the box belongs to " << boxes[0].owner;
   EXPECT_FALSE(boxes[0].ownerMinimised);

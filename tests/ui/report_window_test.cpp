@@ -110,7 +110,8 @@ class ReportWindowTest : public ::testing::Test {
 TEST_F(ReportWindowTest, EveryControlIsThereByItsName) {
   auto window = Open(report::ReportKind::Payroll, report_fixture::Many(3));
   EXPECT_EQ(window->objectName(), "fQR2");
-  EXPECT_EQ(window->windowTitle().toStdString(), report::ReportWindowCaption(report::ReportKind::Payroll, "nisan2024.mdb"));
+  EXPECT_EQ(window->windowTitle().toStdString(),
+            report::ReportWindowCaption(report::ReportKind::Payroll, "nisan2024.mdb"));
   for (int n = 1; n <= 11; ++n) Button(*window, n);
   Find<QSpinBox>(*window, "SpinEdit2");
   Find<QLabel>(*window, "Label1");
@@ -128,8 +129,8 @@ TEST_F(ReportWindowTest, BankListNamesTheInstalledPrinters) {
   Find<QPushButton>(*window, "Button1")->click();
   ASSERT_EQ(box_->Shown().size(), 1u);
   const QStringList names = QPrinterInfo::availablePrinterNames();
-  EXPECT_EQ(box_->Shown()[0].message,
-            names.isEmpty() ? std::string(platform::kNoPrinterMessage) : names.join(QStringLiteral("\r")).toStdString());
+  EXPECT_EQ(box_->Shown()[0].message, names.isEmpty() ? std::string(platform::kNoPrinterMessage)
+                                                      : names.join(QStringLiteral("\r")).toStdString());
   // The schedule and the payroll have no such button.
   auto schedule = Open(report::ReportKind::Schedule, report_fixture::Many(2));
   EXPECT_EQ(schedule->findChild<QPushButton*>(QStringLiteral("Button1")), nullptr);
@@ -300,8 +301,8 @@ TEST_F(ReportWindowTest, PaperWarningBlinksUntilThePrinterHoldsTheReportsPaper) 
     auto* label = Find<QLabel>(*window, "Label1");
     if (!c.printerPaper.empty()) {
       EXPECT_EQ(label->text().toStdString(), c.printerPaper);
-      EXPECT_EQ(label->toolTip(), QString::fromUtf8("Yazıcının ayarlandığı kağıt boyutu: ") +
-                                      QString::fromStdString(c.printerPaper));
+      EXPECT_EQ(label->toolTip(),
+                QString::fromUtf8("Yazıcının ayarlandığı kağıt boyutu: ") + QString::fromStdString(c.printerPaper));
     }
     std::vector<bool> seen;
     for (int tick = 0; tick < 3; ++tick) {
@@ -384,12 +385,18 @@ TEST_F(ReportWindowTest, TransferButtonsOpenTheirReportOwnedByTheApplication) {
 class RecordingViewer {
  public:
   explicit RecordingViewer(const std::string& folder)
-      : script_(folder + "/gosterici.sh"), log_(folder + "/gosterici.log"),
+      : script_(folder + "/gosterici.sh"),
+        log_(folder + "/gosterici.log"),
         before_(platform::PdfViewer::Instance().ViewerProgram()) {
-    test_folder::WriteFile(script_, "#!/bin/sh\n"
-                                    "trap 'echo \"durdu $(stat -c %i \"$1\")\" >> \"" + log_ + "\"; exit 0' TERM\n"
-                                    "echo \"$#|$1|$(stat -c %i \"$1\")\" >> \"" + log_ + "\"\n"
-                                    "while :; do sleep 0.05; done\n");
+    test_folder::WriteFile(script_,
+                           "#!/bin/sh\n"
+                           "trap 'echo \"durdu $(stat -c %i \"$1\")\" >> \"" +
+                               log_ +
+                               "\"; exit 0' TERM\n"
+                               "echo \"$#|$1|$(stat -c %i \"$1\")\" >> \"" +
+                               log_ +
+                               "\"\n"
+                               "while :; do sleep 0.05; done\n");
     fs::permissions(script_, fs::perms::owner_all);
     platform::PdfViewer::Instance().SetViewerProgram(QString::fromStdString(script_));
   }

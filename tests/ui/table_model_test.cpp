@@ -393,13 +393,15 @@ TEST_F(TableModelTest, AWidthTheClerkGaveStaysAndATextComingIntoSightIsWhole) {
   };
   const std::vector<Refresh> refreshes = {
       {"a refresh", [&] { table_.Refresh(); }},
-      {"a freeze and its end", [&] {
+      {"a freeze and its end",
+       [&] {
          table_.DisableControls();
          table_.Last();
          table_.EnableControls();
        }},
       {"another order", [&] { table_.SetIndexFieldNames("Soyadi"); }},
-      {"a filter", [&] {
+      {"a filter",
+       [&] {
          table_.SetOnFilterRecord([](const store::Table& t) { return t.Text("Sicilno") != "00002"; });
          table_.SetFiltered(true);
        }},

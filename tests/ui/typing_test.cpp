@@ -72,7 +72,7 @@ const char* NameOf(Leave leave) {
   return "";
 }
 
-constexpr Leave kLeaves[] = {Leave::Enter, Leave::Tab,         Leave::BackTab,
+constexpr Leave kLeaves[] = {Leave::Enter,    Leave::Tab,         Leave::BackTab,
                              Leave::OtherRow, Leave::OtherWindow, Leave::Escape};
 
 // Qt's own complaints while a case runs (an editor committed after its view
@@ -99,9 +99,10 @@ class QtWarnings {
 // Two lecturers of the register, every field in order.
 core::Record Lecturer(const char* sicil, const char* tc, const char* unvan, const char* adi, const char* soyadi,
                       const char* iban, const char* hesap) {
-  return {{"Sicilno", sicil}, {"VergiKimlikNo", tc},  {"Unvani", unvan},          {"Adi", adi},
-          {"Soyadi", soyadi}, {"Banno", iban},        {"Bankano", hesap},         {"Neredengeliyor", "Fi"},
-          {"iseBaslamaTarihi", "01.09.2010"},         {"Kontrol", ">"}};
+  return {{"Sicilno", sicil}, {"VergiKimlikNo", tc},    {"Unvani", unvan},
+          {"Adi", adi},       {"Soyadi", soyadi},       {"Banno", iban},
+          {"Bankano", hesap}, {"Neredengeliyor", "Fi"}, {"iseBaslamaTarihi", "01.09.2010"},
+          {"Kontrol", ">"}};
 }
 const std::vector<core::Record>& RegisterRows() {
   static const std::vector<core::Record> rows = {
@@ -112,17 +113,22 @@ const std::vector<core::Record>& RegisterRows() {
 
 // A make-up lesson of Ayşe KAYA (00002) on 15 April 2024, the accrual month.
 core::Record MakeUp() {
-  return {{"Sirano", "1"},         {"Sicilno", "00002"},   {"Unvani", "Doç. Dr."},   {"Adi", "Ayşe"},
-          {"Soyadi", "KAYA"},      {"NeredenGeliyor", "Fi"}, {"GiTRB", "Telafi"},    {"OgretimTuru", "NÖ"},
-          {"Yil", "2024"},         {"Ay", "4- Nisan"},     {"BasladigiGun", "15"},   {"BittigiGun", "15"},
-          {"TeorikZamsiz", "1"},   {"TeorikZamli", "0"},   {"DigerZamsiz", "0"},     {"DigerZamli", "0"},
+  return {{"Sirano", "1"},       {"Sicilno", "00002"},     {"Unvani", "Doç. Dr."}, {"Adi", "Ayşe"},
+          {"Soyadi", "KAYA"},    {"NeredenGeliyor", "Fi"}, {"GiTRB", "Telafi"},    {"OgretimTuru", "NÖ"},
+          {"Yil", "2024"},       {"Ay", "4- Nisan"},       {"BasladigiGun", "15"}, {"BittigiGun", "15"},
+          {"TeorikZamsiz", "1"}, {"TeorikZamli", "0"},     {"DigerZamsiz", "0"},   {"DigerZamli", "0"},
           {"Kontrol", ">"}};
 }
 core::Record Duty() {
   core::Record r = MakeUp();
-  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"Sirano", "2"}, {"Sicilno", "00001"}, {"Adi", "Ali"}, {"Soyadi", "VELİ"}, {"GiTRB", "Görevli"},
-           {"OgretimTuru", "NÖ/İÖ/YO"}, {"BittigiGun", "16"}, {"TeorikZamsiz", "0"}}) {
+  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"Sirano", "2"},
+                                                                                     {"Sicilno", "00001"},
+                                                                                     {"Adi", "Ali"},
+                                                                                     {"Soyadi", "VELİ"},
+                                                                                     {"GiTRB", "Görevli"},
+                                                                                     {"OgretimTuru", "NÖ/İÖ/YO"},
+                                                                                     {"BittigiGun", "16"},
+                                                                                     {"TeorikZamsiz", "0"}}) {
     r.Set(field, value);
   }
   return r;
@@ -424,8 +430,8 @@ class TypingTest : public ui::testing::WindowTest {
     return {
         RegisterCell("the register's IBAN", 5, "Banno", QStringLiteral("tr330006100519786457841326"),
                      "TR330006100519786457841326", "TR920006400000112233445566"),
-        RegisterCell("the register's start date", 8, "iseBaslamaTarihi", QStringLiteral("15.02.2011"),
-                     "15.02.2011", "01.09.2010"),
+        RegisterCell("the register's start date", 8, "iseBaslamaTarihi", QStringLiteral("15.02.2011"), "15.02.2011",
+                     "01.09.2010"),
         MasterDataBox("the civil-servant coefficient", "DBEdit35", "Memurkatsayisi", QStringLiteral("0.354507"),
                       "0.354507", "0.088817"),
         LoadCell("a weekly cell of the initial-load list", "T02", false, QStringLiteral("3+1"), "3+1", ""),
@@ -621,9 +627,8 @@ TEST_F(TypingTest, AKeyInACellThatTakesNoTypingSaysWhereToType) {
        core::kComputationTakesNoTyping},
   };
   for (const NoTyping& c : cases) {
-    for (const auto& [key, text] : std::vector<std::pair<Qt::Key, QString>>{{Qt::Key_5, QStringLiteral("5")},
-                                                                           {Qt::Key_A, QStringLiteral("a")},
-                                                                           {Qt::Key_Backspace, QString()}}) {
+    for (const auto& [key, text] : std::vector<std::pair<Qt::Key, QString>>{
+             {Qt::Key_5, QStringLiteral("5")}, {Qt::Key_A, QStringLiteral("a")}, {Qt::Key_Backspace, QString()}}) {
       SCOPED_TRACE(std::string(c.name) + ", key " + text.toStdString());
       QAbstractItemView* grid = c.open();
       ASSERT_NE(grid, nullptr);

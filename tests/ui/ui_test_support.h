@@ -140,8 +140,8 @@ inline std::string MakeTempFolder(const char* prefix) {
 // printed line, empty lines and page breaks left out.
 inline QStringList PdfTextLines(const std::string& pdf) {
   QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf),
-                                           QStringLiteral("-")});
+  text.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-fixed"), QStringLiteral("6"), QString::fromStdString(pdf), QStringLiteral("-")});
   EXPECT_TRUE(text.waitForFinished(20000));
   QStringList lines;
   for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {

@@ -65,8 +65,8 @@ class LoadsWindowStandIn : public InitialLoadImportTarget {
 };
 
 std::vector<Value> CourseLine(const std::string& staff, const std::string& code, std::vector<double> hours) {
-  std::vector<Value> line = {staff, std::string("Prof.Dr."), std::string("Ali"), std::string("Veli"),
-                             N(12345678950.0), code, std::string("Ders")};
+  std::vector<Value> line = {staff, std::string("Prof.Dr."), std::string("Ali"), std::string("Veli"), N(12345678950.0),
+                             code,  std::string("Ders")};
   hours.resize(7);
   for (double h : hours) line.push_back(h == 0 ? Value(std::string()) : Value(h));
   return line;
@@ -76,10 +76,17 @@ class TvrbsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     table_fixture::Fill(folder_ / "hocalar.mdb", core::HocalarTableDef(),
-                        {core::Record{{"Sicilno", "11111"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"}, {"Soyadi", "VELİ"},
-                                      {"Banno", "TR340001000000000001234567"}, {"Neredengeliyor", "Fi"},
+                        {core::Record{{"Sicilno", "11111"},
+                                      {"Unvani", "Prof.Dr."},
+                                      {"Adi", "ALİ"},
+                                      {"Soyadi", "VELİ"},
+                                      {"Banno", "TR340001000000000001234567"},
+                                      {"Neredengeliyor", "Fi"},
                                       {"Kontrol", ">"}},
-                         core::Record{{"Sicilno", "22222"}, {"Unvani", "Doç.Dr."}, {"Adi", "AYŞE"}, {"Soyadi", "KAYA"},
+                         core::Record{{"Sicilno", "22222"},
+                                      {"Unvani", "Doç.Dr."},
+                                      {"Adi", "AYŞE"},
+                                      {"Soyadi", "KAYA"},
                                       {"Kontrol", "HATA:IBAN"}}});
     table_fixture::Fill(folder_ / "test.mdb", core::IlkyuklerTableDef(), {});
   }
@@ -159,8 +166,8 @@ TEST_F(TvrbsTest, AWorkbookWithAFarCellIsRefusedNamingTheCell) {
     int row;
     int column;
   };
-  for (const Case& c : std::vector<Case>{{"XFD1048576", 1048575, 16383}, {"XFD131072", 131071, 16383},
-                                         {"AAA100000", 99999, 702}}) {
+  for (const Case& c :
+       std::vector<Case>{{"XFD1048576", 1048575, 16383}, {"XFD131072", 131071, 16383}, {"AAA100000", 99999, 702}}) {
     SCOPED_TRACE(c.cell);
     box_->Clear();
     const std::string workbook = folder_ / "VRUBS.xlsx";

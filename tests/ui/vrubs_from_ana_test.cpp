@@ -77,14 +77,14 @@ class VrubsFromAnaTest : public ::testing::Test {
 };
 
 TEST_F(VrubsFromAnaTest, TheRegisterPageImportsTheMissingLecturersIntoItsTable) {
-  WriteXlsx(work_ + "/VRUBS.xlsx", {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"),
-                                    CourseLine("33333", "Doç.", "Can", "Demir"),
-                                    CourseLine("44444", "Öğr.Gör.", "Eda", "Şen")});
+  WriteXlsx(work_ + "/VRUBS.xlsx",
+            {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"), CourseLine("33333", "Doç.", "Can", "Demir"),
+             CourseLine("44444", "Öğr.Gör.", "Eda", "Şen")});
   window_ = std::make_unique<TFAna>(home_);
   window_->show();
   window_->SetActivePage(4);
-  for (QRadioButton* radio : window_->findChild<QWidget*>(QStringLiteral("RadioGroupVeriGirisi"))
-                                 ->findChildren<QRadioButton*>()) {
+  for (QRadioButton* radio :
+       window_->findChild<QWidget*>(QStringLiteral("RadioGroupVeriGirisi"))->findChildren<QRadioButton*>()) {
     if (radio->text() == QString::fromUtf8("Açık")) radio->click();
   }
   ASSERT_TRUE(window_->DataEntryOpen());
@@ -122,11 +122,15 @@ TEST_F(VrubsFromAnaTest, TheRegisterPageImportsTheMissingLecturersIntoItsTable) 
 TEST_F(VrubsFromAnaTest, TheRegisterKeepsTheOrderItsSwitchShowsAfterTheImport) {
   fs::remove(work_ + "/hocalar.mdb");
   table_fixture::Fill(work_ + "/hocalar.mdb", core::HocalarTableDef(),
-                      {{{"Sicilno", "10004"}, {"Unvani", "Doç.Dr."}, {"Adi", "EDA"}, {"Soyadi", "BAYRAK"},
-                        {"Banno", "TR"}, {"Kontrol", ">"}}});
-  WriteXlsx(work_ + "/VRUBS.xlsx", {HeaderRow(), CourseLine("10003", "Öğr.Gör.", "Can", "Çelik"),
-                                    CourseLine("10001", "Prof.Dr.", "Ali", "Zeytin"),
-                                    CourseLine("10002", "Doç.Dr.", "Ayşe", "Aksoy")});
+                      {{{"Sicilno", "10004"},
+                        {"Unvani", "Doç.Dr."},
+                        {"Adi", "EDA"},
+                        {"Soyadi", "BAYRAK"},
+                        {"Banno", "TR"},
+                        {"Kontrol", ">"}}});
+  WriteXlsx(work_ + "/VRUBS.xlsx",
+            {HeaderRow(), CourseLine("10003", "Öğr.Gör.", "Can", "Çelik"),
+             CourseLine("10001", "Prof.Dr.", "Ali", "Zeytin"), CourseLine("10002", "Doç.Dr.", "Ayşe", "Aksoy")});
   struct Case {
     const char* order;  // the switch's item the clerk leaves on
     std::vector<std::string> surnames;
@@ -165,7 +169,8 @@ TEST_F(VrubsFromAnaTest, TheRegisterKeepsTheOrderItsSwitchShowsAfterTheImport) {
     TableModel* model = grid->Model();
     std::vector<std::string> shown;
     for (int row = 0; row < model->rowCount(); ++row) {
-      shown.push_back(model->data(model->index(row, model->ColumnOf("Soyadi")), Qt::DisplayRole).toString().toStdString());
+      shown.push_back(
+          model->data(model->index(row, model->ColumnOf("Soyadi")), Qt::DisplayRole).toString().toStdString());
     }
     EXPECT_EQ(shown, c.surnames);
   }

@@ -43,8 +43,12 @@ class TvrubsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     table_fixture::Fill(folder_ / "hocalar.mdb", core::HocalarTableDef(),
-                        {core::Record{{"Sicilno", "11111"}, {"Unvani", "Prof.Dr."}, {"Adi", "ALİ"},
-                                      {"Soyadi", "VELİ"}, {"VergiKimlikNo", "12345678950"}, {"Kontrol", ">"}}});
+                        {core::Record{{"Sicilno", "11111"},
+                                      {"Unvani", "Prof.Dr."},
+                                      {"Adi", "ALİ"},
+                                      {"Soyadi", "VELİ"},
+                                      {"VergiKimlikNo", "12345678950"},
+                                      {"Kontrol", ">"}}});
     hocalar_ = table_fixture::OpenTable(folder_ / "hocalar.mdb", "Hocalar", "Soyadi");
     window_.ReportInto(checkList_);
   }
@@ -71,10 +75,10 @@ class TvrubsTest : public ::testing::Test {
 };
 
 TEST_F(TvrubsTest, OkuAddsTheMissingLecturersAndAClickedLineLeadsToItsGridRow) {
-  WriteXlsx(folder_ / "VRUBS2014.xlsx",
-            {HeaderRow(), CourseLine("11111", "Prof.Dr.", "Ali", "Veli"),
-             CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya", "NÖ_TM"),
-             CourseLine("33333", "Doç.", "Can", "Demir")});
+  WriteXlsx(
+      folder_ / "VRUBS2014.xlsx",
+      {HeaderRow(), CourseLine("11111", "Prof.Dr.", "Ali", "Veli"), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya"),
+       CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya", "NÖ_TM"), CourseLine("33333", "Doç.", "Can", "Demir")});
   std::string located;
   checkList_.locateLecturer = [&](const std::string& staff) { located = staff; };
   box_->QueueAnswer("T");
@@ -144,8 +148,9 @@ TEST_F(TvrubsTest, WhatIsNoPlainWorkbookOfTheWorkingFolderIsRefusedUnread) {
   };
   const auto reader = std::make_shared<CountingReader>();
   window_.reader = reader;
-  const std::string outside = (std::filesystem::path(folder_.path()).parent_path() /
-                               (folder_.path().filename().string() + "-disari.xlsx")).string();
+  const std::string outside =
+      (std::filesystem::path(folder_.path()).parent_path() / (folder_.path().filename().string() + "-disari.xlsx"))
+          .string();
   WriteXlsx(outside, {HeaderRow(), CourseLine("22222", "Doç.Dr.", "Ayşe", "Kaya")});
   struct Case {
     const char* what;
@@ -188,9 +193,12 @@ TEST_F(TvrubsTest, AWorkbookReachingBeyondWhatTheWindowShowsIsRefusedNamingTheCe
     bool shown;
   };
   const std::vector<Case> cases = {
-      {"XFD1048576", 1048575, 16383, false}, {"XFD131072", 131071, 16383, false},
-      {"AAA100000", 99999, 702, false},      {"A65537", 65536, 0, false},
-      {"IW1", 0, 256, false},                {"IV65536", 65535, 255, true},
+      {"XFD1048576", 1048575, 16383, false},
+      {"XFD131072", 131071, 16383, false},
+      {"AAA100000", 99999, 702, false},
+      {"A65537", 65536, 0, false},
+      {"IW1", 0, 256, false},
+      {"IV65536", 65535, 255, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);

@@ -193,7 +193,8 @@ Amount Amount::Of(long double value) { return Parse(AmountText(value)); }
 
 std::string Amount::Text() const {
   const bool negative = kurus_ < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(kurus_) : static_cast<std::uint64_t>(kurus_);
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(kurus_) : static_cast<std::uint64_t>(kurus_);
   char buffer[32];
   char* p = buffer;
   if (negative) *p++ = '-';

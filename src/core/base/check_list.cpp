@@ -22,8 +22,10 @@ bool IsWarningMessage(const std::string& message) { return KindOf(message) == "U
 CheckListCounts CountCheckListLines(const std::vector<CheckListLine>& lines) {
   CheckListCounts counts;
   for (const auto& line : lines) {
-    if (IsErrorMessage(line.message)) ++counts.errors;
-    else if (IsWarningMessage(line.message)) ++counts.warnings;
+    if (IsErrorMessage(line.message))
+      ++counts.errors;
+    else if (IsWarningMessage(line.message))
+      ++counts.warnings;
   }
   return counts;
 }

@@ -100,7 +100,7 @@ struct ShownMessage {
 class ScriptedMessageBox : public MessageBoxService {
  public:
   void QueueAnswer(MessageBoxButton button);
-  void QueueAnswer(std::string_view letter);  // "E", "H", "T", "İ"... ; raises std::invalid_argument otherwise
+  void QueueAnswer(std::string_view letter);         // "E", "H", "T", "İ"... ; raises std::invalid_argument otherwise
   void QueueInput(std::optional<std::string> text);  // nullopt = Cancel
 
   Button Show(const std::string& message, const std::string& title, const MessageBoxLayout& layout) override;

@@ -11,7 +11,7 @@ namespace core {
 // with weekday 1 = Monday.
 inline constexpr std::array<std::string_view, 12> MonthNames = {
     "Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
-inline constexpr std::array<std::string_view, 7> WeekDayNames = {"Pazartesi", "Salı", "Çarşamba", "Perşembe",
+inline constexpr std::array<std::string_view, 7> WeekDayNames = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
                                                                  "Cuma",      "Cumartesi", "Pazar"};
 inline constexpr std::array<std::string_view, 7> WeekDayShortNames = {"Pt", "Sa", "Ça", "Pe", "Cu", "Ct", "Pa"};
 

@@ -45,7 +45,7 @@ struct ProcessValues {
   BoundedText<80> ProgramFileName;
   BoundedText<4> ProgramExt;  // with the "."
   BoundedText<2> WorkDrive;
-  BoundedText<80> WorkFolder;  // lower case; ends with the institution-unit code
+  BoundedText<80> WorkFolder;    // lower case; ends with the institution-unit code
   BoundedText<80> WorkDatabase;  // lower case, e.g. "test.mdb"
   // 0 no problem; 1 (or a count) after a reported problem; 999 = the window
   // concerned closes at once.

@@ -18,9 +18,7 @@ std::size_t TurkishLetterAt(std::string_view text, std::size_t pos) {
   return 0;
 }
 
-bool IsAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Cuts a line to 255 characters without splitting a UTF-8 sequence.
 std::string_view CutTo255Characters(std::string_view line) {

@@ -137,11 +137,11 @@ store::TableDef IlkyuklerTableDef() {
   def.name = "ilkyükler";
   auto& f = def.fields;
   f = {
-      Text("Sicilno", 5),         {"Sirano", store::FieldType::Float, 0},
-      Text("Adi", 20),            Text("Soyadi", 20),
-      Text("Unvani", 11),         Text("VergiKimlikNo", 11),
-      Text("Banno", 26),          Text("Bankano", 12),
-      Text("Matrahi", 12),        Text("NeredenGeliyor", 4),
+      Text("Sicilno", 5),  {"Sirano", store::FieldType::Float, 0},
+      Text("Adi", 20),     Text("Soyadi", 20),
+      Text("Unvani", 11),  Text("VergiKimlikNo", 11),
+      Text("Banno", 26),   Text("Bankano", 12),
+      Text("Matrahi", 12), Text("NeredenGeliyor", 4),
   };
   for (const char* kind : {"T", "D"}) {
     for (int day = 1; day <= 7; ++day) f.push_back(Text(kind + std::string("0") + std::to_string(day), 3));
@@ -165,10 +165,9 @@ store::TableDef HocalarTableDef() {
   store::TableDef def;
   def.name = "Hocalar";
   def.fields = {
-      Text("Sicilno", 5),  Text("Soyadi", 20),         Text("VergiKimlikNo", 11),
-      Text("Adi", 20),     Text("Unvani", 11),         Text("Banno", 26),
-      Text("Bankano", 12), Text("Neredengeliyor", 4), Text("iseBaslamaTarihi", 10),
-      Text("Kontrol", 255),
+      Text("Sicilno", 5),           Text("Soyadi", 20),   Text("VergiKimlikNo", 11), Text("Adi", 20),
+      Text("Unvani", 11),           Text("Banno", 26),    Text("Bankano", 12),       Text("Neredengeliyor", 4),
+      Text("iseBaslamaTarihi", 10), Text("Kontrol", 255),
   };
   def.uniqueFields = {"Sicilno"};
   return def;
@@ -208,10 +207,9 @@ store::TableDef GidenTableDef() {
   store::TableDef def;
   def.name = "giden";
   def.fields = {
-      Text("SicilNo", 5),       Text("Unvani", 11),        Text("Adi", 20),
-      Text("Soyadi", 20),       Text("Banno", 26),         Text("Bankano", 12),
-      Text("Ucrettoplami", 12), Text("Netelegecen", 12),   Text("VergiKimlikNo", 11),
-      Text("iseBaslamaTarihi", 10), Text("Baslik", 255),
+      Text("SicilNo", 5),        Text("Unvani", 11),           Text("Adi", 20),          Text("Soyadi", 20),
+      Text("Banno", 26),         Text("Bankano", 12),          Text("Ucrettoplami", 12), Text("Netelegecen", 12),
+      Text("VergiKimlikNo", 11), Text("iseBaslamaTarihi", 10), Text("Baslik", 255),
   };
   def.uniqueFields = {"SicilNo"};
   return def;

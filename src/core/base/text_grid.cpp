@@ -16,9 +16,8 @@ bool Before(const TextGrid::Cell& a, const TextGrid::Cell& b) {
 TextGrid::TextGrid(std::vector<Cell> cells) {
   std::erase_if(cells, [](const Cell& c) { return c.text.empty() || c.row < 0 || c.column < 0; });
   // Sheets come row by row nearly always; then there is nothing to order.
-  const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-                         return !Before(a, b);
-                       }) == cells.end();
+  const bool ordered = std::adjacent_find(cells.begin(), cells.end(),
+                                          [](const Cell& a, const Cell& b) { return !Before(a, b); }) == cells.end();
   if (!ordered) {
     std::stable_sort(cells.begin(), cells.end(), Before);
     // Keep the last of equal places: walk backwards and keep the first seen.
@@ -85,8 +84,8 @@ TextGrid::CellView TextGrid::CellAt(std::size_t i) const {
   const Place& p = places_[i];
   const std::uint32_t begin = i == 0 ? 0 : places_[i - 1].end;
   // The block a text lies in is the last to begin at or before it.
-  const auto block = static_cast<std::size_t>(
-      std::upper_bound(blockStarts_.begin(), blockStarts_.end(), begin) - blockStarts_.begin() - 1);
+  const auto block = static_cast<std::size_t>(std::upper_bound(blockStarts_.begin(), blockStarts_.end(), begin) -
+                                              blockStarts_.begin() - 1);
   return {p.row, p.column, std::string_view(blocks_[block]).substr(begin - blockStarts_[block], p.end - begin)};
 }
 
@@ -108,7 +107,8 @@ std::string_view TextGrid::At(int row, int column) const {
 std::string SheetCellName(int row, int column) {
   if (row < 0 || column < 0) return {};
   std::string letters;
-  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  for (int c = column + 1; c > 0; c = (c - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
   return letters + std::to_string(row + 1);
 }
 

@@ -107,9 +107,9 @@ class TextGrid {
  private:
   CellView CellAt(std::size_t i) const;
 
-  std::vector<std::string> blocks_;  // never grown past their first room: a text's view stays put
+  std::vector<std::string> blocks_;         // never grown past their first room: a text's view stays put
   std::vector<std::uint32_t> blockStarts_;  // where each block's first text begins, end to end
-  std::vector<Place> places_;  // by row, then column
+  std::vector<Place> places_;               // by row, then column
   int rows_ = 0;
   int columns_ = 0;
 };

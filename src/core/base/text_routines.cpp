@@ -34,10 +34,10 @@ std::string_view::size_type FindSeparator(std::string_view text, std::string_vie
   return text.find(separator);
 }
 
-constexpr std::array<std::string_view, 10> kOnes = {"",     "Bir",  "İki",  "Üç",    "Dört",
-                                                    "Beş",  "Altı", "Yedi", "Sekiz", "Dokuz"};
-constexpr std::array<std::string_view, 10> kTens = {"",      "On",     "Yirmi",  "Otuz",   "Kırk",
-                                                    "Elli",  "Altmış", "Yetmiş", "Seksen", "Doksan"};
+constexpr std::array<std::string_view, 10> kOnes = {"",    "Bir",  "İki",  "Üç",    "Dört",
+                                                    "Beş", "Altı", "Yedi", "Sekiz", "Dokuz"};
+constexpr std::array<std::string_view, 10> kTens = {"",     "On",     "Yirmi",  "Otuz",   "Kırk",
+                                                    "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
 constexpr std::array<std::string_view, 6> kGroups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
 
 }  // namespace
@@ -77,8 +77,8 @@ char32_t TurkishUpCaseChar(char32_t c) {
 std::string TurkishUpCaseChar(std::string_view oneCharacter) {
   const std::string first = CharacterAt(oneCharacter, 0);
   const std::string_view rest = oneCharacter.substr(first.size());
-  static constexpr std::array<std::pair<std::string_view, char32_t>, 7> kTurkish = {{
-      {"i", U'i'}, {"ç", U'ç'}, {"ğ", U'ğ'}, {"ö", U'ö'}, {"ü", U'ü'}, {"ı", U'ı'}, {"ş", U'ş'}}};
+  static constexpr std::array<std::pair<std::string_view, char32_t>, 7> kTurkish = {
+      {{"i", U'i'}, {"ç", U'ç'}, {"ğ", U'ğ'}, {"ö", U'ö'}, {"ü", U'ü'}, {"ı", U'ı'}, {"ş", U'ş'}}};
   for (const auto& [text, c] : kTurkish) {
     if (first == text) return Encode(TurkishUpCaseChar(c)) + std::string(rest);
   }

@@ -266,8 +266,9 @@ namespace {
 std::string EntryKindReason(const std::string& path, mode_t mode) {
   if (S_ISREG(mode)) return {};
   if (S_ISDIR(mode)) {
-    return path + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
-                  "değiştiriniz.";
+    return path +
+           " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir yere taşıyınız ya da adını "
+           "değiştiriniz.";
   }
   // A pipe or a device would be read until it ends, which may be never.
   const char* kind = S_ISFIFO(mode) ? " (bir boru)" : S_ISCHR(mode) || S_ISBLK(mode) ? " (bir aygıt)" : "";
@@ -280,8 +281,9 @@ std::string NotAPlainFileReason(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return {};
   if (S_ISLNK(info.st_mode)) {
-    return path + " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
-                  "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz.";
+    return path +
+           " bir bağlantı (sembolik bağ); program bağlantıları izlemez.\r\r"
+           "Bağlantıyı kaldırıp yerine dosyanın kendisini koyunuz.";
   }
   return EntryKindReason(path, info.st_mode);
 }
@@ -321,8 +323,9 @@ bool CopyFileWithMessage(const std::string& source, const std::string& target, b
     return false;
   }
   if (askBeforeOverwriting && targetExists) {
-    std::string answer =
-        TurkishMessageBox(to + " dosyası zaten var\r\r" "Kopya işlemine devam edeyim mi ?", "SORU:", "EvetHayırSoru2");
+    std::string answer = TurkishMessageBox(to + " dosyası zaten var\r\r"
+                                                "Kopya işlemine devam edeyim mi ?",
+                                           "SORU:", "EvetHayırSoru2");
     if (answer == "H") return false;
   }
   CopyThroughTemporary(from, to);

@@ -53,15 +53,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error(path + " dosyası yazılamadı");
 }
 
-constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {
-    {"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"}, {"Carp21", "1"},
-    {"Carp22", "1"}, {"Carp23", "1"}, {"Carp24", "2"}, {"Carp25", "1"}};
+constexpr std::pair<const char*, const char*> kFixedMultipliers[] = {{"Carp11", "1"}, {"Carp12", "2"}, {"Carp13", "1"},
+                                                                     {"Carp21", "1"}, {"Carp22", "1"}, {"Carp23", "1"},
+                                                                     {"Carp24", "2"}, {"Carp25", "1"}};
 
 constexpr const char* kClerkNumbers[] = {
-    "Memurkatsayisi", "Damgavergisi", "Zam",    "Gostergeprof", "Gostergedoc", "GostergeYrdDoc",
-    "Gostergeogrgor", "Gostergeokutman", "GostergeSinav", "Dilim1", "Dilim2", "Dilim3",
-    "Dilim4",         "Dilim5",          "Dilim6",        "Yuzde1", "Yuzde2", "Yuzde3",
-    "Yuzde4",         "Yuzde5",          "Yuzde6"};
+    "Memurkatsayisi",  "Damgavergisi",  "Zam",    "Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor",
+    "Gostergeokutman", "GostergeSinav", "Dilim1", "Dilim2",       "Dilim3",      "Dilim4",         "Dilim5",
+    "Dilim6",          "Yuzde1",        "Yuzde2", "Yuzde3",       "Yuzde4",      "Yuzde5",         "Yuzde6"};
 
 // The first values of a new working folder: the accrual month is the current
 // one, so the first start shows a real month and year.
@@ -200,8 +199,8 @@ std::string EmptyHolidayFileText() {
 
 std::string DefaultSignatoryFileText() {
   return WindowsText({"Harcama yetkilileri:", "Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)",
-                      "Fakülte (Enstitü) sekreteri:", "Sevgi KALKAN (Enstitü Sekreteri)", "Muhasebe yetkilileri:",
-                      "Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"});
+                      "Fakülte (Enstitü) sekreteri:", "Sevgi KALKAN (Enstitü Sekreteri)",
+                      "Muhasebe yetkilileri:", "Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"});
 }
 
 void CreateRequiredDataFiles(const std::string& workFolder, const std::string& finalWorkFolder) {
@@ -294,9 +293,7 @@ bool WriteStartupPointer(const std::string& startupFolder, const StartupPointer&
   return true;
 }
 
-std::string UsbTemplateFolder(const std::string& programHome) {
-  return (fs::path(programHome) / "USBDisk").string();
-}
+std::string UsbTemplateFolder(const std::string& programHome) { return (fs::path(programHome) / "USBDisk").string(); }
 
 void PrepareUsbTemplateFolder(const std::string& programHome) {
   const std::string folder = UsbTemplateFolder(programHome);

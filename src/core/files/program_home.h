@@ -21,8 +21,8 @@ inline constexpr const char* kStartupDatabase = "bos.mdb";
 inline constexpr const char* kFallbackDatabase = "test.mdb";
 
 // In the order they are checked.
-inline constexpr std::array<const char*, 6> kRequiredDataFiles = {
-    "Bos.mdb", "GiTRB.mdb", "hocalar.mdb", "tatiller.txt", "test.mdb", "yetkililer.txt"};
+inline constexpr std::array<const char*, 6> kRequiredDataFiles = {"Bos.mdb",      "GiTRB.mdb", "hocalar.mdb",
+                                                                  "tatiller.txt", "test.mdb",  "yetkililer.txt"};
 
 std::string ProgramHome();
 

@@ -32,15 +32,13 @@ bool IsKind(const std::string& kind) {
 }
 
 bool IsTeachingType(const std::string& type) {
-  return std::find(DayRecordTeachingTypes.begin(), DayRecordTeachingTypes.end(), type) !=
-         DayRecordTeachingTypes.end();
+  return std::find(DayRecordTeachingTypes.begin(), DayRecordTeachingTypes.end(), type) != DayRecordTeachingTypes.end();
 }
 
 // The fields whose texts, run together, say whether a record was given twice.
-constexpr const char* kDuplicateKeyFields[] = {"Sicilno",      "Unvani",       "Adi",          "Soyadi",
-                                               "GiTRB",        "OgretimTuru",  "Yil",          "Ay",
-                                               "BasladigiGun", "BittigiGun",   "TeorikZamsiz", "TeorikZamli",
-                                               "DigerZamsiz",  "DigerZamli"};
+constexpr const char* kDuplicateKeyFields[] = {
+    "Sicilno", "Unvani",       "Adi",        "Soyadi",       "GiTRB",       "OgretimTuru", "Yil",
+    "Ay",      "BasladigiGun", "BittigiGun", "TeorikZamsiz", "TeorikZamli", "DigerZamsiz", "DigerZamli"};
 
 std::string DuplicateKey(const Record& row) {
   std::string key;
@@ -50,11 +48,16 @@ std::string DuplicateKey(const Record& row) {
 
 void CountKind(const std::string& kind, DayRecordKindCounts& counts) {
   const std::string letter = DayRecordKindLetter(kind);
-  if (letter == kDutyLetter) ++counts.duty;
-  else if (letter == kLeaveLetter) ++counts.leave;
-  else if (letter == kMakeUpLetter) ++counts.makeUp;
-  else if (letter == kSickLetter) ++counts.sick;
-  else if (letter == kOtherLetter) ++counts.other;
+  if (letter == kDutyLetter)
+    ++counts.duty;
+  else if (letter == kLeaveLetter)
+    ++counts.leave;
+  else if (letter == kMakeUpLetter)
+    ++counts.makeUp;
+  else if (letter == kSickLetter)
+    ++counts.sick;
+  else if (letter == kOtherLetter)
+    ++counts.other;
 }
 
 bool IsMakeUp(const Record& row) { return row.Get("GiTRB") == DayRecordKinds[2]; }
@@ -166,15 +169,15 @@ bool DayRecordChecks::ValidateRow(Record& row) {
 void DayRecordChecks::SetLoadType(const Record& anaveriler) {
   examMonth_.reset();
   if (anaveriler.Get("YukTuru") != kExamLoadType) return;
-  examMonth_ = DayRecordMonthFrom(calendar_, anaveriler.Get("YukTuru"),
-                                  MonthTeachingTypeCode(SwitchOn(anaveriler.Get("Normal")),
-                                                        SwitchOn(anaveriler.Get("Ikinci")),
-                                                        SwitchOn(anaveriler.Get("Yazokulu"))));
+  examMonth_ =
+      DayRecordMonthFrom(calendar_, anaveriler.Get("YukTuru"),
+                         MonthTeachingTypeCode(SwitchOn(anaveriler.Get("Normal")), SwitchOn(anaveriler.Get("Ikinci")),
+                                               SwitchOn(anaveriler.Get("Yazokulu"))));
 }
 
 void DayRecordChecks::AddProblemRow(Record& row, const std::string& message) {
-  lines_.push_back({row.Get("Sirano") + "-" + row.Get("Sicilno") + " " + row.Get("Adi") + " " + row.Get("Soyadi"),
-                    message});
+  lines_.push_back(
+      {row.Get("Sirano") + "-" + row.Get("Sicilno") + " " + row.Get("Adi") + " " + row.Get("Soyadi"), message});
   row.Set("Kontrol", CutText(message, kBoundedTextLength));
 }
 

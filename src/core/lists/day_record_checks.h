@@ -44,9 +44,9 @@ struct DayRecordCheckResult {
   int rows = 0;
   // false: nothing to check (no row, or a row being inserted)
   bool ran() const { return rows > 0; }
-  int problems = 0;   // rows that recorded a problem: the "Sorunlu kayıt" count
+  int problems = 0;  // rows that recorded a problem: the "Sorunlu kayıt" count
   DayRecordKindCounts kinds;
-  int errors = 0;     // check-list lines whose message is an error
+  int errors = 0;  // check-list lines whose message is an error
   int warnings = 0;
   // Exam months: the lecturers ("Sicilno Adi Soyadi", each once, in the order
   // met) whose records of the month the computation will not apply.

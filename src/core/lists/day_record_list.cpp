@@ -63,8 +63,8 @@ DayRecordPaint DayRecordPaintOf(const Record& r, AccrualMonthOf accrual) {
   DayRecordPaint paint;
   const auto place = PlaceOfRecord(r, accrual);
   paint.yearMonth = !place || *place == 0 ? RgbOf(PaintColour::Black)
-                    : *place < 0           ? kFuchsia
-                                           : RgbOf(PaintColour::Green);
+                    : *place < 0          ? kFuchsia
+                                          : RgbOf(PaintColour::Green);
   paint.fields = RgbOf(r.Get("Kontrol") == KontrolPassed ? PaintColour::Black : PaintColour::Red);
   paint.loadsGreyed = r.Get("GiTRB") != DayRecordKinds[2];
   return paint;
@@ -75,7 +75,8 @@ CellColours DayRecordCellColours(const Record& r, const std::string& field, Accr
   CellColours colours;
   colours.text = paint.fields;
   if (field == "Yil" || field == "Ay") colours.text = paint.yearMonth;
-  const bool load = field == "TeorikZamsiz" || field == "TeorikZamli" || field == "DigerZamsiz" || field == "DigerZamli";
+  const bool load =
+      field == "TeorikZamsiz" || field == "TeorikZamli" || field == "DigerZamsiz" || field == "DigerZamli";
   if (load && paint.loadsGreyed) colours.text = kLoadGrey;
   return colours;
 }
@@ -140,8 +141,7 @@ Record NewDayRecord(const Record& hoca, double orderKey, const Record& anaverile
   if (filter == DayRecordFilter::Before) --month;
   if (filter == DayRecordFilter::After) ++month;
   r.Set("Ay", DayRecordMonthText(std::clamp(month, 1, 12)));
-  for (const char* field :
-       {"BasladigiGun", "BittigiGun", "TeorikZamsiz", "TeorikZamli", "DigerZamsiz", "DigerZamli"}) {
+  for (const char* field : {"BasladigiGun", "BittigiGun", "TeorikZamsiz", "TeorikZamli", "DigerZamsiz", "DigerZamli"}) {
     r.Set(field, "0");
   }
   return r;
@@ -218,7 +218,12 @@ int DeleteDayRecordsBefore(store::Table& table, AccrualMonthOf accrual, const Re
 
 std::vector<std::string> DayRecordPrintLines(store::Table& table) {
   return ListPrintLines(table, kDayRecordPrintHeading, 35,
-                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15}, {"GiTRB", 7},
+                        {{"Sirano", 4},
+                         {"Sicilno", 5},
+                         {"Unvani", 11},
+                         {"Adi", 15},
+                         {"Soyadi", 15},
+                         {"GiTRB", 7},
                          {"NeredenGeliyor", 4}});
 }
 

@@ -50,8 +50,8 @@ std::string DeleteEarlierMonthsCaption(const std::string& monthName, const std::
 
 // How the window paints a saved record.
 struct DayRecordPaint {
-  Rgb yearMonth;       // fuchsia before the accrual month, green after, else black
-  Rgb fields;          // every field and both day lists: red when `Kontrol` is not ">"
+  Rgb yearMonth;             // fuchsia before the accrual month, green after, else black
+  Rgb fields;                // every field and both day lists: red when `Kontrol` is not ">"
   bool loadsGreyed = false;  // the make-up loads of a record that is no make-up
 };
 DayRecordPaint DayRecordPaintOf(const Record& dayRecord, AccrualMonthOf accrual);
@@ -84,7 +84,7 @@ Record NewDayRecord(const Record& hocalarRow, double orderKey, const Record& ana
 // that has not passed its checks is refused with nothing changed, a broken
 // unique key gives the new row up, any other refusal raises with the row kept.
 AddLecturerOutcome AddLecturerToNewDayRecord(store::Table& table, const Record& hocalarRow, double orderKey,
-                               const Record& anaveriler, DayRecordFilter filter);
+                                             const Record& anaveriler, DayRecordFilter filter);
 
 // What the kind change does to a record: a make-up gets one teaching type
 // ("NÖ" instead of all three), any other kind all three and no load.

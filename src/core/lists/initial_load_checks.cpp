@@ -114,8 +114,8 @@ Record ReadCheckedFields(const store::Table& table) {
 
 // The fields a check may change, written back only where they did change.
 void WriteChanges(store::Table& table, const Record& before, const Record& after) {
-  static const std::array<const char*, 6> kWritten = {"Kontrol", "Teoriktoplam", "Digertoplam", "Ucret",
-                                                      "Ucretzamli", "Sinavyuku"};
+  static const std::array<const char*, 6> kWritten = {"Kontrol", "Teoriktoplam", "Digertoplam",
+                                                      "Ucret",   "Ucretzamli",   "Sinavyuku"};
   bool editing = false;
   for (const char* field : kWritten) {
     if (before.Get(field) == after.Get(field) || !table.HasField(field)) continue;
@@ -140,10 +140,10 @@ bool ReadWeeklyCell(std::string_view cell, int& hoursWithoutSurcharge, int& hour
 
 const std::vector<std::string>& InitialLoadCheckFields() {
   static const std::vector<std::string> fields = [] {
-    std::vector<std::string> f = {"Sicilno",  "Sirano",           "Adi",        "Soyadi",       "Unvani",
-                                  "VergiKimlikNo", "Banno",       "Bankano",    "NeredenGeliyor", "iseBaslamaTarihi",
-                                  "Sinavyuku", "Teoriktoplam",    "Digertoplam", "Ucret",       "Ucretzamli",
-                                  "Kontrol",  "Matrahi"};
+    std::vector<std::string> f = {"Sicilno",       "Sirano",       "Adi",         "Soyadi",         "Unvani",
+                                  "VergiKimlikNo", "Banno",        "Bankano",     "NeredenGeliyor", "iseBaslamaTarihi",
+                                  "Sinavyuku",     "Teoriktoplam", "Digertoplam", "Ucret",          "Ucretzamli",
+                                  "Kontrol",       "Matrahi"};
     for (const char* kind : {"T0", "D0"}) {
       for (int d = 1; d <= 7; ++d) f.push_back(kind + std::to_string(d));
     }
@@ -224,9 +224,9 @@ void InitialLoadChecks::ValidateRow(Record& row, bool weeklySum) const {
     if (auto message = FirstFailingRule(*this, row, month_, weeklySum, reading)) row.Set("Kontrol", *message);
   } catch (const UnreadableValue&) {
     // The clerk is told which box to look at, and what it holds.
-    row.Set("Kontrol", CutText(std::string(kRowUnexplained) + ": " + reading + " \"" + row.Get(reading) +
-                                   "\" okunamadı",
-                               kBoundedTextLength));
+    row.Set("Kontrol",
+            CutText(std::string(kRowUnexplained) + ": " + reading + " \"" + row.Get(reading) + "\" okunamadı",
+                    kBoundedTextLength));
   }
 }
 

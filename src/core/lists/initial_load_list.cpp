@@ -109,8 +109,12 @@ std::vector<ListColumn> InitialLoadColumns() {
   for (const char* kind : {"Teorik", "Diğer"}) {
     for (int d = 1; d <= 7; ++d) {
       const std::string field = std::string(kind == std::string("Teorik") ? "T0" : "D0") + std::to_string(d);
-      columns.push_back({field, std::string(kind) + "\n" + std::string(WeekDayShortNames[static_cast<std::size_t>(d - 1)]),
-                         3, true, {}, std::string(kind) + " " + std::string(WeekDayNames[static_cast<std::size_t>(d - 1)])});
+      columns.push_back({field,
+                         std::string(kind) + "\n" + std::string(WeekDayShortNames[static_cast<std::size_t>(d - 1)]),
+                         3,
+                         true,
+                         {},
+                         std::string(kind) + " " + std::string(WeekDayNames[static_cast<std::size_t>(d - 1)])});
     }
   }
   for (const ListColumn& c : std::vector<ListColumn>{
@@ -265,9 +269,9 @@ std::vector<std::string> ListPrintLines(store::Table& table, const std::string& 
 }
 
 std::vector<std::string> InitialLoadPrintLines(store::Table& table) {
-  return ListPrintLines(table, "İLK YÜKLER:", 24,
-                        {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15},
-                         {"NeredenGeliyor", 4}});
+  return ListPrintLines(
+      table, "İLK YÜKLER:", 24,
+      {{"Sirano", 4}, {"Sicilno", 5}, {"Unvani", 11}, {"Adi", 15}, {"Soyadi", 15}, {"NeredenGeliyor", 4}});
 }
 
 }  // namespace core

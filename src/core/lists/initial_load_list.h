@@ -30,7 +30,7 @@ struct InitialLoadTexts {
   std::string universityFaculty;  // `Universiteadi` `Fakulteadi`
   std::string monthName;
   std::string budgetYear;
-  std::string loadLabel;          // `Ogretimturu` `YukTuru` "Yükü"
+  std::string loadLabel;  // `Ogretimturu` `YukTuru` "Yükü"
 };
 InitialLoadTexts InitialLoadTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
                                     std::string_view workDatabase);
@@ -41,7 +41,8 @@ inline constexpr const char* kTaxBaseHint = "Matrahı değiştirebilirsiniz";
 inline constexpr const char* kTaxBaseTypingMessage = "Matrahı 12345.67 biçiminde yazınız";
 inline constexpr const char* kEveReminder = "Arife (yarım gün) yüklerini vermeyi unutmayınız";
 inline constexpr const char* kRepublicEveReminder = "28 Ekim (yarım gün) yüklerini vermeyi unutmayınız";
-inline constexpr const char* kIncompleteLecturer = "Bu kişinin bilgileri eksik veya hatalı, düzeltmeden listeye eklenemez";
+inline constexpr const char* kIncompleteLecturer =
+    "Bu kişinin bilgileri eksik veya hatalı, düzeltmeden listeye eklenemez";
 inline constexpr const char* kStaffNumberTaken = "Bu sicilde başka kayıt var\r\rBaşka bir kişi girin.";
 inline constexpr const char* kStaffNumberTakenOnPost =
     "Verdiğiniz sicilde başka kayıt var\r\rBaşka bir kişi girin, veya Esc ye basarak iptal edin";
@@ -89,10 +90,10 @@ std::vector<ListColumn> RegisterPickColumns(const std::string& originCaption);
 
 // How the window paints a lecturer's panel.
 struct InitialLoadPaint {
-  Rgb identity;          // verdict and identity fields: black for ">", red for "H...", green for "U..."
-  Rgb matrahi;           // red for a base of 0 from the second accrual month on
-  Rgb surchargedFee;     // red when `Ucretzamli` equals `Ucret`
-  Rgb person;            // the current-person label: blue when the verdict begins ">"
+  Rgb identity;       // verdict and identity fields: black for ">", red for "H...", green for "U..."
+  Rgb matrahi;        // red for a base of 0 from the second accrual month on
+  Rgb surchargedFee;  // red when `Ucretzamli` equals `Ucret`
+  Rgb person;         // the current-person label: blue when the verdict begins ">"
 };
 InitialLoadPaint InitialLoadPaintOf(const Record& row, int accrualMonth);
 

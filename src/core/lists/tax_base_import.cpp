@@ -136,14 +136,9 @@ TaxBaseRead ReadTaxBases(std::istream& in) {
 std::string TaxBaseFailureMessage(const std::string& path, const TaxBaseFault& fault) {
   std::string message = std::string(kNotCompleted) + "USB bellek takılı değil veya " + path + " dosyası bozuk";
   switch (fault.kind) {
-    case TaxBaseFault::Kind::Unreadable:
-      break;
-    case TaxBaseFault::Kind::TooLarge:
-      message += "\r\rDosya 16 MB den büyük";
-      break;
-    case TaxBaseFault::Kind::BadLine:
-      message += "\r\r" + Shown(fault.line, fault.text);
-      break;
+    case TaxBaseFault::Kind::Unreadable: break;
+    case TaxBaseFault::Kind::TooLarge: message += "\r\rDosya 16 MB den büyük"; break;
+    case TaxBaseFault::Kind::BadLine: message += "\r\r" + Shown(fault.line, fault.text); break;
     case TaxBaseFault::Kind::TwoBases:
       message += "\r\rAynı sicile iki farklı matrah verilmiş:\r" + Shown(fault.otherLine, fault.otherText) + "\r" +
                  Shown(fault.line, fault.text);

@@ -30,10 +30,10 @@ inline constexpr const char* kTaxBaseFileName = "RektorlukMatrah.txt";
 inline constexpr std::size_t kTaxBaseFileLimit = 16u * 1024u * 1024u;
 
 struct TaxBaseLine {
-  int line = 0;          // 1-based line number in the file
-  std::string text;      // the line as read (decoded, cut to 255 characters)
+  int line = 0;      // 1-based line number in the file
+  std::string text;  // the line as read (decoded, cut to 255 characters)
   std::string Sicilno;
-  std::string Matrahi;   // amount text: two decimals, cut
+  std::string Matrahi;  // amount text: two decimals, cut
 };
 
 // Why a file cannot be taken; the line(s) at fault when there are.

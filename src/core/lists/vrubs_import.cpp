@@ -65,10 +65,10 @@ class ProblemLines {
 
 void RequireFields(const store::Table& table, std::initializer_list<const char*> fields) {
   for (const char* f : fields) {
-    if (!table.HasField(f)) throw store::StoreError("Alan bulunamadı: " + std::string(f) + " (" + table.TableName() + ")");
+    if (!table.HasField(f))
+      throw store::StoreError("Alan bulunamadı: " + std::string(f) + " (" + table.TableName() + ")");
   }
 }
-
 
 }  // namespace
 
@@ -89,9 +89,8 @@ std::optional<std::string> CheckVrubsExtent(const TextGrid& grid, const std::str
   for (const TextGrid::CellView cell : grid.Cells()) {
     if (cell.row < kVrubsShownRows && cell.column < kVrubsShownColumns) continue;
     return path + " dosyası gösterilemez: " + SheetCellName(cell.row, cell.column) +
-           " hücresinde bir değer var; program en çok " +
-           SheetCellName(kVrubsShownRows - 1, kVrubsShownColumns - 1) + " hücresine kadar (" +
-           std::to_string(kVrubsShownRows) + " satır, " + std::to_string(kVrubsShownColumns) +
+           " hücresinde bir değer var; program en çok " + SheetCellName(kVrubsShownRows - 1, kVrubsShownColumns - 1) +
+           " hücresine kadar (" + std::to_string(kVrubsShownRows) + " satır, " + std::to_string(kVrubsShownColumns) +
            " sütun) gösterebilir. Bu hücreyi Excel'de silip dosyayı yeniden okutunuz";
   }
   return std::nullopt;
@@ -119,7 +118,7 @@ struct Registered {
   std::string title, first, surname, identity;
 };
 
-constexpr std::size_t kNameWidth = 20;       // `Adi`, `Soyadi`
+constexpr std::size_t kNameWidth = 20;      // `Adi`, `Soyadi`
 constexpr std::size_t kIdentityWidth = 11;  // `VergiKimlikNo`
 
 }  // namespace
@@ -264,10 +263,10 @@ LecturerImportResult ImportLecturers(const TextGrid& grid, store::Table& hocalar
 
 std::optional<LoadTarget> LoadTargetOfCode(std::string_view code) {
   static const std::pair<std::string_view, LoadTarget> kCodes[] = {
-      {"NÖ_T", LoadTarget::TheoryPlain},  {"NÖ_TM", LoadTarget::TheorySurcharged},
-      {"NÖ_P", LoadTarget::OtherPlain},   {"NÖ_PM", LoadTarget::OtherSurcharged},
-      {"İÖ_T", LoadTarget::TheoryPlain},  {"İÖ_TM", LoadTarget::TheorySurcharged},
-      {"İÖ_P", LoadTarget::OtherPlain},   {"İÖ_PM", LoadTarget::OtherSurcharged},
+      {"NÖ_T", LoadTarget::TheoryPlain}, {"NÖ_TM", LoadTarget::TheorySurcharged},
+      {"NÖ_P", LoadTarget::OtherPlain},  {"NÖ_PM", LoadTarget::OtherSurcharged},
+      {"İÖ_T", LoadTarget::TheoryPlain}, {"İÖ_TM", LoadTarget::TheorySurcharged},
+      {"İÖ_P", LoadTarget::OtherPlain},  {"İÖ_PM", LoadTarget::OtherSurcharged},
   };
   for (const auto& [text, target] : kCodes) {
     if (code == text) return target;
@@ -440,7 +439,8 @@ InitialLoadImportResult ImportInitialLoads(const TextGrid& grid, store::Table& i
         const std::string key = keyOf(hoca->second);
         const std::optional<LoadTarget> target = LoadTargetOfCode(code);
         if (!target) {
-          problems.Add(staff, key, "UYARI:VRÜBS dosyasındaki veri tipi " + code + " tanınmadı, satırı dikkate alınmadı");
+          problems.Add(staff, key,
+                       "UYARI:VRÜBS dosyasındaki veri tipi " + code + " tanınmadı, satırı dikkate alınmadı");
           continue;
         }
         auto row = rows.find(staff);

@@ -64,8 +64,8 @@ struct LecturerImportResult {
   int added = 0;                     // "Eklenen kişi sayısı:"
   std::vector<CheckListLine> lines;  // for the lecturer check list
   CheckListCounts counts;
-  int registerRows = 0;              // rows of `Hocalar` after the run
-  std::string failure;               // set when nothing was written (the reason, in Turkish)
+  int registerRows = 0;  // rows of `Hocalar` after the run
+  std::string failure;   // set when nothing was written (the reason, in Turkish)
   // What the clerk is told before the problems of a run that had some.
   std::string AddedMessage(const std::string& workbookPath) const {
     return workbookPath + " dosyasından " + std::to_string(added) + " kişi listeye eklendi";
@@ -99,8 +99,7 @@ std::string TeachingTypeLetter(const std::string& ogretimturu);
 // left as it was and a "... 9 saati aştı, dikkate alınmadı" message is given,
 // any other text gives a message naming the day; nothing is added for it. The
 // messages are returned in day order.
-std::vector<std::string> MergeWeekdayHours(Record& row, const std::array<std::string, 6>& dayCells,
-                                           LoadTarget target);
+std::vector<std::string> MergeWeekdayHours(Record& row, const std::array<std::string, 6>& dayCells, LoadTarget target);
 
 // A Saturday cell "a+b" becomes the one number a+b (all Saturday hours are
 // paid with the surcharge); when the sum is above 9 the cell is kept and the
@@ -113,8 +112,8 @@ struct InitialLoadImportResult {
   int count = 0;                     // "Yükü okunan kişi sayısı:"
   std::vector<CheckListLine> lines;  // for the initial-loads window's problem list
   CheckListCounts counts;
-  int rows = 0;                      // rows of `ilkyükler` after the run
-  std::string failure;               // set when nothing was written
+  int rows = 0;         // rows of `ilkyükler` after the run
+  std::string failure;  // set when nothing was written
 };
 
 // Fills `ilkyükler` from the export: one row per registered lecturer with a

@@ -33,21 +33,15 @@ std::string MonthNameOf(int month) { return month >= 1 && month <= 12 ? std::str
 
 const char* HolidayKindName(int kind) {
   switch (kind) {
-    case 1:
-      return "Ramazan tatili";
-    case 2:
-      return "Kurban tatili";
+    case 1: return "Ramazan tatili";
+    case 2: return "Kurban tatili";
     // Both unforeseen holidays are reported under the first one's name, as the
     // clerks have always read it.
     case 3:
-    case 4:
-      return "Öngörülmemiş 1.Tatil";
-    case 5:
-      return "1.Ara sınav";
-    case 6:
-      return "2.Ara sınav";
-    default:
-      return "Final sınav";
+    case 4: return "Öngörülmemiş 1.Tatil";
+    case 5: return "1.Ara sınav";
+    case 6: return "2.Ara sınav";
+    default: return "Final sınav";
   }
 }
 
@@ -102,18 +96,17 @@ std::string HolidayRangeFault(int kind, std::string_view from, std::string_view 
     readable = false;
   }
   if (readable && measure.length < 0) {
-    reason("Bitiş tarihi (" + std::string(to) + ") başlangıç tarihinden (" + std::string(from) + ") önce: " +
-           std::to_string(measure.length) + " gün");
+    reason("Bitiş tarihi (" + std::string(to) + ") başlangıç tarihinden (" + std::string(from) +
+           ") önce: " + std::to_string(measure.length) + " gün");
   } else if (readable && measure.faults == 0 && (kind == 1 || kind == 2)) {
     reason("Süresi " + std::to_string(measure.length) + " gün; " + (kind == 1 ? "3" : "4") + " gün olmalı");
   }
-  const std::string where =
-      kind == 5 || kind == 6
-          ? std::string("Ara sınav haftaları çalışma klasöründeki \"") + kHolidayFileName + "\" dosyasının \"" +
-                std::string(HolidayFileLabel(kind)) + "\" satırında girilir."
-          : std::string("Tarihler, \"-Ana veriler\" düğmesiyle açılan pencerenin \"") +
-                kMasterDataPageCaptions[static_cast<std::size_t>(MasterDataPage::TaxHoliday)] +
-                "\" sayfasında girilir.";
+  const std::string where = kind == 5 || kind == 6
+                                ? std::string("Ara sınav haftaları çalışma klasöründeki \"") + kHolidayFileName +
+                                      "\" dosyasının \"" + std::string(HolidayFileLabel(kind)) + "\" satırında girilir."
+                                : std::string("Tarihler, \"-Ana veriler\" düğmesiyle açılan pencerenin \"") +
+                                      kMasterDataPageCaptions[static_cast<std::size_t>(MasterDataPage::TaxHoliday)] +
+                                      "\" sayfasında girilir.";
   return std::string(HolidayKindName(kind)) + " tarihi hatalı\r\r" + reasons + "\r\r" + where;
 }
 
@@ -144,22 +137,14 @@ CalendarMasterData CalendarMasterDataFrom(const Record& anaveriler) {
 
 HolidayPairTexts HolidayPair(const CalendarMasterData& data, int kind) {
   switch (kind) {
-    case 1:
-      return {data.Tatiller61, data.Tatiller62};
-    case 2:
-      return {data.Tatiller71, data.Tatiller72};
-    case 3:
-      return {data.Tatiller81, data.Tatiller82};
-    case 4:
-      return {data.Tatiller91, data.Tatiller92};
-    case 5:
-      return {data.Tatiller101, data.Tatiller102};
-    case 6:
-      return {data.Tatiller111, data.Tatiller112};
-    case 7:
-      return {data.Tatiller121, data.Tatiller122};
-    default:
-      throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
+    case 1: return {data.Tatiller61, data.Tatiller62};
+    case 2: return {data.Tatiller71, data.Tatiller72};
+    case 3: return {data.Tatiller81, data.Tatiller82};
+    case 4: return {data.Tatiller91, data.Tatiller92};
+    case 5: return {data.Tatiller101, data.Tatiller102};
+    case 6: return {data.Tatiller111, data.Tatiller112};
+    case 7: return {data.Tatiller121, data.Tatiller122};
+    default: throw std::out_of_range("holiday kind " + std::to_string(kind) + " is not 1..7");
   }
 }
 

@@ -13,8 +13,8 @@ namespace core {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kLabels = {"Ramazan:", "Kurban:", "1.Tatil:", "2.Tatil:",
-                                                     "1.Ara:",   "2.Ara:",  "Final:"};
+constexpr std::array<std::string_view, 7> kLabels = {
+    "Ramazan:", "Kurban:", "1.Tatil:", "2.Tatil:", "1.Ara:", "2.Ara:", "Final:"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -62,8 +62,9 @@ std::string HolidayFileBytes(const Record& dates) {
     const HolidayFieldNames f = HolidayFields(kind);
     return std::string(HolidayFileLabel(kind)) + " " + dates.Get(f.from) + " " + dates.Get(f.to);
   };
-  const std::string lines[] = {"Dini bayramlar:", pair(1), pair(2), "", "Öngörülmemiş tatiller:", pair(3),
-                               pair(4), "", "Sınav haftaları:", pair(5), pair(6), pair(7)};
+  const std::string lines[] = {"Dini bayramlar:",        pair(1), pair(2), "",
+                               "Öngörülmemiş tatiller:", pair(3), pair(4), "",
+                               "Sınav haftaları:",       pair(5), pair(6), pair(7)};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return support::Utf8ToCp1254(text);

@@ -156,8 +156,8 @@ MasterDataHeader HeaderOf(const Record& anaveriler, std::string_view workDatabas
   if (year) header.yearPosition = *year;
   const std::string monthName =
       month && *month >= 1 && *month <= 12 ? std::string(MonthNames[static_cast<std::size_t>(*month - 1)]) : monthText;
-  header.label = monthName + " " + yearText + " " + anaveriler.Get("Ogretimturu") + " " + anaveriler.Get("YukTuru") +
-                 " yükü";
+  header.label =
+      monthName + " " + yearText + " " + anaveriler.Get("Ogretimturu") + " " + anaveriler.Get("YukTuru") + " yükü";
   header.caption = kMasterDataCaption + TextBefore(workDatabase, ".mdb");
   return header;
 }

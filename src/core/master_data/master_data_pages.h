@@ -27,7 +27,7 @@ inline constexpr const char* kMasterDataCaption = "Ana veriler-KAVÜ: Ror Izizir
 // The pages in the order the window shows them.
 enum class MasterDataPage { First = 0, Institution, Budget, TaxHoliday, Lecturers, About };
 inline constexpr std::array<const char*, 6> kMasterDataPageCaptions = {
-    "Öğretim türü-memur katsayısı-dosya ...", "Kurum bilgileri", "Bütçe ayı/yılı",
+    "Öğretim türü-memur katsayısı-dosya ...",   "Kurum bilgileri",           "Bütçe ayı/yılı",
     "Vergi dilimleri-tatiller-sınav haftaları", "Öğretim elemanı bilgileri", "Hakkında"};
 
 inline constexpr const char* kFileNotOpened = "Dosya adını değiştirdiniz, fakat açmadınız";
@@ -104,9 +104,9 @@ struct DayList {
   bool ok() const { return !error; }
   std::string firstDayName;
   std::string lastDayName;
-  std::string monthLabel;  // "Mart"
-  std::string titleLabel;  // "Mart 2016"
-  std::vector<std::string> items;  // "1-Salı" ...
+  std::string monthLabel;                   // "Mart"
+  std::string titleLabel;                   // "Mart 2016"
+  std::vector<std::string> items;           // "1-Salı" ...
   std::optional<std::string> monthWarning;  // "UYARI: bulunduğunuz aydan farklı  "
   std::optional<std::string> yearWarning;   // "UYARI: bulunduğunuz yıldan farklı  "
   bool beep = false;

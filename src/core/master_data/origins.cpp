@@ -14,7 +14,6 @@ int OriginCodeIndex(std::string_view code) {
   return 0;
 }
 
-
 bool OriginSwitches::AllOn() const {
   return std::all_of(on.begin(), on.end(), [](bool b) { return b; });
 }

@@ -22,9 +22,9 @@ int OriginCodeIndex(std::string_view code);
 // The five origins in the order of the window's origin list, with their code,
 // the master-data switch that includes them and the list text.
 struct OriginEntry {
-  std::string_view code;    // "Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"
-  std::string_view field;   // "Fi", "Udf", "Sidu", "Sddu", "D"
-  std::string_view item;    // "Fakülte içinden (Fi)" ...
+  std::string_view code;   // "Fi", "ÜdF", "ŞidÜ", "ŞddÜ", "D"
+  std::string_view field;  // "Fi", "Udf", "Sidu", "Sddu", "D"
+  std::string_view item;   // "Fakülte içinden (Fi)" ...
 };
 inline constexpr std::array<OriginEntry, 5> kOrigins = {{
     {OriginCodes[0], OriginSwitchFields[0], "Fakülte içinden (Fi)"},

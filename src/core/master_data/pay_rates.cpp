@@ -200,8 +200,8 @@ bool LoadTypeError(const Record& anaveriler, CalendarNotices& notices) {
 }
 
 int PayParameterChecks::ErrorFlag() const {
-  const bool error = (rates && rates->error) || (stampTax && stampTax->error) || (brackets && brackets->error) ||
-                     loadTypeError;
+  const bool error =
+      (rates && rates->error) || (stampTax && stampTax->error) || (brackets && brackets->error) || loadTypeError;
   return error ? 1 : 0;
 }
 

@@ -69,8 +69,8 @@ struct StampTaxCheckResult {
   std::vector<PayRateMessage> messages;
   bool beep = false;
   bool error = false;
-  bool focusBack = false;     // the focus returns to the edit that was left
-  bool showTaxPage = false;   // the tax/holiday page becomes the active page
+  bool focusBack = false;    // the focus returns to the edit that was left
+  bool showTaxPage = false;  // the tax/holiday page becomes the active page
 };
 
 // The stamp-tax rate `Damgavergisi` (a fraction, 0.00759) against the budget year.

@@ -61,8 +61,7 @@ bool IsClerkText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
   return std::none_of(bytes.begin(), bytes.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' &&
-           byte != 0x1A;
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' && byte != 0x1A;
   });
 }
 
@@ -134,8 +133,9 @@ ClerkTextFile ReadClerkTextFile(const std::string& path) {
   }
   ::close(fd);
   if (read.refusal.empty() && !IsClerkText(bytes)) {
-    read.refusal = path + " dosyası okunamadı: bir metin dosyası değil ya da işaretsiz UTF-16 ile kaydedilmiş.\r\r"
-                          "Bir metin düzenleyici ile açıp ANSI (Windows-1254) ya da UTF-8 olarak kaydediniz.";
+    read.refusal = path +
+                   " dosyası okunamadı: bir metin dosyası değil ya da işaretsiz UTF-16 ile kaydedilmiş.\r\r"
+                   "Bir metin düzenleyici ile açıp ANSI (Windows-1254) ya da UTF-8 olarak kaydediniz.";
   }
   if (read.refusal.empty()) read.text = SignatoryFileText(bytes);
   return read;
@@ -173,15 +173,30 @@ struct UnitPresets {
 // account digits are those of the branch-account number beside it.
 constexpr const char* kAccountingUnitCode = "38101";
 constexpr UnitPresets kUnitPresets[] = {
-    {"mmf", "Mühendislik Mimarlık Fakültesi",
-     {"Prof. Dr. Selim ARAZ (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Murat YAZGAN (Fakülte Sekreteri)",
-     {"Ferit ÇAMLI (Tekniker)", "Orhan TEKELİ (Memur)"}, "445", "TR920006400000174201029841", "1742-01029841"},
-    {"fbe", "Ror Izizirovi Varozizod",
-     {"Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Sevgi KALKAN (Enstitü Sekreteri)",
-     {"Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"}, "400", "TR740006400000017420118733", "1742-0118733"},
-    {"fef", "Fen Edebiyat Fakültesi",
-     {"Prof. Dr. Nurettin BALCI (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"}, "Hakan SEVİM (Fakülte Sekreteri)",
-     {"Recep DURMAZ (Memur)", "Levent OKTAY (Memur)"}, "432", "TR740006400000017420118733", "1742-0118733"},
+    {"mmf",
+     "Mühendislik Mimarlık Fakültesi",
+     {"Prof. Dr. Selim ARAZ (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"},
+     "Murat YAZGAN (Fakülte Sekreteri)",
+     {"Ferit ÇAMLI (Tekniker)", "Orhan TEKELİ (Memur)"},
+     "445",
+     "TR920006400000174201029841",
+     "1742-01029841"},
+    {"fbe",
+     "Ror Izizirovi Varozizod",
+     {"Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)"},
+     "Sevgi KALKAN (Enstitü Sekreteri)",
+     {"Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"},
+     "400",
+     "TR740006400000017420118733",
+     "1742-0118733"},
+    {"fef",
+     "Fen Edebiyat Fakültesi",
+     {"Prof. Dr. Nurettin BALCI (Dekan)", "Prof. Dr. Kadir ÖNEL (Rektör)"},
+     "Hakan SEVİM (Fakülte Sekreteri)",
+     {"Recep DURMAZ (Memur)", "Levent OKTAY (Memur)"},
+     "432",
+     "TR740006400000017420118733",
+     "1742-0118733"},
 };
 
 const UnitPresets* PresetsOf(std::string_view unitCode) {
@@ -231,9 +246,10 @@ SignatoryLists ReadSignatoryFile(const std::string& workFolder) {
   SignatoryLists lists = SignatoryListsOf(*file.text);
   if (lists.spendingAuthorities.empty() && lists.secretaries.empty() && lists.accountingOfficials.empty() &&
       lists.tooLong.empty()) {
-    TurkishMessageBox(path + " dosyasında hiç yetkili adı okunamadı: adlar \"harcama\", \"fakülte\" ve "
-                             "\"muhasebe\" sözcüklerini taşıyan satırların altında olmalıdır.\r\r"
-                             "Yetkili listeleri bu dosyadan doldurulmadı.",
+    TurkishMessageBox(path +
+                          " dosyasında hiç yetkili adı okunamadı: adlar \"harcama\", \"fakülte\" ve "
+                          "\"muhasebe\" sözcüklerini taşıyan satırların altında olmalıdır.\r\r"
+                          "Yetkili listeleri bu dosyadan doldurulmadı.",
                       "UYARI:", "TamamUyarı1");
     return lists;
   }

@@ -37,8 +37,8 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
     unnamed += std::string(unnamed.empty() ? "" : ", ") + kOffices[i];
   }
   if (!unnamed.empty()) {
-    TurkishMessageBox("Ana verilerde " + unnamed + " adı boş.\r\rAna veriler penceresinde yazınız.", "HATA:",
-                      "TamamHata1");
+    TurkishMessageBox("Ana verilerde " + unnamed + " adı boş.\r\rAna veriler penceresinde yazınız.",
+                      "HATA:", "TamamHata1");
     return 1;
   }
   // Each of the three must stand on a line of its own: a name written twice
@@ -52,9 +52,9 @@ int CheckHesaplaFiles(const std::string& workFolder, const Record& anaveriler) {
     }
   }
   if (std::all_of(found.begin(), found.end(), [](bool b) { return b; })) return 0;
-  TurkishMessageBox(names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path +
-                        " dosyasında bulunamadı",
-                    "HATA:", "TamamHata1");
+  TurkishMessageBox(
+      names[0] + " veya \r\r" + names[1] + " veya \r\r" + names[2] + "\r\r" + path + " dosyasında bulunamadı",
+      "HATA:", "TamamHata1");
   return 1;
 }
 

@@ -25,8 +25,8 @@ constexpr std::string_view kError = "HATA:";
 // table: a month applies thousands of records.
 const FieldName kYil("Yil"), kAy("Ay"), kGiTRB("GiTRB"), kOgretimTuru("OgretimTuru"), kRecordSicilno("Sicilno"),
     kRecordUnvani("Unvani"), kRecordAdi("Adi"), kRecordSoyadi("Soyadi"), kBasladigiGun("BasladigiGun"),
-    kBittigiGun("BittigiGun"), kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"),
-    kDigerZamsiz("DigerZamsiz"), kDigerZamli("DigerZamli");
+    kBittigiGun("BittigiGun"), kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"), kDigerZamsiz("DigerZamsiz"),
+    kDigerZamli("DigerZamli");
 const FieldName kRowSicilno("Sicilno"), kKontrol("Kontrol");
 
 std::optional<int> ReadDigit(std::string_view text) {
@@ -79,11 +79,16 @@ struct Applier {
   }
 
   void CountApplied(const std::string& kind) {
-    if (kind == kDutyLetter) ++result.duty;
-    else if (kind == kLeaveLetter) ++result.leave;
-    else if (kind == kMakeUpLetter) ++result.makeUp;
-    else if (kind == kSickLetter) ++result.sick;
-    else if (kind == kOtherLetter) ++result.other;
+    if (kind == kDutyLetter)
+      ++result.duty;
+    else if (kind == kLeaveLetter)
+      ++result.leave;
+    else if (kind == kMakeUpLetter)
+      ++result.makeUp;
+    else if (kind == kSickLetter)
+      ++result.sick;
+    else if (kind == kOtherLetter)
+      ++result.other;
   }
 
   void Log(Record& row, const Record& rec, const std::string& kind) {
@@ -137,8 +142,8 @@ struct Applier {
     const int d1 = oCell->first + *dz, d2 = oCell->second + *dm;
     if (t1 > 9 || t2 > 9 || d1 > 9 || d2 > 9) {
       AddProblemRow(row, staff,
-                    std::string(kError) + DayRecordKey(rec) + " ilk yük ve telafi yükü toplamı 9 saati aştı" +
-                        "\r\r" + "TELAFİ YÜKÜ İŞLENMEDİ");
+                    std::string(kError) + DayRecordKey(rec) + " ilk yük ve telafi yükü toplamı 9 saati aştı" + "\r\r" +
+                        "TELAFİ YÜKÜ İŞLENMEDİ");
       return false;
     }
     if (*tz + *tm + *dz + *dm == 0) {
@@ -170,8 +175,7 @@ std::string DayRecordPeriodText(const DayRecordMonth& month) {
   return TurkishUpperCase(month.accrualMonthName + " " + month.budgetYearText, 20);
 }
 
-bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth,
-                         const DayRecordMonth& month) {
+bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth, const DayRecordMonth& month) {
   if (dayRecord.Get(kYil) != month.budgetYearText) return false;
   if (recordMonth && *recordMonth != month.accrualMonth) return false;
   return DayRecordKindLetter(dayRecord.Get(kGiTRB)) != kMakeUpLetter ||
@@ -179,8 +183,8 @@ bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& reco
 }
 
 ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std::vector<Record>& lecturerRows,
-                                      const std::unordered_set<std::string>& registerStaff,
-                                      const DayRecordMonth& month, int fileErrorCount) {
+                                      const std::unordered_set<std::string>& registerStaff, const DayRecordMonth& month,
+                                      int fileErrorCount) {
   ApplyDayRecordsResult result;
   result.fileErrorCount = fileErrorCount;
   Applier applier{month, result, {}};

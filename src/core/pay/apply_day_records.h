@@ -31,8 +31,8 @@ struct DayRecordMonth {
   std::string accrualMonthName;  // "Ekim": the caption used in conflict messages
   int daysInMonth = 0;
   std::array<std::string, 31> dayMarks;  // index d - 1 is day d
-  std::string YukTuru;            // make-ups change cells only in a "Ders" month
-  std::string teachingTypeCode;   // "NÖ", "İÖ", "YO"; make-ups of other types are left out
+  std::string YukTuru;                   // make-ups change cells only in a "Ders" month
+  std::string teachingTypeCode;          // "NÖ", "İÖ", "YO"; make-ups of other types are left out
 };
 
 DayRecordMonth DayRecordMonthFrom(const MonthCalendar& calendar, std::string_view YukTuru,
@@ -45,8 +45,7 @@ std::string DayRecordPeriodText(const DayRecordMonth& month);
 // the accrual month (recordMonth is its `Ay` as ParseDayRecordMonth reads it;
 // a month nobody can read is taken up, to be reported) and, for a make-up, of
 // the month's teaching type.
-bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth,
-                         const DayRecordMonth& month);
+bool DayRecordOfTheMonth(const Record& dayRecord, const std::optional<int>& recordMonth, const DayRecordMonth& month);
 
 struct DayRecordMessage {
   std::string text;
@@ -56,16 +55,16 @@ struct DayRecordMessage {
 
 struct ApplyDayRecordsResult {
   int duty = 0, leave = 0, makeUp = 0, sick = 0, other = 0;  // applied records by kind
-  int problems = 0;  // records rejected with a problem line
-  int orphans = 0;   // records whose lecturer is missing from a list
+  int problems = 0;                                          // records rejected with a problem line
+  int orphans = 0;                                           // records whose lecturer is missing from a list
   int Applied() const { return duty + leave + makeUp + sick + other; }
   // Blocks the reports while it is not 0: set to 1 by a problem, then
   // increased by the number of problems.
   int fileErrorCount = 0;
   std::vector<CheckListLine> problemLines;  // key: staff number; one line per lecturer at most
   std::vector<std::string> orphanLines;
-  std::vector<DayRecordMessage> messages;   // to show at the end, in order
-  std::vector<std::size_t> touchedRows;     // indexes of the lecturer rows that changed
+  std::vector<DayRecordMessage> messages;  // to show at the end, in order
+  std::vector<std::size_t> touchedRows;    // indexes of the lecturer rows that changed
 };
 
 // Applies the day records, in the given order (by staff number), to the
@@ -73,8 +72,8 @@ struct ApplyDayRecordsResult {
 // holds the staff numbers of the register `Hocalar`. fileErrorCount is the
 // window's count before the run.
 ApplyDayRecordsResult ApplyDayRecords(const std::vector<Record>& dayRecords, std::vector<Record>& lecturerRows,
-                                      const std::unordered_set<std::string>& registerStaff,
-                                      const DayRecordMonth& month, int fileErrorCount = 0);
+                                      const std::unordered_set<std::string>& registerStaff, const DayRecordMonth& month,
+                                      int fileErrorCount = 0);
 
 // Accepts a record or a lecturer by its origin code (`NeredenGeliyor`); empty
 // accepts all.

@@ -58,7 +58,7 @@ void WriteCells(store::Table& table, const Record& row);
 
 struct DailyCellsRun {
   int rows = 0;
-  std::vector<std::string> shortfallMessages;  // in row order, each also shown when asked
+  std::vector<std::string> shortfallMessages;    // in row order, each also shown when asked
   std::vector<std::string> unreadableExamLoads;  // staff numbers
 };
 

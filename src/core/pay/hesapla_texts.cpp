@@ -19,8 +19,8 @@ std::vector<std::string> ConditionLines(const Record& a) {
   };
   for (int k = 2; k <= 6; ++k) {
     const std::string n = std::to_string(k);
-    lines.push_back(n + ".vergi dilimi: " + a.Get("Dilim" + std::to_string(k - 1)) + "-" + a.Get("Dilim" + n) +
-                    ", %" + a.Get("Yuzde" + n));
+    lines.push_back(n + ".vergi dilimi: " + a.Get("Dilim" + std::to_string(k - 1)) + "-" + a.Get("Dilim" + n) + ", %" +
+                    a.Get("Yuzde" + n));
   }
   return lines;
 }

@@ -41,8 +41,7 @@ struct HesaplaTexts {
   std::string heading;            // "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: ..."
   std::string loadColumnHeading;  // "Ders yükü/Ay Zamsız+Zamlı"
 };
-HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calendar,
-                            std::string_view workDatabase);
+HesaplaTexts HesaplaTextsOf(const Record& anaveriler, const MonthCalendar& calendar, std::string_view workDatabase);
 
 // `Unvani` " " `Adi` " " `Soyadi`: the current-person label.
 std::string CurrentPersonText(const Record& row);

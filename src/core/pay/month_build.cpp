@@ -79,8 +79,8 @@ MonthBuildResult BuildMonth(store::Table& table, const MonthBuildInput& input) {
   if (!lessonMonth && !sources.refusal) {
     std::unordered_set<std::string> listed;
     for (const Record& row : rows) listed.insert(row.Get("Sicilno"));
-    const DayRecordMonth month = DayRecordMonthFrom(
-        input.calendar, input.YukTuru, MonthTeachingTypeCode(input.Normal, input.Ikinci, input.Yazokulu));
+    const DayRecordMonth month = DayRecordMonthFrom(input.calendar, input.YukTuru,
+                                                    MonthTeachingTypeCode(input.Normal, input.Ikinci, input.Yazokulu));
     result.unappliedDayRecords = ExamMonthDayRecordWarnings(sources.dayRecords, month, listed);
     if (!result.unappliedDayRecords.empty()) {
       std::vector<std::string> names;

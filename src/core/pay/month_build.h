@@ -20,7 +20,7 @@ namespace core {
 struct MonthBuildInput {
   std::string workFolder;  // holds "GiTRB.mdb" and "hocalar.mdb"
   MonthCalendar calendar;
-  std::string YukTuru;  // "Ders" or "Sınav"
+  std::string YukTuru;                                    // "Ders" or "Sınav"
   bool Normal = false, Ikinci = false, Yazokulu = false;  // teaching-type switches of the master data
   OriginFilter includeOrigin;  // the origin switches of the master data; empty = every origin
   int fileErrorCount = 0;      // the window's count before the build
@@ -31,7 +31,7 @@ struct MonthBuildResult {
   DailyCellsRun cells;
   // Lesson months only: whether the day records were read and applied.
   bool dayRecordsApplied = false;
-  ApplyDayRecordsResult records;  // counters, problem and orphan lines, messages
+  ApplyDayRecordsResult records;           // counters, problem and orphan lines, messages
   std::vector<DayRecordMessage> messages;  // everything shown (or to show), in order
   int fileErrorCount = 0;
   // Exam months only: the listed lecturers whose day records of the month

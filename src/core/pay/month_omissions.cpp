@@ -40,24 +40,22 @@ bool HasLoadThisMonth(const Record& row, bool examMonth) {
   return WeeklyLoadSum(row) != 0;
 }
 
-std::optional<LecturerWarning> OriginLeftOutWarning(const Record& row, const OriginSwitches& switches,
-                                                    bool examMonth) {
+std::optional<LecturerWarning> OriginLeftOutWarning(const Record& row, const OriginSwitches& switches, bool examMonth) {
   const std::string& origin = row.Get("NeredenGeliyor");
   if (OriginIncluded(switches, origin) || !HasLoadThisMonth(row, examMonth)) return std::nullopt;
   if (OriginCodeIndex(origin) == 0) {
-    return LecturerWarning{WhoOf(row), "UYARI:Yükü var, fakat nereden geldiği (" + origin +
-                                           ") tanınmadığından bu ay ödenmiyor"};
+    return LecturerWarning{WhoOf(row),
+                           "UYARI:Yükü var, fakat nereden geldiği (" + origin + ") tanınmadığından bu ay ödenmiyor"};
   }
-  return LecturerWarning{WhoOf(row), "UYARI:Yükü var, fakat ana verilerde " + origin +
-                                         " seçili olmadığından bu ay ödenmiyor"};
+  return LecturerWarning{WhoOf(row),
+                         "UYARI:Yükü var, fakat ana verilerde " + origin + " seçili olmadığından bu ay ödenmiyor"};
 }
 
 std::string NobodyWithLoadText(const std::vector<LecturerWarning>& leftOut) {
   if (leftOut.empty()) return kNobodyWithLoad;
   std::vector<std::string> names;
   for (const LecturerWarning& w : leftOut) names.push_back(w.Key());
-  return std::string(kNobodyWithLoad) +
-         "\r\rYükü olan " + std::to_string(leftOut.size()) +
+  return std::string(kNobodyWithLoad) + "\r\rYükü olan " + std::to_string(leftOut.size()) +
          " kişi, \"-Ana veriler\" düğmesiyle açılan pencerenin \"Ücreti ödenecek öğretim elemanları\" "
          "seçimlerinin dışında kaldı:" +
          NamesText(names);

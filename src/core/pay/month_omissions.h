@@ -34,8 +34,7 @@ bool HasLoadThisMonth(const Record& row, bool examMonth);
 
 // The warning of a row with a load this month whose origin the switches
 // leave out of it; nothing for a row the month pays or that has no load.
-std::optional<LecturerWarning> OriginLeftOutWarning(const Record& row, const OriginSwitches& switches,
-                                                    bool examMonth);
+std::optional<LecturerWarning> OriginLeftOutWarning(const Record& row, const OriginSwitches& switches, bool examMonth);
 
 // "Yükü olan kimse yok", and when lecturers with a load were left out by the
 // origin switches, who they are and where they are switched on.

@@ -123,8 +123,8 @@ OpenReport Recalculation::Open() {
   // Any other load type would build the cells as for lessons, skip the day
   // records and pay the exam indicator: a month nobody asked for.
   if (!ExamMonth() && !LessonMonth()) {
-    return refuse("Yük türü \"" + setup_.anaveriler.Get("YukTuru") + "\" okunamadı: \"" +
-                  std::string(kLessonLoadType) + "\" veya \"" + kExamLoadType + "\" olmalıdır.");
+    return refuse("Yük türü \"" + setup_.anaveriler.Get("YukTuru") + "\" okunamadı: \"" + std::string(kLessonLoadType) +
+                  "\" veya \"" + kExamLoadType + "\" olmalıdır.");
   }
 
   try {
@@ -309,10 +309,7 @@ RecalculationReport Recalculation::RecalculateAll(bool reportRun, const Recalcul
     const std::string line = RowFailureLine(failure, setup_.calendar);
     problems_.Clear();
     problems_.Set(row, line);
-    Show(CutText(StaffAndPersonText(row) +
-                     "\r\r" + kUnexplainedFailure,
-                 255),
-         "HATA:", "TamamHata1");
+    Show(CutText(StaffAndPersonText(row) + "\r\r" + kUnexplainedFailure, 255), "HATA:", "TamamHata1");
     if (table1_.Active() && *failedAt < beforeMarks.size()) {
       try {
         StoreVerdict(beforeMarks[*failedAt], line);

@@ -49,20 +49,20 @@ ReportRunDecision DecideReportRun(int fileErrorCount, int errorFlag, int warning
                                   const std::function<void(bool)>& translucent = {});
 
 struct OpenReport {
-  bool opened = false;     // false: the window closes at once (ErrorFlag is 999)
+  bool opened = false;  // false: the window closes at once (ErrorFlag is 999)
   bool beep = false;
-  int allRows = 0;         // rows of `ilkyükler` before the origin filter
-  int activeRows = 0;      // rows that passed it
+  int allRows = 0;                 // rows of `ilkyükler` before the origin filter
+  int activeRows = 0;              // rows that passed it
   bool dayRecordProblems = false;  // show "Hata veya uyarı var"
-  MonthBuildResult build;  // counters of the day records and the records without a lecturer
+  MonthBuildResult build;          // counters of the day records and the records without a lecturer
 };
 
 struct RecalculationReport {
-  bool failed = false;     // a row could not be computed or written; nothing was stored
+  bool failed = false;  // a row could not be computed or written; nothing was stored
   bool beep = false;
   int errors = 0;
   int warnings = 0;
-  std::string totalText;   // the month total as amount text, or "HATA"
+  std::string totalText;  // the month total as amount text, or "HATA"
   bool totalIsError = true;
 };
 
@@ -77,7 +77,7 @@ class Recalculation {
  public:
   // The month to compute; its calendar just rebuilt.
   struct Setup : WorkingMonth {
-    bool showMessages = true;   // through TurkishMessageBox
+    bool showMessages = true;  // through TurkishMessageBox
   };
 
   Recalculation(Setup setup, ProcessValues& values);
@@ -153,7 +153,7 @@ class Recalculation {
   OriginSwitches switches_;
   HesaplaTexts texts_;
   MonthComputation month_;
-  store::Table table1_;  // `ilkyükler`
+  store::Table table1_;      // `ilkyükler`
   RegisterLookup register_;  // `Hocalar`, read once when the month opens
   std::vector<Record> rows_;
   // The table row each entry of rows_ was read from: staff numbers need not be

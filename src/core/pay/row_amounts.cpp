@@ -43,7 +43,11 @@ std::size_t FirstCharacters(std::string_view text, std::array<std::string_view, 
   std::size_t i = 0;
   while (i < text.size() && count < N) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
     length = std::min(length, text.size() - i);
     pieces[count++] = text.substr(i, length);
     i += length;
@@ -82,7 +86,7 @@ std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowF
 }
 
 std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor,
-                                           RowFailure* failure) {
+                                            RowFailure* failure) {
   if (NeredenGeliyor.empty()) return 0.0L;
   // Found anywhere in the joined codes, but only a find at the character where
   // a code begins names a multiplier: "F" takes that of "Fi", "dF" none.
@@ -158,9 +162,8 @@ bool ComputeHourlyFee(Record& row, const MonthComputation& month, RowFailure* fa
 namespace {
 
 // The fields the computation writes into every row, found once per table.
-const FieldName kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kUcret("Ucret"),
-    kUcretzamli("Ucretzamli"), kTeorikTutari("TeorikTutari"), kDigertutari("Digertutari"),
-    kUcrettoplami("Ucrettoplami");
+const FieldName kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kUcret("Ucret"), kUcretzamli("Ucretzamli"),
+    kTeorikTutari("TeorikTutari"), kDigertutari("Digertutari"), kUcrettoplami("Ucrettoplami");
 
 int CalculateRowSteps(Record& row, const MonthComputation& month, RowFailure* failure) {
   for (const FieldName* field :

@@ -33,7 +33,7 @@ std::optional<long double> TeachingTypeMultiplier(const Record& anaveriler, RowF
 // character 1 "Fi", 3 "ÜdF", 6 "ŞidÜ", 10 "ŞddÜ", 14 "D"; 0 for anything else
 // and for an empty origin; nothing when the multiplier is not a number.
 std::optional<long double> OriginMultiplier(const Record& anaveriler, std::string_view NeredenGeliyor,
-                                           RowFailure* failure = nullptr);
+                                            RowFailure* failure = nullptr);
 
 // readable false when one of the texts is not a number; failure (when given)
 // names the first.

@@ -35,8 +35,8 @@ bool HoldsNoMessage(std::string_view kontrol) {
 // The row's fields the checks read, found once per table.
 const FieldName kSicilno("Sicilno"), kVergiKimlikNo("VergiKimlikNo"), kIseBaslamaTarihi("iseBaslamaTarihi"),
     kAdi("Adi"), kSoyadi("Soyadi"), kUnvani("Unvani"), kNeredenGeliyor("NeredenGeliyor"), kUcret("Ucret"),
-    kBankano("Bankano"), kBanno("Banno"), kKontrol("Kontrol"), kMatrahi("Matrahi"),
-    kTeoriktoplam("Teoriktoplam"), kDigertoplam("Digertoplam"), kSinavyuku("Sinavyuku");
+    kBankano("Bankano"), kBanno("Banno"), kKontrol("Kontrol"), kMatrahi("Matrahi"), kTeoriktoplam("Teoriktoplam"),
+    kDigertoplam("Digertoplam"), kSinavyuku("Sinavyuku");
 
 int HoursOrStop(const Record& row) {
   const auto hours = MonthHours(row);
@@ -224,8 +224,7 @@ int CheckRowLoads(Record& row, const MonthComputation& month, ProblemList& probl
       // Make-ups without an absence to make up for are worth a warning, but
       // their weeks must still keep to the weekly bound.
       switch (MakeupWeekOverBound(row, month)) {
-        case WeekVerdict::OverBound:
-          return AddLine(problems, row, "HATA:Telafisi olan haftada yük üst sınırı aşılmış");
+        case WeekVerdict::OverBound: return AddLine(problems, row, "HATA:Telafisi olan haftada yük üst sınırı aşılmış");
         case WeekVerdict::Unreadable: return AddLine(problems, row, kUnexplainedRowError);
         case WeekVerdict::WithinBound: return AddLine(problems, row, "UYARI:Telafi var, GİRB yok");
       }

@@ -172,8 +172,10 @@ WorkingFileChoice ChooseWorkingFile(std::string_view comboText, const std::strin
   std::error_code ec;
   const bool folderExists = fs::is_directory(folder, ec);
   if (!folderExists || !IsValidDataFileName(name)) {
-    const std::string why = folderExists ? "\"" + name + "\" bir veri dosyası adı olamaz: harfle başlamalı, aygıt adı (con, lpt, nul...) olmamalıdır."
-                                         : folder.string() + " klasörü bulunamadı.";
+    const std::string why =
+        folderExists ? "\"" + name +
+                           "\" bir veri dosyası adı olamaz: harfle başlamalı, aygıt adı (con, lpt, nul...) olmamalıdır."
+                     : folder.string() + " klasörü bulunamadı.";
     TurkishMessageBox(why + "\r\r" + work + "/test dosyası açılacak.", "UYARI:", "TamamUyarı1");
     folder = work;
     name = "test";
@@ -334,9 +336,8 @@ void StartNewWorkingFileOnToday(Record& anaveriler, const Clock& clock) {
   anaveriler.Set("Butceyili", std::to_string(year));
 }
 
-WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
-                                           store::Table& anaveriler, const std::function<int()>& switchWorkingFile,
-                                           const Clock& clock) {
+WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values, store::Table& anaveriler,
+                                           const std::function<int()>& switchWorkingFile, const Clock& clock) {
   WorkingFileOpening opening;
   opening.comboText = std::string(comboText);
   const WorkingFileChoice choice = ChooseWorkingFile(comboText, values.WorkFolder);
@@ -349,17 +350,18 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
   std::error_code ec;
   const bool exists = fs::is_regular_file(store::ResolveCaseBlind(target), ec);
   if (!exists) {
-    const std::string answer = TurkishMessageBox(
-        choice.ComboText() + " adlı yeni bir veri dosyası oluşturulacak\r\r" "Devam edeyim mi?", "SORU:",
-        "EvetHayırSoru2");
+    const std::string answer = TurkishMessageBox(choice.ComboText() +
+                                                     " adlı yeni bir veri dosyası oluşturulacak\r\r"
+                                                     "Devam edeyim mi?",
+                                                 "SORU:", "EvetHayırSoru2");
     if (answer != "E") {
       opening.status = WorkingFileStatus::Declined;
       return opening;
     }
     // The month before is the one open now: its rates and choices are this
     // month's too, until the clerk changes them.
-    Record initial = anaveriler.Active() && !anaveriler.IsEmpty() ? CarriedIntoNewMonth(Record::FromTable(anaveriler))
-                                                                  : Record{};
+    Record initial =
+        anaveriler.Active() && !anaveriler.IsEmpty() ? CarriedIntoNewMonth(Record::FromTable(anaveriler)) : Record{};
     StartNewWorkingFileOnToday(initial, clock);
     ReadHolidayFile(choice.folder, initial);
     initial.Set("Yol", choice.folder);
@@ -367,8 +369,8 @@ WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessVa
     const std::string failure =
         MakeWorkingFileFromTemplate(values.WorkFolder.str() + "/" + kStartupDatabase, target, initial);
     if (!failure.empty()) {
-      TurkishMessageBox(choice.ComboText() + "  dosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure, "UYARI:",
-                        "TamamUyarı1");
+      TurkishMessageBox(choice.ComboText() + "  dosyası, bir hata nedeniyle, hazırlanamadı\r\r" + failure,
+                        "UYARI:", "TamamUyarı1");
       opening.status = WorkingFileStatus::Failed;
       return opening;
     }
@@ -455,8 +457,8 @@ ArchiveResult ArchiveWorkingFolder(const std::string& workFolder, const LocalDat
       }
     }
   } catch (const fs::filesystem_error& error) {
-    failure = (error.path1().empty() ? std::string() : error.path1().string() + ": ") +
-              FolderFailureReason(error.code());
+    failure =
+        (error.path1().empty() ? std::string() : error.path1().string() + ": ") + FolderFailureReason(error.code());
   } catch (const std::exception& error) {
     failure = store::ErrorText(error);
   }

@@ -46,9 +46,9 @@ std::vector<std::string> FillDataFileList(const std::string& folder);
 
 // Where the combo text leads, or why it leads nowhere.
 struct WorkingFileChoice {
-  bool refused = false;   // the clerk was told why; nothing is to change
-  std::string folder;     // no trailing "/"
-  std::string fileName;   // lower case, no extension
+  bool refused = false;  // the clerk was told why; nothing is to change
+  std::string folder;    // no trailing "/"
+  std::string fileName;  // lower case, no extension
   std::string ComboText() const { return folder + "/" + fileName; }
 };
 
@@ -84,8 +84,8 @@ inline constexpr std::array<const char*, 51> kCarriedIntoNewMonth = {
     // the money parameters
     "Memurkatsayisi", "Gostergeprof", "Gostergedoc", "GostergeYrdDoc", "Gostergeogrgor", "Gostergeokutman",
     "GostergeSinav", "Carp11", "Carp12", "Carp13", "Carp21", "Carp22", "Carp23", "Carp24", "Carp25", "Zam",
-    "Damgavergisi", "Dilim1", "Dilim2", "Dilim3", "Dilim4", "Dilim5", "Dilim6", "Yuzde1", "Yuzde2", "Yuzde3",
-    "Yuzde4", "Yuzde5", "Yuzde6",
+    "Damgavergisi", "Dilim1", "Dilim2", "Dilim3", "Dilim4", "Dilim5", "Dilim6", "Yuzde1", "Yuzde2", "Yuzde3", "Yuzde4",
+    "Yuzde5", "Yuzde6",
     // the institution's texts
     "Universiteadi", "Fakulteadi", "Itaamiri", "Fakultesekreteri", "Tahakkuksefi", "Muhasebebirimininadi",
     "Muhasebebirimininkodu", "Harcamabirimininkodu", "Bankaadi", "Bankasubeadi", "Banno", "Bankasubekodu",
@@ -142,9 +142,8 @@ struct WorkingFileOpening {
 // and answers 1 when it fell back to "test.mdb"); a new file it could not
 // open stays whole, and the clerk is told so. An existing file opened gets the
 // holidays of its folder's file. Leftover temporaries of the folder go first.
-WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values,
-                                           store::Table& anaveriler, const std::function<int()>& switchWorkingFile,
-                                           const Clock& clock);
+WorkingFileOpening OpenOrCreateWorkingFile(std::string_view comboText, ProcessValues& values, store::Table& anaveriler,
+                                           const std::function<int()>& switchWorkingFile, const Clock& clock);
 
 struct LocalDateTime {
   int year = 0;

@@ -11,10 +11,10 @@
 namespace core {
 
 struct WorkingMonth {
-  std::string workFolder;     // holds the working database, "hocalar.mdb", "GiTRB.mdb", "Yetkililer.txt"
-  std::string workDatabase;   // e.g. "nisan2024.mdb"
-  Record anaveriler;          // the master-data record as the main window holds it
-  MonthCalendar calendar;     // the accrual month, as last built
+  std::string workFolder;    // holds the working database, "hocalar.mdb", "GiTRB.mdb", "Yetkililer.txt"
+  std::string workDatabase;  // e.g. "nisan2024.mdb"
+  Record anaveriler;         // the master-data record as the main window holds it
+  MonthCalendar calendar;    // the accrual month, as last built
 };
 
 // The month the running program holds: the working file of the process

@@ -90,8 +90,8 @@ std::string Person(std::string_view sicil, std::string_view adi, std::string_vie
 Amount LedgerAmount(const store::Table& giden, const char* field, const std::string& path) {
   const std::string text = giden.Text(field);
   if (auto amount = Amount::Read(text)) return *amount;
-  throw LedgerError(path + ": " + Person(giden.Text("SicilNo"), giden.Text("Adi"), giden.Text("Soyadi")) + " kaydının " +
-                    field + " tutarı okunamadı: \"" + text + "\"");
+  throw LedgerError(path + ": " + Person(giden.Text("SicilNo"), giden.Text("Adi"), giden.Text("Soyadi")) +
+                    " kaydının " + field + " tutarı okunamadı: \"" + text + "\"");
 }
 
 LedgerRecord RecordOf(const store::Table& giden, const std::string& path) {
@@ -372,8 +372,8 @@ void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institu
   CommitOnStick(transaction);
 }
 
-AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& settings,
-                         const std::string& workFolder, const std::string& workDatabase) {
+AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& settings, const std::string& workFolder,
+                         const std::string& workDatabase) {
   AddResult result;
   const Record& ana = settings.anaveriler;
   result.found = FindUsbDisk(result.drive, result.label);
@@ -466,9 +466,10 @@ AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& s
   const std::string into = result.filesWritten ? " USB belleğe eklendi:\r" : " Giden.mdb'ye eklendi:\r";
   result.summary = ana.Get("Fakulteadi") + ", " + MonthNameOf(ana.Get("Aitolduguay")) + ", " + ana.Get("Butceyili") +
                    " USB bellekte " + std::to_string(result.records) + " kişi kayıtlı. Bunlardan:\r" +
-                   std::to_string(result.netCount) + " kişinin NETi" + into + "Eklenen NET   =" +
-                   AmountGeneralText(result.netSum) + " TL\n\r" + std::to_string(result.taxBaseCount) +
-                   " kişinin MATRAHı" + into + "Eklenen MATRAH=" + AmountGeneralText(result.taxBaseSum) + " TL";
+                   std::to_string(result.netCount) + " kişinin NETi" + into +
+                   "Eklenen NET   =" + AmountGeneralText(result.netSum) + " TL\n\r" +
+                   std::to_string(result.taxBaseCount) + " kişinin MATRAHı" + into +
+                   "Eklenen MATRAH=" + AmountGeneralText(result.taxBaseSum) + " TL";
   if (result.filesWritten) {
     TurkishMessageBox(result.summary, "BİLGİ:", "Tamaminformasyon1");
   } else {

@@ -100,17 +100,17 @@ PaymentInstitution InstitutionOf(const StickSettings& settings);
 void WriteLedgerFiles(const std::string& root, const PaymentInstitution& institution);
 
 struct AddResult {
-  bool added = false;        // the ledger took the computation
-  bool filesWritten = false; // and the three files were written from it
-  std::int64_t found = -1;   // FindUsbDisk's answer
+  bool added = false;         // the ledger took the computation
+  bool filesWritten = false;  // and the three files were written from it
+  std::int64_t found = -1;    // FindUsbDisk's answer
   std::string drive;
-  std::string label;         // `Label23`
-  bool rewritten = false;    // payment files an earlier add left pending were written first
-  std::string summary;       // the closing message, when added
-  int records = 0;           // persons in the ledger after the add
-  int netCount = 0;          // persons of this computation with net pay on the stick
-  int taxBaseCount = 0;      // rows of this computation added
-  Amount netSum;             // added by this computation
+  std::string label;       // `Label23`
+  bool rewritten = false;  // payment files an earlier add left pending were written first
+  std::string summary;     // the closing message, when added
+  int records = 0;         // persons in the ledger after the add
+  int netCount = 0;        // persons of this computation with net pay on the stick
+  int taxBaseCount = 0;    // rows of this computation added
+  Amount netSum;           // added by this computation
   Amount taxBaseSum;
 };
 
@@ -124,7 +124,7 @@ struct AddResult {
 // Files an earlier add left pending are written first, even when this add is
 // then refused.
 // Every refusal, question and failure is shown through the message box.
-AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& settings,
-                         const std::string& workFolder, const std::string& workDatabase);
+AddResult AddComputation(const std::vector<Record>& rows, const StickSettings& settings, const std::string& workFolder,
+                         const std::string& workDatabase);
 
 }  // namespace core

@@ -185,8 +185,9 @@ std::string BankHeaderLine(const PaymentInstitution& institution) {
 }
 
 std::string BankDetailLine(const LedgerRecord& r, const PaymentInstitution& institution) {
-  return "D0" + ZeroPadded(support::TrimUtf8(TextBefore(r.Bankano, "-")), 4) + ZeroPadded(support::TrimUtf8(TextAfter(r.Bankano, "-")), 7) +
-         support::TrimUtf8(r.Banno) + ZeroPadded(r.Netelegecen.Text(), 15) + BlankPadded(FullName(r), 25) +
+  return "D0" + ZeroPadded(support::TrimUtf8(TextBefore(r.Bankano, "-")), 4) +
+         ZeroPadded(support::TrimUtf8(TextAfter(r.Bankano, "-")), 7) + support::TrimUtf8(r.Banno) +
+         ZeroPadded(r.Netelegecen.Text(), 15) + BlankPadded(FullName(r), 25) +
          BlankPadded(BankDescription(institution), 30) + support::TrimUtf8(r.VergiKimlikNo) + "C" +
          BlankPadded(r.Unvani, 50) + DateDigits(support::TrimUtf8(r.iseBaslamaTarihi));
 }
@@ -195,7 +196,9 @@ std::string BankTrailerLine(int count, Amount total) {
   return "T" + ZeroPadded(std::to_string(count), 5) + ZeroPadded(total.Text(), 15);
 }
 
-std::string TaxBaseFileLine(const LedgerRecord& r) { return support::TrimUtf8(r.SicilNo) + "   " + r.Ucrettoplami.Text(); }
+std::string TaxBaseFileLine(const LedgerRecord& r) {
+  return support::TrimUtf8(r.SicilNo) + "   " + r.Ucrettoplami.Text();
+}
 
 std::string BankFileBytes(const std::vector<LedgerRecord>& ledger, const PaymentInstitution& institution) {
   std::string text = BankHeaderLine(institution) + "\r\n\r\n";
@@ -297,7 +300,8 @@ TaxBaseFileView ReadTaxBaseFile(std::string_view bytes) {
       if (!rest.empty() && rest.find(' ') == std::string::npos) amount = Amount::Read(rest);
     }
     if (!amount) {
-      if (!view.faulty) view.fault = std::to_string(i + 1) + ". satır sicil no, boşluk ve tutar değil: \"" + Decoded(line) + "\"";
+      if (!view.faulty)
+        view.fault = std::to_string(i + 1) + ". satır sicil no, boşluk ve tutar değil: \"" + Decoded(line) + "\"";
       view.faulty = true;
       continue;
     }

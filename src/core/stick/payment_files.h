@@ -101,8 +101,8 @@ struct BankFileView {
   Amount trailerTotal;
   int detailCount = 0;
   Amount detailSum;
-  std::string countText;           // `Label1`
-  std::string totalText;           // `Label3`: general number text + " TL"
+  std::string countText;  // `Label1`
+  std::string totalText;  // `Label3`: general number text + " TL"
 };
 BankFileView ReadBankFile(std::string_view bytes);
 
@@ -110,11 +110,11 @@ BankFileView ReadBankFile(std::string_view bytes);
 struct TaxBaseFileView {
   std::vector<std::string> lines;
   bool faulty = false;
-  std::string fault;               // names the line that cannot be read
+  std::string fault;  // names the line that cannot be read
   int count = 0;
   Amount total;
-  std::string countText;           // `Label4`
-  std::string totalText;           // `Label6`: two decimals + " TL"
+  std::string countText;  // `Label4`
+  std::string totalText;  // `Label6`: two decimals + " TL"
 };
 TaxBaseFileView ReadTaxBaseFile(std::string_view bytes);
 

@@ -286,8 +286,8 @@ void StartStickFromTemplate(const std::string& root, const std::string& template
 
 TransferTexts TransferTextsOf(const Record& anaveriler, std::string_view workDatabase) {
   TransferTexts texts;
-  texts.caption = "Rapor ve USB disk hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod      " +
-                  TextBefore(workDatabase, ".mdb");
+  texts.caption =
+      "Rapor ve USB disk hazırla, yazdır-KAVÜ: Ror Izizirovi Varozizod      " + TextBefore(workDatabase, ".mdb");
   texts.faculty = anaveriler.Get("Fakulteadi");
   const auto month = ReadDigits(anaveriler.Get("Aitolduguay"), 2);
   if (month && *month >= 1 && *month <= 12) texts.month = std::string(MonthNames[static_cast<std::size_t>(*month - 1)]);
@@ -306,7 +306,7 @@ void StartEmptyStick(const std::string& root, const std::string& programHome) {
   // Every look and every add begins here: a file of the stick that is a link
   // or a folder stops them before anything is read or written.
   for (const std::string& name : {std::string(kGidenFile), std::string(kGidenFile) + "-journal", std::string(kLogFile),
-                                 std::string(kBankFile), std::string(kTaxBaseFile)}) {
+                                  std::string(kBankFile), std::string(kTaxBaseFile)}) {
     RequirePlainStickFile(root, name);
   }
   if (StickFileExists(root, kLogFile)) return;
@@ -322,8 +322,8 @@ bool WritePendingFiles(const std::string& root, const LedgerState& state, const 
   if (!state.records.empty() && !UsbDataMonthCheck(state.records.front().Baslik, settings.anaveriler).belongs) {
     return false;
   }
-  const bool filesMissing = !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) ||
-                            !StickFileExists(root, kTaxBaseFile);
+  const bool filesMissing =
+      !StickFileExists(root, kLogFile) || !StickFileExists(root, kBankFile) || !StickFileExists(root, kTaxBaseFile);
   if (!state.filesPending && !(LedgerHoldsAdds(state) && filesMissing)) return false;
   WriteLedgerFiles(root, InstitutionOf(settings));
   TurkishMessageBox(kFilesRewritten, "BİLGİ:", "Tamaminformasyon1");
@@ -352,8 +352,8 @@ StickContents ShowUsbDiskContents(const StickSettings& settings) {
     if (contents.bank.faulty) TurkishMessageBox(kBankFileFaulty, "HATA:", "TamamHata1");
     contents.taxBase = ReadTaxBaseFile(ReadStickFile(root, kTaxBaseFile).value_or(""));
     if (contents.taxBase.faulty) {
-      TurkishMessageBox(StickPath(root, kTaxBaseFile) + " dosyası hatalı:\r\r" + contents.taxBase.fault, "HATA:",
-                        "TamamHata1");
+      TurkishMessageBox(StickPath(root, kTaxBaseFile) + " dosyası hatalı:\r\r" + contents.taxBase.fault,
+                        "HATA:", "TamamHata1");
     }
     contents.shown = true;
     return true;

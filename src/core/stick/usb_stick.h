@@ -111,23 +111,23 @@ std::string StickTextBytes(const std::vector<std::string>& lines);
 
 // What the transfer window shows of the stick.
 struct StickContents {
-  std::int64_t found = -1;        // FindUsbDisk's answer
-  std::string drive;              // mount point of the stick, empty when none
-  std::string label;              // `Label23`
-  bool shown = false;             // lists filled and totals shown
+  std::int64_t found = -1;  // FindUsbDisk's answer
+  std::string drive;        // mount point of the stick, empty when none
+  std::string label;        // `Label23`
+  bool shown = false;       // lists filled and totals shown
   bool belongsToMonth = true;
-  std::vector<std::string> logLines;      // `ListBox2`
-  BankFileView bank;                      // `ListBox1` and its labels
-  TaxBaseFileView taxBase;                // `ListBox3` and its labels
-  std::string branch;                     // `Label8`: branch code of the master data
-  bool rewritten = false;                 // pending files were written again
+  std::vector<std::string> logLines;  // `ListBox2`
+  BankFileView bank;                  // `ListBox1` and its labels
+  TaxBaseFileView taxBase;            // `ListBox3` and its labels
+  std::string branch;                 // `Label8`: branch code of the master data
+  bool rewritten = false;             // pending files were written again
 };
 
 // The institution's values the stick routines need, from the master data.
 struct StickSettings {
-  Record anaveriler;           // `Fakulteadi`, `Aitolduguay`, `Butceyili`, `Banno`, `Bankasubekodu`
-  std::string programHome;     // holds the template folder "USBDisk"
-  std::string unitCode;        // description of the bank lines ("FBE")
+  Record anaveriler;        // `Fakulteadi`, `Aitolduguay`, `Butceyili`, `Banno`, `Bankasubekodu`
+  std::string programHome;  // holds the template folder "USBDisk"
+  std::string unitCode;     // description of the bank lines ("FBE")
   // Called with true before a failure message is shown and false after it.
   std::function<void(bool)> translucent;
 };

@@ -36,8 +36,8 @@ namespace {
 // The fields of a day record, found once per table: a month applies
 // thousands of records.
 const FieldName kGiTRB("GiTRB"), kBasladigiGun("BasladigiGun"), kBittigiGun("BittigiGun"),
-    kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"), kDigerZamsiz("DigerZamsiz"),
-    kDigerZamli("DigerZamli"), kOgretimTuru("OgretimTuru");
+    kTeorikZamsiz("TeorikZamsiz"), kTeorikZamli("TeorikZamli"), kDigerZamsiz("DigerZamsiz"), kDigerZamli("DigerZamli"),
+    kOgretimTuru("OgretimTuru");
 
 }  // namespace
 
@@ -45,8 +45,8 @@ std::string DayRecordLogEntry(const Record& r) {
   const std::string kind = DayRecordKindLetter(r.Get(kGiTRB));
   std::string entry = kind + r.Get(kBasladigiGun) + "-" + r.Get(kBittigiGun);
   if (kind == kMakeUpLetter) {
-    entry += "T" + r.Get(kTeorikZamsiz) + "+" + r.Get(kTeorikZamli) + "D" + r.Get(kDigerZamsiz) + "+" +
-             r.Get(kDigerZamli);
+    entry +=
+        "T" + r.Get(kTeorikZamsiz) + "+" + r.Get(kTeorikZamli) + "D" + r.Get(kDigerZamsiz) + "+" + r.Get(kDigerZamli);
   }
   return CutText(entry, kBoundedTextLength);
 }

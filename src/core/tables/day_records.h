@@ -18,8 +18,7 @@ inline constexpr const char* kDayRecordTable = "GiTRB";
 
 // Record kinds in the order the window offers them; the first letter of each is
 // what the computation writes into an absent day's cells.
-inline constexpr std::array<std::string_view, 5> DayRecordKinds = {"Görevli", "İzinli", "Telafi", "Raporlu",
-                                                                   "Başka"};
+inline constexpr std::array<std::string_view, 5> DayRecordKinds = {"Görevli", "İzinli", "Telafi", "Raporlu", "Başka"};
 inline constexpr std::string_view kDutyLetter = "G";
 inline constexpr std::string_view kLeaveLetter = "İ";
 inline constexpr std::string_view kMakeUpLetter = "T";

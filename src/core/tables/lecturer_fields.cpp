@@ -96,9 +96,9 @@ std::vector<ListColumn> LecturerGridColumns(const MonthCalendar& calendar) {
       columns.push_back(std::move(column));
     }
   }
-  for (std::string_view field : {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari",
-                                 "Ucrettoplami", "Matrahi", "Gelirvergisi", "Damgavergisi", "KesintiToplami",
-                                 "Netelegecen", "Bankano", "Banno", "VergiKimlikNo"}) {
+  for (std::string_view field :
+       {"Teoriktoplam", "Digertoplam", "Ucret", "Ucretzamli", "TeorikTutari", "Digertutari", "Ucrettoplami", "Matrahi",
+        "Gelirvergisi", "Damgavergisi", "KesintiToplami", "Netelegecen", "Bankano", "Banno", "VergiKimlikNo"}) {
     add(field);
   }
   return columns;

@@ -18,7 +18,7 @@ const std::array<std::string, 78>& BoundFields();
 // The sort orders of the lecturer list, by item of the sort-order group.
 inline constexpr std::array<std::string_view, 5> kSortFields = {"Sirano", "Sicilno", "Adi", "Soyadi", "Unvani"};
 inline constexpr std::array<std::string_view, 5> kSortItems = {"Verilişine göre    ", "Sicile göre", "Ada göre",
-                                                              "Soyada göre", "Unvana göre"};
+                                                               "Soyada göre", "Unvana göre"};
 
 // The heading of a lecturer field as the clerk knows it from the reports
 // ("Sicil No", "Adı", "Net Ele Geçen"); a day cell is "T" or "D" and its day.

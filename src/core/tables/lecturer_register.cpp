@@ -154,9 +154,9 @@ std::vector<LecturerMenuItem> TitleMenuItems() {
 }
 
 std::vector<LecturerMenuItem> OriginMenuItems() {
-  static constexpr const char* kCaptions[] = {
-      "Fi      :Fakülte içinden ", "ÜdF   :Üniversitenin diğer Fakültelerinden",
-      "ŞidÜ  :Şehir içi diğer Üniversitelerden", "ŞddÜ :Şehir dışı diğer Üniversitelerden ", "D       :Dışarıdan"};
+  static constexpr const char* kCaptions[] = {"Fi      :Fakülte içinden ", "ÜdF   :Üniversitenin diğer Fakültelerinden",
+                                              "ŞidÜ  :Şehir içi diğer Üniversitelerden",
+                                              "ŞddÜ :Şehir dışı diğer Üniversitelerden ", "D       :Dışarıdan"};
   std::vector<LecturerMenuItem> items;
   for (std::size_t i = 0; i < OriginCodes.size(); ++i) items.push_back({kCaptions[i], std::string(OriginCodes[i])});
   return items;
@@ -276,9 +276,7 @@ std::vector<ListColumn> RegisterColumns() {
   return columns;
 }
 
-std::string SurnameSearchKey(std::string_view text) {
-  return TurkishUpperCase(TrimBlanks(text), 25);
-}
+std::string SurnameSearchKey(std::string_view text) { return TurkishUpperCase(TrimBlanks(text), 25); }
 
 bool LocateSurname(store::Table& hocalar, std::string_view text) {
   if (!hocalar.Active()) return false;
@@ -348,7 +346,8 @@ std::vector<std::string> LecturerPrintLines(store::Table& hocalar) {
   const auto here = hocalar.GetBookmark();
   {
     ControlsFrozen frozen(hocalar);
-    for (hocalar.First(); !hocalar.Eof(); hocalar.Next()) lines.push_back(LecturerPrintLine(Record::FromTable(hocalar)));
+    for (hocalar.First(); !hocalar.Eof(); hocalar.Next())
+      lines.push_back(LecturerPrintLine(Record::FromTable(hocalar)));
   }
   if (hocalar.BookmarkValid(here)) hocalar.GotoBookmark(here);
   return lines;

@@ -113,8 +113,8 @@ inline constexpr int kBranchAccountColumn = 6;
 inline constexpr int kOriginColumn = 7;
 
 // Today's titles, and "Yrd.Doç.Dr." for the registers of earlier years.
-inline constexpr std::array<const char*, 8> kLecturerTitles = {
-    "Prof.Dr.", "Prof.", "Doç.Dr.", "Doç.", kDrOgrUyesiTitle, "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
+inline constexpr std::array<const char*, 8> kLecturerTitles = {"Prof.Dr.",       "Prof.",       "Doç.Dr.",  "Doç.",
+                                                               kDrOgrUyesiTitle, "Yrd.Doç.Dr.", "Öğr.Gör.", "Okutman"};
 
 // An item of the title or origin pop-up menu: its caption, and the value it
 // writes into the row.
@@ -130,7 +130,7 @@ std::vector<LecturerMenuItem> OriginMenuItems();
 int MarkedMenuItem(const std::vector<LecturerMenuItem>& items, std::string_view current);
 
 enum class GridKeyKind {
-  Character,      // a typed character (text holds it)
+  Character,  // a typed character (text holds it)
   Escape,
   Enter,
   Backspace,
@@ -150,10 +150,10 @@ struct GridKeyInput {
 
 struct GridKeyResult {
   bool dropped = false;
-  std::string text;        // the character as it goes on: in Turkish upper case
-  bool cancelEdit = false;  // give up the row's edit or insert
-  bool newRow = false;      // insert before the current row or append; `Kontrol` ">"
-  bool toColumn0 = false;   // the cursor goes to the staff-number column
+  std::string text;                   // the character as it goes on: in Turkish upper case
+  bool cancelEdit = false;            // give up the row's edit or insert
+  bool newRow = false;                // insert before the current row or append; `Kontrol` ">"
+  bool toColumn0 = false;             // the cursor goes to the staff-number column
   bool showDataEntryMessage = false;  // kDataEntryClosed ("UYARI:", "TamamUyarı1")
 };
 

@@ -25,8 +25,8 @@ struct RowPaint {
   // After January a base (`Matrahi`) of 0 is red: on a row without another
   // colour the fonts of `Sicilno` .. `Matrahi` (controls 1..6) turn red,
   // otherwise only `Matrahi`.
-  PaintColour sicilToBank = PaintColour::Black;  // controls 1..5 when red
-  PaintColour matrahi = PaintColour::Black;      // control 6
+  PaintColour sicilToBank = PaintColour::Black;    // controls 1..5 when red
+  PaintColour matrahi = PaintColour::Black;        // control 6
   PaintColour surchargedFee = PaintColour::Black;  // `Ucretzamli`: red when it equals `Ucret`
   PaintColour header = PaintColour::Black;         // current-person label: blue when `Kontrol` is ">"
 };

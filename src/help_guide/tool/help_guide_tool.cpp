@@ -40,8 +40,8 @@ double DocumentDate(const fs::path& folder) {
       const auto written = fs::last_write_time(entry.path(), ec);
       if (ec) continue;
       const auto system = std::chrono::file_clock::to_sys(written);
-      seconds = std::max<std::int64_t>(seconds, std::chrono::duration_cast<std::chrono::seconds>(
-                                                    system.time_since_epoch()).count());
+      seconds = std::max<std::int64_t>(
+          seconds, std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
     }
   }
   return seconds > 0 ? 25569.0 + static_cast<double>(seconds) / 86400.0 : 0;
@@ -70,8 +70,9 @@ std::string CppSource(const std::string& bytes) {
       column = 0;
     }
   }
-  out += "\";\n\n}  // namespace\n\nstd::string_view EmbeddedGuide() { return {kGuide, sizeof kGuide - 1}; }\n\n"
-         "}  // namespace help_guide\n";
+  out +=
+      "\";\n\n}  // namespace\n\nstd::string_view EmbeddedGuide() { return {kGuide, sizeof kGuide - 1}; }\n\n"
+      "}  // namespace help_guide\n";
   return out;
 }
 

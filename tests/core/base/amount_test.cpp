@@ -136,10 +136,25 @@ TEST(AmountText, FormatsWith15SignificantDigitsBeforeTheCut) {
 // ten where the first digit moves.
 TEST(AmountText, FifteenDigitsAgreeWithTheLibraryAndTheCutAgreesWithTheText) {
   std::vector<long double> values = {
-      1234567890123.125L,  1234567890123.375L, 100000000000000.5L, 999999999999999.5L, 999999999999999.4L,
-      99999999999999.95L,  0.001L,             0.0009999999999999999L, 0.00100000000000000005L,
-      9.999999999999995L,  10.0L,              1e14L,              123456789012345.0L, 88.62L * 16 + 141.80L * 5,
-      106.3521L,           0.354507L * 250,    3 * 64.35,          -3 * 64.35,         -999999999999999.5L,
+      1234567890123.125L,
+      1234567890123.375L,
+      100000000000000.5L,
+      999999999999999.5L,
+      999999999999999.4L,
+      99999999999999.95L,
+      0.001L,
+      0.0009999999999999999L,
+      0.00100000000000000005L,
+      9.999999999999995L,
+      10.0L,
+      1e14L,
+      123456789012345.0L,
+      88.62L * 16 + 141.80L * 5,
+      106.3521L,
+      0.354507L * 250,
+      3 * 64.35,
+      -3 * 64.35,
+      -999999999999999.5L,
   };
   std::mt19937_64 random(2024);
   for (int i = 0; i < 20000; ++i) {
@@ -305,7 +320,9 @@ TEST(Amount, AgreesWithTheTextCutOnEveryTextOfFifteenDigits) {
         break;
       }
       case 2: text = digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(exponent(random)); break;
-      default: text = "-" + digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent(random)); break;
+      default:
+        text = "-" + digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent(random));
+        break;
     }
     SCOPED_TRACE(text);
     const std::string cut = TruncateTo2Decimals(text);

@@ -19,7 +19,7 @@ TEST(CheckDigits, IbanMod97) {
       {"TR920006400000174201029841", true},  // the units' own presets
       {"TR740006400000017420118733", true},
       {"TR330006100519786457841326", true},
-      {"GB82WEST12345698765432", true},      // letters count 10..35
+      {"GB82WEST12345698765432", true},  // letters count 10..35
       {"TR200000000000000000000001", true},
       {"TR29000610000A012345678901", true},
       {"TR000001200000000067890106", false},  // check digits 00 can never hold

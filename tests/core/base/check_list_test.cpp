@@ -10,8 +10,9 @@ namespace {
 
 TEST(CheckList, CountsByTheWordBeforeTheColon) {
   const std::vector<core::CheckListLine> lines = {
-      {"1 A", "HATA:Kimlik no"},      {"2 B", "UYARI:Başlama tarihi"}, {"3 C", "HATA: IBAN"},
-      {"4 D", "hata:küçük harf"},     {"5 E", "HATALI:değil"},         {"6 F", "UYARI"},
+      {"1 A", "HATA:Kimlik no"},      {"2 B", "UYARI:Başlama tarihi"},
+      {"3 C", "HATA: IBAN"},          {"4 D", "hata:küçük harf"},
+      {"5 E", "HATALI:değil"},        {"6 F", "UYARI"},
       {"7 G", "Bir not: HATA değil"}, {"8 H", ""},
   };
   const core::CheckListCounts counts = core::CountCheckListLines(lines);

@@ -75,9 +75,9 @@ TEST(MessageBoxSpec, ButtonOrderAndCaptions) {
     const char* caption;
   };
   const Case cases[] = {
-      {B::Ok, "T", "Tamam"},          {B::Cancel, "İ", "İptal"},        {B::Abort, "D", "Durdur"},
+      {B::Ok, "T", "Tamam"},           {B::Cancel, "İ", "İptal"},   {B::Abort, "D", "Durdur"},
       {B::Retry, "Y", "Yeniden dene"}, {B::Ignore, "G", "Yok say"}, {B::Yes, "E", "Evet"},
-      {B::No, "H", "Hayır"},          {B::None, " ", ""},
+      {B::No, "H", "Hayır"},           {B::None, " ", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letter);

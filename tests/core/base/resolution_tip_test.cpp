@@ -14,10 +14,9 @@ TEST(ResolutionTip, GivenForItsDrawsOnAnotherScreenOnly) {
     int height;
     bool tip;
   } cases[] = {
-      {41, 1366, 768, true},   {43, 1366, 768, true},   {49, 800, 600, true},
-      {40, 1366, 768, false},  {42, 1366, 768, false},  {39, 1366, 768, false},
-      {1, 1366, 768, false},   {41, 1920, 1080, false}, {49, 1920, 1080, false},
-      {41, 1920, 1200, true},  {41, 1080, 1920, true},  {-41, 1366, 768, false},
+      {41, 1366, 768, true},   {43, 1366, 768, true},  {49, 800, 600, true},   {40, 1366, 768, false},
+      {42, 1366, 768, false},  {39, 1366, 768, false}, {1, 1366, 768, false},  {41, 1920, 1080, false},
+      {49, 1920, 1080, false}, {41, 1920, 1200, true}, {41, 1080, 1920, true}, {-41, 1366, 768, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.draw) + " on " + std::to_string(c.width) + "x" + std::to_string(c.height));

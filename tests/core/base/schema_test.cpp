@@ -12,20 +12,60 @@ namespace {
 TEST(AnaveriSchema, ListsEveryFieldInOrderWithItsWidth) {
   const store::TableDef def = AnaveriTableDef();
   EXPECT_EQ(def.name, "anaveriler");
-  std::vector<std::string> expected = {
-      "Disk:2", "Yol:80", "Veritabani:80", "Universiteadi:40", "Fakulteadi:40", "Ogretimyili:25", "Donemi:20",
-      "Itaamiri:40", "Tahakkuksefi:40", "Fakultesekreteri:40", "Muhasebebirimininadi:25",
-      "Muhasebebirimininkodu:5", "Harcamabirimininkodu:7", "Gun:2", "Ay:2", "Yil:4", "Tarih:10", "Gunadi:10",
-      "Aitolduguay:2", "Butceyili:4"};
+  std::vector<std::string> expected = {"Disk:2",
+                                       "Yol:80",
+                                       "Veritabani:80",
+                                       "Universiteadi:40",
+                                       "Fakulteadi:40",
+                                       "Ogretimyili:25",
+                                       "Donemi:20",
+                                       "Itaamiri:40",
+                                       "Tahakkuksefi:40",
+                                       "Fakultesekreteri:40",
+                                       "Muhasebebirimininadi:25",
+                                       "Muhasebebirimininkodu:5",
+                                       "Harcamabirimininkodu:7",
+                                       "Gun:2",
+                                       "Ay:2",
+                                       "Yil:4",
+                                       "Tarih:10",
+                                       "Gunadi:10",
+                                       "Aitolduguay:2",
+                                       "Butceyili:4"};
   for (int pair = 6; pair <= 13; ++pair) {
     expected.push_back("Tatiller" + std::to_string(pair) + "1:10");
     expected.push_back("Tatiller" + std::to_string(pair) + "2:10");
   }
-  for (const char* f : {"Memurkatsayisi:12", "Damgavergisi:12", "Bankaadi:15", "Bankasubeadi:15", "Banno:26",
-                        "Bankasubekodu:20", "Ogretimturu:15", "Normal:B", "Ikinci:B", "Yazokulu:B", "Carp11:4",
-                        "Carp12:4", "Carp13:4", "Fi:B", "Udf:B", "Sidu:B", "Sddu:B", "D:B", "Carp21:4", "Carp22:4",
-                        "Carp23:4", "Carp24:4", "Carp25:4", "YukTuru:5", "Zam:5", "Gostergeprof:5",
-                        "Gostergedoc:5", "GostergeYrdDoc:5", "Gostergeogrgor:5", "Gostergeokutman:5",
+  for (const char* f : {"Memurkatsayisi:12",
+                        "Damgavergisi:12",
+                        "Bankaadi:15",
+                        "Bankasubeadi:15",
+                        "Banno:26",
+                        "Bankasubekodu:20",
+                        "Ogretimturu:15",
+                        "Normal:B",
+                        "Ikinci:B",
+                        "Yazokulu:B",
+                        "Carp11:4",
+                        "Carp12:4",
+                        "Carp13:4",
+                        "Fi:B",
+                        "Udf:B",
+                        "Sidu:B",
+                        "Sddu:B",
+                        "D:B",
+                        "Carp21:4",
+                        "Carp22:4",
+                        "Carp23:4",
+                        "Carp24:4",
+                        "Carp25:4",
+                        "YukTuru:5",
+                        "Zam:5",
+                        "Gostergeprof:5",
+                        "Gostergedoc:5",
+                        "GostergeYrdDoc:5",
+                        "Gostergeogrgor:5",
+                        "Gostergeokutman:5",
                         "GostergeSinav:5"}) {
     expected.push_back(f);
   }

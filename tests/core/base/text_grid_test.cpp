@@ -36,8 +36,11 @@ TEST(TextGrid, AReadersCellsAreKeptByPlaceTheLaterOfTwoWinning) {
        {{0, 0, "a"}, {1, 5, "d"}, {2, 0, "b"}, {2, 1, "c"}},
        3,
        6},
-      {"one place twice", {{0, 0, "a"}, {0, 1, "eski"}, {0, 1, "yeni"}, {1, 0, "c"}},
-       {{0, 0, "a"}, {0, 1, "yeni"}, {1, 0, "c"}}, 2, 2},
+      {"one place twice",
+       {{0, 0, "a"}, {0, 1, "eski"}, {0, 1, "yeni"}, {1, 0, "c"}},
+       {{0, 0, "a"}, {0, 1, "yeni"}, {1, 0, "c"}},
+       2,
+       2},
       {"empty texts and negative places are no values",
        {{0, 0, ""}, {-1, 0, "x"}, {0, -1, "y"}, {2, 2, "z"}},
        {{2, 2, "z"}},
@@ -65,7 +68,8 @@ TEST(TextGrid, TextsReadBackWholeAcrossBlocks) {
   std::size_t bytes = 0;
   for (int row = 0; bytes < 3 * 1024 * 1024; ++row) {
     for (int column = 0; column < 3; ++column) {
-      std::string text(static_cast<std::size_t>(1 + (row * 7919 + column * 104729) % 5000), static_cast<char>('a' + row % 26));
+      std::string text(static_cast<std::size_t>(1 + (row * 7919 + column * 104729) % 5000),
+                       static_cast<char>('a' + row % 26));
       if (row == 200 && column == 1) text = std::string(1500 * 1024, 'L');
       text += std::to_string(row) + ":" + std::to_string(column);
       bytes += text.size();
@@ -85,8 +89,14 @@ TEST(TextGrid, TextsReadBackWholeAcrossBlocks) {
 
 TEST(SheetCellName, AsExcelNamesThePlace) {
   const std::vector<std::tuple<int, int, std::string>> cases = {
-      {0, 0, "A1"},         {0, 25, "Z1"},          {0, 26, "AA1"},         {0, 701, "ZZ1"},
-      {99999, 702, "AAA100000"}, {65535, 255, "IV65536"}, {1048575, 16383, "XFD1048576"}, {-1, 0, ""},
+      {0, 0, "A1"},
+      {0, 25, "Z1"},
+      {0, 26, "AA1"},
+      {0, 701, "ZZ1"},
+      {99999, 702, "AAA100000"},
+      {65535, 255, "IV65536"},
+      {1048575, 16383, "XFD1048576"},
+      {-1, 0, ""},
   };
   for (const auto& [row, column, name] : cases) EXPECT_EQ(core::SheetCellName(row, column), name) << name;
 }

@@ -147,9 +147,9 @@ TEST(TrimBlanks, EveryReaderTakesTheSameBlanksAroundAValue) {
     std::string around;
     bool blank;
   };
-  const Case cases[] = {{" ", true},      {"\t", true},       {"\r\n", true},      {"\v\f", true},
-                        {"\x1F", true},   {std::string(1, '\0'), true}, {"\x7F", false}, {"\xC2\xA0", false},
-                        {"\xC4\xB0", false}};
+  const Case cases[] = {{" ", true},     {"\t", true},        {"\r\n", true},
+                        {"\v\f", true},  {"\x1F", true},      {std::string(1, '\0'), true},
+                        {"\x7F", false}, {"\xC2\xA0", false}, {"\xC4\xB0", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.around));
     const std::string value = c.around + "12.50" + c.around;

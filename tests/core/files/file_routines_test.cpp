@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test_folder::TempFolder;
 using test_folder::ReadFile;
+using test_folder::TempFolder;
 using test_folder::WriteFile;
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -105,10 +105,8 @@ TEST_F(FileRoutines, CopyFileWithMessageRefusesToCopyAFileOntoItself) {
     std::string target;
   };
   const std::vector<Case> cases = {
-      {folder / "bos.mdb", folder / "bos.mdb"},
-      {folder / "Bos.mdb", folder / "bos.mdb"},
-      {folder / "bos.mdb", folder / "BOS.MDB"},
-      {folder / "bos.mdb", folder / "sub/../bos.mdb"},
+      {folder / "bos.mdb", folder / "bos.mdb"},  {folder / "Bos.mdb", folder / "bos.mdb"},
+      {folder / "bos.mdb", folder / "BOS.MDB"},  {folder / "bos.mdb", folder / "sub/../bos.mdb"},
       {folder / "hard.mdb", folder / "bos.mdb"},
   };
   for (const auto& c : cases) {
@@ -323,10 +321,10 @@ TEST(FileNames, MatchesWildcardsCaseBlind) {
     bool matches;
   };
   const std::vector<Case> cases = {
-      {"Bos.mdb", "*.MDB", true},       {"gitrb.mdb", "GİTRB.*", true}, {"a.txt", "*.mdb", false},
-      {"abc", "a?c", true},             {"ac", "a?c", false},           {"noext", "*.*", true},
-      {"liste.xlsx", "*.xls", false},   {"liste.XLS", "*.xls", true},   {"şube.txt", "ŞUBE*", true},
-      {"aXbXc", "a*b*c", true},         {"abcd", "a*c", false},         {"", "*", true},
+      {"Bos.mdb", "*.MDB", true},     {"gitrb.mdb", "GİTRB.*", true}, {"a.txt", "*.mdb", false},
+      {"abc", "a?c", true},           {"ac", "a?c", false},           {"noext", "*.*", true},
+      {"liste.xlsx", "*.xls", false}, {"liste.XLS", "*.xls", true},   {"şube.txt", "ŞUBE*", true},
+      {"aXbXc", "a*b*c", true},       {"abcd", "a*c", false},         {"", "*", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
@@ -465,13 +463,13 @@ TEST_F(FileRoutines, WorkingFileRefusalTakesPlainFilesOfTheFolderOnly) {
       {work / "tatiller.txt", ""},
       {work / "olmayan.txt", ""},
       {work / "yetkililer.txt", ""},
-      {work / "hocalar.txt", work / "hocalar.txt" + " çalışma klasörünün dışına, " + realOutside +
-                                 "/hocalar.txt yoluna bağlanıyor." + kept},
+      {work / "hocalar.txt",
+       work / "hocalar.txt" + " çalışma klasörünün dışına, " + realOutside + "/hocalar.txt yoluna bağlanıyor." + kept},
       // A file made through it would land outside too.
-      {work / "yok.txt", work / "yok.txt" + " çalışma klasörünün dışına, " + realOutside +
-                             "/yok.txt yoluna bağlanıyor." + kept},
+      {work / "yok.txt",
+       work / "yok.txt" + " çalışma klasörünün dışına, " + realOutside + "/yok.txt yoluna bağlanıyor." + kept},
       {work / "klasor.xls", work / "klasor.xls" + " bir klasör; bu adda bir dosya olmalıdır.\r\rKlasörü başka bir "
-                                                 "yere taşıyınız ya da adını değiştiriniz."},
+                                                  "yere taşıyınız ya da adını değiştiriniz."},
       {work / "boru.xls", work / "boru.xls" + " düz bir dosya değil (bir boru); bu adda bir dosya olmalıdır."},
       {"/dev/null", "/dev/null düz bir dosya değil (bir aygıt); bu adda bir dosya olmalıdır."},
   };

@@ -104,8 +104,10 @@ TEST(RemovableDisk, SystemProviderListsLabelledMountsInMountPointOrder) {
   const std::string mnt = (folder.path() / "mnt").string();
   WriteFile(folder.path() / "mountinfo",
             "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
-            "97 22 250:1 / " + mnt + "/z\\040stick rw - vfat " + (folder.path() / "dev" / "sdz1").string() + " rw\n" +
-            "98 22 250:2 / " + mnt + "/a\\040stick rw - vfat " + (folder.path() / "dev" / "sdy1").string() + " rw\n");
+            "97 22 250:1 / " +
+                mnt + "/z\\040stick rw - vfat " + (folder.path() / "dev" / "sdz1").string() + " rw\n" +
+                "98 22 250:2 / " + mnt + "/a\\040stick rw - vfat " + (folder.path() / "dev" / "sdy1").string() +
+                " rw\n");
 
   SystemVolumeProvider provider((folder.path() / "mountinfo").string(), (folder.path() / "by-label").string());
   std::vector<Volume> volumes = provider.ListVolumes();
@@ -177,8 +179,12 @@ TEST(RemovableDisk, FindUsbDiskSearchesByLabelAndWriteTest) {
   const std::vector<Case> cases = {
       {"no volume", {}, -1, "", "Takılı değil", 0},
       {"other labels only", {{"a", "YEDEK", 10, true}, {"b", "borvek2000", 20, true}}, -1, "", "Takılı değil", 0},
-      {"found by label", {{"a", "YEDEK", 10, true}, {"b", "BORVEK2000", 123456789012, true}}, 123456789012, "b",
-       "BORVEK2000", 0},
+      {"found by label",
+       {{"a", "YEDEK", 10, true}, {"b", "BORVEK2000", 123456789012, true}},
+       123456789012,
+       "b",
+       "BORVEK2000",
+       0},
       {"first protected, second wins",
        {{"a", "BORVEK2000", 10, false}, {"b", "BORVEK2000", 20, true}},
        20,

@@ -34,10 +34,10 @@ core::MonthCalendar October2014() {
 // A duty trip of Prof. Dr. Ali VELİ on 6-8 October 2014.
 Record GoodRecord() {
   return {
-      {"Sirano", "3"},          {"Sicilno", "12345"},      {"Unvani", "Prof.Dr."},   {"Adi", "Ali"},
-      {"Soyadi", "VELİ"},       {"NeredenGeliyor", "Fi"},  {"GiTRB", "Görevli"},     {"OgretimTuru", "NÖ/İÖ/YO"},
-      {"Yil", "2014"},          {"Ay", "10- Ekim"},        {"BasladigiGun", "6"},    {"BittigiGun", "8"},
-      {"TeorikZamsiz", "0"},    {"TeorikZamli", "0"},      {"DigerZamsiz", "0"},     {"DigerZamli", "0"},
+      {"Sirano", "3"},       {"Sicilno", "12345"},     {"Unvani", "Prof.Dr."}, {"Adi", "Ali"},
+      {"Soyadi", "VELİ"},    {"NeredenGeliyor", "Fi"}, {"GiTRB", "Görevli"},   {"OgretimTuru", "NÖ/İÖ/YO"},
+      {"Yil", "2014"},       {"Ay", "10- Ekim"},       {"BasladigiGun", "6"},  {"BittigiGun", "8"},
+      {"TeorikZamsiz", "0"}, {"TeorikZamli", "0"},     {"DigerZamsiz", "0"},   {"DigerZamli", "0"},
       {"Kontrol", ">"},
   };
 }
@@ -52,8 +52,12 @@ void MakeUp(Record& r, const char* day) {
 }
 
 Record RegisterOf(const Record& r) {
-  return {{"Sicilno", r.Get("Sicilno")}, {"Unvani", r.Get("Unvani")},         {"Adi", r.Get("Adi")},
-          {"Soyadi", r.Get("Soyadi")},   {"Neredengeliyor", r.Get("NeredenGeliyor")}, {"Banno", "TR00"},
+  return {{"Sicilno", r.Get("Sicilno")},
+          {"Unvani", r.Get("Unvani")},
+          {"Adi", r.Get("Adi")},
+          {"Soyadi", r.Get("Soyadi")},
+          {"Neredengeliyor", r.Get("NeredenGeliyor")},
+          {"Banno", "TR00"},
           {"Kontrol", ">"}};
 }
 
@@ -99,10 +103,12 @@ TEST(DayRecordChecks, RulesInTheirOrder) {
        },
        "HATA:Öğretim türü"},
       {"unknown teaching type", [](Record& r, Record&) { r.Set("OgretimTuru", "XX"); }, "HATA:Öğretim türü"},
-      {"second year of the teaching year", [](Record& r, Record&) {
+      {"second year of the teaching year",
+       [](Record& r, Record&) {
          r.Set("Yil", "2015");
          r.Set("Ay", "1- Ocak");
-       }, ">"},
+       },
+       ">"},
       {"year outside the teaching year", [](Record& r, Record&) { r.Set("Yil", "2016"); }, "HATA:Yıl"},
       {"three digits of a year", [](Record& r, Record&) { r.Set("Yil", "201"); }, "HATA:Yıl"},
       {"no year", [](Record& r, Record&) { r.Set("Yil", ""); }, "HATA:Yıl"},
@@ -183,8 +189,8 @@ TEST(DayRecordChecks, RulesInTheirOrder) {
 
 TEST(DayRecordChecks, YearsOfTheTeachingYear) {
   const std::vector<std::tuple<const char*, const char*, bool>> cases = {
-      {"2014", "2014-2015", true}, {"2015", "2014-2015", true},  {"2016", "2014-2015", false},
-      {"201", "2014-2015", false}, {"014", "2014-2015", false},  {"", "2014-2015", false},
+      {"2014", "2014-2015", true}, {"2015", "2014-2015", true},   {"2016", "2014-2015", false},
+      {"201", "2014-2015", false}, {"014", "2014-2015", false},   {"", "2014-2015", false},
       {"2014", "20142015", false}, {"2014", "2014 - 2015", true}, {"2O14", "2014-2015", false},
   };
   for (const auto& [yil, teachingYear, expected] : cases) {
@@ -282,9 +288,9 @@ TEST_F(DayRecordTable, CheckAllRowsCountsAndWritesEveryVerdict) {
   EXPECT_EQ(result.kinds.leave, 1);
   EXPECT_EQ(result.kinds.sick + result.kinds.other, 0);  // "Xyz" is no kind
   EXPECT_EQ(table_->Text("Sirano"), "4");
-  EXPECT_EQ(StoredVerdicts(), (std::vector<std::string>{">", "HATA:Tekrar verilmiş",
-                                                        "HATA:5 Ekim 2014 Pazar. Tatil günü telafi var", ">",
-                                                        "HATA:GiTRB seçeneği"}));
+  EXPECT_EQ(StoredVerdicts(),
+            (std::vector<std::string>{">", "HATA:Tekrar verilmiş", "HATA:5 Ekim 2014 Pazar. Tatil günü telafi var", ">",
+                                      "HATA:GiTRB seçeneği"}));
   ASSERT_EQ(checks.Lines().size(), 3u);
   EXPECT_EQ(checks.Lines()[1].key, "2.5-12345 Ali VELİ");
 }

@@ -95,7 +95,7 @@ TEST(DayRecordList, RowColours) {
 }
 
 TEST(DayRecordList, NewRecordDefaultsUnderEachFilter) {
-  const Record hoca{{"Sicilno", "12345"}, {"Unvani", "Doç.Dr."}, {"Adi", "Ayşe"},
+  const Record hoca{{"Sicilno", "12345"}, {"Unvani", "Doç.Dr."},     {"Adi", "Ayşe"},
                     {"Soyadi", "KAYA"},   {"Neredengeliyor", "ÜdF"}, {"Kontrol", ">"}};
   struct Case {
     const char* aitolduguay;
@@ -160,8 +160,7 @@ TEST(DayRecordList, DaysOfTheRecordsMonthAndTheOfferedYears) {
 
 TEST(DayRecordList, Questions) {
   const Record r{{"Sicilno", "12345"}, {"Unvani", "Prof.Dr."}, {"Adi", "Ali"}, {"Soyadi", "VELİ"}, {"GiTRB", "İzinli"}};
-  EXPECT_EQ(core::DeleteDayRecordQuestion(r),
-            "12345 Prof.Dr. Ali VELİ   İzinli\r\rsatırı silinecek\r\rSileyim mi?");
+  EXPECT_EQ(core::DeleteDayRecordQuestion(r), "12345 Prof.Dr. Ali VELİ   İzinli\r\rsatırı silinecek\r\rSileyim mi?");
   core::MonthCalendar october;
   october.AccrualMonthName = "Ekim";
   EXPECT_EQ(core::DeleteEarlierMonthsQuestion(october, "2014"),
@@ -175,13 +174,20 @@ class DayRecordFile : public ::testing::Test {
     path_ = folder_ / "GiTRB.mdb";
     const std::vector<std::pair<const char*, const char*>> dated = {
         {"2014", "12- Aralık"}, {"2013", "5- Mayıs"}, {"2015", "1- Ocak"},
-        {"2015", "3- Mart"},    {"20l4", "1- Ocak"},   {"2014", "13- Ocak"},
+        {"2015", "3- Mart"},    {"20l4", "1- Ocak"},  {"2014", "13- Ocak"},
     };
     std::vector<Record> rows;
     for (std::size_t i = 0; i < dated.size(); ++i) {
-      Record r{{"Sirano", std::to_string(i + 1)}, {"Sicilno", "1234" + std::to_string(i)}, {"Unvani", "Prof.Dr."},
-               {"Adi", "Ali"}, {"Soyadi", "VELİ"}, {"GiTRB", "Görevli"}, {"NeredenGeliyor", "Fi"},
-               {"Yil", dated[i].first}, {"Ay", dated[i].second}, {"Kontrol", ">"}};
+      Record r{{"Sirano", std::to_string(i + 1)},
+               {"Sicilno", "1234" + std::to_string(i)},
+               {"Unvani", "Prof.Dr."},
+               {"Adi", "Ali"},
+               {"Soyadi", "VELİ"},
+               {"GiTRB", "Görevli"},
+               {"NeredenGeliyor", "Fi"},
+               {"Yil", dated[i].first},
+               {"Ay", dated[i].second},
+               {"Kontrol", ">"}};
       rows.push_back(r);
     }
     rows[2].Set("Kontrol", "HATA:Yıl");
@@ -232,10 +238,16 @@ TEST_F(DayRecordFile, AFullDiskOrAFailingDeletionNeverLeavesHalf) {
   const std::vector<Case> cases = {
       {"all, disk full", [](store::Table& t) { return core::DeleteAllDayRecords(t); }, 0, true},
       {"all, one row fails", [](store::Table& t) { return core::DeleteAllDayRecords(t); }, 0, false},
-      {"earlier months, disk full", [](store::Table& t) { return core::DeleteDayRecordsBefore(t, {2016, 1}); }, 2,
-       true},
+      {"earlier months, disk full",
+       [](store::Table& t) {
+         return core::DeleteDayRecordsBefore(t, {2016, 1});
+       },
+       2, true},
       {"earlier months, one row fails",
-       [](store::Table& t) { return core::DeleteDayRecordsBefore(t, {2016, 1}); }, 2, false},
+       [](store::Table& t) {
+         return core::DeleteDayRecordsBefore(t, {2016, 1});
+       },
+       2, false},
   };
   const std::string before = table_fixture::Contents(path_);
   for (const auto& c : cases) {
@@ -288,7 +300,7 @@ TEST_F(DayRecordFile, PrintoutInColumns) {
 namespace {
 
 TEST_F(DayRecordFile, ALecturerFromTheRegisterBecomesANewRecord) {
-  const core::Record hoca{{"Sicilno", "55555"}, {"Unvani", "Doç.Dr."}, {"Adi", "Ayşe"},
+  const core::Record hoca{{"Sicilno", "55555"}, {"Unvani", "Doç.Dr."},   {"Adi", "Ayşe"},
                           {"Soyadi", "KAYA"},   {"Neredengeliyor", "D"}, {"Kontrol", ">"}};
   const core::Record a{{"Butceyili", "2015"}, {"Aitolduguay", "03"}};
   table_->Last();

@@ -71,17 +71,16 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
   const std::vector<Case> cases = {
       {"clean", [](Record&, Record&) {}, ">"},
       {"not in the register", [](Record& r, Record&) { r.Set("Sicilno", "99999"); }, "HATA:Silinmiş kayıt", false},
-      {"IBAN changed in the register",
-       [](Record& r, Record&) { r.Set("Banno", "TR820006100519778645784133"); }, "HATA:Değişmiş kayıt", false},
+      {"IBAN changed in the register", [](Record& r, Record&) { r.Set("Banno", "TR820006100519778645784133"); },
+       "HATA:Değişmiş kayıt", false},
       {"start date changed in the register", [](Record& r, Record&) { r.Set("iseBaslamaTarihi", "01.02.2020"); },
        "HATA:Değişmiş kayıt", false},
       // A deleted lecturer is reported before any fault of the row.
-      {"deleted and short staff number", [](Record& r, Record&) { r.Set("Sicilno", "2001"); },
-       "HATA:Silinmiş kayıt", false},
+      {"deleted and short staff number", [](Record& r, Record&) { r.Set("Sicilno", "2001"); }, "HATA:Silinmiş kayıt",
+       false},
       {"short staff number", [](Record& r, Record&) { r.Set("Sicilno", "2001"); }, "HATA:Sicil"},
       {"identity number of 10", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014"); }, "HATA:Kimlik no"},
-      {"identity number of zeros", [](Record& r, Record&) { r.Set("VergiKimlikNo", "00000000000"); },
-       "HATA:Kimlik no"},
+      {"identity number of zeros", [](Record& r, Record&) { r.Set("VergiKimlikNo", "00000000000"); }, "HATA:Kimlik no"},
       {"identity number with a letter", [](Record& r, Record&) { r.Set("VergiKimlikNo", "1000000014a"); },
        "HATA:Nedeni belirlenemedi: VergiKimlikNo \"1000000014a\" okunamadı"},
       {"identity number whose check digit is mistyped",
@@ -106,9 +105,11 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
       {"Sunday is never read", [](Record& r, Record&) { r.Set("T07", "abc"); }, ">"},
       {"21 hours in a Normal month", [](Record& r, Record&) { r.Set("D01", "1"); },
        "HATA:Yük(Normal Öğretim-ders) üst sınırı aşmış"},
-      {"no load", [](Record& r, Record&) {
+      {"no load",
+       [](Record& r, Record&) {
          for (int k = 1; k <= 5; ++k) r.Set("T0" + std::to_string(k), "");
-       }, "HATA:Ders yükü sıfır"},
+       },
+       "HATA:Ders yükü sıfır"},
       {"second teaching bound 10 wins over Normal",
        [](Record& r, Record& m) {
          m.Set("Ikinci", "True");
@@ -123,8 +124,7 @@ TEST(InitialLoadChecks, RowRulesInTheirOrder) {
        "HATA:Şube no-hesap no"},
       {"branch-account with a letter", [](Record& r, Record&) { r.Set("Bankano", "7864-578413x"); },
        "HATA:Nedeni belirlenemedi: Bankano \"7864-578413x\" okunamadı"},
-      {"IBAN tail differs", [](Record& r, Record&) { r.Set("Bankano", "7864-5784133"); },
-       "HATA:IBAN veya banka no"},
+      {"IBAN tail differs", [](Record& r, Record&) { r.Set("Bankano", "7864-5784133"); }, "HATA:IBAN veya banka no"},
       {"IBAN of 25", [](Record& r, Record&) { r.Set("Banno", "TR33000610051977864578413"); },
        "HATA:IBAN veya banka no"},
       {"IBAN not TR", [](Record& r, Record&) { r.Set("Banno", "DE330006100519778645784132"); },
@@ -250,29 +250,37 @@ TEST(InitialLoadChecks, ExamMonth) {
 TEST(InitialLoadChecks, WithoutTheWeeklySumStoredTotalsAndFeesAreJudged) {
   const std::vector<Case> cases = {
       // A stored verdict of the computation's totals would pass; the cells are not read.
-      {"cells not read", [](Record& r, Record&) {
+      {"cells not read",
+       [](Record& r, Record&) {
          r.Set("T03", "123");
          r.Set("Teoriktoplam", "20+0");
          r.Set("Digertoplam", "0+0");
          r.Set("Ucret", "56.72");
-       }, ">"},
-      {"stored total unreadable", [](Record& r, Record&) {
+       },
+       ">"},
+      {"stored total unreadable",
+       [](Record& r, Record&) {
          r.Set("Teoriktoplam", "abc");
          r.Set("Digertoplam", "0+0");
          r.Set("Ucret", "56.72");
-       }, "HATA:Nedeni belirlenemedi: Teoriktoplam \"abc\" okunamadı"},
+       },
+       "HATA:Nedeni belirlenemedi: Teoriktoplam \"abc\" okunamadı"},
       // A row stored without its totals (as the workbook import once left
       // them) names the first of them.
-      {"stored other total missing", [](Record& r, Record&) {
+      {"stored other total missing",
+       [](Record& r, Record&) {
          r.Set("Teoriktoplam", "20+0");
          r.Set("Digertoplam", "");
          r.Set("Ucret", "56.72");
-       }, "HATA:Nedeni belirlenemedi: Digertoplam \"\" okunamadı"},
-      {"stored fee 0", [](Record& r, Record&) {
+       },
+       "HATA:Nedeni belirlenemedi: Digertoplam \"\" okunamadı"},
+      {"stored fee 0",
+       [](Record& r, Record&) {
          r.Set("Teoriktoplam", "20+0");
          r.Set("Digertoplam", "0+0");
          r.Set("Ucret", "0.00");
-       }, "HATA:Ücret"},
+       },
+       "HATA:Ücret"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -385,9 +393,9 @@ class InitialLoadTable : public ::testing::Test {
       r.Set("Kontrol", "eski");
       rows.push_back(r);
     }
-    rows[1].Set("T02", "1+");       // Tuesday does not read
-    rows[2].Set("Unvani", "Dr");    // passes the row check, not the list
-    rows[3].Set("Adi", "Ayşe");     // changed since it was copied
+    rows[1].Set("T02", "1+");     // Tuesday does not read
+    rows[2].Set("Unvani", "Dr");  // passes the row check, not the list
+    rows[3].Set("Adi", "Ayşe");   // changed since it was copied
     registered_ = {RegisterOf(rows[0]), RegisterOf(rows[1]), RegisterOf(rows[2]), RegisterOf(rows[3])};
     registered_[3].Set("Adi", "Ayşe Nur");
     table_fixture::Fill(path_, core::IlkyuklerTableDef(), rows);

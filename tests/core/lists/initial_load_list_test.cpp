@@ -21,10 +21,9 @@ using core::Record;
 TEST(InitialLoadList, WhatALoadCellTakes) {
   // text, while typing, when leaving
   const std::vector<std::tuple<const char*, bool, bool>> cases = {
-      {"", true, true},     {"3", true, true},    {"3+", true, false},  {"3+2", true, true},
-      {"+", false, false},  {"+2", false, false}, {"32", false, false}, {"3+2+", false, false},
-      {"33+", false, false}, {"3++", false, false}, {"a", false, false}, {"3+x", false, false},
-      {"123", false, false}, {" 3", false, false},
+      {"", true, true},     {"3", true, true},     {"3+", true, false},    {"3+2", true, true},   {"+", false, false},
+      {"+2", false, false}, {"32", false, false},  {"3+2+", false, false}, {"33+", false, false}, {"3++", false, false},
+      {"a", false, false},  {"3+x", false, false}, {"123", false, false},  {" 3", false, false},
   };
   for (const auto& [text, typing, complete] : cases) {
     SCOPED_TRACE(text);
@@ -36,10 +35,17 @@ TEST(InitialLoadList, WhatALoadCellTakes) {
 TEST(InitialLoadList, WhatATaxBaseTakes) {
   // text, while typing, stored amount ("" when it cannot be left so)
   const std::vector<std::tuple<const char*, bool, const char*>> cases = {
-      {"", true, "0.00"},           {"1520", true, "1520.00"},  {"1520.7", true, "1520.70"},
-      {"1520.75", true, "1520.75"}, {"1520.755", false, ""},     {"1.2.3", false, ""},
-      {".", true, ""},              {".5", true, "0.50"},       {"-5", false, ""},
-      {"1,5", false, ""},           {"999999999.99", true, "999999999.99"},
+      {"", true, "0.00"},
+      {"1520", true, "1520.00"},
+      {"1520.7", true, "1520.70"},
+      {"1520.75", true, "1520.75"},
+      {"1520.755", false, ""},
+      {"1.2.3", false, ""},
+      {".", true, ""},
+      {".5", true, "0.50"},
+      {"-5", false, ""},
+      {"1,5", false, ""},
+      {"999999999.99", true, "999999999.99"},
       {"9999999999.99", true, ""},  // thirteen characters do not fit the field
   };
   for (const auto& [text, typing, amount] : cases) {
@@ -69,8 +75,8 @@ TEST(InitialLoadList, PanelColours) {
     core::Rgb identity, matrahiColour, person;
   };
   const std::vector<Case> cases = {
-      {">", "0.00", 1, black, black, blue},      {">", "0.00", 2, black, red, blue},
-      {">", "120.50", 2, black, black, blue},    {">", "", 3, black, red, blue},
+      {">", "0.00", 1, black, black, blue},       {">", "0.00", 2, black, red, blue},
+      {">", "120.50", 2, black, black, blue},     {">", "", 3, black, red, blue},
       {"HATA:Unvan", "1.00", 5, red, black, red}, {"UYARI:x", "1.00", 5, green, black, green},
       {"", "1.00", 5, black, black, blue},
   };
@@ -88,8 +94,12 @@ TEST(InitialLoadList, PanelColours) {
 }
 
 TEST(InitialLoadList, TextsOfTheWindowAndItsQuestions) {
-  const Record a{{"Ogretimyili", "2023-2024"}, {"Donemi", "Bahar"},          {"Universiteadi", "Kuzey Üniversitesi"},
-                 {"Fakulteadi", "Fen Fakültesi"}, {"Butceyili", "2024"},     {"Ogretimturu", "Normal Öğretim"},
+  const Record a{{"Ogretimyili", "2023-2024"},
+                 {"Donemi", "Bahar"},
+                 {"Universiteadi", "Kuzey Üniversitesi"},
+                 {"Fakulteadi", "Fen Fakültesi"},
+                 {"Butceyili", "2024"},
+                 {"Ogretimturu", "Normal Öğretim"},
                  {"YukTuru", "Ders"}};
   core::MonthCalendar calendar;
   calendar.AccrualMonthName = "Nisan";
@@ -98,8 +108,9 @@ TEST(InitialLoadList, TextsOfTheWindowAndItsQuestions) {
   EXPECT_EQ(texts.heading, "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: 2023-2024 Bahar haftalık yük bilgileri");
   EXPECT_EQ(texts.universityFaculty, "Kuzey Üniversitesi Fen Fakültesi");
   EXPECT_EQ(texts.loadLabel, "Normal Öğretim Ders Yükü");
-  EXPECT_EQ(core::ImportNeedsAnEmptyList(7),
-            "İlk yüklerde kayıtlı 7 kişi var\r\rVRBS dosyasından ilk yük okumadan önce bu kayıtların tümünü silmelisiniz");
+  EXPECT_EQ(
+      core::ImportNeedsAnEmptyList(7),
+      "İlk yüklerde kayıtlı 7 kişi var\r\rVRBS dosyasından ilk yük okumadan önce bu kayıtların tümünü silmelisiniz");
   EXPECT_EQ(core::ImportQuestion("/ev/fbe/vrubs.xlsx", a),
             "/ev/fbe/vrubs.xlsx VRÜBS dosyasından 2023-2024 Bahar Normal Öğretim ilk yükleri okunacak. Dosya bu "
             "döneme ait olmalı.\r\rSicil no, Ad,..bilgileri okutulmuş, IBAN,.. Nereden geliyor gibi eksikleri "
@@ -113,9 +124,9 @@ TEST(InitialLoadList, TextsOfTheWindowAndItsQuestions) {
 
 TEST(InitialLoadList, TheTypedWordMustBeExactlyTheWord) {
   const std::vector<std::tuple<std::optional<std::string>, bool>> cases = {
-      {std::string("SİL"), true},   {std::string("  SİL "), true}, {std::string("sil"), false},
-      {std::string("SIL"), false},  {std::string("SİLME"), false}, {std::string("SİL SİL"), false},
-      {std::string(""), false},     {std::nullopt, false},
+      {std::string("SİL"), true},  {std::string("  SİL "), true}, {std::string("sil"), false},
+      {std::string("SIL"), false}, {std::string("SİLME"), false}, {std::string("SİL SİL"), false},
+      {std::string(""), false},    {std::nullopt, false},
   };
   for (const auto& [typed, confirms] : cases) {
     SCOPED_TRACE(typed.value_or("(vazgeçildi)"));
@@ -128,10 +139,20 @@ class InitialLoadFile : public ::testing::Test {
   void SetUp() override {
     path_ = folder_ / "nisan2024.mdb";
     std::vector<Record> rows = {
-        {{"Sicilno", "20001"}, {"Sirano", "1"}, {"Unvani", "Prof.Dr."}, {"Adi", "Mehmet Ali"},
-         {"Soyadi", "KARAOSMANOĞLU-YILDIRIM"}, {"NeredenGeliyor", "ŞddÜ"}, {"Kontrol", ">"}},
-        {{"Sicilno", "20002"}, {"Sirano", "2.5"}, {"Unvani", "Öğr.Gör."}, {"Adi", "Ayşe"}, {"Soyadi", "KAYA"},
-         {"NeredenGeliyor", "Fi"}, {"Kontrol", "HATA:Ücret"}},
+        {{"Sicilno", "20001"},
+         {"Sirano", "1"},
+         {"Unvani", "Prof.Dr."},
+         {"Adi", "Mehmet Ali"},
+         {"Soyadi", "KARAOSMANOĞLU-YILDIRIM"},
+         {"NeredenGeliyor", "ŞddÜ"},
+         {"Kontrol", ">"}},
+        {{"Sicilno", "20002"},
+         {"Sirano", "2.5"},
+         {"Unvani", "Öğr.Gör."},
+         {"Adi", "Ayşe"},
+         {"Soyadi", "KAYA"},
+         {"NeredenGeliyor", "Fi"},
+         {"Kontrol", "HATA:Ücret"}},
         {{"Sicilno", ""}, {"Sirano", "3"}, {"Kontrol", ">"}},
     };
     table_fixture::Fill(path_, core::IlkyuklerTableDef(), rows);
@@ -195,10 +216,15 @@ TEST_F(InitialLoadFile, DeleteAllOnAFullDiskOrWithAFailingRowNeverLeavesHalf) {
 
 namespace {
 
-const core::Record kRegistered{{"Sicilno", "30003"},        {"Adi", "Can"},          {"Soyadi", "DEMİR"},
-                               {"Unvani", "Doç.Dr."},       {"VergiKimlikNo", "12345678950"},
-                               {"Banno", "TR510001000000012341234567"}, {"Bankano", "1234-1234567"},
-                               {"Neredengeliyor", "ŞidÜ"},  {"iseBaslamaTarihi", "01.09.2015"},
+const core::Record kRegistered{{"Sicilno", "30003"},
+                               {"Adi", "Can"},
+                               {"Soyadi", "DEMİR"},
+                               {"Unvani", "Doç.Dr."},
+                               {"VergiKimlikNo", "12345678950"},
+                               {"Banno", "TR510001000000012341234567"},
+                               {"Bankano", "1234-1234567"},
+                               {"Neredengeliyor", "ŞidÜ"},
+                               {"iseBaslamaTarihi", "01.09.2015"},
                                {"Kontrol", ">"}};
 
 TEST_F(InitialLoadFile, ALecturerFromTheRegisterFillsTheNewRow) {

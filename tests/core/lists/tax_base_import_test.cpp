@@ -43,8 +43,14 @@ TEST(TaxBaseFile, LinesAsTheRectorateWritesThem) {
       {"only characters 6 to 25 are the base", "66666 12345678901234567890123", {}},
       {"the same base twice is one person", "77777 5\n77777 5.00\n", {{"77777", "5.00"}}},
       {"tab around the base trimmed", "88888\t42\t\r\n", {{"88888", "42.00"}}},
-      {"byte-order mark skipped", "\xEF\xBB\xBF" "99999 3\n", {{"99999", "3.00"}}},
-      {"Windows-1254 letters in a staff number", "A\xDE" "123 8\n", {{"AŞ123", "8.00"}}},
+      {"byte-order mark skipped",
+       "\xEF\xBB\xBF"
+       "99999 3\n",
+       {{"99999", "3.00"}}},
+      {"Windows-1254 letters in a staff number",
+       "A\xDE"
+       "123 8\n",
+       {{"AŞ123", "8.00"}}},
       {"twelve characters of amount", "12121 999999999.999", {{"12121", "999999999.99"}}},
   };
   for (const auto& c : cases) {
@@ -208,7 +214,8 @@ TEST_F(TaxBaseImport, AGoodFileZeroesAndReadsThePeopleOfTheList) {
   EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Read);
   EXPECT_EQ(report.count, 2);  // 33333 twice is one person; 99999 is not listed
   EXPECT_EQ(label, "BORVEK2000");
-  EXPECT_EQ(Bases(), (std::map<std::string, std::string>{{"11111", "1520.75"}, {"22222", "0.00"}, {"33333", "1000.00"}}));
+  EXPECT_EQ(Bases(),
+            (std::map<std::string, std::string>{{"11111", "1520.75"}, {"22222", "0.00"}, {"33333", "1000.00"}}));
   const auto& shown = box_->Shown();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].message,
@@ -236,9 +243,8 @@ TEST_F(TaxBaseImport, ABadLastLineChangesNothing) {
   const auto report = core::ImportTaxBases(*table_, *volumes_);
   EXPECT_EQ(report.outcome, core::TaxBaseImportOutcome::Failed);
   EXPECT_EQ(Bases(), untouched_);
-  EXPECT_EQ(box_->Shown().back().message,
-            "Hata oluştu, MATRAH okuma tamamlanamadı\r\rUSB bellek takılı değil veya " + report.path +
-                " dosyası bozuk\r\r3. satır: 33333 3O");
+  EXPECT_EQ(box_->Shown().back().message, "Hata oluştu, MATRAH okuma tamamlanamadı\r\rUSB bellek takılı değil veya " +
+                                              report.path + " dosyası bozuk\r\r3. satır: 33333 3O");
   EXPECT_EQ(IntegrityOf(path_), "ok");
 }
 
@@ -300,10 +306,10 @@ TEST_F(TaxBaseImport, AFullDiskOrAFailingWriteChangesNoBaseAndSaysWhy) {
     Fault fault;
     std::string reason;
   };
-  const std::vector<Case> cases = {{"disk full", Fault::Full, "Diskte yer kalmadı, veritabanı yazılamıyor: " + path},
-                                   {"one write fails", Fault::FailingWrite, table_fixture::kInjectedFailure},
-                                   {"held by another program", Fault::Locked,
-                                    "Veritabanı başka bir program tarafından kilitli: " + path}};
+  const std::vector<Case> cases = {
+      {"disk full", Fault::Full, "Diskte yer kalmadı, veritabanı yazılamıyor: " + path},
+      {"one write fails", Fault::FailingWrite, table_fixture::kInjectedFailure},
+      {"held by another program", Fault::Locked, "Veritabanı başka bir program tarafından kilitli: " + path}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = table_fixture::Contents(path);

@@ -27,18 +27,19 @@ namespace {
 using core::CheckListLine;
 using core::Record;
 using core::TextGrid;
-using table_fixture::Fill;
-using table_fixture::OpenTable;
 using table_fixture::Contents;
+using table_fixture::Fill;
 using table_fixture::IntegrityOf;
+using table_fixture::OpenTable;
 using test_folder::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using Lines = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kHeader = {"Sicil No", "Ünvan", "Ad",   "Soyad", "TCNO", "Kısa Veri T.", "Veri Tipi Mal.",
-                                          "Pztesi",   "Salı",  "Çarş", "Perş",  "Cuma", "Ctesi",        "Pazar"};
+const std::vector<std::string> kHeader = {"Sicil No",     "Ünvan",          "Ad",     "Soyad", "TCNO",
+                                          "Kısa Veri T.", "Veri Tipi Mal.", "Pztesi", "Salı",  "Çarş",
+                                          "Perş",         "Cuma",           "Ctesi",  "Pazar"};
 
 // An export of the given lines under the header; each line padded to 14 cells.
 TextGrid Export(const Lines& lines) {
@@ -63,11 +64,10 @@ std::vector<std::string> Line(const std::string& staff, const std::string& title
 
 Record Hoca(const std::string& staff, const std::string& title, const std::string& first, const std::string& surname,
             const std::string& identity, const std::string& kontrol = ">") {
-  return Record{{"Sicilno", staff},          {"Unvani", title},
-                {"Adi", first},              {"Soyadi", surname},
-                {"VergiKimlikNo", identity}, {"Banno", "TR340001000000000001234567"},
-                {"Bankano", "9999-9999999"}, {"Neredengeliyor", "ÜdF"},
-                {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", kontrol}};
+  return Record{{"Sicilno", staff},          {"Unvani", title},           {"Adi", first},
+                {"Soyadi", surname},         {"VergiKimlikNo", identity}, {"Banno", "TR340001000000000001234567"},
+                {"Bankano", "9999-9999999"}, {"Neredengeliyor", "ÜdF"},   {"iseBaslamaTarihi", "01.09.2010"},
+                {"Kontrol", kontrol}};
 }
 
 std::vector<Record> Rows(store::Table& t) {
@@ -117,7 +117,8 @@ TEST(VrubsGridCheck, AcceptsOnlyTheExportsHeaderWithSomebodyUnderIt) {
 }
 
 TEST(VrubsGridCheck, PersonCountIsTheNumberOfLinesNotOfLecturers) {
-  EXPECT_EQ(core::VrubsPersonCount(Export({Line("12345", "Prof.", "A", "B", ""), Line("12345", "Prof.", "A", "B", "")})), 2);
+  EXPECT_EQ(
+      core::VrubsPersonCount(Export({Line("12345", "Prof.", "A", "B", ""), Line("12345", "Prof.", "A", "B", "")})), 2);
   EXPECT_EQ(core::VrubsPersonCount(TextGrid::FromRows({kHeader})), 0);
   EXPECT_EQ(core::VrubsPersonCount(TextGrid()), 0);
 }
@@ -194,35 +195,59 @@ TEST_F(LecturerImport, EachKindOfLineIsReportedAsTheRegisterNeeds) {
   };
   const std::string longName(21, 'A');
   const std::vector<Case> cases = {
-      {"a short staff number", Line("1234", "Prof.", "X", "Y", ""),
-       {{"1234 (1) Prof. X Y", "HATA:VRÜBS dosyasındaki Sicil no hatalı, listeye eklenmedi"}}, 0, ">"},
-      {"a title without its Dr.", Line("22222", "Doç.", "X", "Y", ""),
-       {{"22222 (1) Doç. X Y", "UYARI:Unvan geçersiz, hocalara eklenmedi"}}, 0, ">"},
-      {"a short identity number is still added", Line("22222", "Doç.Dr.", "X", "Y", "123"),
-       {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}}, 1, ">"},
+      {"a short staff number",
+       Line("1234", "Prof.", "X", "Y", ""),
+       {{"1234 (1) Prof. X Y", "HATA:VRÜBS dosyasındaki Sicil no hatalı, listeye eklenmedi"}},
+       0,
+       ">"},
+      {"a title without its Dr.",
+       Line("22222", "Doç.", "X", "Y", ""),
+       {{"22222 (1) Doç. X Y", "UYARI:Unvan geçersiz, hocalara eklenmedi"}},
+       0,
+       ">"},
+      {"a short identity number is still added",
+       Line("22222", "Doç.Dr.", "X", "Y", "123"),
+       {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}},
+       1,
+       ">"},
       {"an identity number whose check digits do not hold is still added",
        Line("22222", "Doç.Dr.", "X", "Y", "12345678901"),
-       {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}}, 1, ">"},
-      {"a registered lecturer with another title", Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950"),
-       {{"11111 (1) Doç.Dr. ALİ VELİ", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
+       {{"22222 (1) Doç.Dr. X Y", "HATA:VRÜBS dosyasındaki kimlik no hatalı"}},
+       1,
+       ">"},
+      {"a registered lecturer with another title",
+       Line("11111", "Doç.Dr.", "ALİ", "VELİ", "12345678950"),
+       {{"11111 (1) Doç.Dr. ALİ VELİ", "HATA:VRÜBS dosyasındaki Unvanı farklı"}},
+       0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"another title and another name give one line", Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678950"),
-       {{"11111 (1) Doç.Dr. ALİ KAYA", "HATA:VRÜBS dosyasındaki Unvanı farklı"}}, 0,
+      {"another title and another name give one line",
+       Line("11111", "Doç.Dr.", "Ali", "Kaya", "12345678950"),
+       {{"11111 (1) Doç.Dr. ALİ KAYA", "HATA:VRÜBS dosyasındaki Unvanı farklı"}},
+       0,
        "HATA:VRÜBS dosyasındaki Unvanı farklı"},
-      {"a registered lecturer with another surname", Line("11111", "Prof.Dr.", "ali", "kaya", "12345678950"),
-       {{"11111 (1) Prof.Dr. ALİ KAYA", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
+      {"a registered lecturer with another surname",
+       Line("11111", "Prof.Dr.", "ali", "kaya", "12345678950"),
+       {{"11111 (1) Prof.Dr. ALİ KAYA", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}},
+       0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
-      {"a registered lecturer with another identity number", Line("11111", "Prof.Dr.", "ALİ", "VELİ", ""),
-       {{"11111 (1) Prof.Dr. ALİ VELİ", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}}, 0,
+      {"a registered lecturer with another identity number",
+       Line("11111", "Prof.Dr.", "ALİ", "VELİ", ""),
+       {{"11111 (1) Prof.Dr. ALİ VELİ", "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"}},
+       0,
        "UYARI:VRÜBS ile Borvek2000 bilgileri farklı"},
       {"a registered lecturer as registered", Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"), {}, 0, ">"},
       // Twenty characters fill the field exactly, the blanks between the names counted.
-      {"a first name of exactly 20 characters", Line("22222", "Prof.", "ayşe gülsüm nurhayat", "Y", "12345678196"),
-       {{"22222 (1) Prof. AYŞE GÜLSÜM NURHAYAT Y", "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}}, 1, ">"},
-      {"a surname longer than its field", Line("22222", "Prof.", "X", longName, ""),
+      {"a first name of exactly 20 characters",
+       Line("22222", "Prof.", "ayşe gülsüm nurhayat", "Y", "12345678196"),
+       {{"22222 (1) Prof. AYŞE GÜLSÜM NURHAYAT Y", "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}},
+       1,
+       ">"},
+      {"a surname longer than its field",
+       Line("22222", "Prof.", "X", longName, ""),
        {{"22222 (1) Prof. X " + longName,
          "HATA:VRÜBS dosyasındaki ad veya soyad 20 karakterden uzun, hocalara eklenmedi"}},
-       0, ">"},
+       0,
+       ">"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,8 +275,8 @@ TEST_F(LecturerImport, EverySpellingOfDrOgrUyesiIsRegisteredInOneForm) {
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.added, 4);
   ASSERT_EQ(result.lines.size(), 4u);
-  EXPECT_EQ(result.lines[0], (CheckListLine{"22222 (2) Dr.Öğr.Üy. AYŞE KAYA",
-                                            "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}));
+  EXPECT_EQ(result.lines[0],
+            (CheckListLine{"22222 (2) Dr.Öğr.Üy. AYŞE KAYA", "UYARI:Bu kişi yeni eklendi, düzeltme gerekir"}));
   EXPECT_EQ(Find("11111").Get("Kontrol"), ">");
   for (const char* staff : {"22222", "33333", "44444", "55555"}) {
     SCOPED_TRACE(staff);
@@ -262,8 +287,8 @@ TEST_F(LecturerImport, EverySpellingOfDrOgrUyesiIsRegisteredInOneForm) {
   added.Set("Banno", "TR340001000000000001234567");
   added.Set("Bankano", "0000-1234567");
   added.Set("Neredengeliyor", "Fi");
-  EXPECT_EQ(core::FirstLecturerFault(added, std::chrono::year_month_day{std::chrono::year{2026},
-                                                                        std::chrono::month{3}, std::chrono::day{2}}),
+  EXPECT_EQ(core::FirstLecturerFault(added, std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{3},
+                                                                        std::chrono::day{2}}),
             std::nullopt);
 }
 
@@ -280,8 +305,8 @@ TEST_F(LecturerImport, AnIdentityNumberTooLongIsLeftEmptyNotCut) {
 
 TEST_F(LecturerImport, NothingToAddAndNothingToReportGivesNoLine) {
   Register({Hoca("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950")});
-  auto result = Run({Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"),
-                     Line("11111", "Doç.", "ALİ", "VELİ", "12345678950")});
+  auto result = Run(
+      {Line("11111", "Prof.Dr.", "ALİ", "VELİ", "12345678950"), Line("11111", "Doç.", "ALİ", "VELİ", "12345678950")});
   EXPECT_EQ(result.added, 0);
   EXPECT_THAT(result.lines, IsEmpty());
 }
@@ -403,7 +428,7 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
     const char* name;
     std::vector<Step> steps;
     std::map<std::string, std::string> cells;  // expected, others empty
-    std::vector<std::string> messages;        // of all steps
+    std::vector<std::string> messages;         // of all steps
   };
   const std::vector<Case> cases = {
       {"plain then surcharged then plain again",
@@ -411,8 +436,10 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
        {{"T01", "5+1"}},
        {}},
       {"two days of one line", {{LoadTarget::TheoryPlain, {"2", "", "4"}}}, {{"T01", "2"}, {"T03", "4"}}, {}},
-      {"other hours go to the other cells", {{LoadTarget::OtherPlain, {"", "3"}}, {LoadTarget::OtherSurcharged, {"", "2"}}},
-       {{"D02", "3+2"}}, {}},
+      {"other hours go to the other cells",
+       {{LoadTarget::OtherPlain, {"", "3"}}, {LoadTarget::OtherSurcharged, {"", "2"}}},
+       {{"D02", "3+2"}},
+       {}},
       {"surcharged alone", {{LoadTarget::TheorySurcharged, {"", "", "", "", "4"}}}, {{"T05", "0+4"}}, {}},
       {"blanks around the hours", {{LoadTarget::TheoryPlain, {" 2 "}}}, {{"T01", "2"}}, {}},
       {"zero hours are a value", {{LoadTarget::TheoryPlain, {"0"}}}, {{"T01", "0"}}, {}},
@@ -433,11 +460,17 @@ TEST(MergeWeekdayHours, AddsEachDaysHoursIntoItsPartOfTheCell) {
         {LoadTarget::OtherSurcharged, {"", "", "5"}}},
        {{"T01", "9"}, {"T02", "9"}, {"D03", "0+9"}},
        {}},
-      {"twelve is twelve, not one", {{LoadTarget::TheoryPlain, {"12"}}}, {},
+      {"twelve is twelve, not one",
+       {{LoadTarget::TheoryPlain, {"12"}}},
+       {},
        {"HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}},
-      {"a fraction is refused, naming the day", {{LoadTarget::OtherPlain, {"", "", "1.5"}}}, {},
+      {"a fraction is refused, naming the day",
+       {{LoadTarget::OtherPlain, {"", "", "1.5"}}},
+       {},
        {"HATA:Çarşamba günü saati okunamadı (1.5), dikkate alınmadı"}},
-      {"text is refused", {{LoadTarget::TheoryPlain, {"", "", "", "", "", "iki"}}}, {},
+      {"text is refused",
+       {{LoadTarget::TheoryPlain, {"", "", "", "", "", "iki"}}},
+       {},
        {"HATA:Cumartesi günü saati okunamadı (iki), dikkate alınmadı"}},
   };
   for (const auto& c : cases) {
@@ -463,8 +496,8 @@ TEST(MergeWeekdayHours, SaturdayCollapsesToOneNumberUpToNine) {
     std::string after;
     bool message;
   };
-  for (const Case& c : std::vector<Case>{{"3+2", "5", false}, {"0+4", "4", false}, {"5+5", "5+5", true},
-                                         {"4", "4", false}, {"", "", false}}) {
+  for (const Case& c : std::vector<Case>{
+           {"3+2", "5", false}, {"0+4", "4", false}, {"5+5", "5+5", true}, {"4", "4", false}, {"", "", false}}) {
     SCOPED_TRACE(c.cell);
     Record row{{"T06", c.cell}};
     auto message = core::CollapseSaturday(row, "T06");
@@ -523,19 +556,20 @@ TEST_F(InitialLoadImport, FillsOneRowPerRegisteredLecturerOfTheTerm) {
       Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_T", {"2", "", "", "", "", "3", "7"}),
       Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_TM", {"1", "", "", "", "", "2"}),
       Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "nö_t", {"3"}),
-      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "İÖ_T", {"9"}),          // another term's line
-      Line("22222", "Doç.Dr.", "AYŞE", "KAYA", "", "NÖ_P", {"", "4"}),       // register record not checked clean
-      Line("99999", "Prof.", "YOK", "KİŞİ", "", "NÖ_T", {"2"}),              // not registered
-      Line("33333", "Öğr.Gör.", "CAN", "ÇELİK", "", "NÖ_XY", {"2"}),         // a code of no cell
+      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "İÖ_T", {"9"}),      // another term's line
+      Line("22222", "Doç.Dr.", "AYŞE", "KAYA", "", "NÖ_P", {"", "4"}),  // register record not checked clean
+      Line("99999", "Prof.", "YOK", "KİŞİ", "", "NÖ_T", {"2"}),         // not registered
+      Line("33333", "Öğr.Gör.", "CAN", "ÇELİK", "", "NÖ_XY", {"2"}),    // a code of no cell
       Line("44444", "Okutman", "EDA", "ŞEN", "", "NÖ_PM", {"", "", "1"}),
   });
   EXPECT_TRUE(result.failure.empty()) << result.failure;
   EXPECT_EQ(result.count, 3);
   EXPECT_EQ(result.rows, 3);
-  EXPECT_THAT(result.lines,
-              ElementsAre(CheckListLine{"22222 AYŞE KAYA", "HATA:Borvek2000 deki Kimlik no, IBAN,... gibi bilgileri hatalı."},
-                          CheckListLine{"33333 CAN ÇELİK",
-                                        "UYARI:VRÜBS dosyasındaki veri tipi NÖ_XY tanınmadı, satırı dikkate alınmadı"}));
+  EXPECT_THAT(
+      result.lines,
+      ElementsAre(CheckListLine{"22222 AYŞE KAYA", "HATA:Borvek2000 deki Kimlik no, IBAN,... gibi bilgileri hatalı."},
+                  CheckListLine{"33333 CAN ÇELİK",
+                                "UYARI:VRÜBS dosyasındaki veri tipi NÖ_XY tanınmadı, satırı dikkate alınmadı"}));
   EXPECT_EQ(result.counts.errors, 1);
   EXPECT_EQ(result.counts.warnings, 1);
 
@@ -545,8 +579,8 @@ TEST_F(InitialLoadImport, FillsOneRowPerRegisteredLecturerOfTheTerm) {
   EXPECT_EQ(ali.Get("Sirano"), "1");
   EXPECT_EQ(ali.Get("Sicilno"), "11111");
   EXPECT_EQ(ali.Get("T01"), "5+1");
-  EXPECT_EQ(ali.Get("T06"), "5");   // 3+2 collapsed
-  EXPECT_EQ(ali.Get("T07"), "");    // Sunday never read
+  EXPECT_EQ(ali.Get("T06"), "5");  // 3+2 collapsed
+  EXPECT_EQ(ali.Get("T07"), "");   // Sunday never read
   // Stored whole, as its check reads it: Saturday's hours all surcharged, and
   // the fee of a Prof. from another faculty, 300 x 0.354507 = 106.3521, with
   // 60 % 170.16336.
@@ -587,8 +621,8 @@ TEST_F(InitialLoadImport, HoursAboveNineAreListedOncePerLecturer) {
                      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_T", {"5"}),
                      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_T", {"", "", "", "", "", "5"}),
                      Line("11111", "Prof.Dr.", "ALİ", "VELİ", "", "NÖ_TM", {"", "", "", "", "", "5"})});
-  EXPECT_THAT(result.lines, ElementsAre(CheckListLine{"11111 ALİ VELİ",
-                                                      "HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}));
+  EXPECT_THAT(result.lines,
+              ElementsAre(CheckListLine{"11111 ALİ VELİ", "HATA:Teorik zamsız yükü 9 saati aştı, dikkate alınmadı"}));
   auto rows = Rows(*loads_);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Get("T01"), "6");

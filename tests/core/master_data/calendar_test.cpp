@@ -46,7 +46,8 @@ std::vector<std::string> TextsOf(const CalendarNotices& notices) {
 // the place to mend it that follow it.
 std::vector<std::string> HeadlinesOf(const CalendarNotices& notices) {
   std::vector<std::string> lines;
-  for (const CalendarMessage& message : notices.messages) lines.push_back(message.text.substr(0, message.text.find("\r\r")));
+  for (const CalendarMessage& message : notices.messages)
+    lines.push_back(message.text.substr(0, message.text.find("\r\r")));
   return lines;
 }
 
@@ -430,12 +431,17 @@ TEST(Calendar, MarkDateRangeMarksOnlyDaysOfTheAccrualMonth) {
       {"range starting in the budget year, ending in a later January", 1, 2007, 31, "31.12.2007", "02.01.2008", {}},
       {"range over the year end, its January", 1, 2008, 31, "31.12.2007", "02.01.2008", {1, 2}},
       // A range that holds the whole month marks the whole month, not none of it.
-      {"from the month before to the month after", 7, 2016, 31, "30.06.2016", "02.08.2016",
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
-      {"over a whole short February", 2, 2016, 29, "31.12.2015", "01.03.2016",
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
-      {"ending on the last day", 4, 2016, 30, "28.03.2016", "30.04.2016",
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+      {"from the month before to the month after", 7, 2016, 31, "30.06.2016", "02.08.2016", {1,  2,  3,  4,  5,  6,  7,
+                                                                                             8,  9,  10, 11, 12, 13, 14,
+                                                                                             15, 16, 17, 18, 19, 20, 21,
+                                                                                             22, 23, 24, 25, 26, 27, 28,
+                                                                                             29, 30, 31}},
+      {"over a whole short February", 2, 2016, 29, "31.12.2015", "01.03.2016", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                                                11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                                                21, 22, 23, 24, 25, 26, 27, 28, 29}},
+      {"ending on the last day", 4, 2016, 30, "28.03.2016", "30.04.2016", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                                           11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
       {"starting the day after the month", 4, 2016, 30, "01.05.2016", "10.06.2016", {}},
   };
   for (const Case& c : cases) {
@@ -549,7 +555,8 @@ TEST(Calendar, ValidatesOneHolidayRange) {
     SCOPED_TRACE(c.name);
     CalendarNotices notices;
     EXPECT_EQ(ValidateHolidayRange(c.kind, c.from, c.to, c.teachingYear, notices), c.faults);
-    EXPECT_EQ(HeadlinesOf(notices), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(HeadlinesOf(notices),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     for (const CalendarMessage& message : notices.messages) {
       EXPECT_EQ(message.title, "HATA:");
       EXPECT_EQ(message.spec, "TamamHata1");
@@ -626,8 +633,9 @@ TEST(Calendar, ValidatesAllRangesAndTheExamWeek) {
   bad.Tatiller121 = "28.12.2015";  // valid pair, but the week started in December: 1 fault
   CalendarNotices notices;
   EXPECT_EQ(ValidateHolidayRanges(bad, notices), 4);
-  EXPECT_EQ(HeadlinesOf(notices), (std::vector<std::string>{"Ramazan tatili tarihi hatalı",
-                                                            "Öngörülmemiş 1.Tatil tarihi hatalı", kNoExamWeekJanuary2016}));
+  EXPECT_EQ(HeadlinesOf(notices),
+            (std::vector<std::string>{"Ramazan tatili tarihi hatalı", "Öngörülmemiş 1.Tatil tarihi hatalı",
+                                      kNoExamWeekJanuary2016}));
 
   bad.YukTuru = "Ders";
   CalendarNotices lessons;

@@ -14,8 +14,8 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
-using test_folder::TempFolder;
 using test_folder::ReadFile;
+using test_folder::TempFolder;
 using test_folder::WriteFile;
 
 Record AllUnset() {
@@ -140,9 +140,8 @@ TEST(HolidayFile, AFileNoRealOneReachesIsRefusedUnread) {
   EXPECT_EQ(dates.Fields(), Term2015().Fields());
   ASSERT_EQ(box->Shown().size(), 1u);
   EXPECT_EQ(box->Shown()[0].title, "UYARI:");
-  EXPECT_EQ(box->Shown()[0].message.rfind((folder.path() / "tatiller.txt").string() +
-                                              " dosyası okunmadı: 64 kilobayttan büyük.",
-                                          0),
+  EXPECT_EQ(box->Shown()[0].message.rfind(
+                (folder.path() / "tatiller.txt").string() + " dosyası okunmadı: 64 kilobayttan büyük.", 0),
             0u)
       << box->Shown()[0].message;
 }
@@ -179,28 +178,38 @@ TEST(HolidayFile, EachPairIsReadByItsOwnLabelInEveryEncoding) {
        "Sınav:\nFinal: 01.06.2019 13.06.2019\n\n2.Tatil: 02.03.2019 02.03.2019\nRamazan: 01.01.2019 03.01.2019\n"
        "1.Ara: 01.04.2019 06.04.2019\nKurban: 01.02.2019 04.02.2019\n2.Ara: 01.05.2019 06.05.2019\n"
        "1.Tatil: 01.03.2019 01.03.2019",
-       {}, "02.03.2019", "01.06.2019"},
+       {},
+       "02.03.2019",
+       "01.06.2019"},
       {"dates split by tabs and runs of blanks, label in other case",
        "ramazan:\t01.01.2019   03.01.2019\nKURBAN: 01.02.2019\t\t04.02.2019\n1.tatil:  01.03.2019 01.03.2019\n"
        "2.TATİL: 02.03.2019 02.03.2019 \n1.Ara: 01.04.2019 06.04.2019\n2.Ara: 01.05.2019 06.05.2019\n"
        "   Final:   01.06.2019 13.06.2019   ",
-       {}, "02.03.2019", "01.06.2019"},
+       {},
+       "02.03.2019",
+       "01.06.2019"},
       // Once the second unforeseen holiday was read from whatever line followed
       // the first; at the end of the file that emptied it. Now it keeps its dates.
       {"1.Tatil on the last line, no 2.Tatil line",
        "Ramazan: 01.01.2019 03.01.2019\nKurban: 01.02.2019 04.02.2019\n1.Ara: 01.04.2019 06.04.2019\n"
        "2.Ara: 01.05.2019 06.05.2019\nFinal: 01.06.2019 13.06.2019\n1.Tatil: 01.03.2019 01.03.2019",
-       {4}, "09.09.2009", "01.06.2019"},
+       {4},
+       "09.09.2009",
+       "01.06.2019"},
       {"a date without leading zeros and a missing second date",
        "Ramazan: 01.01.2019 03.01.2019\nKurban: 1.2.2019 04.02.2019\n1.Tatil: 01.03.2019 01.03.2019\n"
        "2.Tatil: 02.03.2019 02.03.2019\n1.Ara: 01.04.2019 06.04.2019\n2.Ara: 01.05.2019 06.05.2019\n"
        "Final: 01.06.2019\n",
-       {2, 7}, "02.03.2019", "08.08.2008"},
+       {2, 7},
+       "02.03.2019",
+       "08.08.2008"},
       {"a date with letters and a third word",
        "Ramazan: 01.0a.2019 03.01.2019\nKurban: 01.02.2019 04.02.2019 fazla\n1.Tatil: 01.03.2019 01.03.2019\n"
        "2.Tatil: 02.03.2019 02.03.2019\n1.Ara: 01.04.2019 06.04.2019\n2.Ara: 01.05.2019 06.05.2019\n"
        "Final: 01.06.2019 13.06.2019\n",
-       {1, 2}, "02.03.2019", "01.06.2019"},
+       {1, 2},
+       "02.03.2019",
+       "01.06.2019"},
       {"an empty file", "", {1, 2, 3, 4, 5, 6, 7}, "09.09.2009", "08.08.2008"},
   };
   for (const Case& c : cases) {
@@ -260,13 +269,11 @@ TEST(HolidayPeriod, LabelMarkerAndCountByKind) {
        "Hatalı olabilir"},
       {"unforeseen holiday with one date unset", 3, "01.03.2019", "00.00.0000", "2018-2019", 3, "", "Hatalı"},
       {"midterm week of 6 days", 5, "01.04.2019", "06.04.2019", "2018-2019", 0, "6 gün", ""},
-      {"midterm week of 5 days only warns", 6, "01.04.2019", "05.04.2019", "2018-2019", 0, "5 gün",
-       "Hatalı olabilir"},
+      {"midterm week of 5 days only warns", 6, "01.04.2019", "05.04.2019", "2018-2019", 0, "5 gün", "Hatalı olabilir"},
       {"midterm week ending before it starts", 5, "06.04.2019", "01.04.2019", "2018-2019", 2, "-6 gün", "Hatalı"},
       {"finals of 13 days", 7, "01.06.2019", "13.06.2019", "2018-2019", 0, "13 gün", ""},
       {"finals of 12 days only warn", 7, "01.06.2019", "12.06.2019", "2018-2019", 0, "12 gün", "Hatalı olabilir"},
-      {"finals ending before they start", 7, "13.06.2019", "01.06.2019", "2018-2019", 2, "-13 gün", "Hatalı",
-       true},
+      {"finals ending before they start", 7, "13.06.2019", "01.06.2019", "2018-2019", 2, "-13 gün", "Hatalı", true},
       {"finals unset", 7, "00.00.0000", "00.00.0000", "2018-2019", 4, "", "Hatalı", true},
       // Whatever the clerk typed is judged, never raised.
       {"finals of letters", 7, "abc", "", "2018-2019", 4, "", "Hatalı", true},
@@ -390,7 +397,7 @@ TEST(DayList, ColoursOfTheBudgetMonth) {
   EXPECT_EQ(colours[8], red);           // a Saturday that is a holiday
   EXPECT_EQ(colours[10], red);          // Monday 11, the holiday's last day
   EXPECT_EQ(colours[11], std::nullopt);
-  EXPECT_EQ(colours[22], red);          // 23 April
+  EXPECT_EQ(colours[22], red);  // 23 April
   EXPECT_EQ(colours[21], std::nullopt);
 
   data.Aitolduguay = "ab";

@@ -216,14 +216,17 @@ TEST(Pages, LeavingTheBudgetPageMendsFacultyAndYear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.faculty) + " " + c.year);
-    const Record changes = BudgetPageLeaveChanges(Record{{"Fakulteadi", c.faculty}, {"Butceyili", c.year}}, "FBE", allowed);
+    const Record changes =
+        BudgetPageLeaveChanges(Record{{"Fakulteadi", c.faculty}, {"Butceyili", c.year}}, "FBE", allowed);
     EXPECT_EQ(changes.Fields(), Record::FieldList(c.changes.begin(), c.changes.end()));
   }
 }
 
 TEST(Closing, ReligiousFeastsWithoutDates) {
-  const Record set{{"Tatiller61", "05.07.2016"}, {"Tatiller62", "07.07.2016"},
-                   {"Tatiller71", "12.09.2016"}, {"Tatiller72", "15.09.2016"}};
+  const Record set{{"Tatiller61", "05.07.2016"},
+                   {"Tatiller62", "07.07.2016"},
+                   {"Tatiller71", "12.09.2016"},
+                   {"Tatiller72", "15.09.2016"}};
   EXPECT_FALSE(ReligiousHolidaysUndefined(set));
   for (const char* field : {"Tatiller61", "Tatiller62", "Tatiller71", "Tatiller72"}) {
     for (const char* value : {"00.00.0000", "", "31.02.2016", "bozuk"}) {

@@ -19,10 +19,9 @@ TEST(Origins, FilterOfTheLecturerRows) {
     bool passes;
   };
   const Case cases[] = {
-      {"", "", false, true},       {"Fi", "", false, true},     {"ÜdF", "", false, false},
-      {"ŞidÜ", "", false, true},   {"ŞddÜ", "", false, false},  {"D", "", false, false},
-      {"X", "", false, false},     {"Fi", "", true, false},     {"Fi", "6", true, true},
-      {"", "", true, false},       {"ÜdF", "6", true, false},
+      {"", "", false, true},      {"Fi", "", false, true}, {"ÜdF", "", false, false}, {"ŞidÜ", "", false, true},
+      {"ŞddÜ", "", false, false}, {"D", "", false, false}, {"X", "", false, false},   {"Fi", "", true, false},
+      {"Fi", "6", true, true},    {"", "", true, false},   {"ÜdF", "6", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.origin) + "/" + c.exam + (c.examMonth ? " exam" : " lesson"));

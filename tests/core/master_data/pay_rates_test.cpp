@@ -37,8 +37,8 @@ TEST(PayRates, PreviewOfTheTwentyRates) {
   EXPECT_EQ(*r.preview, expected);
   EXPECT_FALSE(r.error);
   EXPECT_TRUE(r.messages.empty());
-  for (const auto* b : {&r.coefficient, &r.outsideCity, &r.secondTeaching, &r.summerSchool, &r.teachingType,
-                        &r.surcharge}) {
+  for (const auto* b :
+       {&r.coefficient, &r.outsideCity, &r.secondTeaching, &r.summerSchool, &r.teachingType, &r.surcharge}) {
     EXPECT_FALSE(b->visible);
   }
 }
@@ -92,18 +92,43 @@ TEST(PayRates, MultiplierChecks) {
       {"Carp24 1.5", {{"Carp24", "1.5"}}, "UYARI:Şehir dışı diğer Üniversitelerden Çarpanı düşük", "", "", false, true},
       {"Carp24 2.5", {{"Carp24", "2.5"}}, "HATA:Şehir dışı diğer Üniversitelerden Çarpanı hatalı", "", "", true, false},
       {"Carp24 0.9", {{"Carp24", "0.9"}}, "HATA:Şehir dışı diğer Üniversitelerden Çarpanı hatalı", "", "", true, false},
-      {"II. Öğretim 1", {{"Ogretimturu", "II. Öğretim"}, {"Carp12", "1"}}, "", "UYARI:II.öğretim Çarpanı düşük", "",
-       false, true},
+      {"II. Öğretim 1",
+       {{"Ogretimturu", "II. Öğretim"}, {"Carp12", "1"}},
+       "",
+       "UYARI:II.öğretim Çarpanı düşük",
+       "",
+       false,
+       true},
       {"II. Öğretim 2", {{"Ogretimturu", "II. Öğretim"}, {"Carp12", "2"}}, "", "", "", false, true},
-      {"II. Öğretim 2.1", {{"Ogretimturu", "II. Öğretim"}, {"Carp12", "2.1"}}, "", "HATA:II.öğretim Çarpanı hatalı",
-       "", true, false},
-      {"Yaz Okulu 5", {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "5"}}, "", "", "", false, true},
-      {"Yaz Okulu 0.5", {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "0.5"}}, "", "", "UYARI:Yaz Okulu Çarpanı düşük",
-       false, true},
-      {"Yaz Okulu 0", {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "0"}}, "", "", "HATA:Yaz Okulu Çarpanı hatalı", true,
+      {"II. Öğretim 2.1",
+       {{"Ogretimturu", "II. Öğretim"}, {"Carp12", "2.1"}},
+       "",
+       "HATA:II.öğretim Çarpanı hatalı",
+       "",
+       true,
        false},
-      {"Yaz Okulu 5.5", {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "5.5"}}, "", "", "HATA:Yaz Okulu Çarpanı hatalı",
-       true, false},
+      {"Yaz Okulu 5", {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "5"}}, "", "", "", false, true},
+      {"Yaz Okulu 0.5",
+       {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "0.5"}},
+       "",
+       "",
+       "UYARI:Yaz Okulu Çarpanı düşük",
+       false,
+       true},
+      {"Yaz Okulu 0",
+       {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "0"}},
+       "",
+       "",
+       "HATA:Yaz Okulu Çarpanı hatalı",
+       true,
+       false},
+      {"Yaz Okulu 5.5",
+       {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "5.5"}},
+       "",
+       "",
+       "HATA:Yaz Okulu Çarpanı hatalı",
+       true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,8 +191,8 @@ TEST(PayRates, ExamMonthUsesTheExamIndicatorWithoutSurcharge) {
 
 TEST(PayRates, PreviewIsCutNeverRounded) {
   // 254999 x 0.0001 = 25.4999; an indicator of 0 gives 0.00.
-  const auto r = core::RecalculateRates(
-      With({{"Gostergeprof", "254999"}, {"Memurkatsayisi", "0.0001"}, {"Gostergedoc", "0"}}));
+  const auto r =
+      core::RecalculateRates(With({{"Gostergeprof", "254999"}, {"Memurkatsayisi", "0.0001"}, {"Gostergedoc", "0"}}));
   ASSERT_TRUE(r.preview.has_value());
   EXPECT_EQ((*r.preview)[0], "25.49");
   EXPECT_EQ((*r.preview)[4], "0.00");
@@ -176,8 +201,8 @@ TEST(PayRates, PreviewIsCutNeverRounded) {
 TEST(PayRates, PreviewProductsLandOnTheKurus) {
   // Yaz Okulu x 3: 1000 x 0.06435 x 3 = 193.05 (193.0499... in binary);
   // x 1.6 = 308.88; x 2 outside the city = 386.10; and x 1.6 = 617.76.
-  const auto r = core::RecalculateRates(With(
-      {{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "3"}, {"Gostergeprof", "1000"}, {"Memurkatsayisi", "0.06435"}}));
+  const auto r = core::RecalculateRates(
+      With({{"Ogretimturu", "Yaz Okulu"}, {"Carp13", "3"}, {"Gostergeprof", "1000"}, {"Memurkatsayisi", "0.06435"}}));
   ASSERT_TRUE(r.preview.has_value());
   EXPECT_EQ((*r.preview)[0], "193.05");
   EXPECT_EQ((*r.preview)[1], "308.88");

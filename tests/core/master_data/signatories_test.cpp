@@ -32,7 +32,8 @@ TEST(SignatoryFile, SectionsFoundByKeywordAndNamesTrimmed) {
     Names tooLong = {};
   };
   const std::vector<Case> cases = {
-      {"the file of a new home", support::Cp1254ToUtf8(DefaultSignatoryFileText()),
+      {"the file of a new home",
+       support::Cp1254ToUtf8(DefaultSignatoryFileText()),
        {"Prof. Dr. Nevin ARICAN (Müdür)", "Prof. Dr. Kadir ÖNEL (Rektör)"},
        {"Sevgi KALKAN (Enstitü Sekreteri)"},
        {"Tuncay EROL(Şef)", "Cemal UYSAL (Memur)"}},
@@ -83,8 +84,8 @@ TEST(SignatoryFile, NamesAreBoundByTheWidthTheMasterDataKeeps) {
   const store::TableDef def = AnaveriTableDef();
   for (const char* field : {"Itaamiri", "Fakultesekreteri", "Tahakkuksefi"}) {
     SCOPED_TRACE(field);
-    const auto it = std::find_if(def.fields.begin(), def.fields.end(),
-                                 [&](const store::FieldDef& f) { return f.name == field; });
+    const auto it =
+        std::find_if(def.fields.begin(), def.fields.end(), [&](const store::FieldDef& f) { return f.name == field; });
     ASSERT_NE(it, def.fields.end());
     EXPECT_EQ(static_cast<std::size_t>(it->width), kSignatoryNameWidth);
   }
@@ -105,17 +106,20 @@ TEST(SignatoryFile, AFileOrANameNoRealOneReachesIsRefusedWithItsReason) {
        [](const fs::path& file) {
          test_folder::WriteFile(file, "Harcama:\n" + std::string(kClerkTextFileLimit, 'A') + "\n");
        },
-       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.", {}},
+       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.",
+       {}},
       {"a name line of 100 MB",
        [](const fs::path& file) {
          test_folder::WriteFile(file, "Harcama:\nProf. B\n");
          // Sparse: the test needs no 100 MB of disk, the reader would have read them.
          fs::resize_file(file, 100u * 1024 * 1024);
        },
-       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.", {}},
+       "yetkililer.txt dosyası okunmadı: 64 kilobayttan büyük.",
+       {}},
       {"a 100-character name in a small file",
        [&](const fs::path& file) { test_folder::WriteFile(file, "Harcama:\n" + longName + "\nProf. B\n"); },
-       "yetkililer.txt dosyasındaki şu adlar 40 harften uzun olduğu için listeye alınmadı", {"Prof. B"}},
+       "yetkililer.txt dosyasındaki şu adlar 40 harften uzun olduğu için listeye alınmadı",
+       {"Prof. B"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,10 +156,10 @@ TEST(SignatoryFile, AFileThatCannotBeReadIsSaidToBeSo) {
       {"UTF-16 saved without its mark", [&](const fs::path& f) { test_folder::WriteFile(f, utf16WithoutMark); },
        notText},
       {"a picture saved under its name",
-       [](const fs::path& f) { test_folder::WriteFile(f, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)); },
-       notText},
+       [](const fs::path& f) { test_folder::WriteFile(f, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)); }, notText},
       {"a folder", [](const fs::path& f) { fs::create_directory(f); }, " bir klasör; bu adda bir dosya olmalıdır."},
-      {"a text without any of the three sections", [](const fs::path& f) { test_folder::WriteFile(f, "Ali\r\nVeli\r\n"); },
+      {"a text without any of the three sections",
+       [](const fs::path& f) { test_folder::WriteFile(f, "Ali\r\nVeli\r\n"); },
        " dosyasında hiç yetkili adı okunamadı"},
   };
   for (const Case& c : cases) {
@@ -211,8 +215,9 @@ TEST(SignatoryFile, ReadFromTheWorkingFolderInItsEncoding) {
   test_folder::TempFolder folder("borvek-signatories");
   EXPECT_TRUE(ReadSignatoryFile(folder.path().string()).spendingAuthorities.empty());
   // Written as the program writes it: Windows-1254, under a lower-case name.
-  test_folder::WriteFile(folder.path() / "yetkililer.txt",
-                         support::Utf8ToCp1254("Harcama:\r\nProf. Dr. Şükrü IŞIK\r\nB\r\nFakülte:\r\nÇ\r\nMuhasebe:\r\nĞ\r\nÜ\r\n"));
+  test_folder::WriteFile(
+      folder.path() / "yetkililer.txt",
+      support::Utf8ToCp1254("Harcama:\r\nProf. Dr. Şükrü IŞIK\r\nB\r\nFakülte:\r\nÇ\r\nMuhasebe:\r\nĞ\r\nÜ\r\n"));
   const SignatoryLists lists = ReadSignatoryFile(folder.path().string());
   EXPECT_EQ(lists.spendingAuthorities, (Names{"Prof. Dr. Şükrü IŞIK", "B"}));
   EXPECT_EQ(lists.secretaries, (Names{"Ç"}));
@@ -220,7 +225,9 @@ TEST(SignatoryFile, ReadFromTheWorkingFolderInItsEncoding) {
 }
 
 Record Stored(const char* authority, const char* secretary, const char* accounting) {
-  return Record{{"Itaamiri", authority}, {"Fakultesekreteri", secretary}, {"Tahakkuksefi", accounting},
+  return Record{{"Itaamiri", authority},
+                {"Fakultesekreteri", secretary},
+                {"Tahakkuksefi", accounting},
                 {"Fakulteadi", "Mühendislik Fakültesi"}};
 }
 

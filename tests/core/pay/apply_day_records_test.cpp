@@ -168,7 +168,8 @@ TEST(ApplyDayRecords, EveryMakeUpRejection) {
       {"surcharged 0 + 9 and 2 + 8", MakeUp("5", "0108"), "HATA:T5-5T0+1D0+8 NÖ" + overNine},
       {"all loads zero", MakeUp("4", "0000"), "HATA:T4-4T0+0D0+0 NÖ telafi yükü sıfır"},
       {"on a duty day", MakeUp("6", "1000"), "HATA:T6-6T1+0D0+0 NÖ 6 Ekim\r\r tatil veya GİTRB çakışması var"},
-      {"on a day with a make-up", MakeUp("7", "1000"), "HATA:T7-7T1+0D0+0 NÖ 7 Ekim\r\r tatil veya GİTRB çakışması var"},
+      {"on a day with a make-up", MakeUp("7", "1000"),
+       "HATA:T7-7T1+0D0+0 NÖ 7 Ekim\r\r tatil veya GİTRB çakışması var"},
       {"load not a digit", MakeUp("4", "a000"), "HATA:T4-4Ta+0D0+0 NÖ telafi yükü hatalı"},
       // A weekly load typed as "3+" reaches the day without its second digit:
       // the record is refused for that lecturer instead of stopping the month.
@@ -224,8 +225,7 @@ TEST(ApplyDayRecords, MakeUpAddsItsHoursAndMarksTheDay) {
 
 TEST(ApplyDayRecords, SecondMakeUpOnTheSameDayConflicts) {
   std::vector<Record> rows = {Lecturer("12345")};
-  const auto result =
-      ApplyDayRecords({MakeUp("4", "1000"), MakeUp("4", "1000")}, rows, kRegister, October2016());
+  const auto result = ApplyDayRecords({MakeUp("4", "1000"), MakeUp("4", "1000")}, rows, kRegister, October2016());
   EXPECT_EQ(rows[0].Get("T4"), "3T0");
   ASSERT_EQ(result.problemLines.size(), 1u);
   EXPECT_EQ(result.problemLines[0].message, "HATA:T4-4T1+0D0+0 NÖ 4 Ekim\r\r tatil veya GİTRB çakışması var");
@@ -237,8 +237,8 @@ TEST(ApplyDayRecords, TwoFaultyRecordsOfOneLecturerGiveOneLine) {
   DayRecordSpec laterDuty;
   laterDuty.kind = "Görevli";
   laterDuty.first = laterDuty.last = "20";
-  const auto result = ApplyDayRecords(
-      {MakeUp("2", "1000"), MakeUp("12", "0000"), DayRecord(laterDuty)}, rows, kRegister, October2016());
+  const auto result = ApplyDayRecords({MakeUp("2", "1000"), MakeUp("12", "0000"), DayRecord(laterDuty)}, rows,
+                                      kRegister, October2016());
   ASSERT_EQ(result.problemLines.size(), 1u);
   EXPECT_EQ(result.problemLines[0].message, "HATA:T2-2T1+0D0+0 NÖ 2 Ekim\r\r tatil veya GİTRB çakışması var");
   EXPECT_EQ(rows[0].Get("Kontrol"), result.problemLines[0].message);
@@ -270,8 +270,7 @@ TEST(ApplyDayRecords, RecordsWithoutALecturerAreListedApart) {
   missing.sicil = "99999";
   DayRecordSpec unregistered;
   unregistered.sicil = "44444";
-  const auto result =
-      ApplyDayRecords({DayRecord(missing), DayRecord(unregistered)}, rows, kRegister, October2016());
+  const auto result = ApplyDayRecords({DayRecord(missing), DayRecord(unregistered)}, rows, kRegister, October2016());
   ASSERT_EQ(result.orphanLines.size(), 2u);
   EXPECT_EQ(result.orphanLines[0], "99999 Prof.Dr. ALİ VELİ GiTRB var fakat HESAPLA LİSTESİNDE YOK");
   EXPECT_EQ(result.orphanLines[1], "44444 Prof.Dr. ALİ VELİ GiTRB var fakat HOCALAR LİSTESİNDE YOK");

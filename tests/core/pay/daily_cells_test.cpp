@@ -29,8 +29,8 @@ DailyCellsMonth Month(const CalendarMasterData& data) {
 
 // Weekly loads that name their weekday: Monday "1" .. Sunday "7", other "1+1" .. "7+1".
 Record WeeklyRow() {
-  Record row{{"Adi", "ALİ"}, {"Soyadi", "VELİ"}, {"Kontrol", "HATA:eski"},
-             {"Ekim28Teorik", "8"}, {"Ekim28Diger", "8+8"}, {"ArifeTeorik", "9"}, {"ArifeDiger", "9+9"}};
+  Record row{{"Adi", "ALİ"},         {"Soyadi", "VELİ"},   {"Kontrol", "HATA:eski"}, {"Ekim28Teorik", "8"},
+             {"Ekim28Diger", "8+8"}, {"ArifeTeorik", "9"}, {"ArifeDiger", "9+9"}};
   for (int k = 1; k <= 7; ++k) {
     row.Set(WeeklyTheoryField(k), std::to_string(k));
     row.Set(WeeklyOtherField(k), std::to_string(k) + "+1");
@@ -110,7 +110,7 @@ TEST(DailyCells, HalfDaysOfOctoberAndTheFeastEve) {
   feastOn29.Tatiller61 = "29.10.2015";
   feastOn29.Tatiller62 = "31.10.2015";
   CalendarMasterData kurban2013 = Master(10, 2013);  // 14 October 2013, the eve, is a Monday
-  kurban2013.Tatiller61 = "08.08.2013";  // Ramazan in August: the eve is looked for at Kurban
+  kurban2013.Tatiller61 = "08.08.2013";              // Ramazan in August: the eve is looked for at Kurban
   kurban2013.Tatiller62 = "10.08.2013";
   kurban2013.Tatiller71 = "15.10.2013";
   kurban2013.Tatiller72 = "18.10.2013";
@@ -178,11 +178,25 @@ TEST(DailyCells, ExamLoadIsSpreadNineHoursADayOverTheExamDays) {
       {"0 hours", week, "0", {}, ""},
       {"no exam load", week, "", {}, ""},
       {"blank exam load", week, "  ", {}, ""},
-      {"Sunday skipped, Saturday used", twoWeeks, "60",
-       {{11, "9"}, {12, "9"}, {13, "9"}, {14, "9"}, {15, "9"}, {16, "9"}, {18, "6"}}, ""},
-      {"100 hours over 11 exam days leave 1", twoWeeks, "100",
-       {{11, "9"}, {12, "9"}, {13, "9"}, {14, "9"}, {15, "9"}, {16, "9"},
-        {18, "9"}, {19, "9"}, {20, "9"}, {21, "9"}, {22, "9"}},
+      {"Sunday skipped, Saturday used",
+       twoWeeks,
+       "60",
+       {{11, "9"}, {12, "9"}, {13, "9"}, {14, "9"}, {15, "9"}, {16, "9"}, {18, "6"}},
+       ""},
+      {"100 hours over 11 exam days leave 1",
+       twoWeeks,
+       "100",
+       {{11, "9"},
+        {12, "9"},
+        {13, "9"},
+        {14, "9"},
+        {15, "9"},
+        {16, "9"},
+        {18, "9"},
+        {19, "9"},
+        {20, "9"},
+        {21, "9"},
+        {22, "9"}},
        "1 Saat eksik kaldı"},
   };
   for (const auto& c : cases) {

@@ -20,8 +20,7 @@ TEST(HesaplaTexts, CaptionsAndConditionLines) {
   const HesaplaTexts t = HesaplaTextsOf(a, calendar, "nisan2024.mdb");
   EXPECT_EQ(t.windowCaption, "Hesapla-KAVÜ: Ror Izizirovi Varozizod          nisan2024");
   EXPECT_EQ(t.universityFaculty, "Kuzey Üniversitesi Fen Bilimleri Enstitüsü");
-  EXPECT_EQ(t.heading,
-            "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük bilgileri");
+  EXPECT_EQ(t.heading, "YÜKSEKÖĞRETİM EK DERS ÜCRETİ ÇİZELGESİ: Normal Öğretim Ders Yükü 2024 Nisan ayı yük bilgileri");
   EXPECT_EQ(t.loadColumnHeading, "Ders yükü/Ay Zamsız+Zamlı");
   const std::vector<std::string> expected = {
       "Memur katsayısı: 0.354507",
@@ -41,8 +40,8 @@ TEST(HesaplaTexts, CaptionsAndConditionLines) {
 // line says what this month pays.
 TEST(HesaplaTexts, TheSurchargeLineSaysWhatTheMonthPays) {
   Record a = hesapla_fixture::Master();
-  for (const auto& [load, line] : {std::pair{"Ders", "Mesai dışı dersler Zam: %60"},
-                                   std::pair{"Sınav", "Mesai dışı dersler Zam: %0"}}) {
+  for (const auto& [load, line] :
+       {std::pair{"Ders", "Mesai dışı dersler Zam: %60"}, std::pair{"Sınav", "Mesai dışı dersler Zam: %0"}}) {
     SCOPED_TRACE(load);
     a.Set("YukTuru", load);
     EXPECT_EQ(ConditionLines(a)[2], line);
@@ -62,7 +61,8 @@ TEST(HesaplaTexts, TheStoppingRowsLineNamesWhatToMend) {
       {{"Matrahi", "1,5", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: Matrahi \"1,5\" okunamadı"},
       {{"Memurkatsayisi", "ab", Kind::Unreadable, true},
        "HATA:Nedeni Belirlenemedi: ana verilerde Memurkatsayisi \"ab\" okunamadı"},
-      {{"Ucrettoplami", "", Kind::TooLarge, false}, "HATA:Nedeni Belirlenemedi: Ucrettoplami yazılamadı, tutar çok büyük"},
+      {{"Ucrettoplami", "", Kind::TooLarge, false},
+       "HATA:Nedeni Belirlenemedi: Ucrettoplami yazılamadı, tutar çok büyük"},
       // Not a day: a field whose name only begins like one.
       {{"Teoriktoplam", "x", Kind::Unreadable, false}, "HATA:Nedeni Belirlenemedi: Teoriktoplam \"x\" okunamadı"},
       {{}, "HATA:Nedeni Belirlenemedi"},

@@ -207,8 +207,8 @@ TEST(IncomeTax, ATaxTooLargeToWriteFailsWithoutRaising) {
 }
 
 TEST(IncomeTax, TextThatIsNotANumberFailsWithoutWritingLaterFields) {
-  const Record untouched{{"Gelirvergisi", "1.00"}, {"Damgavergisi", "2.00"}, {"KesintiToplami", "3.00"},
-                         {"Netelegecen", "4.00"}};
+  const Record untouched{
+      {"Gelirvergisi", "1.00"}, {"Damgavergisi", "2.00"}, {"KesintiToplami", "3.00"}, {"Netelegecen", "4.00"}};
   struct Case {
     const char* what;
     const char* base;

@@ -34,8 +34,8 @@ class MonthFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("borvek-month-" + std::to_string(::getpid()) + "-" +
-                                           info->test_suite_name() + "-" + info->name());
+    folder_ = fs::temp_directory_path() /
+              ("borvek-month-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -62,9 +62,8 @@ std::string KeyText(double key) {
 }
 
 Record LoadRow(const std::string& sicil, double sirano, const std::string& origin = "Fi") {
-  Record row{{"Sicilno", sicil}, {"Sirano", KeyText(sirano)}, {"Adi", "AD" + sicil},
-             {"Soyadi", "SOYAD"},  {"NeredenGeliyor", origin},        {"Kontrol", "HATA:eski"},
-             {"Ekim28Teorik", "1"}, {"Ekim28Diger", ""}};
+  Record row{{"Sicilno", sicil},         {"Sirano", KeyText(sirano)}, {"Adi", "AD" + sicil}, {"Soyadi", "SOYAD"},
+             {"NeredenGeliyor", origin}, {"Kontrol", "HATA:eski"},    {"Ekim28Teorik", "1"}, {"Ekim28Diger", ""}};
   for (int k = 1; k <= 7; ++k) row.Set(WeeklyTheoryField(k), k <= 5 ? "2+1" : "");
   for (int d = 1; d <= 31; ++d) row.Set(DailyTheoryField(d), "old");
   return row;
@@ -138,7 +137,7 @@ TEST_F(MonthFixture, LessonMonthBuildsTheCellsAndAppliesTheRecords) {
   const Record& leave = rows.at("10000");
   EXPECT_EQ(leave.Get("T3"), "İ");
   EXPECT_EQ(leave.Get("D5"), "İ");
-  EXPECT_EQ(leave.Get("T6"), "2+1");  // 6 October 2016 is a Thursday
+  EXPECT_EQ(leave.Get("T6"), "2+1");   // 6 October 2016 is a Thursday
   EXPECT_EQ(leave.Get("T1"), "");      // a Saturday
   EXPECT_EQ(leave.Get("T28"), "1");    // the 28 October half day
   EXPECT_EQ(leave.Get("T31"), "2+1");  // a Monday
@@ -401,10 +400,11 @@ TEST_F(MonthFixture, EmptyTableGivesTheFirstKey) {
 }
 
 TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
-  Record good{{"Sicilno", "12345"},       {"VergiKimlikNo", "12345678950"}, {"Unvani", "Prof.Dr."},
-              {"Adi", "ALİ"},              {"Soyadi", "VELİ"},              {"Banno", "TR410006100000012345678901"},
-              {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},        {"iseBaslamaTarihi", ""},
-              {"Kontrol", "HATA:eski"}};
+  Record good{{"Sicilno", "12345"},        {"VergiKimlikNo", "12345678950"},
+              {"Unvani", "Prof.Dr."},      {"Adi", "ALİ"},
+              {"Soyadi", "VELİ"},          {"Banno", "TR410006100000012345678901"},
+              {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},
+              {"iseBaslamaTarihi", ""},    {"Kontrol", "HATA:eski"}};
   Record badIdentity = good;
   badIdentity.Set("Sicilno", "22222");
   badIdentity.Set("VergiKimlikNo", "1234567890X");
@@ -414,9 +414,8 @@ TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
   badTitle.Set("Unvani", "");
   Fill(Path("hocalar.mdb"), HocalarTableDef(), {good, badIdentity, badTitle});
   auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
-  const auto result =
-      CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
-                                                         std::chrono::day{15}});
+  const auto result = CheckLecturers(
+      *table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}});
   EXPECT_EQ(result.rows, 3);
   EXPECT_EQ(result.counts.errors, 2);
   ASSERT_EQ(result.lines.size(), 2u);
@@ -425,8 +424,8 @@ TEST_F(MonthFixture, RegisterCheckWritesEveryVerdictInOneGo) {
   auto check = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
   std::map<std::string, std::string> verdicts;
   for (check->First(); !check->Eof(); check->Next()) verdicts[check->Text("Sicilno")] = check->Text("Kontrol");
-  EXPECT_EQ(verdicts, (std::map<std::string, std::string>{
-                          {"12345", ">"}, {"22222", "HATA:Kimlik no"}, {"33333", "HATA:Unvan"}}));
+  EXPECT_EQ(verdicts,
+            (std::map<std::string, std::string>{{"12345", ">"}, {"22222", "HATA:Kimlik no"}, {"33333", "HATA:Unvan"}}));
 }
 
 // "Denetle" over 300 lecturers whose verdicts all change, on a disk that
@@ -455,8 +454,8 @@ TEST_F(MonthFixture, RegisterCheckOnAFullDiskOrWithAFailingRowStoresNoVerdict) {
                       : table_fixture::StoreFault::FailingRow(kLecturerTable, 150);
     std::string failure;
     try {
-      CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
-                                                         std::chrono::day{15}});
+      CheckLecturers(*table,
+                     std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}});
     } catch (const store::StoreError& e) {
       failure = e.what();
     }
@@ -488,8 +487,8 @@ TEST_F(MonthFixture, AWalkThatFailsGivesTheTableBackAsItWas) {
        [&](store::Table& t) { BuildDailyCells(t, cellsMonth, false); }},
       {"register check", "hocalar.mdb", kLecturerTable, "Sicilno", "Kontrol", "HATA:eski",
        [](store::Table& t) {
-         CheckLecturers(t, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
-                                                       std::chrono::day{15}});
+         CheckLecturers(
+             t, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}});
        }},
   };
   for (const auto& c : cases) {
@@ -515,9 +514,8 @@ TEST_F(MonthFixture, AWalkThatFailsGivesTheTableBackAsItWas) {
 TEST_F(MonthFixture, EmptyRegisterCheckFindsNothing) {
   Fill(Path("hocalar.mdb"), HocalarTableDef(), {});
   auto table = OpenTable(Path("hocalar.mdb"), kLecturerTable, "Sicilno");
-  const auto result =
-      CheckLecturers(*table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6},
-                                                         std::chrono::day{15}});
+  const auto result = CheckLecturers(
+      *table, std::chrono::year_month_day{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}});
   EXPECT_EQ(result.rows, 0);
   EXPECT_TRUE(result.lines.empty());
   EXPECT_EQ(result.counts.errors, 0);

@@ -223,7 +223,7 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
     const char* name;
     bool removeFile;
     std::vector<std::string> lines;
-    std::string message;  // filled below where it needs the folder
+    std::string message;                           // filled below where it needs the folder
     std::vector<const char*> unnamedOffices = {};  // master-data fields left empty
   };
   WorkFolder folder("signatories");
@@ -235,12 +235,19 @@ TEST_F(RecalculationTest, RefusesToOpenWhenSignatoriesAreMissing) {
       {"no file", true, {}, folder.Path() + "/Yetkililer.txt dosyası bulunamadı"},
       {"secretary missing", false, {hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
       // A name written twice does not stand in for the missing one.
-      {"head twice", false,
-       {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer}, missingNames},
+      {"head twice",
+       false,
+       {hesapla_fixture::kHead, hesapla_fixture::kHead, hesapla_fixture::kAccrualOfficer},
+       missingNames},
       // An office without a name is named, even when the file has a blank line.
-      {"secretary unnamed", false, {hesapla_fixture::kHead, "", hesapla_fixture::kAccrualOfficer},
-       "Ana verilerde Fakülte sekreteri adı boş.\r\rAna veriler penceresinde yazınız.", {"Fakultesekreteri"}},
-      {"head and accrual officer unnamed", false, {" ", hesapla_fixture::kSecretary},
+      {"secretary unnamed",
+       false,
+       {hesapla_fixture::kHead, "", hesapla_fixture::kAccrualOfficer},
+       "Ana verilerde Fakülte sekreteri adı boş.\r\rAna veriler penceresinde yazınız.",
+       {"Fakultesekreteri"}},
+      {"head and accrual officer unnamed",
+       false,
+       {" ", hesapla_fixture::kSecretary},
        "Ana verilerde İta amiri, Tahakkuk şefi adı boş.\r\rAna veriler penceresinde yazınız.",
        {"Itaamiri", "Tahakkuksefi"}},
   };
@@ -281,7 +288,8 @@ TEST_F(RecalculationTest, BadHolidayRangeClosesBeforeAnythingIsBuilt) {
   folder.Write(master, {Clean("00001", "Ali", "VELİ")});
   const std::vector<Case> cases = {
       {"holiday range only", false, {"Ramazan tatili tarihi hatalı"}},
-      {"and no signatory file", true,
+      {"and no signatory file",
+       true,
        {folder.Path() + "/Yetkililer.txt dosyası bulunamadı", "Ramazan tatili tarihi hatalı"}},
   };
   for (const auto& c : cases) {
@@ -309,8 +317,7 @@ TEST_F(RecalculationTest, SignatoryFileAcceptsEachNameOnSomeLine) {
     int expected;
   };
   const std::string cp = support::Utf8ToCp1254(std::string("  ") + hesapla_fixture::kHead + "\t\r\n" +
-                                               hesapla_fixture::kSecretary + "\r\n" +
-                                               hesapla_fixture::kAccrualOfficer);
+                                               hesapla_fixture::kSecretary + "\r\n" + hesapla_fixture::kAccrualOfficer);
   const std::vector<Case> cases = {
       {"Windows-1254, blanks around, no line end at the end", hesapla_fixture::kHead, hesapla_fixture::kSecretary,
        hesapla_fixture::kAccrualOfficer, cp, 0},
@@ -335,7 +342,8 @@ TEST_F(RecalculationTest, RefusesWhenNobodyHasALoadAfterTheOriginFilter) {
   WorkFolder folder("nobody");
   Record master = hesapla_fixture::Master();
   master.Set("D", "False");
-  folder.Write(master, {Clean("00001", "Ali", "VELİ", "Doç. Dr.", "D"), Clean("00002", "Can", "DEMİR", "Doç. Dr.", "D")});
+  folder.Write(master,
+               {Clean("00001", "Ali", "VELİ", "Doç. Dr.", "D"), Clean("00002", "Can", "DEMİR", "Doç. Dr.", "D")});
   auto r = Make(folder);
   const OpenReport open = r->Open();
   EXPECT_FALSE(open.opened);
@@ -471,10 +479,22 @@ TEST_F(RecalculationTest, AnExamMonthTellsOnceOfTheDayRecordsItDoesNotApply) {
   const auto record = [&sirano](const char* sicil, const char* adi, const char* soyadi, const char* kind,
                                 const char* type, const char* month, const char* first, const char* last,
                                 const char* theory) {
-    return Record{{"Sirano", std::to_string(++sirano)}, {"Sicilno", sicil},       {"Unvani", "Doç. Dr."},  {"Adi", adi},
-                  {"Soyadi", soyadi},      {"NeredenGeliyor", "Fi"}, {"GiTRB", kind},         {"OgretimTuru", type},
-                  {"Yil", "2024"},         {"Ay", month},            {"BasladigiGun", first}, {"BittigiGun", last},
-                  {"TeorikZamsiz", theory}, {"TeorikZamli", "0"},    {"DigerZamsiz", "0"},    {"DigerZamli", "0"}};
+    return Record{{"Sirano", std::to_string(++sirano)},
+                  {"Sicilno", sicil},
+                  {"Unvani", "Doç. Dr."},
+                  {"Adi", adi},
+                  {"Soyadi", soyadi},
+                  {"NeredenGeliyor", "Fi"},
+                  {"GiTRB", kind},
+                  {"OgretimTuru", type},
+                  {"Yil", "2024"},
+                  {"Ay", month},
+                  {"BasladigiGun", first},
+                  {"BittigiGun", last},
+                  {"TeorikZamsiz", theory},
+                  {"TeorikZamli", "0"},
+                  {"DigerZamsiz", "0"},
+                  {"DigerZamli", "0"}};
   };
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {GiTRBTableDef()}, "GiTRB",
                         {record("00001", "Ali", "VELİ", "Raporlu", "NÖ/İÖ/YO", "4- Nisan", "16", "16", "0"),
@@ -486,8 +506,9 @@ TEST_F(RecalculationTest, AnExamMonthTellsOnceOfTheDayRecordsItDoesNotApply) {
   ASSERT_TRUE(open.opened);
   EXPECT_FALSE(open.build.dayRecordsApplied);
   const std::string told = ExamMonthDayRecordsMessage({"00001 Ali VELİ"});
-  EXPECT_EQ(told, "Sınav ayında Görev, İzin, Telafi, Rapor ve başka verileri işlenmez: bu ay kaydı olanlar sınav "
-                  "yüklerinin tamamıyla ödenir.\r\rBu ay kaydı olan öğretim elemanları:\r00001 Ali VELİ");
+  EXPECT_EQ(told,
+            "Sınav ayında Görev, İzin, Telafi, Rapor ve başka verileri işlenmez: bu ay kaydı olanlar sınav "
+            "yüklerinin tamamıyla ödenir.\r\rBu ay kaydı olan öğretim elemanları:\r00001 Ali VELİ");
   for (int run = 0; run < 2; ++run) {
     const RecalculationReport report = r->RecalculateAll();
     EXPECT_EQ(report.errors, 0);
@@ -509,9 +530,9 @@ TEST_F(RecalculationTest, FaultyDayRecordBlocksTheReports) {
   WorkFolder folder("day-record");
   folder.Write(hesapla_fixture::Master(), {Clean("00001", "Ali", "VELİ"), Clean("00002", "Ece", "SARI")});
   std::filesystem::remove(folder.File("GiTRB.mdb"));
-  const Record leave{{"Sirano", "1"},  {"Sicilno", "00001"},     {"Unvani", "Doç. Dr."},   {"Adi", "Ali"},
-                     {"Soyadi", "VELİ"}, {"NeredenGeliyor", "Fi"}, {"GiTRB", "İzin"},        {"OgretimTuru", "NÖ"},
-                     {"Yil", "2024"},  {"Ay", "04-Nisan"},        {"BasladigiGun", "5"},    {"BittigiGun", "3"}};
+  const Record leave{{"Sirano", "1"},    {"Sicilno", "00001"},     {"Unvani", "Doç. Dr."}, {"Adi", "Ali"},
+                     {"Soyadi", "VELİ"}, {"NeredenGeliyor", "Fi"}, {"GiTRB", "İzin"},      {"OgretimTuru", "NÖ"},
+                     {"Yil", "2024"},    {"Ay", "04-Nisan"},       {"BasladigiGun", "5"},  {"BittigiGun", "3"}};
   hesapla_fixture::Fill(folder.File("GiTRB.mdb"), {GiTRBTableDef()}, "GiTRB", {leave});
   auto r = Make(folder);
   const OpenReport open = r->Open();
@@ -593,8 +614,8 @@ TEST_F(RecalculationTest, ReorderDuringTheLoopNeverWritesARowOntoAnother) {
     const char* adi;
     const char* total;  // what the row holds afterwards
   };
-  const Expected expected[] = {{"00003", "1", "Can", "2126.92"}, {"00001", "2", "Ali", "2126.92"},
-                               {"00002", "3", "Ayşe", "10209.60"}};
+  const Expected expected[] = {
+      {"00003", "1", "Can", "2126.92"}, {"00001", "2", "Ali", "2126.92"}, {"00002", "3", "Ayşe", "10209.60"}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.sicil);
     EXPECT_EQ(stored.at(e.sicil).Get("Sirano"), e.sirano);
@@ -670,8 +691,8 @@ TEST(RecalculationDecision, ReportRunDecisionByCountsAndAnswer) {
       {0, 0, 2, "", ReportRunDecision::Declined, {kReportWarningsQuestion}},  // box closed unanswered
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.fileErrors) + "/" + std::to_string(c.errorFlag) + "/" +
-                 std::to_string(c.warnings) + "/" + c.answer);
+    SCOPED_TRACE(std::to_string(c.fileErrors) + "/" + std::to_string(c.errorFlag) + "/" + std::to_string(c.warnings) +
+                 "/" + c.answer);
     ScopedScriptedMessageBox box;
     if (*c.answer) box->QueueAnswer(c.answer);
     EXPECT_EQ(DecideReportRun(c.fileErrors, c.errorFlag, c.warnings), c.expected);

@@ -135,9 +135,8 @@ TEST(RowAmounts, MultipliersByTeachingTypeAndOrigin) {
     master.Set("Ogretimturu", type);
     EXPECT_EQ(core::TeachingTypeMultiplier(master), expected);
   }
-  const std::pair<const char*, long double> origins[] = {{"Fi", 1.5L},  {"ÜdF", 2.5L}, {"ŞidÜ", 3.5L},
-                                                         {"ŞddÜ", 4.5L}, {"D", 5.5L},   {"", 0.0L},
-                                                         {"dF", 0.0L},  {"Xx", 0.0L}};
+  const std::pair<const char*, long double> origins[] = {{"Fi", 1.5L}, {"ÜdF", 2.5L}, {"ŞidÜ", 3.5L}, {"ŞddÜ", 4.5L},
+                                                         {"D", 5.5L},  {"", 0.0L},    {"dF", 0.0L},   {"Xx", 0.0L}};
   for (const auto& [origin, expected] : origins) {
     SCOPED_TRACE(origin);
     EXPECT_EQ(core::OriginMultiplier(master, origin), expected);
@@ -194,17 +193,28 @@ TEST(RowAmounts, KurusEdgesThroughTheWholeRow) {
        {},
        "Doç.Dr.",
        {{"T1", "1"}, {"D1", "2+5"}},
-       {{"Teoriktoplam", "1+0"}, {"Digertoplam", "2+5"}, {"TeorikTutari", "88.62"}, {"Digertutari", "886.24"},
-        {"Ucrettoplami", "974.86"}, {"Gelirvergisi", "146.22"}, {"Damgavergisi", "7.39"},
-        {"KesintiToplami", "153.61"}, {"Netelegecen", "821.25"}}},
+       {{"Teoriktoplam", "1+0"},
+        {"Digertoplam", "2+5"},
+        {"TeorikTutari", "88.62"},
+        {"Digertutari", "886.24"},
+        {"Ucrettoplami", "974.86"},
+        {"Gelirvergisi", "146.22"},
+        {"Damgavergisi", "7.39"},
+        {"KesintiToplami", "153.61"},
+        {"Netelegecen", "821.25"}}},
       // Saturdays 6 and 13: 9+1 and 9 are all surcharged, 19 x 141.80 = 2694.20;
       // 2694.20 x 15 % = 404.13; x 0.00759 = 20.448978; net 2694.20 - 424.57.
       {"Saturday hours at the surcharged fee",
        {},
        "Doç.Dr.",
        {{"T6", "9+1"}, {"T13", "9"}},
-       {{"Teoriktoplam", "0+19"}, {"TeorikTutari", "2694.20"}, {"Digertutari", "0.00"}, {"Ucrettoplami", "2694.20"},
-        {"Gelirvergisi", "404.13"}, {"Damgavergisi", "20.44"}, {"KesintiToplami", "424.57"},
+       {{"Teoriktoplam", "0+19"},
+        {"TeorikTutari", "2694.20"},
+        {"Digertutari", "0.00"},
+        {"Ucrettoplami", "2694.20"},
+        {"Gelirvergisi", "404.13"},
+        {"Damgavergisi", "20.44"},
+        {"KesintiToplami", "424.57"},
         {"Netelegecen", "2269.63"}}},
       // Fee 1000 x 0.064355 = 64.355, cut to 64.35; surcharged 64.355 x 1.6 =
       // 102.968, cut to 102.96. 3 x 64.35 = 193.05; gross 193.05 + 102.96 =
@@ -213,16 +223,28 @@ TEST(RowAmounts, KurusEdgesThroughTheWholeRow) {
        {{"Gostergeprof", "1000"}, {"Memurkatsayisi", "0.064355"}},
        "Prof.Dr.",
        {{"T1", "3"}, {"D1", "0+1"}},
-       {{"Ucret", "64.35"}, {"Ucretzamli", "102.96"}, {"TeorikTutari", "193.05"}, {"Digertutari", "102.96"},
-        {"Ucrettoplami", "296.01"}, {"Gelirvergisi", "44.40"}, {"Damgavergisi", "2.24"},
-        {"KesintiToplami", "46.64"}, {"Netelegecen", "249.37"}}},
+       {{"Ucret", "64.35"},
+        {"Ucretzamli", "102.96"},
+        {"TeorikTutari", "193.05"},
+        {"Digertutari", "102.96"},
+        {"Ucrettoplami", "296.01"},
+        {"Gelirvergisi", "44.40"},
+        {"Damgavergisi", "2.24"},
+        {"KesintiToplami", "46.64"},
+        {"Netelegecen", "249.37"}}},
       // Fee 1 x 0.1 = 0.10: 0.10 + 0.20 = 0.30; 0.30 x 15 % = 0.045; stamp 0.002277.
       {"0.1 + 0.2",
        {{"Gostergeprof", "1"}, {"Memurkatsayisi", "0.1"}},
        "Prof.Dr.",
        {{"T1", "1"}, {"D1", "2"}},
-       {{"Ucret", "0.10"}, {"Ucretzamli", "0.16"}, {"TeorikTutari", "0.10"}, {"Digertutari", "0.20"},
-        {"Ucrettoplami", "0.30"}, {"Gelirvergisi", "0.04"}, {"Damgavergisi", "0.00"}, {"KesintiToplami", "0.04"},
+       {{"Ucret", "0.10"},
+        {"Ucretzamli", "0.16"},
+        {"TeorikTutari", "0.10"},
+        {"Digertutari", "0.20"},
+        {"Ucrettoplami", "0.30"},
+        {"Gelirvergisi", "0.04"},
+        {"Damgavergisi", "0.00"},
+        {"KesintiToplami", "0.04"},
         {"Netelegecen", "0.26"}}},
   };
   for (const Case& c : cases) {

@@ -22,14 +22,22 @@ using core::Record;
 // weekday (20 a week), 80 hours in the month.
 Record GoodRow() {
   Record row{
-      {"Sicilno", "20001"},         {"Adi", "Ali"},
-      {"Soyadi", "VELİ"},           {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"}, {"Banno", "TR120006100519778645784132"},
-      {"Bankano", "7864-5784132"},  {"NeredenGeliyor", "Fi"},
-      {"iseBaslamaTarihi", ""},     {"Matrahi", "0.00"},
-      {"Teoriktoplam", "80+0"},     {"Digertoplam", "0+0"},
-      {"Ucret", "56.72"},           {"Ucretzamli", "90.75"},
-      {"Kontrol", ">"},             {"Sinavyuku", ""},
+      {"Sicilno", "20001"},
+      {"Adi", "Ali"},
+      {"Soyadi", "VELİ"},
+      {"Unvani", "Öğr.Gör."},
+      {"VergiKimlikNo", "10000000146"},
+      {"Banno", "TR120006100519778645784132"},
+      {"Bankano", "7864-5784132"},
+      {"NeredenGeliyor", "Fi"},
+      {"iseBaslamaTarihi", ""},
+      {"Matrahi", "0.00"},
+      {"Teoriktoplam", "80+0"},
+      {"Digertoplam", "0+0"},
+      {"Ucret", "56.72"},
+      {"Ucretzamli", "90.75"},
+      {"Kontrol", ">"},
+      {"Sinavyuku", ""},
   };
   for (int k = 1; k <= 7; ++k) {
     row.Set("T0" + std::to_string(k), k <= 5 ? "4" : "");
@@ -41,7 +49,8 @@ Record GoodRow() {
 // The register entry the row was copied from.
 Record RegisterOf(const Record& row) {
   Record r;
-  for (const char* f : {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
+  for (const char* f :
+       {"Sicilno", "Adi", "Soyadi", "Unvani", "VergiKimlikNo", "Banno", "Bankano", "iseBaslamaTarihi"}) {
     r.Set(f, row.Get(f));
   }
   r.Set("Neredengeliyor", row.Get("NeredenGeliyor"));
@@ -80,7 +89,8 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"identity number beginning with 0", {{"VergiKimlikNo", "01234567840"}}, "HATA:Kimlik no"},
       {"today's assistant professor", {{"Unvani", "Dr.Öğr.Üy."}}, ">"},
       {"4 + 1 + 20 characters", {{"Adi", "Ayşe"}, {"Soyadi", twentyLetters}}, ">"},
-      {"5 + 1 + 20 characters", {{"Adi", "Ayşen"}, {"Soyadi", twentyLetters}},
+      {"5 + 1 + 20 characters",
+       {{"Adi", "Ayşen"}, {"Soyadi", twentyLetters}},
        "HATA:Ad+soyad 24 karakterden fazla olamaz"},
       {"title of one letter", {{"Unvani", "Ö"}}, "HATA:Unvan"},
       {"no origin", {{"NeredenGeliyor", ""}}, "HATA:Nereden geliyor"},
@@ -88,7 +98,8 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"start date without dots", {{"iseBaslamaTarihi", "01-09-2010"}}, "HATA:İşe başlama tarihi"},
       {"start date", {{"iseBaslamaTarihi", "01.09.2010"}}, ">"},
       {"no hours", {{"Teoriktoplam", "0+0"}}, "HATA:Aylık toplam ders yükü sıfır"},
-      {"no weekly load", {{"T01", ""}, {"T02", ""}, {"T03", ""}, {"T04", ""}, {"T05", ""}},
+      {"no weekly load",
+       {{"T01", ""}, {"T02", ""}, {"T03", ""}, {"T04", ""}, {"T05", ""}},
        "HATA:Haftalık ilk yük sıfır"},
       {"unreadable Wednesday", {{"T03", "3x"}}, "HATA:Çarşamba günü ilk yükü"},
       {"unreadable Saturday", {{"D06", "+1"}}, "HATA:Cumartesi günü ilk yükü"},
@@ -97,8 +108,7 @@ TEST(RowChecks, FieldChecksInOrder) {
       {"fee 0", {{"Ucret", "0.00"}}, "HATA:Ücret"},
       {"fee unreadable", {{"Ucret", ""}}, "HATA:Nedeni Belirlenemedi"},
       {"dash at 4", {{"Bankano", "786-45784132"}}, "HATA:Şube no-hesap no"},
-      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR200006100519700005784132"}},
-       "HATA:Şube no-hesap no"},
+      {"branch 0", {{"Bankano", "0000-5784132"}, {"Banno", "TR200006100519700005784132"}}, "HATA:Şube no-hesap no"},
       {"account not a number", {{"Bankano", "7864-57841x2"}}, "HATA:Şube no-hesap no"},
       {"IBAN of another account", {{"Banno", "TR820006100519778645784133"}}, "HATA:IBAN"},
       {"IBAN without TR", {{"Banno", "DE330006100519778645784132"}}, "HATA:IBAN"},
@@ -244,17 +254,29 @@ TEST(RowLoads, LinesByDayRecordsAndHours) {
       {"absence and make-up", "Ders", {{"Kontrol", "G3-5T12-12T2+0D0+0"}}, "", 0},
       {"make-up only", "Ders", {{"Kontrol", "T12-12T2+0D0+0"}}, "UYARI:Telafi var, GİRB yok", 0},
       {"total 90", "Ders", {{"Teoriktoplam", "60+20"}, {"Digertoplam", "5+5"}}, "", 0},
-      {"total 91", "Ders", {{"Teoriktoplam", "60+20"}, {"Digertoplam", "5+6"}}, "UYARI:Toplam ders yükü=91 çok fazla",
+      {"total 91",
+       "Ders",
+       {{"Teoriktoplam", "60+20"}, {"Digertoplam", "5+6"}},
+       "UYARI:Toplam ders yükü=91 çok fazla",
        0},
       {"total 0", "Ders", {{"Teoriktoplam", "0+0"}}, "UYARI:Sıfır yükü var!", 0},
       {"hours unreadable", "Ders", {{"Teoriktoplam", ""}}, "HATA:Nedeni Belirlenemedi", 1},
       {"exam month: load placed", "Sınav", {{"Teoriktoplam", "12+0"}, {"Sinavyuku", "12"}}, "", 0},
-      {"exam month: 9 of 12 placed", "Sınav", {{"Teoriktoplam", "9+0"}, {"Sinavyuku", "12"}},
-       "HATA:Sınav yükü ilk yüklerde verilenden eksik", 1},
-      {"exam month: 21 hours", "Sınav", {{"Teoriktoplam", "21+0"}, {"Sinavyuku", "21"}},
-       "UYARI:Toplam sınav yükü=21 çok fazla", 0},
-      {"exam month: absence log is no warning", "Sınav",
-       {{"Kontrol", "G3-5"}, {"Teoriktoplam", "12+0"}, {"Sinavyuku", "12"}}, "", 0},
+      {"exam month: 9 of 12 placed",
+       "Sınav",
+       {{"Teoriktoplam", "9+0"}, {"Sinavyuku", "12"}},
+       "HATA:Sınav yükü ilk yüklerde verilenden eksik",
+       1},
+      {"exam month: 21 hours",
+       "Sınav",
+       {{"Teoriktoplam", "21+0"}, {"Sinavyuku", "21"}},
+       "UYARI:Toplam sınav yükü=21 çok fazla",
+       0},
+      {"exam month: absence log is no warning",
+       "Sınav",
+       {{"Kontrol", "G3-5"}, {"Teoriktoplam", "12+0"}, {"Sinavyuku", "12"}},
+       "",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

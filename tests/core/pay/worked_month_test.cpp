@@ -55,9 +55,22 @@ Record AyseYilmaz() {
       {"iseBaslamaTarihi", "01.09.2010"},
       {"Matrahi", "105000.00"},
       {"Sinavyuku", ""},
-      {"T01", "2+1"}, {"T02", "3"}, {"T03", "2+2"}, {"T04", ""}, {"T05", "1+1"}, {"T06", "1"}, {"T07", ""},
-      {"D01", "1"}, {"D02", ""}, {"D03", "1+1"}, {"D04", "2"}, {"D05", ""}, {"D06", "1+1"}, {"D07", ""},
-      {"ArifeTeorik", "1"}, {"ArifeDiger", ""},
+      {"T01", "2+1"},
+      {"T02", "3"},
+      {"T03", "2+2"},
+      {"T04", ""},
+      {"T05", "1+1"},
+      {"T06", "1"},
+      {"T07", ""},
+      {"D01", "1"},
+      {"D02", ""},
+      {"D03", "1+1"},
+      {"D04", "2"},
+      {"D05", ""},
+      {"D06", "1+1"},
+      {"D07", ""},
+      {"ArifeTeorik", "1"},
+      {"ArifeDiger", ""},
       {"Kontrol", "İ16-17T19-19T2+0D0+1"},
   };
   // The daily cells: every date gets its weekday's load, the eve its half-day
@@ -128,10 +141,14 @@ TEST(WorkedMonth, DocentInApril2024) {
   // weekly load is at the bound (not above), no week with the make-up goes
   // over 20 hours (15-21 April: 4 + 2 + 5 + 3 = 14), and 66 hours is no
   // reason for a warning.
-  const Record registered{{"Sicilno", "10234"},       {"Adi", "Ayşe"},
-                          {"Soyadi", "YILMAZ"},        {"Unvani", "Doç.Dr."},
-                          {"VergiKimlikNo", "12345678950"}, {"Banno", "TR510001000000012341234567"},
-                          {"Bankano", "1234-1234567"}, {"Neredengeliyor", "Fi"},
+  const Record registered{{"Sicilno", "10234"},
+                          {"Adi", "Ayşe"},
+                          {"Soyadi", "YILMAZ"},
+                          {"Unvani", "Doç.Dr."},
+                          {"VergiKimlikNo", "12345678950"},
+                          {"Banno", "TR510001000000012341234567"},
+                          {"Bankano", "1234-1234567"},
+                          {"Neredengeliyor", "Fi"},
                           {"iseBaslamaTarihi", "01.09.2010"}};
   core::ValidateRow(row, month, [&](const std::string&) { return std::optional<Record>(registered); });
   EXPECT_EQ(row.Get("Kontrol"), "İ16-17T19-19T2+0D0+1");
@@ -155,16 +172,16 @@ TEST(WorkedMonth, TheCellsWorkedWithAreTheOnesTheMonthBuildMakes) {
   core::BuildDailyCells(row, core::DailyCellsMonthFrom(calendar, "Ders"));
 
   auto dayRecord = [](const char* kind, const char* first, const char* last, const char* tz, const char* dm) {
-    return Record{{"Sicilno", "10234"},   {"Unvani", "Doç.Dr."}, {"Adi", "Ayşe"},
+    return Record{{"Sicilno", "10234"},    {"Unvani", "Doç.Dr."},    {"Adi", "Ayşe"},
                   {"Soyadi", "YILMAZ"},    {"NeredenGeliyor", "Fi"}, {"GiTRB", kind},
-                  {"OgretimTuru", "NÖ"},   {"Yil", "2024"},       {"Ay", core::DayRecordMonthText(4)},
-                  {"BasladigiGun", first}, {"BittigiGun", last},  {"TeorikZamsiz", tz},
-                  {"TeorikZamli", "0"},    {"DigerZamsiz", "0"},  {"DigerZamli", dm}};
+                  {"OgretimTuru", "NÖ"},   {"Yil", "2024"},          {"Ay", core::DayRecordMonthText(4)},
+                  {"BasladigiGun", first}, {"BittigiGun", last},     {"TeorikZamsiz", tz},
+                  {"TeorikZamli", "0"},    {"DigerZamsiz", "0"},     {"DigerZamli", dm}};
   };
   std::vector<Record> rows{row};
-  const auto result = core::ApplyDayRecords({dayRecord("İzinli", "16", "17", "0", "0"),
-                                             dayRecord("Telafi", "19", "19", "2", "1")},
-                                            rows, {"10234"}, core::DayRecordMonthFrom(calendar, "Ders", "NÖ"));
+  const auto result =
+      core::ApplyDayRecords({dayRecord("İzinli", "16", "17", "0", "0"), dayRecord("Telafi", "19", "19", "2", "1")},
+                            rows, {"10234"}, core::DayRecordMonthFrom(calendar, "Ders", "NÖ"));
   EXPECT_EQ(result.problems, 0);
   for (int d = 1; d <= 31; ++d) {
     SCOPED_TRACE(d);

@@ -125,7 +125,10 @@ TEST_F(StartupTest, FirstStartPreparesTheSixFilesFromTheSchema) {
   EXPECT_NE(signatories.find("Harcama"), std::string::npos);
   EXPECT_NE(signatories.find("Fak\xFClte"), std::string::npos);
   EXPECT_NE(signatories.find("Muhasebe"), std::string::npos);
-  EXPECT_NE(signatories.find("Prof. Dr. Nevin ARICAN (M\xFC" "d\xFC" "r)\r\n"), std::string::npos);
+  EXPECT_NE(signatories.find("Prof. Dr. Nevin ARICAN (M\xFC"
+                             "d\xFC"
+                             "r)\r\n"),
+            std::string::npos);
 
   // A home that exists is never prepared again.
   fs::remove(work_ + "/tatiller.txt");
@@ -550,9 +553,9 @@ TEST_F(StartupTest, HomeThatCannotBeAFolderGetsATurkishReason) {
 // disk, a stick or a folder commonly gives has its Turkish reason; only a
 // rare one is left with its number.
 TEST(FolderFailure, CommonSystemErrorsAreSaidInTurkishWords) {
-  const int common[] = {EIO,    ENOSPC, EROFS,  EACCES, EPERM,  ENOENT, ENOTDIR, EISDIR,    ENAMETOOLONG,
-                        EDQUOT, EFBIG,  EBUSY,  ENODEV, ENXIO,  ESTALE, ELOOP,   EXDEV,     EMFILE,
-                        ENOMEM, EAGAIN, EINTR,  EINVAL, ENOTEMPTY, ETIMEDOUT, EOPNOTSUPP};
+  const int common[] = {EIO,    ENOSPC, EROFS, EACCES, EPERM,     ENOENT,    ENOTDIR,   EISDIR, ENAMETOOLONG,
+                        EDQUOT, EFBIG,  EBUSY, ENODEV, ENXIO,     ESTALE,    ELOOP,     EXDEV,  EMFILE,
+                        ENOMEM, EAGAIN, EINTR, EINVAL, ENOTEMPTY, ETIMEDOUT, EOPNOTSUPP};
   for (const int error : common) {
     SCOPED_TRACE(error);
     const std::string reason = core::FolderFailureReason(std::error_code(error, std::generic_category()));
@@ -652,8 +655,10 @@ TEST(ProgramHome, FollowsTheEnvironment) {
   EXPECT_EQ(core::WorkFolderOf("/tmp/deneme"), "/tmp/deneme/fbe");
   const char* names[3] = {"BORVEK2000_HOME", "XDG_DATA_HOME", "HOME"};
   for (int i = 0; i < 3; ++i) {
-    if (saved[i]) setenv(names[i], keep[i].c_str(), 1);
-    else unsetenv(names[i]);
+    if (saved[i])
+      setenv(names[i], keep[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
   }
 }
 

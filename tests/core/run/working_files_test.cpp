@@ -115,11 +115,10 @@ TEST(DataFileName, UsableNames) {
     const char* name;
     bool usable;
   };
-  const Case cases[] = {{"mart2016", true}, {"M", true},        {"", false},        {"2016mart", false},
-                        {"_mart", false},   {"con", false},     {"console", false}, {"COM1", false},
-                        {"lpt1", false},    {"nul", false},     {"prn", false},     {"Aux", false},
-                        {"co", true},       {"a:b", false},     {"a\\b", false},    {"ümit", false},
-                        {"conan", false},   {"mart.2016", true}};
+  const Case cases[] = {
+      {"mart2016", true}, {"M", true},     {"", false},     {"2016mart", false}, {"_mart", false}, {"con", false},
+      {"console", false}, {"COM1", false}, {"lpt1", false}, {"nul", false},      {"prn", false},   {"Aux", false},
+      {"co", true},       {"a:b", false},  {"a\\b", false}, {"ümit", false},     {"conan", false}, {"mart.2016", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsValidDataFileName(c.name), c.usable);
@@ -141,9 +140,9 @@ TEST(DataFileName, ComboKeys) {
 TEST(DataFileList, OnlyWorkingFilesUnderTheFolderInTurkishOrder) {
   TempFolder folder("borvek-list");
   const fs::path f = folder.path();
-  for (const char* name : {"mart2016.mdb", "MAYIS.MDB", "test.mdb", "Bos.mdb", "GITRB.mdb", "GiTRB.mdb", "hocalar.mdb",
-                           "Giden.mdb", "bosluk.mdb", "mart2016.mdb-journal", "mart2016.mdb-wal", "notlar.txt",
-                           "mdb", "eski.mdb.bak"}) {
+  for (const char* name :
+       {"mart2016.mdb", "MAYIS.MDB", "test.mdb", "Bos.mdb", "GITRB.mdb", "GiTRB.mdb", "hocalar.mdb", "Giden.mdb",
+        "bosluk.mdb", "mart2016.mdb-journal", "mart2016.mdb-wal", "notlar.txt", "mdb", "eski.mdb.bak"}) {
     WriteFile(f / name, "x");
   }
   fs::create_directories(f / "alt");
@@ -199,8 +198,7 @@ TEST_F(WorkingFilesTest, ComboTextLeadsToAFolderAndAName) {
       {"a sub-folder that links out of the working folder", work_ + "/disari/mart", true, "",
        work_ + "/disari çalışma klasörünün dışına, " + realOutside + " yoluna bağlanıyor." + onlyInside},
       {"a working file that links out of the working folder", "baglanti", true, "",
-       work_ + "/baglanti.mdb çalışma klasörünün dışına, " + realOutside + "/test.mdb yoluna bağlanıyor." +
-           onlyInside},
+       work_ + "/baglanti.mdb çalışma klasörünün dışına, " + realOutside + "/test.mdb yoluna bağlanıyor." + onlyInside},
       {"a sub-folder linked from inside to inside", "ic/nisan", false, work_ + "/ic/nisan", ""},
       {"a sub-folder that does not exist", work_ + "/yok/mart", false, work_ + "/test",
        work_ + "/yok klasörü bulunamadı." + fallback},
@@ -323,14 +321,13 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
     const char* teachingYear;
   };
   const Case cases[] = {
-      {3, 2016, "2015-2016"}, {8, 2016, "2015-2016"}, {9, 2016, "2016-2017"},
+      {3, 2016, "2015-2016"},  {8, 2016, "2015-2016"}, {9, 2016, "2016-2017"},
       {12, 2026, "2026-2027"}, {1, 2027, "2026-2027"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
-    const FixedClock today{std::chrono::year_month_day{std::chrono::year{c.year},
-                                                       std::chrono::month{static_cast<unsigned>(c.month)},
-                                                       std::chrono::day{14}}};
+    const FixedClock today{std::chrono::year_month_day{
+        std::chrono::year{c.year}, std::chrono::month{static_cast<unsigned>(c.month)}, std::chrono::day{14}}};
     Record made;
     StartNewWorkingFileOnToday(made, today);
     EXPECT_EQ(made.Get("Ogretimyili"), c.teachingYear);
@@ -344,19 +341,46 @@ TEST_F(OpeningTest, ANewFileIsOfTheTeachingYearItsMonthIsIn) {
 // list is missed: every value differs from the template's.
 constexpr std::pair<const char*, const char*> kOpenMonthValues[] = {
     // the money parameters
-    {"Memurkatsayisi", "0.119592"}, {"Gostergeprof", "310"}, {"Gostergedoc", "255"}, {"GostergeYrdDoc", "205"},
-    {"Gostergeogrgor", "165"}, {"Gostergeokutman", "145"}, {"GostergeSinav", "310"}, {"Carp11", "1.1"},
-    {"Carp12", "1.8"}, {"Carp13", "2.5"}, {"Carp21", "1.2"}, {"Carp22", "1.3"}, {"Carp23", "1.4"},
-    {"Carp24", "1.9"}, {"Carp25", "1.5"}, {"Damgavergisi", "0.00759"}, {"Dilim1", "110000"},
-    {"Dilim2", "230000"}, {"Dilim3", "870000"}, {"Dilim4", "3000000"}, {"Dilim5", "4000000"},
-    {"Dilim6", "9999999999"}, {"Yuzde1", "15"}, {"Yuzde2", "20"}, {"Yuzde3", "27"}, {"Yuzde4", "35"},
-    {"Yuzde5", "40"}, {"Yuzde6", "45"},
+    {"Memurkatsayisi", "0.119592"},
+    {"Gostergeprof", "310"},
+    {"Gostergedoc", "255"},
+    {"GostergeYrdDoc", "205"},
+    {"Gostergeogrgor", "165"},
+    {"Gostergeokutman", "145"},
+    {"GostergeSinav", "310"},
+    {"Carp11", "1.1"},
+    {"Carp12", "1.8"},
+    {"Carp13", "2.5"},
+    {"Carp21", "1.2"},
+    {"Carp22", "1.3"},
+    {"Carp23", "1.4"},
+    {"Carp24", "1.9"},
+    {"Carp25", "1.5"},
+    {"Damgavergisi", "0.00759"},
+    {"Dilim1", "110000"},
+    {"Dilim2", "230000"},
+    {"Dilim3", "870000"},
+    {"Dilim4", "3000000"},
+    {"Dilim5", "4000000"},
+    {"Dilim6", "9999999999"},
+    {"Yuzde1", "15"},
+    {"Yuzde2", "20"},
+    {"Yuzde3", "27"},
+    {"Yuzde4", "35"},
+    {"Yuzde5", "40"},
+    {"Yuzde6", "45"},
     // the institution's texts
-    {"Universiteadi", "Doğu Akdeniz Üniversitesi"}, {"Fakulteadi", "Fen Edebiyat Fakültesi"},
-    {"Itaamiri", "Prof. Dr. Ayşe YILMAZ (Dekan)"}, {"Fakultesekreteri", "Ali KAYA (Fakülte Sekreteri)"},
-    {"Tahakkuksefi", "Recep DURMAZ (Memur)"}, {"Muhasebebirimininadi", "Strateji Daire Bşk."},
-    {"Muhasebebirimininkodu", "38001"}, {"Harcamabirimininkodu", "3810401"}, {"Bankaadi", "Ziraat Bankası"},
-    {"Bankasubeadi", "Kampüs Şubesi"}, {"Banno", "TR740006400000017420118733"},
+    {"Universiteadi", "Doğu Akdeniz Üniversitesi"},
+    {"Fakulteadi", "Fen Edebiyat Fakültesi"},
+    {"Itaamiri", "Prof. Dr. Ayşe YILMAZ (Dekan)"},
+    {"Fakultesekreteri", "Ali KAYA (Fakülte Sekreteri)"},
+    {"Tahakkuksefi", "Recep DURMAZ (Memur)"},
+    {"Muhasebebirimininadi", "Strateji Daire Bşk."},
+    {"Muhasebebirimininkodu", "38001"},
+    {"Harcamabirimininkodu", "3810401"},
+    {"Bankaadi", "Ziraat Bankası"},
+    {"Bankasubeadi", "Kampüs Şubesi"},
+    {"Banno", "TR740006400000017420118733"},
     {"Bankasubekodu", "1742-0118733"}};
 
 // The values every test of a new file looks for in it.
@@ -395,12 +419,26 @@ TEST_F(OpeningTest, ANewFileCarriesTheRatesTextsAndChoicesOfTheFileOpenBefore) {
   };
   const Case cases[] = {
       {"nisan",
-       {{"Ogretimturu", "II. Öğretim"}, {"Normal", "False"}, {"Ikinci", "True"}, {"Yazokulu", "False"},
-        {"Fi", "True"}, {"Udf", "True"}, {"Sidu", "True"}, {"Sddu", "True"}, {"D", "True"},
+       {{"Ogretimturu", "II. Öğretim"},
+        {"Normal", "False"},
+        {"Ikinci", "True"},
+        {"Yazokulu", "False"},
+        {"Fi", "True"},
+        {"Udf", "True"},
+        {"Sidu", "True"},
+        {"Sddu", "True"},
+        {"D", "True"},
         {"Donemi", "Bahar Yarıyılı"}}},
       {"mayis",
-       {{"Ogretimturu", "Yaz Okulu"}, {"Normal", "False"}, {"Ikinci", "False"}, {"Yazokulu", "True"},
-        {"Fi", "False"}, {"Udf", "False"}, {"Sidu", "False"}, {"Sddu", "False"}, {"D", "True"},
+       {{"Ogretimturu", "Yaz Okulu"},
+        {"Normal", "False"},
+        {"Ikinci", "False"},
+        {"Yazokulu", "True"},
+        {"Fi", "False"},
+        {"Udf", "False"},
+        {"Sidu", "False"},
+        {"Sddu", "False"},
+        {"D", "True"},
         {"Donemi", "Yaz Okulu"}}},
   };
   store::Table& a = tables_.Table2;
@@ -455,8 +493,8 @@ TEST_F(OpeningTest, ANewFileThatCannotTakeTheRatesIsNotMade) {
     const char* what;
     bool lockTemplate;  // else the store fails the write
   };
-  for (const Case& c : {Case{"a write that fails as on a failing disk", false},
-                        Case{"a template that refuses the write", true}}) {
+  for (const Case& c :
+       {Case{"a write that fails as on a failing disk", false}, Case{"a template that refuses the write", true}}) {
     SCOPED_TRACE(c.what);
     if (c.lockTemplate) {
       sqlite3* db = nullptr;
@@ -515,8 +553,9 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
 }
 
 std::string NotOpenedMessage(const std::string& comboText) {
-  return comboText + " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r"
-                     "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
+  return comboText +
+         " veri dosyası eksiksiz hazırlandı, fakat açılamadı.\r\r"
+         "Dosyayı açmak için listeden seçip AÇ düğmesine basınız.";
 }
 
 // Every write of the step failing in turn, as a failing disk fails it: before
@@ -560,8 +599,9 @@ TEST_F(OpeningTest, ANewFileIsWholeOrAbsentWhicheverWriteOfTheStepFails) {
         EXPECT_EQ(tables_.Table2.Text("Aitolduguay"), "3");
         ExpectCarried(Record::FromTable(tables_.Table2));
       } else {
-        EXPECT_EQ(last, comboText + " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve\n\r"
-                                    "gerekli düzeltmeleri yapınız");
+        EXPECT_EQ(last, comboText +
+                            " veri dosyası hazırlandı.\n\rAna verileri gözden geçiriniz ve\n\r"
+                            "gerekli düzeltmeleri yapınız");
       }
     }
     if (writes < n) break;  // the step wrote fewer rows than n: every one has failed once

@@ -44,17 +44,20 @@ TEST_F(OutgoingLedger, TwoAddsOfAMonthGiveTheseExactFiles) {
   const std::string log =
       "FEN BİLİMLERİ ENSTİTÜSÜ nisansinav->BANKAya eklenen: 2 kişi, 1200.35 TL, MATRAHa eklenen: 3 kişi, 1800.5 TL\r\n"
       "FEN BİLİMLERİ ENSTİTÜSÜ nisan->BANKAya eklenen: 3 kişi, 1850.56 TL, MATRAHa eklenen: 3 kişi, 2320.1 TL\r\n";
-  const std::string bank =
-      "BTR360001000123456789012345TRYAAGGYYYY0000MKAVÜ" + Blanks(21) + "000000098765026\r\n" + "\r\n" +
-      Detail("12345678901", "TR330006100519786457841326", "000000001300.25", "AYŞE YILMAZ" + Blanks(14), "12345678950",
-             "Prof.Dr." + Blanks(42), "01092010") + "\r\n" +
-      Detail("00120000345", "TR060006100519786457841327", "000000000400.10", "MEHMET ÖZTÜRK" + Blanks(12),
-             "23456789060", "Doç.Dr." + Blanks(43), "00000000") + "\r\n" +
-      Detail("04560001234", "TR760006100519786457841328", "000000000150.26", "İSMAİL ÇAĞLAR" + Blanks(12),
-             "34567890170", "Öğr.Gör." + Blanks(42), "15022019") + "\r\n" +
-      Detail("07897654321", "TR490006100519786457841329", "000000001200.30", "ŞÜKRÜ GÜNEŞ" + Blanks(14),
-             "45678901280", "Arş.Gör." + Blanks(42), "03102022") + "\r\n" +
-      "T00004000000003050.91\r\n";
+  const std::string bank = "BTR360001000123456789012345TRYAAGGYYYY0000MKAVÜ" + Blanks(21) + "000000098765026\r\n" +
+                           "\r\n" +
+                           Detail("12345678901", "TR330006100519786457841326", "000000001300.25",
+                                  "AYŞE YILMAZ" + Blanks(14), "12345678950", "Prof.Dr." + Blanks(42), "01092010") +
+                           "\r\n" +
+                           Detail("00120000345", "TR060006100519786457841327", "000000000400.10",
+                                  "MEHMET ÖZTÜRK" + Blanks(12), "23456789060", "Doç.Dr." + Blanks(43), "00000000") +
+                           "\r\n" +
+                           Detail("04560001234", "TR760006100519786457841328", "000000000150.26",
+                                  "İSMAİL ÇAĞLAR" + Blanks(12), "34567890170", "Öğr.Gör." + Blanks(42), "15022019") +
+                           "\r\n" +
+                           Detail("07897654321", "TR490006100519786457841329", "000000001200.30",
+                                  "ŞÜKRÜ GÜNEŞ" + Blanks(14), "45678901280", "Arş.Gör." + Blanks(42), "03102022") +
+                           "\r\n" + "T00004000000003050.91\r\n";
   const std::string taxBase = "10001   1620.00\r\n10002   500.50\r\n10003   500.00\r\n10004   1500.10\r\n";
 
   // iconv reads every file as Windows-1254 and gives back exactly these texts.
@@ -81,7 +84,8 @@ TEST_F(OutgoingLedger, TwoAddsOfAMonthGiveTheseExactFiles) {
   giden.SetIndexFieldNames("SicilNo");
   giden.Open();
   std::vector<std::string> sums;
-  for (giden.First(); !giden.Eof(); giden.Next()) sums.push_back(giden.Text("Ucrettoplami") + "/" + giden.Text("Netelegecen"));
+  for (giden.First(); !giden.Eof(); giden.Next())
+    sums.push_back(giden.Text("Ucrettoplami") + "/" + giden.Text("Netelegecen"));
   EXPECT_EQ(sums, (std::vector<std::string>{"1620/1300.25", "500.5/400.1", "500/150.26", "1500.1/1200.3"}));
   giden.Close();
   EXPECT_EQ(usb_fixture::IntegrityOf(OnStick("Giden.mdb")), "ok\n");
@@ -230,8 +234,7 @@ TEST_F(OutgoingLedger, ValuesThatDoNotFitRefuseTheAddBeforeAnythingIsWritten) {
   const Case cases[] = {
       {"IBAN of 25", shortIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN"},
       {"IBAN whose check digits do not hold", mistypedIban, "10004 ŞÜKRÜ GÜNEŞ: IBAN hatalı"},
-      {"identity number whose check digits do not hold", madeUpIdentity,
-       "10004 ŞÜKRÜ GÜNEŞ: T.C. kimlik no hatalı"},
+      {"identity number whose check digits do not hold", madeUpIdentity, "10004 ŞÜKRÜ GÜNEŞ: T.C. kimlik no hatalı"},
       {"a tax base that is no number", badAmount, "10004 ŞÜKRÜ GÜNEŞ: Ucrettoplami"},
       {"a sum beyond 12 characters", huge, "10001 AYŞE YILMAZ: birikmiş matrah"},
   };
@@ -260,8 +263,9 @@ TEST_F(OutgoingLedger, AShortInstitutionIbanWhoseCheckDigitsHoldRefusesTheAdd) {
   const auto shown = TakeShown();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().title, "HATA:");
-  EXPECT_NE(shown.back().message.find("Ana veriler: kurum IBAN numarası 26 karakter olmalı: \"DE89370400440532013000\""),
-            std::string::npos)
+  EXPECT_NE(
+      shown.back().message.find("Ana veriler: kurum IBAN numarası 26 karakter olmalı: \"DE89370400440532013000\""),
+      std::string::npos)
       << shown.back().message;
   EXPECT_EQ(Snapshot(), before);
 }

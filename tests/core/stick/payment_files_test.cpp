@@ -41,8 +41,8 @@ TEST(AmountTexts, LedgerSumsDropTrailingZeros) {
     const char* general;
   };
   const Written writes[] = {
-      {123450, "1234.5"}, {162000, "1620"}, {0, "0"}, {5, "0.05"}, {10, "0.1"}, {-305, "-3.05"}, {323461, "3234.61"},
-      {-50, "-0.5"},
+      {123450, "1234.5"}, {162000, "1620"},    {0, "0"},      {5, "0.05"}, {10, "0.1"},
+      {-305, "-3.05"},    {323461, "3234.61"}, {-50, "-0.5"},
   };
   for (const Written& w : writes) {
     SCOPED_TRACE(w.general);
@@ -52,8 +52,16 @@ TEST(AmountTexts, LedgerSumsDropTrailingZeros) {
 
 TEST(BankFile, HeaderCarriesTheInstitutionAtItsPositions) {
   const std::string header = core::BankHeaderLine(Institution());
-  EXPECT_EQ(header, "B" "TR360001000123456789012345" "TRY" "AAGGYYYY0000" "M" "KAVÜ" + std::string(21, ' ') +
-                        "000000098765" "026");
+  EXPECT_EQ(header,
+            "B"
+            "TR360001000123456789012345"
+            "TRY"
+            "AAGGYYYY0000"
+            "M"
+            "KAVÜ" +
+                std::string(21, ' ') +
+                "000000098765"
+                "026");
   EXPECT_EQ(support::Utf8ToCp1254(header).size(), 83u);
 }
 
@@ -122,7 +130,7 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
   struct Case {
     const char* what;
     void (*change)(LedgerRecord&, PaymentInstitution&);
-    const char* named;  // a piece of the one problem expected
+    const char* named;   // a piece of the one problem expected
     bool whole = false;  // named is the whole problem
   };
   const Case cases[] = {
@@ -147,8 +155,7 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
        "1 001 AYŞE YILMAZ: sicil no alanında boşluk var", true},
       {"name of 26", [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YILMAZKARAMUSTAFAOĞLU"; }, "ad ve soyad"},
       {"sum of 13 characters",
-       [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); },
-       "12 karakteri"},
+       [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); }, "12 karakteri"},
       // A line end would break the line; a malformed byte (a ledger another
       // program wrote) would end the conversion and lose every line after it.
       {"a line end in the staff number", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1\r\n01"; },
@@ -166,7 +173,8 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"a malformed byte in the IBAN", [](LedgerRecord& r, PaymentInstitution&) { r.Banno[5] = '\xF4'; },
        "IBAN hatalı, kontrol basamakları tutmuyor"},
       {"a malformed byte in the institution IBAN", [](LedgerRecord&, PaymentInstitution& i) { i.Banno[5] = '\xB0'; },
-       "Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: \"TR360\xB0" "01000123456789012345\"",
+       "Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: \"TR360\xB0"
+       "01000123456789012345\"",
        true},
       {"a line end in the unit code", [](LedgerRecord&, PaymentInstitution& i) { i.unitCode = "F\nE"; },
        "Birim kodunda dosyaya yazılamayan karakter var"},
@@ -175,8 +183,8 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"institution IBAN check digits",
        [](LedgerRecord&, PaymentInstitution& i) { i.Banno = "TR120001000123456789012345"; },
        "Ana veriler: kurum IBAN numarası hatalı, kontrol basamakları tutmuyor: \"TR120001000123456789012345\"", true},
-      {"institution account of 13",
-       [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; }, "hesap no"},
+      {"institution account of 13", [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1-1234567890123"; },
+       "hesap no"},
       {"institution without account", [](LedgerRecord&, PaymentInstitution& i) { i.Bankasubekodu = "1234"; },
        "hesap no"},
   };

@@ -114,7 +114,12 @@ class StickFaultVfs {
       [](sqlite3_file* f, int op, void* arg) { return Of(f).real()->pMethods->xFileControl(Of(f).real(), op, arg); },
       [](sqlite3_file* f) { return Of(f).real()->pMethods->xSectorSize(Of(f).real()); },
       [](sqlite3_file* f) { return Of(f).real()->pMethods->xDeviceCharacteristics(Of(f).real()); },
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
   };
 
   std::string folder_;

@@ -84,7 +84,8 @@ struct Person {
 
 inline const std::vector<Person>& People() {
   static const std::vector<Person> people = {
-      {"10001", "Prof.Dr.", "AYŞE", "YILMAZ", "TR330006100519786457841326", "1234-5678901", "12345678950", "01.09.2010"},
+      {"10001", "Prof.Dr.", "AYŞE", "YILMAZ", "TR330006100519786457841326", "1234-5678901", "12345678950",
+       "01.09.2010"},
       {"10002", "Doç.Dr.", "MEHMET", "ÖZTÜRK", "TR060006100519786457841327", "12-345", "23456789060", ""},
       {"10003", "Öğr.Gör.", "İSMAİL", "ÇAĞLAR", "TR760006100519786457841328", "0456-0001234", "34567890170",
        "15.02.2019"},
@@ -98,10 +99,16 @@ inline const std::vector<Person>& People() {
 inline core::Record Row(int person, const std::string& ucret, const std::string& net) {
   const Person& p = People().at(static_cast<std::size_t>(person));
   return core::Record{
-      {"Sicilno", p.sicil}, {"Unvani", p.unvan},       {"Adi", p.adi},
-      {"Soyadi", p.soyadi}, {"Banno", p.iban},         {"Bankano", p.bankano},
-      {"VergiKimlikNo", p.kimlik}, {"iseBaslamaTarihi", p.baslama},
-      {"Ucrettoplami", ucret}, {"Netelegecen", net},
+      {"Sicilno", p.sicil},
+      {"Unvani", p.unvan},
+      {"Adi", p.adi},
+      {"Soyadi", p.soyadi},
+      {"Banno", p.iban},
+      {"Bankano", p.bankano},
+      {"VergiKimlikNo", p.kimlik},
+      {"iseBaslamaTarihi", p.baslama},
+      {"Ucrettoplami", ucret},
+      {"Netelegecen", net},
   };
 }
 

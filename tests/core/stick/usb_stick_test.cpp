@@ -202,8 +202,9 @@ TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
   const auto stateB = Snapshot();
   Restore(stateA);
 
-  core::SetStickFaultHook(
-      [](core::StickStep step, std::string_view file) { return !(step == core::StickStep::Write && file == "BANKA.txt"); });
+  core::SetStickFaultHook([](core::StickStep step, std::string_view file) {
+    return !(step == core::StickStep::Write && file == "BANKA.txt");
+  });
   const core::AddResult failed = Add(LessonRows(), "nisan.mdb", "E");
   core::SetStickFaultHook({});
   ASSERT_TRUE(failed.added);
@@ -227,8 +228,8 @@ TEST_F(UsbStick, AnAddRefusedAsDoneStillRewritesTheFilesTheLastAddLeftPending) {
   EXPECT_EQ(shown[0].title, "BİLGİ:");
   EXPECT_EQ(shown[0].message, core::kFilesRewritten);
   EXPECT_EQ(shown[1].title, "UYARI:");
-  EXPECT_EQ(shown[1].message, core::ComputationKeyOf(settings.anaveriler, workFolder, "nisan.mdb").path +
-                                  core::kAlreadyAdded);
+  EXPECT_EQ(shown[1].message,
+            core::ComputationKeyOf(settings.anaveriler, workFolder, "nisan.mdb").path + core::kAlreadyAdded);
   for (const char* name : {"BANKA.txt", "MATRAH.txt", "Aktarilanlar.txt"}) {
     EXPECT_EQ(StickBytes(name), stateB.at(name)) << name;
   }
@@ -272,8 +273,8 @@ TEST_F(UsbStick, AFullStickOrAFailingLedgerWriteLeavesTheStickAsItWas) {
     // The program's own connection to the ledger, held so that the limit
     // stays on it while the add opens and closes its tables.
     auto ledger = store::Database::Open(OnStick("Giden.mdb").string());
-    auto fault = full ? table_fixture::StoreFault::DiskFull(*ledger, 0)
-                      : table_fixture::StoreFault::FailingRow("giden", 2);
+    auto fault =
+        full ? table_fixture::StoreFault::DiskFull(*ledger, 0) : table_fixture::StoreFault::FailingRow("giden", 2);
     const core::AddResult result = Add(many, "nisan.mdb", "E");
     fault.End();
     ledger.reset();
@@ -300,8 +301,7 @@ TEST_F(UsbStick, ADamagedOrLockedLedgerIsNamedWithItsReason) {
   };
   sqlite3* other = nullptr;
   const std::vector<Case> cases = {
-      {"cut short", [&] { fs::resize_file(ledger, fs::file_size(ledger) / 2); },
-       "Veritabanı dosyası bozuk: " + ledger},
+      {"cut short", [&] { fs::resize_file(ledger, fs::file_size(ledger) / 2); }, "Veritabanı dosyası bozuk: " + ledger},
       {"locked",
        [&] {
          ASSERT_EQ(sqlite3_open(ledger.c_str(), &other), SQLITE_OK);
@@ -393,8 +393,8 @@ TEST_F(UsbStick, AFileThatIsALinkOrAFolderIsRefusedByNameAndNothingOffTheStickIs
     bool folder;  // else a link to a file off the stick
   };
   const Case cases[] = {
-      {"Giden.mdb", true},         {"Giden.mdb", false},       {"BANKA.txt", false},
-      {"Aktarilanlar.txt", false}, {"MATRAH.txt", false},      {"Giden.mdb-journal", false},
+      {"Giden.mdb", true},         {"Giden.mdb", false},  {"BANKA.txt", false},
+      {"Aktarilanlar.txt", false}, {"MATRAH.txt", false}, {"Giden.mdb-journal", false},
   };
   const fs::path outside = folder_.path() / "disarida";
   for (const Case& c : cases) {

@@ -45,12 +45,18 @@ TEST(AcademicTitles, LessonIndicatorByTitle) {
     const char* field;
   };
   const Case cases[] = {
-      {"Prof.Dr.", "Gostergeprof"},    {"Prof.", "Gostergeprof"},
-      {"Doç.Dr.", "Gostergedoc"},      {"Doç.", "Gostergedoc"},
-      {"Dr.Öğr.Üy.", "GostergeYrdDoc"}, {"Dr. Öğr. Üyesi", "GostergeYrdDoc"},
-      {"Yrd.Doç.Dr.", "GostergeYrdDoc"}, {"Öğr.Gör.", "Gostergeogrgor"},
-      {"öğr.gör.", "Gostergeogrgor"},  {"Okutman", "Gostergeokutman"},
-      {"Dr.", "Gostergedoc"},          {"Arş.Gör.", ""},
+      {"Prof.Dr.", "Gostergeprof"},
+      {"Prof.", "Gostergeprof"},
+      {"Doç.Dr.", "Gostergedoc"},
+      {"Doç.", "Gostergedoc"},
+      {"Dr.Öğr.Üy.", "GostergeYrdDoc"},
+      {"Dr. Öğr. Üyesi", "GostergeYrdDoc"},
+      {"Yrd.Doç.Dr.", "GostergeYrdDoc"},
+      {"Öğr.Gör.", "Gostergeogrgor"},
+      {"öğr.gör.", "Gostergeogrgor"},
+      {"Okutman", "Gostergeokutman"},
+      {"Dr.", "Gostergedoc"},
+      {"Arş.Gör.", ""},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -68,9 +74,8 @@ TEST(AcademicTitles, SummerSchoolExtraHoursByFirstLetter) {
     bool inCapitals;
   };
   const Case cases[] = {
-      {"Öğr.Gör.", true, true},    {"Okutman", true, true},     {"öğr.gör.", false, true},
-      {"okutman", false, true},    {"Dr.Öğr.Üy.", false, false}, {"Doç.Dr.", false, false},
-      {"Prof.Dr.", false, false},  {"", false, false},
+      {"Öğr.Gör.", true, true},     {"Okutman", true, true},   {"öğr.gör.", false, true},  {"okutman", false, true},
+      {"Dr.Öğr.Üy.", false, false}, {"Doç.Dr.", false, false}, {"Prof.Dr.", false, false}, {"", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

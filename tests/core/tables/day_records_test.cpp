@@ -29,13 +29,13 @@ TEST(DayRecordMonth, ReadsOnlyTheTwelveListTexts) {
       {"10- Ekim", 10},
       {"12- Aralık", 12},
       {"2- Şubat", 2},
-      {"  5- Mayıs ", 5},   // blanks around the text do not matter
-      {"\t5- Mayıs\r\n", 5},  // a tab or a line end is a blank too
-      {"8- AĞUSTOS", 8},    // nor the case of the name
-      {"12- ARALIK", 12},   // dotless I of the upper-case name
-      {"10", std::nullopt},          // a bare number names no month of the list
-      {"Ekim", std::nullopt},        // nor a bare name
-      {"10- Ocak", std::nullopt},    // number and name must agree: never read as two months
+      {"  5- Mayıs ", 5},          // blanks around the text do not matter
+      {"\t5- Mayıs\r\n", 5},       // a tab or a line end is a blank too
+      {"8- AĞUSTOS", 8},           // nor the case of the name
+      {"12- ARALIK", 12},          // dotless I of the upper-case name
+      {"10", std::nullopt},        // a bare number names no month of the list
+      {"Ekim", std::nullopt},      // nor a bare name
+      {"10- Ocak", std::nullopt},  // number and name must agree: never read as two months
       {"13- Ocak", std::nullopt},
       {"0- Ocak", std::nullopt},
       {"-1- Ocak", std::nullopt},
@@ -55,12 +55,12 @@ TEST(DayRecordMonth, ReadsOnlyTheTwelveListTexts) {
 }
 
 TEST(DayRecordKey, AbsenceKeepsTheSpanAndMakeUpAddsLoadsAndType) {
-  const Record leave{{"GiTRB", "İzinli"}, {"BasladigiGun", "3"}, {"BittigiGun", "5"}, {"OgretimTuru", "NÖ/İÖ/YO"},
-                     {"TeorikZamsiz", "0"}, {"TeorikZamli", "0"}, {"DigerZamsiz", "0"}, {"DigerZamli", "0"}};
+  const Record leave{{"GiTRB", "İzinli"},   {"BasladigiGun", "3"}, {"BittigiGun", "5"},  {"OgretimTuru", "NÖ/İÖ/YO"},
+                     {"TeorikZamsiz", "0"}, {"TeorikZamli", "0"},  {"DigerZamsiz", "0"}, {"DigerZamli", "0"}};
   EXPECT_EQ(DayRecordKey(leave), "İ3-5");
   EXPECT_EQ(DayRecordLogEntry(leave), "İ3-5");
-  const Record makeUp{{"GiTRB", "Telafi"}, {"BasladigiGun", "12"}, {"BittigiGun", "12"}, {"OgretimTuru", "NÖ"},
-                      {"TeorikZamsiz", "2"}, {"TeorikZamli", "0"}, {"DigerZamsiz", "0"}, {"DigerZamli", "0"}};
+  const Record makeUp{{"GiTRB", "Telafi"},   {"BasladigiGun", "12"}, {"BittigiGun", "12"}, {"OgretimTuru", "NÖ"},
+                      {"TeorikZamsiz", "2"}, {"TeorikZamli", "0"},   {"DigerZamsiz", "0"}, {"DigerZamli", "0"}};
   EXPECT_EQ(DayRecordKey(makeUp), "T12-12T2+0D0+0 NÖ");
   EXPECT_EQ(DayRecordLogEntry(makeUp), "T12-12T2+0D0+0");
 }

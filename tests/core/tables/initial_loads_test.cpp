@@ -37,13 +37,22 @@ TEST(OrderKey, NewRowKeyFromTheKeysOfTheTable) {
       {"first row with key 0", {0, 1}, RowPlacement::InsertBefore, 0.0, std::nullopt},
       {"first row with a negative key", {-4, 1}, RowPlacement::InsertBefore, -4.0, std::nullopt},
       {"current key shared", {1, 2, 2, 3}, RowPlacement::InsertBefore, 2.0, std::nullopt},
-      {"gap halved away", {1.0, std::nextafter(1.0, 2.0)}, RowPlacement::InsertBefore, std::nextafter(1.0, 2.0),
+      {"gap halved away",
+       {1.0, std::nextafter(1.0, 2.0)},
+       RowPlacement::InsertBefore,
+       std::nextafter(1.0, 2.0),
        std::nullopt},
       // The midpoint 1.000000000000005 exists as a number, yet its text of 15
       // digits reads back as one of its neighbours.
-      {"midpoint lost in the key's text", {1.0, 1.00000000000001}, RowPlacement::InsertBefore, 1.00000000000001,
+      {"midpoint lost in the key's text",
+       {1.0, 1.00000000000001},
+       RowPlacement::InsertBefore,
+       1.00000000000001,
        std::nullopt},
-      {"midpoint kept in the key's text", {1.0, 1.0000000000001}, RowPlacement::InsertBefore, 1.0000000000001,
+      {"midpoint kept in the key's text",
+       {1.0, 1.0000000000001},
+       RowPlacement::InsertBefore,
+       1.0000000000001,
        1.00000000000005},
       // Beyond 2^53 one more is the same number.
       {"largest key + 1 is the largest key", {1.0, 9007199254740992.0}, RowPlacement::Append, 1.0, std::nullopt},
@@ -88,9 +97,15 @@ TEST(InitialLoadFields, NamesOfTheWeeklyAndDailyCells) {
 }
 
 TEST(InitialLoadFields, IdentityComesFromTheRegister) {
-  const Record hoca{{"Sicilno", "12345"},   {"Adi", "ALİ"},          {"Soyadi", "VELİ"},
-                    {"Unvani", "Doç.Dr."}, {"VergiKimlikNo", "12345678950"}, {"Banno", "TR410006100000012345678901"},
-                    {"Bankano", "1234-5678901"}, {"Neredengeliyor", "ŞddÜ"}, {"iseBaslamaTarihi", "01.09.2010"},
+  const Record hoca{{"Sicilno", "12345"},
+                    {"Adi", "ALİ"},
+                    {"Soyadi", "VELİ"},
+                    {"Unvani", "Doç.Dr."},
+                    {"VergiKimlikNo", "12345678950"},
+                    {"Banno", "TR410006100000012345678901"},
+                    {"Bankano", "1234-5678901"},
+                    {"Neredengeliyor", "ŞddÜ"},
+                    {"iseBaslamaTarihi", "01.09.2010"},
                     {"Kontrol", "HATA:x"}};
   Record row{{"T01", "2+1"}, {"Kontrol", ">"}};
   CopyRegisterIdentity(hoca, row);

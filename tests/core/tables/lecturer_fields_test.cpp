@@ -30,10 +30,16 @@ TEST(LecturerFields, TheListIsHeadedAsTheReportsHeadIt) {
     const char* caption;
     int width;
   } cases[] = {
-      {"Sicilno", "Sicil No", 5},  {"Adi", "Adı", 25},           {"Soyadi", "Soyadı", 25},
-      {"Unvani", "Unvanı", 25},    {"Banno", "IBAN", 26},         {"VergiKimlikNo", "T.C. Kimlik No", 11},
-      {"Netelegecen", "Net Ele Geçen TL", 10},                    {"T1", "T1\nPt", 3},
-      {"D3", "D3\nÇa", 3},        {"T31", "T31\n", 3},
+      {"Sicilno", "Sicil No", 5},
+      {"Adi", "Adı", 25},
+      {"Soyadi", "Soyadı", 25},
+      {"Unvani", "Unvanı", 25},
+      {"Banno", "IBAN", 26},
+      {"VergiKimlikNo", "T.C. Kimlik No", 11},
+      {"Netelegecen", "Net Ele Geçen TL", 10},
+      {"T1", "T1\nPt", 3},
+      {"D3", "D3\nÇa", 3},
+      {"T31", "T31\n", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);

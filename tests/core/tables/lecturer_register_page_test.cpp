@@ -203,10 +203,18 @@ class RegisterFileTest : public ::testing::Test {
   void SetUp() override {
     path_ = folder_ / "hocalar.mdb";
     table_fixture::Fill(path_, HocalarTableDef(),
-                        {Record{{"Sicilno", "20002"}, {"Unvani", "Prof.Dr."}, {"Adi", "MEHMET ALİ"},
-                                {"Soyadi", "KARADENİZLİOĞLU"}, {"Neredengeliyor", "ŞddÜ"}, {"Kontrol", ">"}},
-                         Record{{"Sicilno", "10001"}, {"Unvani", "Yrd.Doç.Dr."}, {"Adi", "AY"}, {"Soyadi", "ÖZ"},
-                                {"Neredengeliyor", "Fi"}, {"Kontrol", "HATA:Kimlik no"}}});
+                        {Record{{"Sicilno", "20002"},
+                                {"Unvani", "Prof.Dr."},
+                                {"Adi", "MEHMET ALİ"},
+                                {"Soyadi", "KARADENİZLİOĞLU"},
+                                {"Neredengeliyor", "ŞddÜ"},
+                                {"Kontrol", ">"}},
+                         Record{{"Sicilno", "10001"},
+                                {"Unvani", "Yrd.Doç.Dr."},
+                                {"Adi", "AY"},
+                                {"Soyadi", "ÖZ"},
+                                {"Neredengeliyor", "Fi"},
+                                {"Kontrol", "HATA:Kimlik no"}}});
     table_ = table_fixture::OpenTable(path_, "Hocalar", "Soyadi");
   }
   test_folder::TempFolder folder_{"borvek-register"};
@@ -228,8 +236,8 @@ TEST_F(RegisterFileTest, PrintoutHasTheHeadingAndFixedColumns) {
   // The cursor is back on its row.
   EXPECT_EQ(table_->Text("Sicilno"), "10001");
 
-  Record longRow{{"Sicilno", "1234567"}, {"Unvani", "Öğr.Gör."}, {"Adi", "ABDURRAHMANCAN"}, {"Soyadi", "X"},
-                 {"Neredengeliyor", "D"}, {"Kontrol", "HATA:" + std::string(300, 'x')}};
+  Record longRow{{"Sicilno", "1234567"}, {"Unvani", "Öğr.Gör."},  {"Adi", "ABDURRAHMANCAN"},
+                 {"Soyadi", "X"},        {"Neredengeliyor", "D"}, {"Kontrol", "HATA:" + std::string(300, 'x')}};
   const std::string line = LecturerPrintLine(longRow);
   EXPECT_EQ(line.rfind("12345 Öğr.Gör.    ABDURRAHMA X               D    HATA:xxx", 0), 0u);
   EXPECT_EQ(TextLength(line), 255u);
@@ -348,8 +356,9 @@ TEST(RegisterImport, AsksForTheWorkbookFoundInTheWorkingFolder) {
     box->QueueAnswer("H");
     EXPECT_EQ(ConfirmLecturerImport(folder.path().string(), true), "");
     EXPECT_EQ(box->Shown().at(0).message,
-              found + " VRÜBS Excel dosyasından öğretim elemanı Sicil, Ad, soyad,... gibi bilgileri okunacak."
-                      " BORVEK2000 de olmayanlar listeye eklenecek.\r\rDevam edeyim mi?");
+              found +
+                  " VRÜBS Excel dosyasından öğretim elemanı Sicil, Ad, soyad,... gibi bilgileri okunacak."
+                  " BORVEK2000 de olmayanlar listeye eklenecek.\r\rDevam edeyim mi?");
   }
   {
     ScopedScriptedMessageBox box;

@@ -15,12 +15,20 @@ namespace {
 using namespace std::chrono;
 
 // IBAN: "TR", 13 digits (characters 3-15), then branch 1234 and account 5678901.
-constexpr const char* kIban = "TR4100061000000" "12345678901";
+constexpr const char* kIban =
+    "TR4100061000000"
+    "12345678901";
 
 Record GoodLecturer() {
-  return Record{{"Sicilno", "12345"},      {"VergiKimlikNo", "12345678950"}, {"Unvani", "Prof.Dr."},
-                {"Adi", "ALİ"},             {"Soyadi", "VELİ"},              {"Banno", kIban},
-                {"Bankano", "1234-5678901"}, {"Neredengeliyor", "Fi"},        {"iseBaslamaTarihi", "01.09.2010"},
+  return Record{{"Sicilno", "12345"},
+                {"VergiKimlikNo", "12345678950"},
+                {"Unvani", "Prof.Dr."},
+                {"Adi", "ALİ"},
+                {"Soyadi", "VELİ"},
+                {"Banno", kIban},
+                {"Bankano", "1234-5678901"},
+                {"Neredengeliyor", "Fi"},
+                {"iseBaslamaTarihi", "01.09.2010"},
                 {"Kontrol", ">"}};
 }
 
@@ -30,8 +38,8 @@ TEST(Bankano, DerivedFromCharacters16To26OfATurkishIban) {
   EXPECT_EQ(std::string(kIban).size(), 26u);
   EXPECT_EQ(DeriveBankano(kIban), "1234-5678901");
   EXPECT_EQ(DeriveBankano("TR410006100000012345678901"), "1234-5678901");
-  EXPECT_EQ(DeriveBankano("TR33000610000001234567890"), std::nullopt);    // 25 characters
-  EXPECT_EQ(DeriveBankano("DE330006100000012345678901"), std::nullopt);   // not Turkish
+  EXPECT_EQ(DeriveBankano("TR33000610000001234567890"), std::nullopt);   // 25 characters
+  EXPECT_EQ(DeriveBankano("DE330006100000012345678901"), std::nullopt);  // not Turkish
   EXPECT_EQ(DeriveBankano(""), std::nullopt);
   Record row = GoodLecturer();
   row.Set("Bankano", "");
@@ -66,25 +74,47 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"identity of 10 digits", [](Record& r) { r.Set("VergiKimlikNo", "1234567890"); }, "HATA:Kimlik no"},
       {"identity whose check digit is mistyped", [](Record& r) { r.Set("VergiKimlikNo", "12345678951"); },
        "HATA:Kimlik no"},
-      {"identity breaks before the title", [](Record& r) { r.Set("VergiKimlikNo", "x"); r.Set("Unvani", ""); },
+      {"identity breaks before the title",
+       [](Record& r) {
+         r.Set("VergiKimlikNo", "x");
+         r.Set("Unvani", "");
+       },
        "HATA:Kimlik no"},
       {"title of 2", [](Record& r) { r.Set("Unvani", "Dr"); }, "HATA:Unvan"},
       {"today's assistant professor", [](Record& r) { r.Set("Unvani", "Dr.Öğr.Üy."); }, std::nullopt},
       {"name of 1", [](Record& r) { r.Set("Adi", "A"); }, "HATA:Adı yok veya çok kısa"},
       {"surname empty", [](Record& r) { r.Set("Soyadi", ""); }, "HATA:Soyadı yok veya çok kısa"},
-      {"12 + 13 letters", [](Record& r) { r.Set("Adi", "ABCDEFGHIJKL"); r.Set("Soyadi", "ABCDEFGHIJKLM"); },
+      {"12 + 13 letters",
+       [](Record& r) {
+         r.Set("Adi", "ABCDEFGHIJKL");
+         r.Set("Soyadi", "ABCDEFGHIJKLM");
+       },
        "HATA:Ad+soyad 24 karakterden fazla olamaz"},
       {"12 + 12 Turkish letters count as characters",
-       [](Record& r) { r.Set("Adi", "ÇĞİÖŞÜÇĞİÖŞÜ"); r.Set("Soyadi", "ÇĞİÖŞÜÇĞİÖŞÜ"); }, std::nullopt},
-      {"IBAN of 25", [](Record& r) { r.Set("Banno", "TR33000610000001234567890"); },
-       "HATA:IBAN"},
+       [](Record& r) {
+         r.Set("Adi", "ÇĞİÖŞÜÇĞİÖŞÜ");
+         r.Set("Soyadi", "ÇĞİÖŞÜÇĞİÖŞÜ");
+       },
+       std::nullopt},
+      {"IBAN of 25", [](Record& r) { r.Set("Banno", "TR33000610000001234567890"); }, "HATA:IBAN"},
       {"IBAN not TR", [](Record& r) { r.Set("Banno", "DE330006100000012345678901"); }, "HATA:IBAN"},
       // The bank would refuse these after the month is closed.
-      {"IBAN check digits mistyped", [](Record& r) { r.Set("Banno", "TR4200061000000" "12345678901"); }, "HATA:IBAN"},
+      {"IBAN check digits mistyped",
+       [](Record& r) {
+         r.Set("Banno",
+               "TR4200061000000"
+               "12345678901");
+       },
+       "HATA:IBAN"},
       {"IBAN with impossible check digits", [](Record& r) { r.Set("Banno", "TR000001200000000067890106"); },
        "HATA:IBAN"},
       {"IBAN of another account whose branch-account was typed along",
-       [](Record& r) { r.Set("Banno", "TR4100061000000" "12345678911"); r.Set("Bankano", "1234-5678911"); },
+       [](Record& r) {
+         r.Set("Banno",
+               "TR4100061000000"
+               "12345678911");
+         r.Set("Bankano", "1234-5678911");
+       },
        "HATA:IBAN"},
       {"branch-account without dash", [](Record& r) { r.Set("Bankano", "12345678901"); }, "HATA:Şube no-hesap no"},
       {"branch of 3 digits", [](Record& r) { r.Set("Bankano", "123-45678901"); }, "HATA:Şube no-hesap no"},
@@ -108,7 +138,11 @@ TEST(ValidateLecturer, FirstBrokenRuleGivesTheMessage) {
       {"branch not digits", [](Record& r) { r.Set("Bankano", "12a4-5678901"); }, matchFault},
       {"IBAN letters in 3-15", [](Record& r) { r.Set("Banno", "TR29000610000A012345678901"); }, matchFault},
       {"IBAN letters in 16-26, same in branch",
-       [](Record& r) { r.Set("Banno", "TR7000061000000A2345678901"); r.Set("Bankano", "A234-5678901"); }, matchFault},
+       [](Record& r) {
+         r.Set("Banno", "TR7000061000000A2345678901");
+         r.Set("Bankano", "A234-5678901");
+       },
+       matchFault},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,7 +160,7 @@ TEST(ValidateLecturer, StartDateIsComparedAsADateWhateverTodaysDigits) {
     const char* date;
     bool passes;
   };
-  const Case cases[] = {{"01.09.2010", true}, {"05.03.2016", true}, {"04.03.2016", true},
+  const Case cases[] = {{"01.09.2010", true},  {"05.03.2016", true},  {"04.03.2016", true},
                         {"06.03.2016", false}, {"01.04.2016", false}, {"31.12.2015", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);

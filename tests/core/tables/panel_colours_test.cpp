@@ -89,16 +89,8 @@ TEST(PanelColours, BackgroundsOfDayControlsFollowTheCalendar) {
     int index;
     std::optional<Rgb> base;
   } cases[] = {
-      {0, kBlack},
-      {3, Rgb{0xE8, 0xE8, 0xE8}},
-      {1, std::nullopt},
-      {6, std::nullopt},
-      {7, kRed},
-      {38, kRed},
-      {8, std::nullopt},
-      {37, Rgb{192, 192, 192}},
-      {68, Rgb{192, 192, 192}},
-      {69, std::nullopt},
+      {0, kBlack}, {3, Rgb{0xE8, 0xE8, 0xE8}}, {1, std::nullopt},        {6, std::nullopt},        {7, kRed},
+      {38, kRed},  {8, std::nullopt},          {37, Rgb{192, 192, 192}}, {68, Rgb{192, 192, 192}}, {69, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -165,12 +157,12 @@ TEST(PanelColours, ListCellsTakeTheRowsFontsAndTheirDaysMarks) {
     Rgb text;
     std::optional<Rgb> back;
   } cases[] = {
-      {"Sicilno", kRed, std::nullopt},       {"Soyadi", kRed, std::nullopt},
-      {"Bankano", kRed, std::nullopt},       {"Matrahi", kRed, std::nullopt},
-      {"Ucretzamli", kRed, std::nullopt},    {"Ucret", kBlack, std::nullopt},
-      {"Netelegecen", kBlack, std::nullopt}, {"Banno", kBlack, std::nullopt},
-      {"T6", kBlack, Rgb{0xFF, 0x99, 0x00}}, {"D6", kBlack, Rgb{0xFF, 0x99, 0x00}},
-      {"T31", kBlack, Rgb{192, 192, 192}},   {"T1", kBlack, std::nullopt},
+      {"Sicilno", kRed, std::nullopt},        {"Soyadi", kRed, std::nullopt},
+      {"Bankano", kRed, std::nullopt},        {"Matrahi", kRed, std::nullopt},
+      {"Ucretzamli", kRed, std::nullopt},     {"Ucret", kBlack, std::nullopt},
+      {"Netelegecen", kBlack, std::nullopt},  {"Banno", kBlack, std::nullopt},
+      {"T6", kBlack, Rgb{0xFF, 0x99, 0x00}},  {"D6", kBlack, Rgb{0xFF, 0x99, 0x00}},
+      {"T31", kBlack, Rgb{192, 192, 192}},    {"T1", kBlack, std::nullopt},
       {"Teoriktoplam", kBlack, std::nullopt},
   };
   for (const auto& c : cases) {

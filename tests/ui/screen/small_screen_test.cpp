@@ -95,8 +95,8 @@ std::vector<std::string> CutInGrid(TableGrid& grid) {
   const QFontMetrics cells = grid.fontMetrics();
   const QFontMetrics captions = grid.horizontalHeader()->fontMetrics();
   const int firstRow = grid.rowAt(0);
-  const int lastRow = grid.rowAt(grid.viewport()->height() - 1) < 0 ? model.rowCount() - 1
-                                                                     : grid.rowAt(grid.viewport()->height() - 1);
+  const int lastRow =
+      grid.rowAt(grid.viewport()->height() - 1) < 0 ? model.rowCount() - 1 : grid.rowAt(grid.viewport()->height() - 1);
   for (int column = 0; column < model.columnCount(); ++column) {
     const int width = grid.columnWidth(column);
     const QString caption = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -226,13 +226,14 @@ class SmallScreenTest : public ui::testing::WindowTest {
   }
 
   static std::vector<Lecturer> Month(int lecturers) {
-    const char* names[][2] = {{"Ali", "VELİ"},      {"Ayşe", "KAYA"},     {"Mehmet", "KARADENİZ"}, {"Zeynep", "ÇELİK"},
-                              {"Can", "DEMİR"},     {"Elif", "ŞAHİN"},    {"Murat", "ÖZTÜRK"},     {"Selin", "AYDIN"},
-                              {"Burak", "YILDIZ"},  {"Deniz", "ARSLAN"},  {"Ece", "SARI"},         {"Okan", "GÜNEŞ"}};
+    const char* names[][2] = {{"Ali", "VELİ"},     {"Ayşe", "KAYA"},    {"Mehmet", "KARADENİZ"}, {"Zeynep", "ÇELİK"},
+                              {"Can", "DEMİR"},    {"Elif", "ŞAHİN"},   {"Murat", "ÖZTÜRK"},     {"Selin", "AYDIN"},
+                              {"Burak", "YILDIZ"}, {"Deniz", "ARSLAN"}, {"Ece", "SARI"},         {"Okan", "GÜNEŞ"}};
     std::vector<Lecturer> month;
     for (int i = 0; i < lecturers; ++i) {
       const std::string sicil = "0000" + std::to_string(i + 1);
-      month.push_back(Clean(sicil.substr(sicil.size() - 5), names[i % 12][0], names[i % 12][1], i % 3 ? "Doç. Dr." : "Prof. Dr."));
+      month.push_back(
+          Clean(sicil.substr(sicil.size() - 5), names[i % 12][0], names[i % 12][1], i % 3 ? "Doç. Dr." : "Prof. Dr."));
     }
     return month;
   }
@@ -361,10 +362,11 @@ class ProgramHomeTest : public SmallScreenTest {
     ui::testing::PutQuietMonth(a);
     ASSERT_TRUE(core::WriteHolidayFile(work_, core::Record::FromTable(a)));
     fs::remove(work_ + "/hocalar.mdb");
-    table_fixture::Fill(work_ + "/hocalar.mdb", core::HocalarTableDef(),
-                        {Registered("10001", "12345678950", "Prof.Dr.", "AYŞE", "KAYA", "TR170001200345000012345678"),
-                         Registered("10002", "23456789138", "Doç.Dr.", "MEHMET", "ŞAHİN", "TR920006400000112233445566"),
-                         Registered("10003", "34567891238", "Öğr.Gör.", "ZEYNEP", "ÇELİK", "TR900001500158007300123456")});
+    table_fixture::Fill(
+        work_ + "/hocalar.mdb", core::HocalarTableDef(),
+        {Registered("10001", "12345678950", "Prof.Dr.", "AYŞE", "KAYA", "TR170001200345000012345678"),
+         Registered("10002", "23456789138", "Doç.Dr.", "MEHMET", "ŞAHİN", "TR920006400000112233445566"),
+         Registered("10003", "34567891238", "Öğr.Gör.", "ZEYNEP", "ÇELİK", "TR900001500158007300123456")});
   }
   void TearDown() override {
     core::MainTables().Table1.Close();
@@ -376,9 +378,16 @@ class ProgramHomeTest : public SmallScreenTest {
 
   static core::Record Registered(const char* sicil, const char* tc, const char* unvan, const char* adi,
                                  const char* soyadi, const std::string& iban) {
-    return {{"Sicilno", sicil},    {"VergiKimlikNo", tc}, {"Unvani", unvan}, {"Adi", adi},
-            {"Soyadi", soyadi},    {"Banno", iban},       {"Bankano", iban.substr(15, 4) + "-" + iban.substr(19)},
-            {"Neredengeliyor", "Fi"}, {"iseBaslamaTarihi", "01.09.2010"}, {"Kontrol", ">"}};
+    return {{"Sicilno", sicil},
+            {"VergiKimlikNo", tc},
+            {"Unvani", unvan},
+            {"Adi", adi},
+            {"Soyadi", soyadi},
+            {"Banno", iban},
+            {"Bankano", iban.substr(15, 4) + "-" + iban.substr(19)},
+            {"Neredengeliyor", "Fi"},
+            {"iseBaslamaTarihi", "01.09.2010"},
+            {"Kontrol", ">"}};
   }
 
   std::string root_, home_, work_;
@@ -403,7 +412,7 @@ TEST_F(ProgramHomeTest, EveryPageOfTheMasterDataWindowShowsWhole) {
   TFHocaDenetle checkList;
   TFAna window(home_);
   window.show();
-  const char* pictures[] = {"master-data-file-page.png", nullptr, nullptr, "master-data-tax-holiday-page.png",
+  const char* pictures[] = {"master-data-file-page.png",     nullptr, nullptr, "master-data-tax-holiday-page.png",
                             "master-data-register-page.png", nullptr};
   for (int page = 0; page < 6; ++page) {
     SCOPED_TRACE(page);
@@ -441,16 +450,23 @@ TEST_F(SmallScreenTest, TheInitialLoadsShowWholeWithTheirProblemsBesideTheRows) 
 TEST_F(SmallScreenTest, TheDayRecordsShowWholeWithTheirCheckListBesideTheRows) {
   WorkFolder folder("small-gitrb");
   folder.Write(hesapla_fixture::Master(), Month(4));
-  core::Record duty{{"Sirano", "1"},         {"Sicilno", "00001"},     {"Unvani", "Prof. Dr."}, {"Adi", "Ali"},
-                    {"Soyadi", "VELİ"},      {"NeredenGeliyor", "Fi"}, {"GiTRB", "Görevli"},    {"OgretimTuru", "NÖ/İÖ/YO"},
-                    {"Yil", "2024"},         {"Ay", "4- Nisan"},       {"BasladigiGun", "15"},  {"BittigiGun", "16"},
-                    {"TeorikZamsiz", "0"},   {"TeorikZamli", "0"},     {"DigerZamsiz", "0"},    {"DigerZamli", "0"},
-                    {"Kontrol", ">"}};
+  core::Record duty{
+      {"Sirano", "1"},       {"Sicilno", "00001"},     {"Unvani", "Prof. Dr."}, {"Adi", "Ali"},
+      {"Soyadi", "VELİ"},    {"NeredenGeliyor", "Fi"}, {"GiTRB", "Görevli"},    {"OgretimTuru", "NÖ/İÖ/YO"},
+      {"Yil", "2024"},       {"Ay", "4- Nisan"},       {"BasladigiGun", "15"},  {"BittigiGun", "16"},
+      {"TeorikZamsiz", "0"}, {"TeorikZamli", "0"},     {"DigerZamsiz", "0"},    {"DigerZamli", "0"},
+      {"Kontrol", ">"}};
   core::Record makeUp = duty;
-  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"Sirano", "2"}, {"Sicilno", "00002"}, {"Adi", "Ayşe"}, {"Soyadi", "KAYA"}, {"Unvani", "Doç. Dr."},
-           {"GiTRB", "Telafi"}, {"OgretimTuru", "NÖ"}, {"BasladigiGun", "13"}, {"BittigiGun", "13"},
-           {"TeorikZamsiz", "2"}}) {
+  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"Sirano", "2"},
+                                                                                     {"Sicilno", "00002"},
+                                                                                     {"Adi", "Ayşe"},
+                                                                                     {"Soyadi", "KAYA"},
+                                                                                     {"Unvani", "Doç. Dr."},
+                                                                                     {"GiTRB", "Telafi"},
+                                                                                     {"OgretimTuru", "NÖ"},
+                                                                                     {"BasladigiGun", "13"},
+                                                                                     {"BittigiGun", "13"},
+                                                                                     {"TeorikZamsiz", "2"}}) {
     makeUp.Set(field, value);
   }
   core::Record wrongYear = duty;
