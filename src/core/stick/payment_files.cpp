@@ -35,7 +35,15 @@ std::string DateDigits(std::string_view trimmedDate) {
 }
 
 std::string ZeroPadded(std::string_view text, std::size_t width) { return PadLeftTo(text, U'0', width); }
-std::string BlankPadded(std::string_view text, std::size_t width) { return PadRightTo(text, U' ', width); }
+// A text field is cut or filled as the bank counts it, in bytes of the code
+// page the file is written in: a letter typed with a separate mark, or a
+// character that code page lacks (written as "?"), would otherwise take more
+// bytes than the characters counted and push every column after it.
+std::string BlankPadded(std::string_view text, std::size_t width) {
+  std::string written = support::Utf8ToCp1254(text);
+  written.resize(width, ' ');
+  return support::Cp1254ToUtf8(written);
+}
 
 // Splits bytes at CR LF; false when a line ends otherwise or the last line has
 // no end.
@@ -169,7 +177,8 @@ std::vector<std::string> PaymentFileProblems(const std::vector<LedgerRecord>& le
          {std::pair{&r.Adi, "ad"}, std::pair{&r.Soyadi, "soyad"}, std::pair{&r.Unvani, "unvan"}}) {
       if (!IsFileLineText(*text)) problems.push_back(who + field + " alanında dosyaya yazılamayan karakter var");
     }
-    if (TextLength(FullName(r)) > 25) problems.push_back(who + "ad ve soyad 25 karakteri aşıyor");
+    // Measured as written, like the field it goes into.
+    if (support::Utf8ToCp1254(FullName(r)).size() > 25) problems.push_back(who + "ad ve soyad 25 karakteri aşıyor");
     if (TextLength(r.Unvani) > 50) problems.push_back(who + "unvan 50 karakteri aşıyor");
   }
   if (count > 99999) problems.push_back("BANKA dosyası en çok 99999 kişi alır");

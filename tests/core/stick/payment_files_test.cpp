@@ -83,6 +83,12 @@ TEST(BankFile, DetailLineFieldsAtTheirPositions) {
       {"long name cut to 25", Person("12-345", "", 100, "ABDÜLKADİR MUSTAFA", "KARAMUSTAFAOĞLU"), 55,
        "ABDÜLKADİR MUSTAFA KARAMU"},
       {"description of the unit", Person("12-345", "", 100), 80, "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
+      // The bank counts bytes of Windows-1254: a letter typed with a separate
+      // mark, or a mark that code page lacks, must not push what follows.
+      {"a name with a combining cedilla", Person("12-345", "", 100, "AYS\u0327E", "YILMAZ"), 80,
+       "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
+      {"a name with a mark the code page lacks", Person("12-345", "", 100, "İSMAİL", "I\u035EIK"), 80,
+       "FBE EK DERS ÜCRETİ" + std::string(12, ' ')},
       {"identity and C", Person("12-345", "", 100), 110, "12345678950C"},
       {"title padded to 50", Person("12-345", "", 100), 122, "Prof.Dr." + std::string(42, ' ')},
       {"today's assistant professor as stored",
@@ -154,6 +160,9 @@ TEST(BankFile, ValuesThatWouldShiftOrBeCutAreProblems) {
       {"a blank inside the staff number", [](LedgerRecord& r, PaymentInstitution&) { r.SicilNo = "1 001"; },
        "1 001 AYŞE YILMAZ: sicil no alanında boşluk var", true},
       {"name of 26", [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YILMAZKARAMUSTAFAOĞLU"; }, "ad ve soyad"},
+      // 25 letters, one of them typed with a separate mark: 26 bytes in the file.
+      {"name of 26 bytes as written",
+       [](LedgerRecord& r, PaymentInstitution&) { r.Soyadi = "YILMAZKARAMUSTAFAOG\u0306L"; }, "ad ve soyad"},
       {"sum of 13 characters",
        [](LedgerRecord& r, PaymentInstitution&) { r.Ucrettoplami = Amount::FromKurus(1000000000005); }, "12 karakteri"},
       // A line end would break the line; a malformed byte (a ledger another
