@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bank.faulty) __builtin_trap();
   if (!bank.empty && (bank.trailerCount != bank.detailCount || bank.trailerTotal != bank.detailSum)) __builtin_trap();
   if (core::ReadTaxBaseFile(Bytes(Stick() / core::kTaxBaseFile)).faulty) __builtin_trap();
-  // Once written, the ledger says so.
-  try {
-    if (core::ReadLedger(root).filesPending) __builtin_trap();
-  } catch (const std::exception&) {
-    __builtin_trap();
-  }
+  // Once written, the ledger says so. A damaged file may show its damage
+  // only when the mark's write touches the damaged page: then the next read
+  // refuses it in its own words, which is what the clerk must hear.
+  core::LedgerState after;
+  if (Refused([&] { after = core::ReadLedger(root); })) return 0;
+  if (after.filesPending) __builtin_trap();
   return 0;
 }
