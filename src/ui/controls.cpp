@@ -248,6 +248,12 @@ void KeepLabelsWhole(QWidget* root) {
   for (QLabel* label : root->findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
 }
 
+void SetColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+  QPalette palette = widget->palette();
+  for (const auto& [role, colour] : colours) palette.setColor(role, colour);
+  if (palette != widget->palette()) widget->setPalette(palette);
+}
+
 void KeepOnScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
