@@ -69,6 +69,10 @@ void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine
 // height and cut the dots off "Ö", "Ü" and "İ".
 void KeepLabelsWhole(QWidget* root);
 
+// From now on every window of the program is laid out whole before it is
+// drawn, never drawn half laid out and then again.
+void LayOutBeforeDrawing();
+
 // Gives the widget's palette these colours. A widget that shows them already
 // is left alone: a palette set anew is worked out again for the widget and
 // all it holds, and a current row's panel is coloured at every move.

@@ -231,6 +231,7 @@ int TFBORVEK2000::Draw() {
 void TFBORVEK2000::FormCreate() {
   move(2, 250);
   ApplyHintSettings();
+  LayOutBeforeDrawing();
   findChild<QLabel*>(QStringLiteral("Label4"))->setText(QString::fromUtf8(kVersion));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int width = screen ? screen->geometry().width() : 0;
