@@ -310,6 +310,20 @@ void SetColours(QWidget* widget, std::initializer_list<std::pair<QPalette::Color
   if (palette != widget->palette()) widget->setPalette(palette);
 }
 
+void MinimisedWhile(QWidget* window, const std::function<void()>& run) {
+  struct Back {
+    QWidget* window;
+    ~Back() {
+      window->showNormal();
+      window->setUpdatesEnabled(true);
+    }
+  };
+  window->setUpdatesEnabled(false);
+  window->showMinimized();
+  const Back back{window};
+  run();
+}
+
 void KeepOnScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;

@@ -78,6 +78,11 @@ void LayOutBeforeDrawing();
 // all it holds, and a current row's panel is coloured at every move.
 void SetColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours);
 
+// Minimises the window while another in front of it runs, and brings it back
+// after. Minimised it is not drawn, as the desktop shows nothing of it; it is
+// drawn whole once it is back.
+void MinimisedWhile(QWidget* window, const std::function<void()>& run);
+
 // Moves a top-level window (already given its size) so that it lies inside
 // the screen's work area with room for the desktop's title bar; a window
 // taller or wider than the area is made to fit it first.

@@ -96,9 +96,7 @@ void TFHesapla::BitBtn8Click() {
   platform::ClosePdfViewer();
   BitBtn4Click();
   if (!openRemovableDisk) return;
-  showMinimized();
-  openRemovableDisk(*this);
-  showNormal();
+  MinimisedWhile(this, [this] { openRemovableDisk(*this); });
   FormActivate();
 }
 

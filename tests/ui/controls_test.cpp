@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/base/message_box.h"
@@ -331,6 +332,30 @@ TEST(Controls, AWindowIsDrawnOnceLaidOut) {
     QCoreApplication::processEvents();
   }
   EXPECT_EQ(paints.count, 1);
+}
+
+// A window minimised behind another is back, and drawn again, once the other
+// is done, however it ended.
+TEST(Controls, AWindowMinimisedWhileAnotherRunsComesBack) {
+  ui::testing::App();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the other failed" : "the other closed");
+    QWidget window;
+    window.show();
+    bool minimised = false;
+    const auto run = [&] {
+      minimised = window.isMinimized();
+      if (fails) throw std::runtime_error("disk gone");
+    };
+    if (fails) {
+      EXPECT_THROW(MinimisedWhile(&window, run), std::runtime_error);
+    } else {
+      MinimisedWhile(&window, run);
+    }
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.updatesEnabled());
+  }
 }
 }  // namespace
 // A window, with the desktop's title bar above it, lies inside the screen's
