@@ -549,8 +549,9 @@ std::optional<double> MasterDataWork(Faculty& faculty) {
   return ms;
 }
 
-// "-İlk yükler": the list and the register opened, every row checked with
-// the weekly sums and the verdicts written.
+// "-İlk yükler": the list and the register opened (the look-up's copy in
+// staff-number order, as the check reads it), every row checked with the
+// weekly sums and the verdicts written.
 std::optional<double> InitialLoadWork(Faculty&) {
   auto& values = core::SharedValues();
   const auto start = Clock::now();
@@ -559,15 +560,15 @@ std::optional<double> InitialLoadWork(Faculty&) {
   const core::WorkingMonth month = core::CurrentWorkingMonth();
   auto loads = OpenedTable(month.workFolder, month.workDatabase, core::kInitialLoadTable, "Sirano");
   auto shown = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Soyadi");
-  auto lookup = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Soyadi");
+  auto lookup = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Sicilno");
   benchmark::DoNotOptimize(loads->RecordCount());
   core::InitialLoadChecks checks(month.anaveriler, core::RegisterLookupOf(*lookup));
   checks.CheckAllRows(*loads, true);
   return Milliseconds(start, Clock::now());
 }
 
-// "-Görev-İzin...": the day records and the register opened, every record
-// checked.
+// "-Görev-İzin...": the day records and the register opened (the look-up's
+// copy in staff-number order), every record checked.
 std::optional<double> DayRecordWork(Faculty&) {
   auto& values = core::SharedValues();
   const auto start = Clock::now();
@@ -577,7 +578,7 @@ std::optional<double> DayRecordWork(Faculty&) {
   const core::WorkingMonth month = core::CurrentWorkingMonth();
   auto records = OpenedTable(month.workFolder, core::kDayRecordFile, core::kDayRecordTable, "Soyadi");
   auto shown = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Soyadi");
-  auto lookup = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Soyadi");
+  auto lookup = OpenedTable(month.workFolder, core::kLecturerFile, core::kLecturerTable, "Sicilno");
   benchmark::DoNotOptimize(records->RecordCount());
   core::DayRecordChecks checks(month.anaveriler.Get("Ogretimyili"), month.calendar, core::RegisterLookupOf(*lookup));
   checks.CheckAllRows(*records);

@@ -235,8 +235,16 @@ void TFAna::FormShow() {
   checks_ = {};
   {
     const QSignalBlocker quiet(fileCombo_);
-    fileCombo_->clear();
-    for (const std::string& item : core::FillDataFileList(values.WorkFolder)) fileCombo_->addItem(QText(item));
+    QStringList files;
+    for (const std::string& item : core::FillDataFileList(values.WorkFolder)) files << QText(item);
+    // The list as it stands is left alone: a combo sized to its items lays
+    // its page out again once they change, and the page is drawn twice.
+    QStringList shown;
+    for (int i = 0; i < fileCombo_->count(); ++i) shown << fileCombo_->itemText(i);
+    if (files != shown) {
+      fileCombo_->clear();
+      fileCombo_->addItems(files);
+    }
     fileCombo_->setEditText(QText(core::OpenWorkingFileText(values)));
   }
   BitBtn3Click();

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -246,6 +247,81 @@ void SayWhereToType(QAbstractItemView* list, std::string said) {
 
 void KeepLabelsWhole(QWidget* root) {
   for (QLabel* label : root->findChildren<QLabel*>()) label->setMinimumHeight(label->fontMetrics().height() + 4);
+}
+
+namespace {
+
+// Counts the layout requests the application delivers while it is installed.
+class LayoutRequestCount : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
+// Every layout waiting to be laid out, laid out. A layout laid out asks the
+// one around it to follow, a round of the event loop later.
+void LayOutNow() {
+  LayoutRequestCount delivered;
+  qApp->installEventFilter(&delivered);
+  for (int round = 0; round < 32; ++round) {
+    const int before = delivered.count;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (delivered.count == before) break;
+  }
+  qApp->removeEventFilter(&delivered);
+}
+
+// A window is drawn once what it holds is laid out. Its layouts are nested in
+// widgets of their own (the scrolling content, the pages of a tab, a group),
+// each laid out a round after the one inside it; a window drawn between two
+// rounds would be drawn again, whole, after the last.
+class LaidOutBeforeDrawing : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool drawn =
+        event->type() == QEvent::Expose || (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+                                            static_cast<QWidget*>(watched)->isWindow());
+    if (drawn) LayOutNow();
+    return false;
+  }
+};
+
+}  // namespace
+
+void LayOutBeforeDrawing() {
+  const QString name = QStringLiteral("LaidOutBeforeDrawing");
+  if (qApp == nullptr || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* filter = new LaidOutBeforeDrawing(qApp);
+  filter->setObjectName(name);
+  qApp->installEventFilter(filter);
+}
+
+void SetColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+  QPalette palette = widget->palette();
+  for (const auto& [role, colour] : colours) palette.setColor(role, colour);
+  if (palette != widget->palette()) widget->setPalette(palette);
+}
+
+void MinimisedWhile(QWidget* window, const std::function<void()>& run) {
+  struct Back {
+    QWidget* window;
+    ~Back() {
+      window->showNormal();
+      window->setUpdatesEnabled(true);
+    }
+  };
+  window->setUpdatesEnabled(false);
+  window->showMinimized();
+  const Back back{window};
+  run();
 }
 
 void KeepOnScreen(QWidget* window) {

@@ -6,11 +6,15 @@
 // conversions (ui/bound_controls.h, ui/qt_text.h).
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/check_list.h"
@@ -64,6 +68,20 @@ void FillProblemTable(QTableWidget* table, const std::vector<core::CheckListLine
 // shorter than its rows would otherwise squeeze a label to its font's bare
 // height and cut the dots off "Ö", "Ü" and "İ".
 void KeepLabelsWhole(QWidget* root);
+
+// From now on every window of the program is laid out whole before it is
+// drawn, never drawn half laid out and then again.
+void LayOutBeforeDrawing();
+
+// Gives the widget's palette these colours. A widget that shows them already
+// is left alone: a palette set anew is worked out again for the widget and
+// all it holds, and a current row's panel is coloured at every move.
+void SetColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours);
+
+// Minimises the window while another in front of it runs, and brings it back
+// after. Minimised it is not drawn, as the desktop shows nothing of it; it is
+// drawn whole once it is back.
+void MinimisedWhile(QWidget* window, const std::function<void()>& run);
 
 // Moves a top-level window (already given its size) so that it lies inside
 // the screen's work area with room for the desktop's title bar; a window

@@ -149,24 +149,18 @@ void TFGiTRB::ApplyRowColours() {
     return ColourOf(inserting ? core::RgbOf(core::PaintColour::Black) : c);
   };
   for (std::size_t i = 1; i < dbEdits_.size(); ++i) {
-    QPalette palette = dbEdits_[i]->palette();
     const bool load = i >= static_cast<std::size_t>(kFirstLoadEdit);
-    palette.setColor(QPalette::Text, colour(load && paint.loadsGreyed ? core::kLoadGrey : paint.fields));
-    dbEdits_[i]->setPalette(palette);
+    SetColours(dbEdits_[i], {{QPalette::Text, colour(load && paint.loadsGreyed ? core::kLoadGrey : paint.fields)}});
   }
   for (std::size_t i = 0; i < dbComboBoxes_.size(); ++i) {
-    QPalette palette = dbComboBoxes_[i]->palette();
     const bool yearMonth = i == kYearList || i == kMonthList;
-    palette.setColor(QPalette::Text, colour(yearMonth ? paint.yearMonth : paint.fields));
-    palette.setColor(QPalette::ButtonText, colour(yearMonth ? paint.yearMonth : paint.fields));
-    dbComboBoxes_[i]->setPalette(palette);
+    const QColor text = colour(yearMonth ? paint.yearMonth : paint.fields);
+    SetColours(dbComboBoxes_[i], {{QPalette::Text, text}, {QPalette::ButtonText, text}});
   }
   const std::string hint = core::VerdictHint(current.Get("Kontrol"));
   dbEdits_[0]->setToolTip(QText(hint));
   // On black, ">" is not seen and a message stands out in red.
-  QPalette verdict = dbEdits_[0]->palette();
-  verdict.setColor(QPalette::Text, hint.empty() ? Qt::black : Qt::red);
-  dbEdits_[0]->setPalette(verdict);
+  SetColours(dbEdits_[0], {{QPalette::Text, hint.empty() ? Qt::black : Qt::red}});
 }
 
 void TFGiTRB::ShowCurrentPerson() {
@@ -178,9 +172,7 @@ void TFGiTRB::ShowCurrentPerson() {
   personLabel_->setText(QText(core::CurrentPersonText(current)));
   const core::Rgb colour = current.Get("Kontrol").rfind(">", 0) == 0 ? core::RgbOf(core::PaintColour::Blue)
                                                                      : core::RgbOf(core::PaintColour::Red);
-  QPalette palette = personLabel_->palette();
-  palette.setColor(QPalette::WindowText, ColourOf(colour));
-  personLabel_->setPalette(palette);
+  SetColours(personLabel_, {{QPalette::WindowText, ColourOf(colour)}});
 }
 
 void TFGiTRB::PostQuietly() {

@@ -5,7 +5,6 @@
 #include "ui/hesapla_window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +32,8 @@ void TFHesapla::BeforeRecalculation() {
   SetPanel1Enabled(false);
   totalLabel_->setText(QStringLiteral("HATA"));
   totalLabel_->setStyleSheet(QStringLiteral("color: red"));
-  QCoreApplication::processEvents();
+  // Shown at the recalculation's first step, with its progress bar: drawn
+  // here, without the bar, the window would be drawn whole twice.
 }
 
 void TFHesapla::AfterRecalculation(const core::RecalculationReport& report) {
@@ -96,9 +96,7 @@ void TFHesapla::BitBtn8Click() {
   platform::ClosePdfViewer();
   BitBtn4Click();
   if (!openRemovableDisk) return;
-  showMinimized();
-  openRemovableDisk(*this);
-  showNormal();
+  MinimisedWhile(this, [this] { openRemovableDisk(*this); });
   FormActivate();
 }
 

@@ -98,19 +98,14 @@ void TFHesapla::ShowCurrent() {
   }
   const core::RowPaint paint = PaintOfRow(table, row, options_.calendar.AccrualMonth);
   for (int i = 0; i < 78; ++i) {
-    QLineEdit* edit = dbEdits_[static_cast<std::size_t>(i)];
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, ui::ColourOf(core::FontOfControl(i, paint)));
-    palette.setColor(QPalette::Base,
-                     ColourOf(core::BaseOfControl(i, options_.calendar)).value_or(QColor(255, 255, 255)));
-    edit->setPalette(palette);
+    SetColours(dbEdits_[static_cast<std::size_t>(i)],
+               {{QPalette::Text, ui::ColourOf(core::FontOfControl(i, paint))},
+                {QPalette::Base, ColourOf(core::BaseOfControl(i, options_.calendar)).value_or(QColor(255, 255, 255))}});
   }
   const std::string kontrol = table.Text("Kontrol");
   dbEdits_[0]->setToolTip(kontrol != ">" ? QText(kontrol) : QText(core::FieldCaption("Kontrol")));
   personLabel_->setText(QText(core::CurrentPersonText(table.Text("Unvani"), table.Text("Adi"), table.Text("Soyadi"))));
-  QPalette palette = personLabel_->palette();
-  palette.setColor(QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header)));
-  personLabel_->setPalette(palette);
+  SetColours(personLabel_, {{QPalette::WindowText, ui::ColourOf(core::RgbOf(paint.header))}});
   const auto origin = core::OriginItemOf(table.Text("NeredenGeliyor"));
   for (std::size_t i = 0; i < originItems_.size(); ++i) {
     originItems_[i]->setChecked(origin && static_cast<std::size_t>(*origin) == i);

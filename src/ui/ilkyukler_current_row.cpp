@@ -26,10 +26,7 @@ namespace {
 bool IsLoadCellEdit(int i) { return i >= kFirstHalfDayEdit && i < kFirstTotalEdit; }
 
 void SetTextColour(QWidget* widget, core::Rgb colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Text, ColourOf(colour));
-  palette.setColor(QPalette::WindowText, ColourOf(colour));
-  widget->setPalette(palette);
+  SetColours(widget, {{QPalette::Text, ColourOf(colour)}, {QPalette::WindowText, ColourOf(colour)}});
 }
 
 }  // namespace

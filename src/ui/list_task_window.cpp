@@ -249,9 +249,15 @@ void ListTaskWindow::OpenRegister(const std::string& workFolder) {
     t->Close();
     t->SetConnectionString(store::BuildConnectionString(workFolder, core::kLecturerFile));
     t->SetTableName(core::kLecturerTable);
-    t->SetIndexFieldNames("Soyadi");
-    t->Open();
   }
+  table2_.SetIndexFieldNames("Soyadi");
+  // The look-up goes by staff number, and its rows are read when a check
+  // first looks them up: a check refreshes it first, and a register read at
+  // the opening would be read again at once.
+  lookupTable_.SetIndexFieldNames("Sicilno");
+  lookupTable_.SetRowsReadWhenNeeded(true);
+  table2_.Open();
+  lookupTable_.Open();
 }
 
 bool ListTaskWindow::DataEntryOpen() const { return entryGroup_->checkedId() == 0; }

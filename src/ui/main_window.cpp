@@ -231,6 +231,7 @@ int TFBORVEK2000::Draw() {
 void TFBORVEK2000::FormCreate() {
   move(2, 250);
   ApplyHintSettings();
+  LayOutBeforeDrawing();
   findChild<QLabel*>(QStringLiteral("Label4"))->setText(QString::fromUtf8(kVersion));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int width = screen ? screen->geometry().width() : 0;
@@ -319,9 +320,9 @@ void TFBORVEK2000::StartClock() {
 
 void TFBORVEK2000::StopClock() { timer1_->stop(); }
 
-void TFBORVEK2000::UpdateStatusBar() {
+void TFBORVEK2000::UpdateStatusBar(core::StatusBarCount count) {
   try {
-    const core::StatusBarTexts texts = core::ReadStatusBarTexts(core::MainTables(), core::AccrualCalendar());
+    const core::StatusBarTexts texts = core::ReadStatusBarTexts(core::MainTables(), core::AccrualCalendar(), count);
     statusPanels_[0]->setText(QString::fromStdString(texts.monthName));
     statusPanels_[1]->setText(QString::fromStdString(texts.yearText));
     statusPanels_[2]->setText(QString::fromStdString(texts.fileName));
@@ -333,7 +334,9 @@ void TFBORVEK2000::UpdateStatusBar() {
 
 int TFBORVEK2000::OpenWorkingDatabase() {
   const int result = core::OpenWorkingDatabase(core::MainTables(), core::SharedValues(), options_.programHome);
-  UpdateStatusBar();
+  // Both tables were opened just now: reopened again, the rows the windows
+  // read from Table1 would be read a second time.
+  UpdateStatusBar(core::StatusBarCount::AsOpened);
   return result;
 }
 

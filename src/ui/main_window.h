@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/pay/recalculation.h"
+#include "core/run/startup.h"
 #include "platform/release_check.h"
 
 class QDialog;
@@ -67,7 +68,7 @@ class TFBORVEK2000 : public QWidget {
   // True when the start stopped the program (missing file, failure).
   bool StartStopped() const { return startStopped_; }
 
-  void UpdateStatusBar();
+  void UpdateStatusBar(core::StatusBarCount count = core::StatusBarCount::Reopened);
   // For the master-data window when the clerk switches or creates a working
   // file: reconnects both shared tables (falling back to "test.mdb" with a
   // message) and refreshes the status bar; 0, or 1 after the fall-back.

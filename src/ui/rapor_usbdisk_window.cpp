@@ -342,9 +342,7 @@ void TFrapor_USBdisk::reject() {
 
 void TFrapor_USBdisk::OpenReport(const std::function<void(TFrapor_USBdisk&)>& report) {
   if (!report || busy_) return;
-  showMinimized();
-  report(*this);
-  showNormal();
+  MinimisedWhile(this, [this, &report] { report(*this); });
 }
 
 void TFrapor_USBdisk::Button4Click() { OpenReport(reports.schedule); }

@@ -227,11 +227,11 @@ bool TReportWindow::PrepareReport() {
   std::string error;
   bool ok = report::LoadReportRows(options_.workFolder, options_.workDatabase, input_, error);
   if (ok) {
-    prepared_ = report::PrepareReport(kind_, input_);
-    error = prepared_.error;
-    ok = prepared_.Ok();
+    prepared_ = std::make_shared<const report::PreparedReport>(report::PrepareReport(kind_, input_));
+    error = prepared_->error;
+    ok = prepared_->Ok();
   } else {
-    prepared_ = report::PreparedReport();
+    prepared_ = std::make_shared<const report::PreparedReport>();
   }
   ShowPanel(true);
   if (!ok) core::TurkishMessageBox(error, "HATA:", "TamamHata1");
@@ -245,14 +245,14 @@ void TReportWindow::BitBtn5Click() {
   if (!printer_) printer_ = CurrentReportPrinting().printer();
   ReadPrinterPaperSize();
   PrepareReport();
-  const int count = prepared_.PageCount();
+  const int count = prepared_->PageCount();
   bitBtn_[1]->setText(QStringLiteral("1"));
   bitBtn_[2]->setText(QString::number(count));
   {
     const QSignalBlocker block(spinEdit2_);
     spinEdit2_->setRange(1, std::max(1, count));
   }
-  preview_->SetPages(std::make_shared<const platform::MetafilePages>(prepared_.pages));
+  preview_->SetPages(std::shared_ptr<const platform::MetafilePages>(prepared_, &prepared_->pages));
   if (preview_->PageNumber() == 0 && count > 0) preview_->FirstPage();
   {
     const QSignalBlocker block(spinEdit2_);
@@ -294,7 +294,7 @@ void TReportWindow::BitBtn4Click() {
     return;
   }
   const int count = bitBtn_[2]->text().toInt();
-  if (!prepared_.Ok() || count <= 0) return;
+  if (!prepared_->Ok() || count <= 0) return;
   busy_ = true;
   ShowPanel(false);
   PrintChoice choice;
@@ -315,7 +315,7 @@ void TReportWindow::BitBtn4Click() {
                                  : QPageLayout::Portrait;
     printer_->setPageOrientation(orientation);
     printer_->setDocName(QString::fromUtf8(report::MemberOf(kind_).designCaption));
-    if (!platform::PrintMetafilePages(*printer_, prepared_.pages, first, last)) {
+    if (!platform::PrintMetafilePages(*printer_, prepared_->pages, first, last)) {
       core::TurkishMessageBox(platform::PrinterFailedMessage(printer_->printerName().toStdString()),
                               "HATA:", "TamamHata1");
     }
@@ -331,10 +331,10 @@ void TReportWindow::BitBtn11Click() {
   // The viewer would hold the old file open while it is written again.
   platform::ClosePdfViewer();
   BitBtn5Click();
-  if (!prepared_.Ok()) return;
+  if (!prepared_->Ok()) return;
   const std::string path = PdfPath();
   std::string error;
-  if (!report::SaveReportPdf(prepared_, path, error)) {
+  if (!report::SaveReportPdf(*prepared_, path, error)) {
     core::TurkishMessageBox(error, "HATA:", "TamamHata1");
     return;
   }

@@ -61,7 +61,7 @@ class TReportWindow : public QDialog {
   TReportWindow(report::ReportKind kind, Options options, QWidget* parent = nullptr);
   ~TReportWindow() override;
 
-  const report::PreparedReport& Prepared() const { return prepared_; }
+  const report::PreparedReport& Prepared() const { return *prepared_; }
   platform::ReportPreview& Preview() const { return *preview_; }
   // Where "Göster/yaz" writes.
   std::string PdfPath() const;
@@ -97,7 +97,8 @@ class TReportWindow : public QDialog {
   report::ReportKind kind_;
   Options options_;
   report::ReportInput input_;
-  report::PreparedReport prepared_;
+  // Shared with the preview, which shows its pages: they are never copied.
+  std::shared_ptr<const report::PreparedReport> prepared_ = std::make_shared<const report::PreparedReport>();
   std::unique_ptr<QPrinter> printer_;
   bool shown_ = false;
   bool busy_ = false;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/base/message_box.h"
 
@@ -22,6 +23,50 @@ namespace ui {
 namespace {
 
 constexpr std::size_t kNoField = std::numeric_limits<std::size_t>::max();
+// Texts a grid remembers the widths of before it starts afresh: a screenful
+// of a hundred columns many times over, kept small beside the table itself.
+constexpr std::size_t kTextWidthsKept = 50000;
+
+// A header of a grid's captions or row numbers. A header sizes itself from
+// the texts of a sample of its sections and measures them again after every
+// reset of the model, which a list window's table gives many times over while
+// it opens. The captions stay what the columns are, and the row numbers
+// follow from the count of rows: the size is kept while the count of
+// sections and of hidden ones stays.
+class GridHeader : public QHeaderView {
+ public:
+  explicit GridHeader(const QHeaderView& stock, QWidget* parent) : QHeaderView(stock.orientation(), parent) {
+    setSectionsClickable(stock.sectionsClickable());
+    setHighlightSections(stock.highlightSections());
+  }
+
+  QSize sizeHint() const override {
+    const std::pair<int, int> shape{count(), hiddenSectionCount()};
+    if (!sized_ || sizedFor_ != shape) {
+      size_ = QHeaderView::sizeHint();
+      sizedFor_ = shape;
+      sized_ = true;
+    }
+    return size_;
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) sized_ = false;
+    QHeaderView::changeEvent(event);
+  }
+
+ private:
+  mutable QSize size_;
+  mutable std::pair<int, int> sizedFor_;
+  mutable bool sized_ = false;
+};
+
+// The view's own headers, sized once for what they show.
+void MeasureHeadersOnce(QTableView& view) {
+  view.setHorizontalHeader(new GridHeader(*view.horizontalHeader(), &view));
+  view.setVerticalHeader(new GridHeader(*view.verticalHeader(), &view));
+}
 
 // Cell editors that take text the entry's way: the column's key filter, then
 // the field's width.
@@ -269,6 +314,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 }
 
 TableGrid::TableGrid(TableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+  MeasureHeadersOnce(*this);
   setModel(model_);
   setItemDelegate(new FilterDelegate(model_, this));
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -318,9 +364,17 @@ void TableGrid::FitColumns() {
     if (!table.HasField(field)) continue;
     const std::size_t at = table.FieldIndex(field);
     int width = columnWidth(c) - padding;
-    for (int r = first; r <= last; ++r) width = std::max(width, cells.horizontalAdvance(QText(table.RowText(r, at))));
+    for (int r = first; r <= last; ++r) width = std::max(width, TextWidth(table.RowText(r, at)));
     if (width + padding > columnWidth(c)) setColumnWidth(c, width + padding);
   }
+}
+
+int TableGrid::TextWidth(const std::string& text) {
+  if (const auto known = textWidths_.find(text); known != textWidths_.end()) return known->second;
+  if (textWidths_.size() >= kTextWidthsKept) textWidths_.clear();
+  const int width = fontMetrics().horizontalAdvance(QText(text));
+  textWidths_.emplace(text, width);
+  return width;
 }
 
 void TableGrid::resizeEvent(QResizeEvent* event) {
@@ -333,6 +387,7 @@ void TableGrid::changeEvent(QEvent* event) {
   // Widths in characters and captions are measured in the grid's own font.
   if (event->type() == QEvent::FontChange) {
     captionsFitted_ = false;
+    textWidths_.clear();
     FitColumns();
   }
 }
@@ -363,6 +418,7 @@ void TableGrid::KeepColumnsInSight(int count) {
   // just beside it.
   kept_ = new QTableView(this);
   kept_->setObjectName(QStringLiteral("SabitSutunlar"));
+  MeasureHeadersOnce(*kept_);
   kept_->setModel(model_);
   kept_->setSelectionModel(selectionModel());
   kept_->setSelectionBehavior(selectionBehavior());
@@ -396,8 +452,9 @@ void TableGrid::KeepColumnsInSight(int count) {
 
 void TableGrid::FitKeptColumns() {
   for (int c = 0; c < model_->columnCount(); ++c) {
-    kept_->setColumnHidden(c, c >= keptCount_);
-    if (c < keptCount_) kept_->setColumnWidth(c, columnWidth(c));
+    const bool hidden = c >= keptCount_;
+    if (kept_->isColumnHidden(c) != hidden) kept_->setColumnHidden(c, hidden);
+    if (!hidden && kept_->columnWidth(c) != columnWidth(c)) kept_->setColumnWidth(c, columnWidth(c));
   }
   kept_->verticalScrollBar()->setValue(verticalScrollBar()->value());
   updateGeometries();

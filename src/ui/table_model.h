@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/list_columns.h"
@@ -181,12 +182,17 @@ class TableGrid : public QTableView {
 
   void FitKeptColumns();
   int KeptWidth() const;
+  // The width of a cell's text in the grid's font.
+  int TextWidth(const std::string& text);
 
   TableModel* model_;
   bool following_ = false;      // the grid is moving to the cursor's row: no move back
   QTableView* kept_ = nullptr;  // the columns kept in sight, over the grid's first ones
   int keptCount_ = 0;
   bool captionsFitted_ = false;  // the columns stand at their captions and widths in characters
+  // The widths of the texts measured so far: a refresh brings the same texts
+  // into sight again, and measuring one is the dearest part of fitting.
+  std::unordered_map<std::string, int> textWidths_;
 };
 
 }  // namespace ui

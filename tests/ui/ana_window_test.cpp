@@ -163,17 +163,26 @@ TEST_F(AnaWindowTest, OpensFromTheMainWindowAndIsMadeOnce) {
   ui::testing::PutQuietMonth(core::MainTables().Table2);
   box_->Clear();
 
+  // Each opening lists the working files the folder holds then: the second
+  // finds the month made after the first.
   TFAna* seen[2] = {};
-  for (TFAna*& window : seen) {
-    QTimer::singleShot(0, [&window] {
+  QStringList listed[2];
+  for (int i = 0; i < 2; ++i) {
+    if (i == 1) fs::copy_file(work_ + "/test.mdb", work_ + "/mayis.mdb");
+    QTimer::singleShot(0, [&window = seen[i], &files = listed[i]] {
       window = TFAna::Instance();
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->isVisible());
       EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Ana veriler-KAVÜ: Ror Izizirovi Varozizod           test"));
+      auto* combo = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+      for (int item = 0; item < combo->count(); ++item) files << combo->itemText(item);
       window->BitBtn1Click();
     });
     main.findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
   }
+  EXPECT_EQ(listed[0], QStringList{QString::fromStdString(work_ + "/test")});
+  EXPECT_EQ(listed[1],
+            (QStringList{QString::fromStdString(work_ + "/mayis"), QString::fromStdString(work_ + "/test")}));
   EXPECT_NE(seen[0], nullptr);
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_FALSE(seen[0]->isVisible());

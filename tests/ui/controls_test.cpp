@@ -1,10 +1,18 @@
-// Controls bound to a field of the current row: they show what the cursor is
-// on and write what the clerk types through the table's rules.
+// The controls every window is built from: those bound to a field of the
+// current row show what the cursor is on and write what the clerk types
+// through the table's rules; buttons, windows kept on the screen and laid
+// out before they are drawn.
 #include "ui/controls.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QValidator>
 #include <QPushButton>
@@ -14,6 +22,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/base/message_box.h"
@@ -271,6 +280,83 @@ TEST(Controls, ButtonsNeverPressThemselvesOnEnter) {
   EXPECT_EQ(MakeLabel(&parent, "Label1", QStringLiteral("x"))->objectName(), QStringLiteral("Label1"));
 }
 
+// Counts the paints a widget receives.
+class PaintCount : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A window whose opening changes what its pages hold, as every task window's
+// does: the pages, laid out a round after their groups, are drawn once, laid
+// out, not once half laid out and again after.
+TEST(Controls, AWindowIsDrawnOnceLaidOut) {
+  ui::testing::App();
+  LayOutBeforeDrawing();
+  class Window : public QDialog {
+   public:
+    Window() {
+      QScrollArea* scroll = nullptr;
+      QVBoxLayout* layout = MakeScrollingContent(this, scroll);
+      pages = new QTabWidget(layout->parentWidget());
+      auto* page = new QWidget;
+      auto* pageLayout = new QVBoxLayout(page);
+      auto* group = new QGroupBox(QStringLiteral("Dosya"), page);
+      auto* groupLayout = new QVBoxLayout(group);
+      label = new QLabel(group);
+      groupLayout->addWidget(label);
+      pageLayout->addWidget(group);
+      pages->addTab(page, QStringLiteral("Ana veriler"));
+      layout->addWidget(pages);
+    }
+    QTabWidget* pages;
+    QLabel* label;
+
+   protected:
+    void showEvent(QShowEvent* event) override {
+      QDialog::showEvent(event);
+      label->setText(QStringLiteral("Çalışma dosyası: /home/tahakkuk/.local/share/borvek2000/fbe/nisan2024"));
+    }
+  };
+  Window window;
+  PaintCount paints;
+  window.pages->installEventFilter(&paints);
+  window.show();
+  for (int i = 0; i < 10; ++i) {
+    QTest::qWait(10);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(paints.count, 1);
+}
+
+// A window minimised behind another is back, and drawn again, once the other
+// is done, however it ended.
+TEST(Controls, AWindowMinimisedWhileAnotherRunsComesBack) {
+  ui::testing::App();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the other failed" : "the other closed");
+    QWidget window;
+    window.show();
+    bool minimised = false;
+    const auto run = [&] {
+      minimised = window.isMinimized();
+      if (fails) throw std::runtime_error("disk gone");
+    };
+    if (fails) {
+      EXPECT_THROW(MinimisedWhile(&window, run), std::runtime_error);
+    } else {
+      MinimisedWhile(&window, run);
+    }
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.updatesEnabled());
+  }
+}
 }  // namespace
 // A window, with the desktop's title bar above it, lies inside the screen's
 // work area whatever size and place it asked for; one that fits stays put.

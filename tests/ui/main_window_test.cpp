@@ -210,6 +210,32 @@ TEST_F(MainWindowTest, DanglingWorkingFileFallsBackWithTheMessage) {
   EXPECT_EQ(core::ReadStartupPointer(work_).Veritabani, "test.mdb");
 }
 
+// The master-data window switches the working file through the main window:
+// the status bar names the file switched to and counts its rows.
+TEST_F(MainWindowTest, ASwitchedWorkingFileIsNamedAndCountedInTheStatusBar) {
+  Prepare();
+  QuietMonth();
+  TFBORVEK2000& window = Start();
+  ASSERT_TRUE(window.Started());
+  ASSERT_EQ(Panel(3), QStringLiteral("0"));
+  fs::copy_file(work_ + "/test.mdb", work_ + "/mayis.mdb");
+  {
+    store::Table rows;
+    rows.SetConnectionString(work_ + "/mayis.mdb");
+    rows.SetTableName(core::kIlkyuklerTable);
+    rows.Open();
+    for (const char* sicil : {"12345", "12346"}) {
+      rows.Append();
+      rows.SetText("Sicilno", sicil);
+      rows.Post();
+    }
+  }
+  core::SharedValues().WorkDatabase = "mayis.mdb";
+  EXPECT_EQ(window.OpenWorkingDatabase(), 0);
+  EXPECT_EQ(Panel(2), QStringLiteral("mayis"));
+  EXPECT_EQ(Panel(3), QStringLiteral("2"));
+}
+
 // A home named relative to the folder the program was started in: the working
 // folder it remembers must still name the same folder when the program is
 // started from elsewhere, or with the full path.

@@ -365,14 +365,25 @@ TEST_F(TableModelTest, NoTextIsCutByItsColumn) {
   TableModel model(table_, Columns());
   TableGrid grid(&model);
   grid.show();
-  const QFontMetrics metrics = grid.fontMetrics();
-  for (int column = 0; column < model.columnCount(); ++column) {
-    for (int row = 0; row < model.rowCount(); ++row) {
-      SCOPED_TRACE(Cell(model, row, column).toStdString());
-      EXPECT_GE(grid.columnWidth(column), metrics.horizontalAdvance(Cell(model, row, column)));
+  // In the grid's own font, then in a larger one (a desktop's larger text):
+  // the texts measured in the first are measured again.
+  for (const bool larger : {false, true}) {
+    SCOPED_TRACE(larger ? "larger" : "own font");
+    if (larger) {
+      QFont font = grid.font();
+      font.setPixelSize(2 * QFontInfo(font).pixelSize());
+      grid.setFont(font);
+      QCoreApplication::processEvents();
     }
-    const QString caption = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int column = 0; column < model.columnCount(); ++column) {
+      for (int row = 0; row < model.rowCount(); ++row) {
+        SCOPED_TRACE(Cell(model, row, column).toStdString());
+        EXPECT_GE(grid.columnWidth(column), metrics.horizontalAdvance(Cell(model, row, column)));
+      }
+      const QString caption = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+    }
   }
 }
 

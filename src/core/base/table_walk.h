@@ -1,8 +1,11 @@
 // What the engine holds back on an open table while it walks and rewrites
 // every row: the window's controls have nothing to show meanwhile, and are
 // given back when the guard ends, whether the walk finished or failed. The
-// per-row reactions to a move rest under store::HookPaused on AfterScroll.
+// per-row reactions to a move rest meanwhile (store::HookPaused on
+// AfterScroll): a frozen control would only look and turn away at every row.
 #pragma once
+
+#include <optional>
 
 #include "core/base/progress.h"
 #include "store/table.h"
@@ -11,8 +14,13 @@ namespace core {
 
 class ControlsFrozen {
  public:
-  explicit ControlsFrozen(store::Table& table) : table_(table) { table_.DisableControls(); }
+  explicit ControlsFrozen(store::Table& table) : table_(table), restingScroll_(std::in_place, table.AfterScroll) {
+    table_.DisableControls();
+  }
   ~ControlsFrozen() {
+    // Awake again before the controls are given back: what they do then
+    // (going to a row) is followed as ever.
+    restingScroll_.reset();
     try {
       table_.EnableControls();
     } catch (...) {
@@ -25,10 +33,11 @@ class ControlsFrozen {
 
  private:
   store::Table& table_;
+  std::optional<store::HookPaused> restingScroll_;
 };
 
 // Runs visit(index) on every row of the open table in its order, inside one
-// transaction, with the controls frozen and the scroll handler resting; the
+// transaction, with the controls frozen (the scroll handler resting); the
 // progress (begin, step, end) follows the rows and ends however the walk ends.
 // A row being edited is stored first. visit answers true when it deleted its
 // row (the cursor then already stands on the next one). The cursor comes back
@@ -40,7 +49,6 @@ void WalkAllRows(store::Table& table, const RecalculationProgress& progress, Vis
   const store::Table::Bookmark here = table.IsEmpty() ? 0 : table.GetBookmark();
   {
     ControlsFrozen frozen(table);
-    store::HookPaused restingScroll(table.AfterScroll);
     store::Transaction transaction(*table.GetDatabase());
     const int n = table.RecordCount();
     const ProgressScope bar(progress, n > 0 ? n - 1 : 0);

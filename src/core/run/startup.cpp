@@ -217,7 +217,7 @@ void ActivateMainRecord(SharedTables& tables, ProcessValues& values) {
   tables.Table2.SetText("Gunadi", today.dayName);
 }
 
-StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar) {
+StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar, StatusBarCount count) {
   StatusBarTexts texts;
   texts.monthName = calendar.AccrualMonthName;
   texts.yearText = calendar.BudgetYearText;
@@ -226,8 +226,10 @@ StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& cal
     texts.fileName = file.substr(0, file.find(".mdb"));
   }
   if (tables.Table1.Active()) {
-    tables.Table1.Close();
-    tables.Table1.Open();
+    if (count == StatusBarCount::Reopened) {
+      tables.Table1.Close();
+      tables.Table1.Open();
+    }
     texts.rowCount = std::to_string(tables.Table1.RecordCount());
   }
   return texts;

@@ -83,9 +83,14 @@ struct StatusBarTexts {
   std::string fileName;   // panel 2: `Veritabani` up to ".mdb"
   std::string rowCount;   // panel 3: rows of `ilkyükler`
 };
-// Reopens Table1 and counts its rows in the file; the rows themselves are
-// read only when a window looks at them.
-StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar);
+// How Table1's rows are counted: reopened first, as another table may have
+// written the file since it was opened; or as they stand, when it was opened
+// just now.
+enum class StatusBarCount { Reopened, AsOpened };
+// Counts Table1's rows in the file; the rows themselves are read only when a
+// window looks at them.
+StatusBarTexts ReadStatusBarTexts(SharedTables& tables, const MonthCalendar& calendar,
+                                  StatusBarCount count = StatusBarCount::Reopened);
 
 // At the end: closes both tables and remembers the working file in the
 // start-up folder's "bos.mdb". A working file that is not there (a start that
