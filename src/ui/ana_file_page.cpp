@@ -156,9 +156,7 @@ QWidget* TFAna::BuildFirstPage() {
                             "Şehir dışından gelenin zamsız ücreti",
                             "Şehir dışından gelenin zamlı ücreti"};
   for (int c = 0; c < 7; ++c) {
-    auto* heading = MakeLabel(rateBox, "", QText(headings[c]));
-    heading->setWordWrap(true);
-    rates->addWidget(heading, 1, c);
+    rates->addWidget(MakeWrappingLabel(rateBox, "", QText(headings[c])), 1, c);
   }
   // Today's assistant professor is paid on the indicator of the title he replaced.
   const char* titles[] = {"Prof.", "Doç.", "Dr. Öğr. Üyesi / Yrd. Doç.", "Öğr. Gör.", "Okutman"};

@@ -120,10 +120,10 @@ QWidget* TFAna::BuildTaxHolidayPage() {
     periodMarkers_[static_cast<std::size_t>(kind - 1)] = marker;
     holidayLayout->addWidget(marker, kind, 4);
   }
-  auto* national = MakeLabel(holidays, "LabelMilliBayramlar",
-                             QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 15 Temmuz, "
-                                   "30 Ağustos, 29 Ekim; 28 Ekim yarım gün."));
-  national->setWordWrap(true);
+  auto* national =
+      MakeWrappingLabel(holidays, "LabelMilliBayramlar",
+                        QText("Milli bayramlar (değiştirilemez): 1 Ocak, 23 Nisan, 1 Mayıs, 19 Mayıs, 15 Temmuz, "
+                              "30 Ağustos, 29 Ekim; 28 Ekim yarım gün."));
   holidayLayout->addWidget(national, 8, 0, 1, 5);
   grid->addWidget(holidays, 0, 1, 2, 1);
   grid->setRowStretch(2, 1);

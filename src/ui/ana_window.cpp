@@ -196,7 +196,7 @@ void TFAna::FitToScreen() {
 QWidget* TFAna::BuildAboutPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  auto* about = MakeLabel(
+  auto* about = MakeWrappingLabel(
       page, "LabelHakkinda",
       QText("BORVEK2000\n\n"
             "Öğretim elemanlarının aylık ek ders ücretlerini hesaplar; ücret çizelgesi, bordro ve banka listesini "
@@ -205,7 +205,6 @@ QWidget* TFAna::BuildAboutPage() {
             "yetkililer; bütçe ayı ve yılı; vergi dilimleri, tatiller ve sınav haftaları; öğretim elemanları "
             "girilir. Her sayfadan çıkılırken girilenler denetlenir ve kaydedilir.\n\n"
             "Kayalan Vareli Üniversitesi - Ror Izizirovi Varozizod"));
-  about->setWordWrap(true);
   about->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   layout->addWidget(about);
   return page;

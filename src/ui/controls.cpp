@@ -177,6 +177,63 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
+namespace {
+
+class WrappingLabel : public QLabel {
+ public:
+  WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+  int heightForWidth(int width) const override {
+    const Measured now{text(), margin(), indent(), alignment()};
+    if (now != measured_) {
+      heights_.clear();
+      measured_ = now;
+    }
+    for (const auto& [known, height] : heights_) {
+      if (known == width) return height;
+    }
+    // A layout tries a handful of widths; more than that is a window being
+    // resized, where the oldest width is the least likely to come back.
+    constexpr std::size_t kWidthsKept = 8;
+    if (heights_.size() == kWidthsKept) heights_.erase(heights_.begin());
+    const int height = QLabel::heightForWidth(width);
+    heights_.emplace_back(width, height);
+    return height;
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    switch (event->type()) {
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::ContentsRectChange:
+      case QEvent::LayoutDirectionChange: heights_.clear(); break;
+      default: break;
+    }
+  }
+
+ private:
+  // What the heights depend on that changes without an event.
+  struct Measured {
+    QString text;
+    int margin = 0;
+    int indent = -1;
+    Qt::Alignment alignment;
+    bool operator==(const Measured&) const = default;
+  };
+  mutable Measured measured_;
+  mutable std::vector<std::pair<int, int>> heights_;
+};
+
+}  // namespace
+
+QLabel* MakeWrappingLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new WrappingLabel(text, parent);
+  label->setObjectName(QString::fromUtf8(name));
+  return label;
+}
+
 QVBoxLayout* MakeScrollingContent(QDialog* window, QScrollArea*& scroll, const char* scrollName) {
   auto* outer = new QVBoxLayout(window);
   outer->setContentsMargins(0, 0, 0, 0);

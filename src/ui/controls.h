@@ -40,6 +40,11 @@ namespace ui {
 // would start a recalculation or close the window behind the clerk's back.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {});
+// A label whose text wraps at its width. Qt lays a wrapped text out afresh at
+// every height a layout asks of it for a width, and a window's layouts ask a
+// few hundred times as it first opens; the answers are kept until the text,
+// font or style changes.
+QLabel* MakeWrappingLabel(QWidget* parent, const char* name, const QString& text);
 
 // The whole window scrolls when the screen is smaller than the window: the
 // content under the scroll area, laid out top to bottom.

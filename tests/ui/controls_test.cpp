@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -278,6 +279,52 @@ TEST(Controls, ButtonsNeverPressThemselvesOnEnter) {
   EXPECT_FALSE(button->autoDefault());
   EXPECT_EQ(button->toolTip(), QStringLiteral("ipucu"));
   EXPECT_EQ(MakeLabel(&parent, "Label1", QStringLiteral("x"))->objectName(), QStringLiteral("Label1"));
+}
+
+// A wrapping label keeps the heights it measured, and never one its text,
+// font or margins have since made wrong: each change asks for the same widths
+// again, beside a plain wrapping label changed the same way.
+TEST(Controls, AWrappingLabelIsAsTallAsItsTextAfterEveryChange) {
+  ui::testing::App();
+  QWidget parent;
+  const QString shortText = QStringLiteral("Zamlı ücret");
+  const QString longText =
+      QStringLiteral("Şehir dışından gelenin zamlı ücreti, sınav haftalarında ve yaz okulunda ayrıca hesaplanır");
+  QLabel* kept = MakeWrappingLabel(&parent, "Label1", shortText);
+  QLabel plain(shortText, &parent);
+  plain.setWordWrap(true);
+  EXPECT_EQ(kept->objectName(), QStringLiteral("Label1"));
+  EXPECT_TRUE(kept->wordWrap());
+  struct Case {
+    const char* what;
+    std::function<void(QLabel*)> change;
+  };
+  const Case cases[] = {
+      {"as made", [](QLabel*) {}},
+      {"a longer text", [&](QLabel* label) { label->setText(longText); }},
+      {"a larger font",
+       [](QLabel* label) {
+         QFont font = label->font();
+         font.setPointSize(font.pointSize() * 2);
+         label->setFont(font);
+       }},
+      {"wider margins", [](QLabel* label) { label->setContentsMargins(30, 4, 30, 4); }},
+      {"a margin and an indent",
+       [](QLabel* label) {
+         label->setMargin(12);
+         label->setIndent(20);
+       }},
+      {"the short text again", [&](QLabel* label) { label->setText(shortText); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(kept);
+    c.change(&plain);
+    for (const int width : {60, 120, 400, 60}) {
+      SCOPED_TRACE(width);
+      EXPECT_EQ(kept->heightForWidth(width), plain.heightForWidth(width));
+    }
+  }
 }
 
 // Counts the paints a widget receives.
