@@ -24,37 +24,9 @@
 namespace {
 
 using core::Record;
+using pay_month_fixture::GoodComputedRow;
 
 constexpr std::chrono::year_month_day kToday{std::chrono::year{2016}, std::chrono::month{6}, std::chrono::day{15}};
-
-// Öğr. Gör. Ali VELİ with 4 hours of theory every weekday, as the loads list
-// keeps him and as the computation left him: every check passes him.
-Record GoodRow() {
-  Record row{
-      {"Sicilno", "20001"},
-      {"Sirano", "1"},
-      {"Adi", "Ali"},
-      {"Soyadi", "VELİ"},
-      {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR120006100519778645784132"},
-      {"Bankano", "7864-5784132"},
-      {"NeredenGeliyor", "Fi"},
-      {"iseBaslamaTarihi", ""},
-      {"Matrahi", "0.00"},
-      {"Kontrol", ">"},
-      {"Sinavyuku", ""},
-      {"Teoriktoplam", "80+0"},
-      {"Digertoplam", "0+0"},
-      {"Ucret", "56.72"},
-      {"Ucretzamli", "90.75"},
-  };
-  for (int k = 1; k <= 7; ++k) {
-    row.Set("T0" + std::to_string(k), k <= 5 ? "4" : "");
-    row.Set("D0" + std::to_string(k), "");
-  }
-  return row;
-}
 
 // What each check says of the row; the register copy always follows the row,
 // so that only the row's own rules judge it.
@@ -109,7 +81,7 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Record row = GoodRow();
+    Record row = GoodComputedRow();
     row.Set("Banno", c.banno);
     row.Set("Bankano", c.bankano);
     EXPECT_EQ(VerdictsOf(row), c.verdicts);
@@ -236,7 +208,7 @@ TEST(LecturerRules, TheStartDateThroughEveryCheck) {
   };
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Record row = GoodRow();
+    Record row = GoodComputedRow();
     row.Set("iseBaslamaTarihi", c.date);
     EXPECT_EQ(VerdictsOf(row), c.verdicts);
   }

@@ -95,4 +95,41 @@ inline core::MonthCalendar Calendar(int days, int firstWeekday) {
   return c;
 }
 
+// Öğr. Gör. Ali VELİ as the loads list keeps him: 4 hours of theory every
+// weekday, 20 a week, the bound of a Normal Öğretim month. Every check passes
+// him under Master().
+inline core::Record GoodLoadsRow() {
+  core::Record row{
+      {"Sicilno", "20001"},
+      {"Sirano", "1"},
+      {"Adi", "Ali"},
+      {"Soyadi", "VELİ"},
+      {"Unvani", "Öğr.Gör."},
+      {"VergiKimlikNo", "10000000146"},
+      {"Banno", "TR120006100519778645784132"},
+      {"Bankano", "7864-5784132"},
+      {"NeredenGeliyor", "Fi"},
+      {"iseBaslamaTarihi", ""},
+      {"Matrahi", "0.00"},
+      {"Kontrol", ">"},
+      {"Sinavyuku", ""},
+  };
+  for (int k = 1; k <= 7; ++k) {
+    row.Set("T0" + std::to_string(k), k <= 5 ? "4" : "");
+    row.Set("D0" + std::to_string(k), "");
+  }
+  return row;
+}
+
+// The same row as the computation leaves it: 80 hours in the month, fee
+// 160 x 0.354507 = 56.72112 -> 56.72, surcharged x 1.6 = 90.753792 -> 90.75.
+inline core::Record GoodComputedRow() {
+  core::Record row = GoodLoadsRow();
+  row.Set("Teoriktoplam", "80+0");
+  row.Set("Digertoplam", "0+0");
+  row.Set("Ucret", "56.72");
+  row.Set("Ucretzamli", "90.75");
+  return row;
+}
+
 }  // namespace pay_month_fixture

@@ -19,34 +19,9 @@
 namespace {
 
 using core::Record;
+using pay_month_fixture::GoodLoadsRow;
 using register_fixture::LookupOf;
 using register_fixture::RegisterOf;
-
-// Öğr. Gör. Ali VELİ with 4 hours of theory every weekday: 20 a week, the
-// bound of a Normal Öğretim month. Fee 160 x 0.354507 = 56.72112 -> 56.72,
-// surcharged x 1.6 = 90.753792 -> 90.75.
-Record GoodRow() {
-  Record row{
-      {"Sicilno", "20001"},
-      {"Sirano", "1"},
-      {"Adi", "Ali"},
-      {"Soyadi", "VELİ"},
-      {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR120006100519778645784132"},
-      {"Bankano", "7864-5784132"},
-      {"NeredenGeliyor", "Fi"},
-      {"iseBaslamaTarihi", ""},
-      {"Matrahi", "0.00"},
-      {"Kontrol", ">"},
-      {"Sinavyuku", ""},
-  };
-  for (int k = 1; k <= 7; ++k) {
-    row.Set("T0" + std::to_string(k), k <= 5 ? "4" : "");
-    row.Set("D0" + std::to_string(k), "");
-  }
-  return row;
-}
 
 struct Case {
   const char* name;
@@ -57,7 +32,7 @@ struct Case {
 };
 
 Record Checked(const Case& c, bool weeklySum = true) {
-  Record row = GoodRow();
+  Record row = GoodLoadsRow();
   Record master = pay_month_fixture::Master();
   Record registered = RegisterOf(row);
   c.change(row, master);
@@ -158,7 +133,7 @@ TEST(InitialLoadChecks, WeeklyBoundInASummerSchoolMonth) {
   };
   for (const auto& [title, hours, kontrol] : cases) {
     SCOPED_TRACE(std::string(title) + " " + hours[5]);
-    Record row = GoodRow();
+    Record row = GoodLoadsRow();
     row.Set("Unvani", title);
     for (int k = 1; k <= 6; ++k) row.Set("T0" + std::to_string(k), hours[static_cast<std::size_t>(k - 1)]);
     Record master = pay_month_fixture::Master();
@@ -174,7 +149,7 @@ TEST(InitialLoadChecks, WeeklyBoundInASummerSchoolMonth) {
 TEST(InitialLoadChecks, WeeklySumWritesTotalsAndFees) {
   Record master = pay_month_fixture::Master();
   core::InitialLoadChecks checks(master, LookupOf({}));
-  Record row = GoodRow();
+  Record row = GoodLoadsRow();
   row.Set("T01", "2+1");
   row.Set("D02", " 3 ");
   row.Set("T06", "2+1");  // Saturday: all three hours surcharged
@@ -220,7 +195,7 @@ TEST(InitialLoadChecks, ExamMonth) {
     SCOPED_TRACE(c.sinavyuku);
     Record master = pay_month_fixture::Master();
     master.Set("YukTuru", "Sınav");
-    Record row = GoodRow();
+    Record row = GoodLoadsRow();
     row.Set("Sinavyuku", c.sinavyuku);
     if (!c.hours) {
       for (int k = 1; k <= 5; ++k) row.Set("T0" + std::to_string(k), "");
@@ -240,7 +215,7 @@ TEST(InitialLoadChecks, ExamMonth) {
   // The warning gives way to an error of a later rule, which his next month needs mended.
   Record master = pay_month_fixture::Master();
   master.Set("YukTuru", "Sınav");
-  Record row = GoodRow();
+  Record row = GoodLoadsRow();
   row.Set("Bankano", "7864-5784133");
   core::InitialLoadChecks checks(master, LookupOf({RegisterOf(row)}));
   checks.ValidateRow(row, true);
@@ -313,7 +288,7 @@ TEST(InitialLoadChecks, ALoadTheOriginSwitchesLeaveUnpaidWarns) {
     Record master = pay_month_fixture::Master();
     master.Set("Udf", "False");
     master.Set("YukTuru", c.YukTuru);
-    Record row = GoodRow();
+    Record row = GoodLoadsRow();
     row.Set("NeredenGeliyor", "ÜdF");
     row.Set("Sinavyuku", c.Sinavyuku);
     if (!c.weeklyLoad) {
@@ -351,7 +326,7 @@ TEST(InitialLoadChecks, ListRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Record row = GoodRow();
+    Record row = GoodLoadsRow();
     c.change(row);
     core::InitialLoadChecks checks(pay_month_fixture::Master(), LookupOf({}));
     const int added = checks.ListRowProblems(row);
@@ -371,8 +346,8 @@ TEST(InitialLoadChecks, ListRules) {
 
 TEST(InitialLoadChecks, ALecturerIsListedOnceWithTheFirstMessage) {
   core::InitialLoadChecks checks(pay_month_fixture::Master(), LookupOf({}));
-  Record first = GoodRow();
-  Record second = GoodRow();
+  Record first = GoodLoadsRow();
+  Record second = GoodLoadsRow();
   EXPECT_EQ(checks.AddProblemRow(first, "HATA:Unvan"), 1);
   EXPECT_EQ(checks.AddProblemRow(second, "HATA:Ücret"), 0);
   ASSERT_EQ(checks.Lines().size(), 1u);
@@ -386,7 +361,7 @@ class InitialLoadTable : public ::testing::Test {
     path_ = folder_ / "nisan2024.mdb";
     std::vector<Record> rows;
     for (int i = 1; i <= 4; ++i) {
-      Record r = GoodRow();
+      Record r = GoodLoadsRow();
       r.Set("Sicilno", "2000" + std::to_string(i));
       r.Set("Sirano", std::to_string(i));
       r.Set("Teoriktoplam", "old");

@@ -17,34 +17,7 @@
 namespace {
 
 using core::Record;
-
-// A computed row that passes every check: Öğr. Gör. Ali VELİ, 4 hours every
-// weekday (20 a week), 80 hours in the month.
-Record GoodRow() {
-  Record row{
-      {"Sicilno", "20001"},
-      {"Adi", "Ali"},
-      {"Soyadi", "VELİ"},
-      {"Unvani", "Öğr.Gör."},
-      {"VergiKimlikNo", "10000000146"},
-      {"Banno", "TR120006100519778645784132"},
-      {"Bankano", "7864-5784132"},
-      {"NeredenGeliyor", "Fi"},
-      {"iseBaslamaTarihi", ""},
-      {"Matrahi", "0.00"},
-      {"Teoriktoplam", "80+0"},
-      {"Digertoplam", "0+0"},
-      {"Ucret", "56.72"},
-      {"Ucretzamli", "90.75"},
-      {"Kontrol", ">"},
-      {"Sinavyuku", ""},
-  };
-  for (int k = 1; k <= 7; ++k) {
-    row.Set("T0" + std::to_string(k), k <= 5 ? "4" : "");
-    row.Set("D0" + std::to_string(k), "");
-  }
-  return row;
-}
+using pay_month_fixture::GoodComputedRow;
 
 // The register entry the row was copied from.
 Record RegisterOf(const Record& row) {
@@ -120,7 +93,7 @@ TEST(RowChecks, FieldChecksInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Record row = GoodRow();
+    Record row = GoodComputedRow();
     for (const auto& [field, value] : c.changes) row.Set(field, value);
     EXPECT_EQ(Verdict(row, LessonMonth()), c.verdict);
   }
@@ -146,7 +119,7 @@ TEST(RowChecks, SummerSchoolAddsTwoHoursForReaders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title) + " " + c.saturday);
-    Record row = GoodRow();
+    Record row = GoodComputedRow();
     row.Set("Unvani", c.title);
     row.Set("T06", c.saturday);
     EXPECT_EQ(Verdict(row, LessonMonth(master)), c.verdict);
@@ -156,7 +129,7 @@ TEST(RowChecks, SummerSchoolAddsTwoHoursForReaders) {
 TEST(RowChecks, ExamMonthChecksTheExamLoadInstead) {
   Record master = pay_month_fixture::Master();
   master.Set("YukTuru", "Sınav");
-  Record row = GoodRow();
+  Record row = GoodComputedRow();
   row.Set("Teoriktoplam", "0+0");
   for (int k = 1; k <= 7; ++k) row.Set("T0" + std::to_string(k), "");  // weekly loads do not matter
   EXPECT_EQ(Verdict(row, LessonMonth(master)), "UYARI:Sınav yükü sıfır");
@@ -165,7 +138,7 @@ TEST(RowChecks, ExamMonthChecksTheExamLoadInstead) {
 }
 
 TEST(RowChecks, RegisterComparisonComesFirst) {
-  const Record row = GoodRow();
+  const Record row = GoodComputedRow();
   int lookups = 0;
   auto missing = [&](const std::string&) {
     ++lookups;
@@ -204,7 +177,7 @@ TEST(RowChecks, RegisterComparisonComesFirst) {
 }
 
 TEST(RowChecks, BaseIsCutToTwoDecimals) {
-  Record row = GoodRow();
+  Record row = GoodComputedRow();
   row.Set("Matrahi", "12345.678");
   core::ValidateRow(row, LessonMonth(), SameAsRow(row));
   EXPECT_EQ(row.Get("Matrahi"), "12345.67");
@@ -218,7 +191,7 @@ TEST(RowChecks, BaseIsCutToTwoDecimals) {
 TEST(RowChecks, SundayOnlyLoadsPayNothing) {
   // 7 hours on Sunday only: Sundays are not counted, so the month has no hours.
   auto month = LessonMonth();
-  Record row = GoodRow();
+  Record row = GoodComputedRow();
   for (int k = 1; k <= 7; ++k) row.Set("T0" + std::to_string(k), k == 7 ? "7" : "");
   for (int d = 1; d <= 31; ++d) {
     row.Set("T" + std::to_string(d), month.calendar.DayMarks[d - 1] == "T" && d <= 30 ? "7" : "");
@@ -282,7 +255,7 @@ TEST(RowLoads, LinesByDayRecordsAndHours) {
     SCOPED_TRACE(c.what);
     Record master = pay_month_fixture::Master();
     master.Set("YukTuru", c.yukTuru);
-    Record row = GoodRow();
+    Record row = GoodComputedRow();
     for (const auto& [field, value] : c.changes) row.Set(field, value);
     const std::string kontrolBefore = row.Get("Kontrol");
     core::ProblemList problems;
@@ -301,7 +274,7 @@ TEST(RowLoads, LinesByDayRecordsAndHours) {
 // Cells of a row: theory hours of each day of a 30-day month beginning on a
 // Wednesday (Mondays are 6, 13, 20, 27).
 Record RowWithDays(const std::map<int, std::string>& theory, const std::string& kontrol) {
-  Record row = GoodRow();
+  Record row = GoodComputedRow();
   for (int d = 1; d <= 31; ++d) {
     auto it = theory.find(d);
     row.Set("T" + std::to_string(d), it == theory.end() ? "" : it->second);
@@ -351,12 +324,12 @@ TEST(RowLoads, MakeUpWeekOverTheBound) {
 TEST(RowLoads, OneLinePerStaffNumberAndCounts) {
   core::ProblemList problems;
   auto month = LessonMonth();
-  Record first = GoodRow();
+  Record first = GoodComputedRow();
   first.Set("Kontrol", "G3-5");
   core::CheckRowLoads(first, month, problems);
   first.Set("Kontrol", "HATA:Silinmiş kayıt");
   core::CheckRowLoads(first, month, problems);  // replaces the warning
-  Record second = GoodRow();
+  Record second = GoodComputedRow();
   second.Set("Sicilno", "20002");
   second.Set("Kontrol", "İ1-2");
   core::CheckRowLoads(second, month, problems);
@@ -370,7 +343,7 @@ TEST(RowLoads, OneLinePerStaffNumberAndCounts) {
 }
 
 TEST(RowLoads, WeeklyLoadSumLeavesSundayOut) {
-  Record row = GoodRow();
+  Record row = GoodComputedRow();
   row.Set("T06", "2+1");
   row.Set("D01", "1+1");
   row.Set("T07", "9+9");
@@ -382,8 +355,8 @@ TEST(RowLoads, WeeklyLoadSumLeavesSundayOut) {
 TEST(RowChecks, RegisterLookupOfTheHocalarTable) {
   const test_folder::TempFolder folder("borvek-rowchecks");
   {
-    const Record ali = GoodRow();
-    Record other = GoodRow();
+    const Record ali = GoodComputedRow();
+    Record other = GoodComputedRow();
     other.Set("Sicilno", "AB001");
     other.Set("Soyadi", "AAA");
     auto db = store::Database::Create(folder / "hocalar.mdb", {core::HocalarTableDef()});
